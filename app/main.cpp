@@ -1,0 +1,2 @@
+#include <cstdio>
+int main() { std::puts("pingfen: under construction"); return 1; }

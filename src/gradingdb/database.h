@@ -1,0 +1,169 @@
+// The database engine: the record-set operations the system calls (open,
+// record sets with dynaset Edit/Update, Execute, table definitions, fields
+// with Null), over SQLite files. Callers write the system's Jet SQL; the
+// engine translates it once (select * into, delete * from, isnull(x)=false,
+// the external-database "in 'path'" clause, names without letter case).
+//
+// Every failure throws pingfen::Error with a number and a description.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "runtime/error.h"
+
+namespace pingfen::db {
+
+// A field value: Null, integer, real, text (UTF-8) or binary (OLE object).
+class Value {
+ public:
+  struct Null {};
+  using Blob = std::vector<unsigned char>;
+
+  Value() = default;  // Null
+  Value(std::int64_t v) : v_(v) {}
+  Value(int v) : v_(static_cast<std::int64_t>(v)) {}
+  Value(double v) : v_(v) {}
+  Value(std::string v) : v_(std::move(v)) {}
+  Value(const char* v) : v_(std::string(v)) {}
+  Value(Blob v) : v_(std::move(v)) {}
+
+  bool IsNull() const { return std::holds_alternative<Null>(v_); }
+  bool IsInteger() const { return std::holds_alternative<std::int64_t>(v_); }
+  bool IsReal() const { return std::holds_alternative<double>(v_); }
+  bool IsText() const { return std::holds_alternative<std::string>(v_); }
+  bool IsBlob() const { return std::holds_alternative<Blob>(v_); }
+
+  // Text form: Null gives "", numbers their shortest decimal text.
+  std::string ToText() const;
+  // Number: Null throws type mismatch (13) unless a default is given; text
+  // must be numeric as a whole (else 13).
+  double ToReal() const;
+  // 16-bit read of an integer field: rounds halves to even, 6 (overflow)
+  // outside -32768..32767, 13 for text that is not a number, 94 for Null.
+  std::int16_t ToInt16() const;
+  std::int32_t ToInt32() const;
+  std::int64_t ToInt64() const;
+  const Blob& ToBlob() const;  // 13 when not binary
+
+  const std::variant<Null, std::int64_t, double, std::string, Blob>& raw() const { return v_; }
+
+  friend bool operator==(const Value&, const Value&) = default;
+
+ private:
+  std::variant<Null, std::int64_t, double, std::string, Blob> v_;
+};
+
+// DAO field types used by the system.
+enum class FieldType { kLong = 4, kText = 10, kMemo = 12, kInteger = 3, kReal = 7, kDate = 8, kBinary = 11 };
+
+struct FieldDef {
+  std::string name;
+  FieldType type = FieldType::kText;
+  int size = 0;
+};
+
+enum class RecordsetType { kSnapshot, kDynaset };
+
+class Recordset {
+ public:
+  virtual ~Recordset() = default;
+
+  // 0 exactly when the result is empty; the full count after MoveLast.
+  virtual long RecordCount() const = 0;
+  virtual bool Eof() const = 0;
+  virtual bool Bof() const = 0;
+  virtual void MoveFirst() = 0;
+  virtual void MoveNext() = 0;
+  virtual void MoveLast() = 0;
+
+  virtual const std::vector<std::string>& FieldNames() const = 0;
+  virtual bool HasField(std::string_view name) const = 0;
+  // Value of the current row's field, name without letter case.
+  // 3021 when there is no current row, 3265 when the field is unknown.
+  virtual const Value& Get(std::string_view name) const = 0;
+  Value operator[](std::string_view name) const { return Get(name); }
+
+  // Dynaset editing: Edit, assign fields with Set, Update writes the row at
+  // once. A number assigned to a text field is stored as its decimal text.
+  virtual void Edit() = 0;
+  virtual void Set(std::string_view name, const Value& value) = 0;
+  virtual void Update() = 0;
+
+  virtual void Close() = 0;
+};
+
+struct OpenOptions {
+  bool exclusive = false;
+  bool read_only = false;
+  // The system's connect string: ";pwd=" + password, or empty.
+  std::string connect;
+};
+
+class Database;
+
+// Groups writes; rolls back when destroyed without Commit.
+class Transaction {
+ public:
+  explicit Transaction(Database& db);
+  ~Transaction();
+  void Commit();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+ private:
+  Database* db_;
+  bool done_ = false;
+};
+
+class Database {
+ public:
+  // Opens an existing file; never creates one (3024 when missing).
+  // A wrong password fails with 3031 "不是有效的密码。".
+  static std::unique_ptr<Database> Open(const std::string& path, const OpenOptions& options = {});
+  // Creates a new empty database file (tools and tests).
+  static std::unique_ptr<Database> Create(const std::string& path);
+
+  virtual ~Database() = default;
+
+  // SQL text or a bare table name (all rows of that table).
+  virtual std::unique_ptr<Recordset> OpenRecordset(
+      std::string_view sql_or_table, RecordsetType type = RecordsetType::kSnapshot) = 0;
+  // Make-table, delete, insert and update statements. Returns rows affected.
+  virtual long Execute(std::string_view sql) = 0;
+  // Parameterised statement with positional '?' values (bound, never
+  // pasted into the text).
+  virtual long Execute(std::string_view sql, const std::vector<Value>& params) = 0;
+  virtual std::unique_ptr<Recordset> Query(std::string_view sql,
+                                           const std::vector<Value>& params) = 0;
+
+  // Table definitions.
+  virtual std::vector<std::string> TableNames() = 0;
+  virtual bool HasTable(std::string_view table) = 0;
+  virtual std::vector<FieldDef> Fields(std::string_view table) = 0;  // 3265 when no table
+  virtual void AppendField(std::string_view table, const FieldDef& field) = 0;
+  virtual void RefreshTableDefs() = 0;
+
+  virtual void BeginTransaction() = 0;
+  virtual void CommitTransaction() = 0;
+  virtual void RollbackTransaction() = 0;
+
+  virtual const std::string& Path() const = 0;
+  virtual void Close() = 0;
+  virtual bool IsOpen() const = 0;
+};
+
+// True when the table has a field of that name (letter case ignored); any
+// error gives false.
+bool HasField(Database& db, std::string_view table, std::string_view field);
+
+// Sets (or with an empty password removes) the access password of a file.
+void SetDatabasePassword(const std::string& path, const std::string& old_password,
+                         const std::string& new_password);
+
+}  // namespace pingfen::db

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "textnum/error.h"
+
 namespace pingfen::textnum {
 
 // --- numbers ---------------------------------------------------------------
@@ -37,11 +39,12 @@ std::int32_t ToInt32(double value);
 // Single-precision arithmetic where the system computes in single.
 inline float ToSingle(double value) { return static_cast<float>(value); }
 
-// Shortest decimal text of a single, as the system prints it: 2 -> "2",
-// 1.5 -> "1.5", 0.1f -> "0.1", -0.5 -> "-0.5". No exponent for
-// values within 1e-4..1e15.
+// Shortest decimal text of a single, as the system prints it: at most 7
+// significant digits (a single's precision), trailing zeros dropped:
+// 2 -> "2", 1.5 -> "1.5", 0.1f -> "0.1", -0.5 -> "-0.5", 1/3 -> "0.3333333".
+// No exponent for values within 1e-4..1e15 (outside: "1.5E+16", "1E-05").
 std::string SingleText(float value);
-// Same for a double (shortest round-trip text).
+// Same for a double, with at most 15 significant digits: 0.1 + 0.2 -> "0.3".
 std::string DoubleText(double value);
 
 // Format(value, "##0.##"): at least one integer digit, the decimal point
@@ -67,11 +70,17 @@ std::size_t FindNoCase(std::string_view text, std::string_view needle, std::size
 std::optional<std::string> Utf8ToAnsi(std::string_view utf8, const std::string& code_page);
 // Bytes in the code page -> UTF-8. nullopt when the bytes are not valid.
 std::optional<std::string> AnsiToUtf8(std::string_view bytes, const std::string& code_page);
+// For texts that must go out whatever they hold (logs): every character the
+// code page cannot represent, and every byte that is not valid UTF-8, becomes
+// '?'. An unknown code page leaves the UTF-8 bytes as they are.
+std::string Utf8ToAnsiLossy(std::string_view utf8, const std::string& code_page);
 
 // Characters of a UTF-8 text (each element one code point's bytes).
 std::size_t Utf8Length(std::string_view text);
 // 1-based character Mid/Left/Right/InStr on UTF-8 text, as the system's
-// string functions count characters.
+// string functions count characters. A start of 0 throws Error 5 (invalid
+// procedure call), as the system's functions do. A byte that is not valid
+// UTF-8 counts as one character.
 std::string Mid(std::string_view text, std::size_t start1, std::size_t length = std::string::npos);
 std::string Left(std::string_view text, std::size_t length);
 std::string Right(std::string_view text, std::size_t length);

@@ -1,0 +1,166 @@
+// The ANSI code page boundary (iconv) and character-counted string
+// functions over UTF-8.
+#include <errno.h>
+#include <iconv.h>
+
+#include "textnum/error.h"
+#include "textnum/textnum.h"
+
+namespace pingfen::textnum {
+namespace {
+
+// One iconv conversion descriptor, closed on scope exit.
+class Converter {
+ public:
+  Converter(const std::string& to, const std::string& from)
+      : cd_(iconv_open(to.c_str(), from.c_str())) {}
+  ~Converter() {
+    if (ok()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+  // Whole-text conversion; nullopt on any unconvertible or invalid input.
+  std::optional<std::string> Convert(std::string_view input) {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // reset shift state
+    std::string out;
+    out.resize(input.size() * 4 + 16);
+    char* in_ptr = const_cast<char*>(input.data());
+    std::size_t in_left = input.size();
+    char* out_ptr = out.data();
+    std::size_t out_left = out.size();
+    while (in_left > 0) {
+      std::size_t r = iconv(cd_, &in_ptr, &in_left, &out_ptr, &out_left);
+      if (r == static_cast<std::size_t>(-1)) {
+        if (errno != E2BIG) return std::nullopt;
+        std::size_t used = out.size() - out_left;
+        out.resize(out.size() * 2);
+        out_ptr = out.data() + used;
+        out_left = out.size() - used;
+        continue;
+      }
+      // glibc counts irreversible conversions in r; with a plain target
+      // (no //TRANSLIT) those do not happen for the code pages we use.
+    }
+    // Flush any shift sequence.
+    if (iconv(cd_, nullptr, nullptr, &out_ptr, &out_left) == static_cast<std::size_t>(-1))
+      return std::nullopt;
+    out.resize(out.size() - out_left);
+    return out;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+// Byte length of the UTF-8 sequence starting at text[i]; 1 for a byte that
+// does not start a valid sequence (it then counts as one character).
+std::size_t SequenceLength(std::string_view text, std::size_t i) {
+  auto byte = static_cast<unsigned char>(text[i]);
+  std::size_t length;
+  if (byte < 0x80) return 1;
+  if (byte >= 0xC2 && byte <= 0xDF) {
+    length = 2;
+  } else if (byte >= 0xE0 && byte <= 0xEF) {
+    length = 3;
+  } else if (byte >= 0xF0 && byte <= 0xF4) {
+    length = 4;
+  } else {
+    return 1;
+  }
+  if (i + length > text.size()) return 1;
+  for (std::size_t k = 1; k < length; ++k)
+    if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 1;
+  return length;
+}
+
+bool ValidSequence(std::string_view text, std::size_t i, std::size_t length) {
+  if (length == 1) return static_cast<unsigned char>(text[i]) < 0x80;
+  auto b0 = static_cast<unsigned char>(text[i]);
+  auto b1 = static_cast<unsigned char>(text[i + 1]);
+  if (b0 == 0xE0 && b1 < 0xA0) return false;   // overlong
+  if (b0 == 0xED && b1 >= 0xA0) return false;  // surrogate
+  if (b0 == 0xF0 && b1 < 0x90) return false;   // overlong
+  if (b0 == 0xF4 && b1 >= 0x90) return false;  // beyond U+10FFFF
+  return true;
+}
+
+// Byte offset of the 1-based character `start1`; text.size() when beyond.
+std::size_t ByteOffset(std::string_view text, std::size_t start1) {
+  std::size_t offset = 0;
+  for (std::size_t n = 1; n < start1 && offset < text.size(); ++n)
+    offset += SequenceLength(text, offset);
+  return offset;
+}
+
+}  // namespace
+
+std::optional<std::string> Utf8ToAnsi(std::string_view utf8, const std::string& code_page) {
+  Converter converter(code_page, "UTF-8");
+  if (!converter.ok()) return std::nullopt;
+  return converter.Convert(utf8);
+}
+
+std::optional<std::string> AnsiToUtf8(std::string_view bytes, const std::string& code_page) {
+  Converter converter("UTF-8", code_page);
+  if (!converter.ok()) return std::nullopt;
+  return converter.Convert(bytes);
+}
+
+std::string Utf8ToAnsiLossy(std::string_view utf8, const std::string& code_page) {
+  Converter converter(code_page, "UTF-8");
+  if (!converter.ok()) return std::string(utf8);
+  if (auto whole = converter.Convert(utf8)) return *whole;
+  // Character by character: what the code page cannot hold becomes '?'.
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    std::size_t length = SequenceLength(utf8, i);
+    std::optional<std::string> piece;
+    if (ValidSequence(utf8, i, length)) piece = converter.Convert(utf8.substr(i, length));
+    out += piece ? *piece : std::string("?");
+    i += length;
+  }
+  return out;
+}
+
+std::size_t Utf8Length(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); i += SequenceLength(text, i)) ++count;
+  return count;
+}
+
+std::string Mid(std::string_view text, std::size_t start1, std::size_t length) {
+  if (start1 == 0) throw Error(err::kInvalidProcedureCall);
+  std::size_t begin = ByteOffset(text, start1);
+  std::size_t end = begin;
+  for (std::size_t n = 0; n < length && end < text.size(); ++n) end += SequenceLength(text, end);
+  return std::string(text.substr(begin, end - begin));
+}
+
+std::string Left(std::string_view text, std::size_t length) { return Mid(text, 1, length); }
+
+std::string Right(std::string_view text, std::size_t length) {
+  std::size_t total = Utf8Length(text);
+  if (length >= total) return std::string(text);
+  return Mid(text, total - length + 1);
+}
+
+std::size_t InStr(std::string_view text, std::string_view needle, std::size_t start1) {
+  if (start1 == 0) throw Error(err::kInvalidProcedureCall);
+  std::size_t total = Utf8Length(text);
+  if (start1 > total) return 0;
+  if (needle.empty()) return start1;
+  std::size_t from = ByteOffset(text, start1);
+  // Matches must start on a character boundary.
+  for (std::size_t at = text.find(needle, from); at != std::string_view::npos;
+       at = text.find(needle, at + 1)) {
+    std::size_t position = start1;
+    std::size_t offset = from;
+    while (offset < at) offset += SequenceLength(text, offset), ++position;
+    if (offset == at) return position;
+  }
+  return 0;
+}
+
+}  // namespace pingfen::textnum

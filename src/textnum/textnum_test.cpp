@@ -1,0 +1,191 @@
+#include "textnum/textnum.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace pingfen::textnum {
+namespace {
+
+TEST(LeadingNumber, ReadsTheNumericPrefix) {
+  struct Case {
+    const char* text;
+    double expected;
+  } cases[] = {
+      {"12abc", 12}, {"abc", 0}, {" 3.5 ", 3.5}, {"", 0},    {"-2.25x", -2.25}, {"+7", 7},
+      {".5", 0.5},   {"5.", 5},  {"1e3", 1000},  {"1E", 1},  {"2d2", 200},      {"1e+x", 1},
+      {"\t 9 1", 9}, {"-", 0},   {"1.6", 1.6},   {"3|7", 3}, {"0012", 12},      {"１２", 0},
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.expected) << c.text;
+}
+
+TEST(IsNumeric, WholeTextMustBeANumber) {
+  struct Case {
+    const char* text;
+    bool numeric;
+  } cases[] = {
+      {"0", true},    {" 12 ", true}, {"-1.5", true}, {"+.5", true},  {"1e5", true},
+      {"5.", true},   {"", false},    {"  ", false},  {"abc", false}, {"12abc", false},
+      {"1 2", false}, {".", false},   {"-", false},   {"1e", false},  {"二级", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsNumeric(c.text), c.numeric) << c.text;
+}
+
+TEST(ToNumber, ThrowsTypeMismatchOnText) {
+  EXPECT_DOUBLE_EQ(ToNumber(" 45 "), 45);
+  try {
+    ToNumber("abc");
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), 13);
+    EXPECT_EQ(e.description(), "类型不匹配");
+  }
+}
+
+TEST(Rounding, HalvesGoToEven) {
+  struct Case {
+    double value, expected;
+  } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {1.6, 2},
+               {1.4, 1}, {0.5, 0}, {-0.4, 0},  {7, 7},     {2.5000001, 3}};
+  for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.value), c.expected) << c.value;
+}
+
+TEST(IntegerRanges, SixteenBitOverflowIsError6) {
+  EXPECT_EQ(ToInt16(32767), 32767);
+  EXPECT_EQ(ToInt16(-32768), -32768);
+  EXPECT_EQ(ToInt16(32767.4), 32767);
+  EXPECT_EQ(ToInt16(1.6), 2);
+  for (double bad : {32767.5, 32768.0, -32769.0, 1e300, std::nan("")}) {
+    try {
+      ToInt16(bad);
+      FAIL() << bad;
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), 6);
+    }
+  }
+  EXPECT_EQ(ToInt32(2147483647.0), 2147483647);
+  EXPECT_THROW(ToInt32(2147483648.0), Error);
+}
+
+TEST(SingleText, SevenSignificantDigitsWithoutTrailingZeros) {
+  struct Case {
+    float value;
+    const char* text;
+  } cases[] = {
+      {2.0f, "2"},
+      {1.5f, "1.5"},
+      {0.1f, "0.1"},
+      {-0.5f, "-0.5"},
+      {0.0f, "0"},
+      {-0.0f, "0"},
+      {100.0f, "100"},
+      {1.0f / 3, "0.3333333"},
+      {0.1f + 0.2f, "0.3"},
+      {12.35f, "12.35"},
+      {123456.7f, "123456.7"},
+      {0.0001f, "0.0001"},
+      {1e-5f, "1E-05"},
+      {33.3f + 33.3f + 33.4f, "100"},
+      {2.5e6f, "2500000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SingleText(c.value), c.text) << c.value;
+}
+
+TEST(DoubleText, FifteenSignificantDigits) {
+  EXPECT_EQ(DoubleText(0.1 + 0.2), "0.3");
+  EXPECT_EQ(DoubleText(2), "2");
+  EXPECT_EQ(DoubleText(-12.5), "-12.5");
+  EXPECT_EQ(DoubleText(1.0 / 3), "0.333333333333333");
+  EXPECT_EQ(DoubleText(1e15), "1E+15");
+}
+
+TEST(FormatPattern, HashHashZeroPointHashHash) {
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {30, "30."},      {25.5, "25.5"},      {12.345, "12.35"},  {0.5, "0.5"},
+      {0, "0."},        {0.004, "0."},       {0.005, "0.01"},    {9.995, "10."},
+      {99.999, "100."}, {-12.345, "-12.35"}, {-0.001, "0."},     {1234567, "1234567."},
+      {0.05, "0.05"},   {2.675, "2.68"},     {12.345f, "12.35"}, {0.1f, "0.1"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatPattern(c.value), c.text) << c.value;
+  EXPECT_DOUBLE_EQ(RoundTwoDecimals(30), 30);
+  EXPECT_DOUBLE_EQ(RoundTwoDecimals(12.345), 12.35);
+}
+
+TEST(TextHelpers, TrimAndLetterCase) {
+  EXPECT_EQ(Trim(" \t a b \t"), "a b");
+  EXPECT_EQ(Trim(""), "");
+  EXPECT_EQ(ToUpperAscii("create考生"), "CREATE考生");
+  EXPECT_EQ(ToLowerAscii("WORD"), "word");
+  EXPECT_TRUE(EqualsNoCase("Create", "CREATE"));
+  EXPECT_FALSE(EqualsNoCase("Create", "CREATED"));
+  EXPECT_EQ(FindNoCase("abcWORD", "word"), 3u);
+  EXPECT_EQ(FindNoCase("abc", "x"), std::string::npos);
+}
+
+TEST(Utf8Characters, MidLeftRightCountCharacters) {
+  const std::string text = "考生A路径";
+  EXPECT_EQ(Utf8Length(text), 5u);
+  EXPECT_EQ(Mid(text, 2, 2), "生A");
+  EXPECT_EQ(Mid(text, 4), "路径");
+  EXPECT_EQ(Mid(text, 9), "");
+  EXPECT_EQ(Left(text, 3), "考生A");
+  EXPECT_EQ(Left(text, 99), text);
+  EXPECT_EQ(Right(text, 2), "路径");
+  EXPECT_EQ(Right(text, 0), "");
+  EXPECT_THROW(Mid(text, 0, 1), Error);
+  // A stray byte counts as one character and is never split further.
+  EXPECT_EQ(Utf8Length("a\xffz"), 3u);
+  EXPECT_EQ(Mid("a\xffz", 3), "z");
+}
+
+TEST(Utf8Characters, InStrGivesCharacterPositions) {
+  struct Case {
+    const char* text;
+    const char* needle;
+    std::size_t start, expected;
+  } cases[] = {
+      {"考生A路径", "路", 1, 4},
+      {"考生A路径", "A", 1, 3},
+      {"abcabc", "c", 4, 6},
+      {"abc", "x", 1, 0},
+      {"abc", "", 2, 2},
+      {"abc", "a", 4, 0},
+      {"", "", 1, 0},
+      {"路径路径", "路径", 2, 3},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(InStr(c.text, c.needle, c.start), c.expected) << c.text << " / " << c.needle;
+}
+
+TEST(CodePage, RoundTripsChineseInGb18030) {
+  const std::string text = "错误来自评分程序main()中";
+  auto ansi = Utf8ToAnsi(text, "GB18030");
+  ASSERT_TRUE(ansi);
+  EXPECT_EQ(ansi->substr(0, 2), "\xB4\xED");  // 错
+  EXPECT_EQ(AnsiToUtf8(*ansi, "GB18030"), text);
+}
+
+TEST(CodePage, UnrepresentableTextGivesNulloptOrQuestionMarks) {
+  EXPECT_EQ(Utf8ToAnsi("考生", "ISO-8859-1"), std::nullopt);
+  EXPECT_EQ(Utf8ToAnsi("a\xff", "GB18030"), std::nullopt);
+  EXPECT_EQ(Utf8ToAnsi("x", "NO-SUCH-CODEPAGE"), std::nullopt);
+  EXPECT_EQ(AnsiToUtf8("\x81", "GB18030"), std::nullopt);  // truncated lead byte
+  EXPECT_EQ(Utf8ToAnsiLossy("a考b", "ISO-8859-1"), "a?b");
+  EXPECT_EQ(Utf8ToAnsiLossy("a\xffz", "GB18030"), "a?z");
+  EXPECT_EQ(Utf8ToAnsiLossy("考", "NO-SUCH-CODEPAGE"), "考");
+  EXPECT_EQ(Utf8ToAnsiLossy("", "GB18030"), "");
+}
+
+TEST(CodePage, LongTextGrowsTheBuffer) {
+  std::string text;
+  for (int i = 0; i < 5000; ++i) text += "𠀀";  // four bytes in both encodings
+  auto ansi = Utf8ToAnsi(text, "GB18030");
+  ASSERT_TRUE(ansi);
+  EXPECT_EQ(AnsiToUtf8(*ansi, "GB18030"), text);
+}
+
+}  // namespace
+}  // namespace pingfen::textnum

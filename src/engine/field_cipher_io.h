@@ -1,0 +1,57 @@
+// Reading and writing the fields of the enciphered field groups (tbl_encrypt):
+// "s_score" (S_Score, S_GetScore; cipher mode 1) and "m_answer" (M_TopicAns,
+// M_StudentAnswer; cipher mode 0). Whether a group is enciphered is asked
+// again (GetJiaMiMode on the grading database) for every value.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "gradingdb/database.h"
+
+namespace pingfen {
+
+struct Session;
+
+namespace group {
+inline constexpr std::string_view kScore = "s_score";
+inline constexpr std::string_view kAnswer = "m_answer";
+}  // namespace group
+
+// Mode handed to the field cipher with every call.
+enum class CipherMode : std::int32_t { kAnswer = 0, kScore = 1 };
+
+// "Invalid use of Null": a Null read where text is required.
+inline constexpr int kInvalidUseOfNull = 94;
+
+// True when GetJiaMiMode(GradingDb, group) is non-zero.
+bool IsGroupEnciphered(Session& session, std::string_view group);
+
+// The field cipher with the configured keys; throws pingfen::Error when the
+// cipher fails. The empty text comes back as the empty text.
+std::string DecipherField(Session& session, std::string text, CipherMode mode);
+std::string EncipherField(Session& session, std::string text, CipherMode mode);
+
+// A field's text, deciphered when `group` is enciphered. A Null field throws
+// Error 94 ("无效使用 Null") unless `null_as_empty`, when it gives "" (and
+// is not passed through the cipher).
+std::string ReadGroupField(Session& session, const db::Recordset& row, std::string_view field,
+                           std::string_view group, CipherMode mode, bool null_as_empty = false);
+
+// The usual reads: S_Score / S_GetScore (group "s_score", mode 1) and the
+// answer texts (group "m_answer", mode 0).
+std::string ReadScoreField(Session& session, const db::Recordset& row, std::string_view field);
+std::string ReadAnswerField(Session& session, const db::Recordset& row, std::string_view field,
+                            bool null_as_empty = false);
+
+// A question's full score (S_Score): deciphered when needed, then read as a
+// single. Throws Error 94 for Null and 13 when the text is not a number.
+float ReadFullScore(Session& session, const db::Recordset& row);
+
+// Assigns `text` to `field` of the current row (the caller has called Edit),
+// enciphered first when `group` is enciphered.
+void SetGroupField(Session& session, db::Recordset& row, std::string_view field,
+                   std::string text, std::string_view group, CipherMode mode);
+
+}  // namespace pingfen

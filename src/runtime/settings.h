@@ -23,12 +23,18 @@ class Settings {
   static Settings FromText(const std::string& ini_text);
 
   std::string Get(const std::string& key) const;  // key case-insensitive; "" when unknown
-  long GetInt(const std::string& key) const;      // default's value when not numeric
-  bool GetBool(const std::string& key) const;     // 1/true/yes/on
+  // Decimal (or 0x hexadecimal) value; the default's value when the text is
+  // not a number, 0 for an unknown key.
+  long GetInt(const std::string& key) const;
+  bool GetBool(const std::string& key) const;  // 1/true/yes/on, any letter case
   void Set(const std::string& key, const std::string& value);
   // True for keys whose values must never reach a log.
   static bool IsSecret(const std::string& key);
   const std::string& Problems() const { return problems_; }
+  // Every known key with its default, in a stable order (--help, docs).
+  static const std::map<std::string, std::string>& Defaults();
+  // "key = value" lines of the current values, secrets shown as "***".
+  std::string Describe() const;
 
  private:
   std::map<std::string, std::string> values_;  // upper-cased key -> value
@@ -37,23 +43,33 @@ class Settings {
 
 // Keys (the default is in settings.cpp).
 namespace key {
-inline constexpr const char* kAccessCode = "AccessCode";                       // MT3817
-inline constexpr const char* kQuestionBankPassword = "QuestionBankPassword";   // qdelt823147
-inline constexpr const char* kClientDbPassword = "ClientDbPassword";           // vorna3920467
-inline constexpr const char* kEncipherKey = "EncipherKey";                     // PelkaSorVi
-inline constexpr const char* kDecipherKey = "DecipherKey";                     // PelkaSorVu
-inline constexpr const char* kScrambleKey = "ScrambleKey";                     // one byte
-inline constexpr const char* kGraderTimeoutSeconds = "GraderTimeoutSeconds";   // 240
-inline constexpr const char* kMediaTimeoutMinutes = "MediaTimeoutMinutes";     // 100
-inline constexpr const char* kMessageTimeoutSeconds = "MessageTimeoutSeconds"; // 30
-inline constexpr const char* kOfficePauseMs = "OfficePauseMs";                 // 5000
-inline constexpr const char* kCreatePauseMs = "CreatePauseMs";                 // 2000
-inline constexpr const char* kAnsiCodePage = "AnsiCodePage";                   // GB18030
-inline constexpr const char* kAllowSystemDateChange = "AllowSystemDateChange"; // 0
-inline constexpr const char* kResourceLevel = "ResourceLevel";                 // "3" (resource 101)
-inline constexpr const char* kDriveTable = "DriveTable";                       // "" e.g. C=/srv/c;D=/srv/d
+inline constexpr const char* kAccessCode = "AccessCode";                      // MT3817
+inline constexpr const char* kQuestionBankPassword = "QuestionBankPassword";  // qdelt823147
+inline constexpr const char* kClientDbPassword = "ClientDbPassword";          // vorna3920467
+inline constexpr const char* kEncipherKey = "EncipherKey";                    // PelkaSorVi
+inline constexpr const char* kDecipherKey = "DecipherKey";                    // PelkaSorVu
+inline constexpr const char* kScrambleKey = "ScrambleKey";                    // one byte: 15 (0x0F)
+inline constexpr const char* kGraderTimeoutSeconds = "GraderTimeoutSeconds";  // 240
+inline constexpr const char* kMediaTimeoutMinutes = "MediaTimeoutMinutes";    // 100
+inline constexpr const char* kMessageTimeoutSeconds = "MessageTimeoutSeconds";  // 30
+inline constexpr const char* kOfficePauseMs = "OfficePauseMs";                  // 5000
+inline constexpr const char* kCreatePauseMs = "CreatePauseMs";                  // 2000
+inline constexpr const char* kAnsiCodePage = "AnsiCodePage";                    // GB18030
+inline constexpr const char* kAllowSystemDateChange = "AllowSystemDateChange";  // 0
+inline constexpr const char* kResourceLevel = "ResourceLevel";  // "3" (resource 101)
+inline constexpr const char* kDriveTable = "DriveTable";        // "" e.g. C=/srv/c;D=/srv/d
+// Window class -> process names owning such a window:
+// "OpusApp=winword|lowriter;XLMAIN=excel|localc;PP97FrameClass=powerpnt|loimpress"
 inline constexpr const char* kOfficeProcessNames = "OfficeProcessNames";
-inline constexpr const char* kMaxPackageBytes = "MaxPackageBytes";             // 512 MiB
+inline constexpr const char* kMaxPackageBytes = "MaxPackageBytes";  // 512 MiB
+// Score upload: key text of the stored "pwd" (6195), the WsHeader namespace
+// URI and the two-letter prefix of the request key, agreed with the service.
+inline constexpr const char* kPasswordStoreKey = "PasswordStoreKey";  // 6195
+inline constexpr const char* kHeaderNamespace = "HeaderNamespace";    // http://tempuri.org/
+inline constexpr const char* kUploadRequestKeyPrefix = "UploadRequestKeyPrefix";  // KR
+// The same keys under their descriptive names.
+inline constexpr const char* kStoredPasswordKey = kPasswordStoreKey;
+inline constexpr const char* kUploadHeaderNamespace = kHeaderNamespace;
 }  // namespace key
 
 }  // namespace pingfen

@@ -1,0 +1,112 @@
+#include "runtime/run_log.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/fake_platform.h"
+#include "runtime/error.h"
+#include "runtime/exit_codes.h"
+#include "runtime/run_context.h"
+#include "runtime/settings.h"
+#include "textnum/textnum.h"
+
+namespace pingfen {
+namespace {
+
+class RunLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_ = platform_.Root() + "/prog";
+    examinee_ = platform_.Root() + "/ks";
+    ASSERT_TRUE(platform_.CreateFolders(program_));
+    ASSERT_TRUE(platform_.CreateFolders(examinee_));
+    platform_.SetProgramFolder(program_);
+  }
+
+  // File content read back as UTF-8.
+  std::string Read(const std::string& path) {
+    auto bytes = platform_.ReadFile(path);
+    if (!bytes) return "<missing>";
+    return textnum::AnsiToUtf8(*bytes, "GB18030").value_or("<not GB18030>");
+  }
+
+  FakePlatform platform_;
+  Settings settings_;
+  RunContext context_;
+  RunLog log_{platform_, context_, settings_};
+  std::string program_, examinee_;
+};
+
+TEST_F(RunLogTest, CreatelogCorrectsTheFolderAndQuotesWithoutEscaping) {
+  context_.ExamineeFolder = examinee_;  // no trailing separator
+  log_.createlog(9007, "没有用于评分的数据库");
+  log_.createlog(4, "say \"hi\"");
+  EXPECT_EQ(context_.ExamineeFolder, examinee_ + "/");
+  EXPECT_EQ(Read(examinee_ + "/KRScore.log"),
+            "9007,\"没有用于评分的数据库\"\r\n4,\"say \"hi\"\"\r\n");
+  EXPECT_FALSE(platform_.FileExists(platform_.Root() + "/ksKRScore.log"));
+  // Written in the code page, not UTF-8.
+  auto raw = platform_.ReadFile(examinee_ + "/KRScore.log");
+  ASSERT_TRUE(raw);
+  EXPECT_EQ(raw->find("没有"), std::string::npos);
+}
+
+TEST_F(RunLogTest, BackslashEndedFolderIsKept) {
+  context_.ExamineeFolder = examinee_ + "\\";
+  log_.WritePingLog("考生路径:x");
+  EXPECT_EQ(context_.ExamineeFolder, examinee_ + "\\");
+  EXPECT_EQ(Read(examinee_ + "/pinglog.log"), "考生路径:x\r\n");
+}
+
+TEST_F(RunLogTest, LargeAndNegativeNumbersInFullDecimal) {
+  context_.ExamineeFolder = examinee_ + "/";
+  log_.createlog(-2147217900, "a");
+  log_.createlog(0, "b");
+  log_.LogError(Error(13), "错误来自评分程序main()中");
+  EXPECT_EQ(Read(examinee_ + "/KRScore.log"),
+            "-2147217900,\"a\"\r\n0,\"b\"\r\n13,\"错误来自评分程序main()中类型不匹配\"\r\n");
+}
+
+TEST_F(RunLogTest, MissingExamineeFolderWritesTpingAndEnds) {
+  context_.ExamineeFolder = platform_.Root() + "/absent";
+  try {
+    log_.createlog(1, "x");
+    FAIL() << "the process did not end";
+  } catch (const ProcessEnd& end) {
+    EXPECT_EQ(end.exit_code(), exitcode::kFatal);
+  }
+  EXPECT_EQ(Read(program_ + "/tping.log"), "错误号76错误内容路径未找到错误来自createlog()\r\n");
+  EXPECT_FALSE(platform_.FolderExists(platform_.Root() + "/absent"));
+}
+
+TEST_F(RunLogTest, OtherWritersSwallowFailures) {
+  context_.ExamineeFolder = platform_.Root() + "/absent/";
+  log_.WritePingLog("lost");
+  platform_.SetProgramFolder(platform_.Root() + "/absent-program");
+  log_.WriteProgress("lost");
+  log_.WriteReturnLog(2, "lost");
+  SUCCEED();
+}
+
+TEST_F(RunLogTest, ProgressAndReturnLogBesideTheProgram) {
+  platform_.SetNow(DateTime{2024, 5, 6, 9, 3, 4});
+  log_.WriteProgress("0,C:\\ks,C:\\pf,123,0");
+  log_.WriteProgress("第二行");
+  log_.WriteReturnLog(2, "0,C:\\ks");
+  EXPECT_EQ(Read(program_ + "/quendalog.dat"), "0,C:\\ks,C:\\pf,123,0\r\n第二行\r\n");
+  EXPECT_EQ(Read(program_ + "/sReturn.Log"), "[2024-05-06 09:03:04]\r\n2 0,C:\\ks\r\n");
+}
+
+TEST_F(RunLogTest, UnrepresentableTextStillLogged) {
+  settings_.Set(key::kAnsiCodePage, "ISO-8859-1");
+  log_.WriteProgress("level 三 ok");
+  EXPECT_EQ(platform_.ReadFile(program_ + "/quendalog.dat"), "level ? ok\r\n");
+}
+
+TEST_F(RunLogTest, NoExamineeFolderYetLogsBesideTheProgram) {
+  log_.createlog(5, "early");
+  EXPECT_EQ(context_.ExamineeFolder, "");
+  EXPECT_EQ(Read(program_ + "/KRScore.log"), "5,\"early\"\r\n");
+}
+
+}  // namespace
+}  // namespace pingfen

@@ -1,0 +1,166 @@
+#include "engine/grading_pass.h"
+
+#include <array>
+#include <cmath>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "engine/field_cipher_io.h"
+#include "gradingdb/database.h"
+#include "runtime/error.h"
+#include "session/session.h"
+#include "textnum/textnum.h"
+
+namespace pingfen {
+namespace {
+
+// Type names graded blank by blank.
+constexpr std::array<std::string_view, 6> kFillTypeNames = {"有序题", "填空题", "改错题",
+                                                            "论述题", "简答题", "问答题"};
+constexpr std::string_view kTrueFalseName = "是非题";
+constexpr std::int16_t kChineseTyping = 3;
+
+bool IsFillTypeName(std::string_view name) {
+  for (std::string_view fill : kFillTypeNames) {
+    if (name == fill) return true;
+  }
+  return false;
+}
+
+// One row of tbl_QuestionType as the pass reads it.
+struct TypeRow {
+  std::int16_t type = 0;
+  std::string grader_program;  // C_PingExe
+  std::string name;            // C_TestStyle
+};
+
+// A Null field keeps the value of the previous type row.
+void ReadTypeRow(const db::Recordset& row, TypeRow& type_row) {
+  if (const db::Value& v = row.Get("I_TypeID"); !v.IsNull()) type_row.type = v.ToInt16();
+  if (const db::Value& v = row.Get("C_PingExe"); !v.IsNull()) type_row.grader_program = v.ToText();
+  if (const db::Value& v = row.Get("C_TestStyle"); !v.IsNull()) type_row.name = v.ToText();
+}
+
+// A full score that does not read as a number cannot set the flag; its own
+// grader reports it when the question is graded.
+void ScanOddTenths(Session& session) {
+  if (session.OddTenths) return;
+  auto scores = session.GradingDb->OpenRecordset("select S_Score from tbl_AnalysisPaper");
+  for (; !scores->Eof(); scores->MoveNext()) {
+    try {
+      const std::string text = ReadScoreField(session, *scores, "S_Score");
+      if (!textnum::IsNumeric(text)) continue;
+      if (HasOddTenths(textnum::ToNumber(text))) {
+        session.OddTenths = true;
+        break;
+      }
+    } catch (const Error&) {
+      continue;
+    }
+  }
+  scores->Close();
+}
+
+// Whether the type holds a question of the run's QuestionFilter.
+bool TypeSelected(Session& session, std::int16_t type) {
+  const std::vector<std::int16_t>& filter = session.context.QuestionFilter;
+  if (filter.empty()) return true;
+  auto questions = session.GradingDb->OpenRecordset(
+      "select * from tbl_analysispaper where i_typeid=" + std::to_string(type),
+      db::RecordsetType::kDynaset);
+  std::vector<std::string> numbers;
+  for (; !questions->Eof(); questions->MoveNext()) {
+    numbers.push_back(questions->Get("I_QuestionNo").ToText());
+  }
+  questions->Close();
+
+  if (numbers.size() == 1) {
+    for (std::int16_t entry : filter) {
+      if (numbers[0] == std::to_string(entry)) return true;
+    }
+    return false;
+  }
+  std::string joined;
+  for (const std::string& number : numbers) joined += "|" + number + "|";
+  for (std::int16_t entry : filter) {
+    if (joined.find("|" + std::to_string(entry) + "|") != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Graders log their own errors; one that still escapes is logged here and
+// the next type is graded all the same.
+template <typename Grade>
+void RunGrader(Session& session, std::string_view grader_name, Grade grade) {
+  try {
+    grade();
+  } catch (const Error& e) {
+    session.log.LogError(e.number(), "错误来自" + std::string(grader_name), e.description());
+  } catch (const std::exception& e) {
+    session.log.LogError(err::kDatabaseEngine, "错误来自" + std::string(grader_name), e.what());
+  }
+}
+
+void GradeType(Session& session, const TypeRow& row, OperationGrader& operations,
+               ProgressObserver& progress, std::string_view edition_comment) {
+  switch (row.type) {
+    case 1:
+    case 11:
+      progress.ShowProgress("正在处理选择题部分……");
+      RunGrader(session, "KRChoosePing", [&] { KRChoosePing(session, row.type); });
+      return;
+    case 2:
+    case 3:
+    case 12:
+      // The Chinese typing question is graded again after every typing type.
+      progress.ShowProgress("正在处理打字题部分……");
+      RunGrader(session, "pingEtype", [&] { pingEtype(session, row.type); });
+      RunGrader(session, "pingEtype", [&] { pingEtype(session, kChineseTyping); });
+      return;
+    default:
+      break;
+  }
+  if (IsFillTypeName(row.name)) {
+    const bool shown_as_ordered = edition_comment == kGuangdongEdition && row.name == "填空题";
+    progress.ShowProgress("正在处理" + (shown_as_ordered ? std::string("有序题") : row.name) +
+                          "部分……");
+    RunGrader(session, "GradeFillType", [&] { GradeFillType(session, row.type); });
+  } else if (row.name == kTrueFalseName) {
+    progress.ShowProgress("正在处理是非题部分……");
+    RunGrader(session, "KRChoosePing", [&] { KRChoosePing(session, row.type); });
+  } else {
+    RunGrader(session, "PingTypeScore",
+              [&] { operations.PingTypeScore(session, row.type, row.grader_program, row.name); });
+  }
+}
+
+}  // namespace
+
+bool HasOddTenths(double full_score) {
+  const std::string tenths = std::to_string(static_cast<long long>(std::floor(full_score * 10)));
+  const char digit = tenths.back();
+  return digit != '0' && digit != '5';
+}
+
+void GradingPass(Session& session, OperationGrader& operations, ProgressObserver& progress,
+                 std::string_view edition_comment) {
+  try {
+    ScanOddTenths(session);
+    auto types = session.GradingDb->OpenRecordset(
+        "Select * From Tbl_QuestionType Where I_TypeID In "
+        "(SELECT I_TypeID From Tbl_AnalysisPaper Group by I_TypeID)");
+    TypeRow row;
+    for (; !types->Eof(); types->MoveNext()) {
+      ReadTypeRow(*types, row);
+      if (!TypeSelected(session, row.type)) continue;
+      GradeType(session, row, operations, progress, edition_comment);
+    }
+    types->Close();
+  } catch (const Error& e) {
+    // The questions not graded yet keep the scores they had.
+    session.log.LogError(e.number(), "错误来自GradingPass", e.description());
+  }
+}
+
+}  // namespace pingfen

@@ -1,0 +1,149 @@
+#include "engine/typing_grader.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/convention.h"
+#include "engine/field_cipher_io.h"
+#include "engine/graders.h"
+#include "engine/score_writer.h"
+#include "gradingdb/database.h"
+#include "runtime/error.h"
+#include "session/session.h"
+#include "textnum/textnum.h"
+
+namespace pingfen {
+namespace {
+
+constexpr int kTypingConventionWrong = 9000;
+
+std::int16_t ReadInt16Field(const std::string& field) {
+  return textnum::ToInt16(textnum::ToNumber(field));
+}
+
+float ReadSingleField(const std::string& field) {
+  return textnum::ToSingle(textnum::ToNumber(field));
+}
+
+std::string InExamineeFolder(const std::string& folder, const std::string& name) {
+  if (folder.empty() || folder.back() == '\\' || folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+// N from the type's result file; nullopt when the file does not exist.
+std::optional<std::int16_t> TypedCountFromFile(Session& session, std::int16_t type) {
+  const std::string path = InExamineeFolder(session.context.ExamineeFolder, TypingResultFile(type));
+  if (!session.platform.FileExists(path)) return std::nullopt;
+  const std::optional<std::string> text = session.platform.ReadFile(path);
+  if (!text) throw Error(err::kPathFileAccess);
+  return ReadTypedCount(*text);
+}
+
+}  // namespace
+
+std::optional<TypingConvention> ParseTypingConvention(std::string_view convention) {
+  const std::vector<std::string> fields = SplitPlain(convention, ",");
+  if (fields.size() < 4) return std::nullopt;
+  TypingConvention parsed;
+  parsed.full_marks = ReadSingleField(fields[0]);
+  parsed.text_length = ReadInt16Field(fields[1]);
+  parsed.group_size = ReadInt16Field(fields[2]);
+  parsed.group_deduction = ReadSingleField(fields[3]);
+  if (fields.size() >= 5 && !fields[4].empty()) parsed.min_ratio = ReadSingleField(fields[4]);
+  return parsed;
+}
+
+std::string TypingResultFile(std::int16_t type) {
+  switch (type) {
+    case 2:
+      return "engl000.log";
+    case 3:
+      return "chin000.log";
+    case 12:
+      return "type000.log";
+    default:
+      return {};
+  }
+}
+
+std::int16_t ReadTypedCount(std::string_view file_text) {
+  std::size_t pos = file_text.find_first_not_of(" \t\r\n");
+  if (pos == std::string_view::npos) throw Error(kInputPastEndOfFile, "输入超出文件尾");
+  std::string_view item;
+  if (file_text[pos] == '"') {
+    const std::size_t close = file_text.find('"', pos + 1);
+    item = file_text.substr(pos + 1, close == std::string_view::npos ? close : close - pos - 1);
+  } else {
+    const std::size_t end = file_text.find_first_of(",\r\n", pos);
+    item = file_text.substr(pos, end == std::string_view::npos ? end : end - pos);
+  }
+  const std::string trimmed = textnum::Trim(item);
+  if (trimmed.empty()) return 0;
+  return ReadInt16Field(trimmed);
+}
+
+float TypingScore(const TypingConvention& convention, std::int16_t type, std::int16_t typed,
+                  float full_score) {
+  if (typed <= 1) return 0.0f;
+
+  if (convention.min_ratio && *convention.min_ratio > 0.0f) {
+    if (convention.text_length == 0) throw Error(kDivisionByZero, "除数为零");
+    const float ratio = static_cast<float>(typed) / static_cast<float>(convention.text_length);
+    if (!(ratio > *convention.min_ratio)) return 0.0f;
+    const float score = std::floor(ratio * full_score) + 1.0f;
+    return score > full_score ? full_score : score;
+  }
+
+  // Deduction rule: one deduction for every whole group of characters not
+  // typed correctly, and one more for an incomplete last group.
+  const std::int16_t missed = textnum::ToInt16(static_cast<double>(convention.text_length) - typed);
+  if (convention.group_size == 0 || convention.full_marks == 0.0f) {
+    throw Error(kDivisionByZero, "除数为零");
+  }
+  const std::int32_t whole_groups =
+      textnum::ToInt32(static_cast<float>(missed) * convention.group_deduction) /
+      convention.group_size;
+  const double marks = static_cast<double>(convention.full_marks);
+  double score;
+  if (missed % convention.group_size == 0) {
+    score = (marks - whole_groups) * full_score / marks;
+  } else if (type == 12) {
+    score = (marks - whole_groups) * full_score / marks - convention.group_deduction;
+  } else {
+    score = (marks - whole_groups - convention.group_deduction) * full_score / marks;
+  }
+  const std::int16_t rounded = textnum::ToInt16(score);
+  return rounded < 0 ? 0.0f : static_cast<float>(rounded);
+}
+
+void pingEtype(Session& session, std::int16_t type) {
+  try {
+    auto paper = session.GradingDb->OpenRecordset(
+        "select * from tbl_analysispaper where i_typeid=" + std::to_string(type),
+        db::RecordsetType::kDynaset);
+    if (paper->RecordCount() == 0) return;
+
+    // Only the first question of the type is graded.
+    const float full_score = ReadFullScore(session, *paper);
+    float score = 0.0f;
+    const db::Value& stored_convention = paper->Get("M_TopicAns");
+    if (!stored_convention.IsNull() && !stored_convention.ToText().empty()) {
+      const std::optional<TypingConvention> convention =
+          ParseTypingConvention(ReadAnswerField(session, *paper, "M_TopicAns"));
+      if (!convention) {
+        paper->Close();
+        session.log.createlog(kTypingConventionWrong, "打字题评分约定不对!");
+        return;
+      }
+      const std::optional<std::int16_t> typed = TypedCountFromFile(session, type);
+      if (typed) score = TypingScore(*convention, type, *typed, full_score);
+    }
+    WriteQuestionScore(session, *paper, score);
+    paper->Close();
+  } catch (const Error& e) {
+    session.log.LogError(e.number(), "错误来自pingEtype", e.description());
+  }
+}
+
+}  // namespace pingfen

@@ -1,0 +1,83 @@
+#include "runtime/os_helpers.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "runtime/settings.h"
+
+namespace pingfen {
+
+ProcessHandle RunProgram(Platform& platform, const std::string& program,
+                         const std::string& argument, bool hidden) {
+  if (program.empty()) return {};
+  std::vector<std::string> args;
+  if (!argument.empty()) args.push_back(argument);
+  return platform.StartProcess(program, args, hidden);
+}
+
+void SetKeyboardLayout(Platform& platform, std::uint32_t layout, int mode) {
+  switch (mode) {
+    case 0:
+      platform.ActivateKeyboardLayout(kEnglishUsLayout);
+      break;
+    case 1:
+      if (platform.CurrentKeyboardLayout() != layout) platform.ActivateKeyboardLayout(layout);
+      break;
+    default:
+      break;
+  }
+}
+
+WindowPlacement SetWindowTopmost(const FormGeometry& form, bool topmost) {
+  auto pixels = [](double twips, double per_pixel) {
+    if (!(per_pixel > 0)) per_pixel = 15;
+    return static_cast<int>(std::lround(twips / per_pixel));
+  };
+  WindowPlacement placement;
+  placement.left = pixels(form.left, form.twips_per_pixel_x);
+  placement.width = pixels(form.width, form.twips_per_pixel_x);
+  placement.top = pixels(form.top, form.twips_per_pixel_y);
+  placement.height = pixels(form.height, form.twips_per_pixel_y);
+  placement.topmost = topmost;
+  return placement;
+}
+
+int WindowProcess(const Platform& platform, const WindowRef& window) {
+  if (window.name.empty()) return 0;
+  if (window.by_class) return platform.FindWindowClassProcess(window.name);
+  if (!platform.WindowExists(window.name)) return 0;
+  return platform.WindowOwnerProcess(window.name);
+}
+
+bool WindowFound(const Platform& platform, const WindowRef& window) {
+  if (window.name.empty()) return false;
+  if (window.by_class) return platform.FindWindowClassProcess(window.name) != 0;
+  return platform.WindowExists(window.name);
+}
+
+bool KillWindowProcess(Platform& platform, const WindowRef& window) {
+  const int pid = WindowProcess(platform, window);
+  if (pid == 0) return false;
+  return platform.KillProcess(pid);
+}
+
+void CloseOfficeApps(Platform& platform, const Settings& settings) {
+  const long pause_ms = std::max(0L, settings.GetInt(key::kOfficePauseMs));
+  for (const char* window_class : {kWordWindowClass, kExcelWindowClass, kPowerPointWindowClass}) {
+    const WindowRef window{window_class, true};
+    if (!WindowFound(platform, window)) continue;
+    KillWindowProcess(platform, window);
+    platform.Sleep(std::chrono::milliseconds(pause_ms));
+  }
+}
+
+bool CloseViduWindow(Platform& platform) {
+  const WindowRef window{kExamWindowTitle, false};
+  if (!WindowFound(platform, window)) return false;
+  KillWindowProcess(platform, window);
+  return true;
+}
+
+}  // namespace pingfen

@@ -1,0 +1,138 @@
+// DOS attributes and file times.
+//
+// Attributes live in the xattr user.DOSATTRIB as hex text ("0x22"), the
+// form Samba reads. The read-only bit is mirrored to the write-permission
+// bits, which stay the truth for it. Linux cannot set a birth time, so a
+// creation time written by SetFileTimes goes to user.pingfen.btime (decimal
+// POSIX seconds) and wins over the statx birth time when reading.
+//
+// File systems without user xattrs still work: the read-only bit and the
+// folder bit come from the inode, files report Archive, and writing H, S or
+// a creation time reports false.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "platform/linux_platform.h"
+#include "platform/linux_util.h"
+
+namespace pingfen {
+
+namespace {
+
+constexpr const char* kDosAttrXattr = "user.DOSATTRIB";
+constexpr const char* kBirthTimeXattr = "user.pingfen.btime";
+constexpr std::uint32_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+// Bits only the xattr can carry.
+constexpr std::uint32_t kStoredOnlyBits =
+    ~std::uint32_t{kAttrReadOnly | kAttrDirectory | kAttrArchive | kAttrNormal};
+
+std::optional<std::string> ReadXattr(const std::string& path, const char* name) {
+  char value[256];
+  ssize_t n = ::getxattr(path.c_str(), name, value, sizeof value);
+  if (n < 0) return std::nullopt;
+  return std::string(value, static_cast<std::size_t>(n));
+}
+
+// Parses "0x22" (Samba also writes a trailing NUL); nullopt when garbled.
+std::optional<std::uint32_t> ParseHexAttr(std::string text) {
+  while (!text.empty() && text.back() == '\0') text.pop_back();
+  if (text.size() < 3 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  unsigned long value = std::strtoul(text.c_str() + 2, &end, 16);
+  if (errno != 0 || end == nullptr || *end != '\0' || value > 0xFFFFFFFFul) return std::nullopt;
+  return static_cast<std::uint32_t>(value);
+}
+
+std::string HexAttr(std::uint32_t attrs) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%x", attrs);
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> LinuxPlatform::GetAttributes(const std::string& path) const {
+  std::string native = NativePath(path);
+  struct stat st;
+  if (::stat(native.c_str(), &st) != 0) return std::nullopt;
+  bool folder = S_ISDIR(st.st_mode);
+  std::uint32_t attrs = folder ? 0u : std::uint32_t{kAttrArchive};
+  if (auto stored = ReadXattr(native, kDosAttrXattr)) {
+    if (auto parsed = ParseHexAttr(*stored)) attrs = *parsed;
+  }
+  attrs &= ~std::uint32_t{kAttrReadOnly | kAttrDirectory};
+  if ((st.st_mode & kWriteBits) == 0) attrs |= kAttrReadOnly;
+  if (folder) attrs |= kAttrDirectory;
+  // Windows reports Normal only when no other attribute is set.
+  if (attrs != kAttrNormal) attrs &= ~std::uint32_t{kAttrNormal};
+  if (attrs == 0) attrs = folder ? kAttrDirectory : kAttrNormal;
+  return attrs;
+}
+
+bool LinuxPlatform::SetAttributes(const std::string& path, std::uint32_t attrs) {
+  std::string native = NativePath(path);
+  struct stat st;
+  if (::stat(native.c_str(), &st) != 0) return false;
+  bool folder = S_ISDIR(st.st_mode);
+
+  mode_t mode = st.st_mode & 07777;
+  if (attrs & kAttrReadOnly) {
+    mode &= ~kWriteBits;
+  } else if ((mode & kWriteBits) == 0) {
+    mode |= S_IWUSR;
+  }
+  if (mode != (st.st_mode & 07777) && ::chmod(native.c_str(), mode) != 0) return false;
+
+  std::uint32_t stored = attrs & ~std::uint32_t{kAttrDirectory};
+  if (stored & ~std::uint32_t{kAttrNormal}) stored &= ~std::uint32_t{kAttrNormal};
+  if (folder) stored |= kAttrDirectory;
+  std::string text = HexAttr(stored);
+  if (::setxattr(native.c_str(), kDosAttrXattr, text.data(), text.size(), 0) == 0) return true;
+  // No xattrs here: what the inode carries (R, folder) is all that can be
+  // kept; report failure only when H, S or another stored bit is lost.
+  return (attrs & kStoredOnlyBits) == 0;
+}
+
+std::optional<FileTimes> LinuxPlatform::GetFileTimes(const std::string& path) const {
+  std::string native = NativePath(path);
+  struct statx stx;
+  if (::statx(AT_FDCWD, native.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &stx) != 0) {
+    return std::nullopt;
+  }
+  FileTimes times;
+  times.modified = LocalDateTime(static_cast<std::time_t>(stx.stx_mtime.tv_sec));
+  times.accessed = LocalDateTime(static_cast<std::time_t>(stx.stx_atime.tv_sec));
+  std::time_t created = (stx.stx_mask & STATX_BTIME)
+                            ? static_cast<std::time_t>(stx.stx_btime.tv_sec)
+                            : static_cast<std::time_t>(stx.stx_mtime.tv_sec);
+  if (auto stored = ReadXattr(native, kBirthTimeXattr)) {
+    char* end = nullptr;
+    errno = 0;
+    long long value = std::strtoll(stored->c_str(), &end, 10);
+    if (errno == 0 && end != stored->c_str() && *end == '\0') {
+      created = static_cast<std::time_t>(value);
+    }
+  }
+  times.created = LocalDateTime(created);
+  return times;
+}
+
+bool LinuxPlatform::SetFileTimes(const std::string& path, const FileTimes& times) {
+  std::string native = NativePath(path);
+  auto created = LocalTimeToPosix(times.created);
+  auto modified = LocalTimeToPosix(times.modified);
+  auto accessed = LocalTimeToPosix(times.accessed);
+  if (!created || !modified || !accessed) return false;
+  struct timespec stamps[2] = {{*accessed, 0}, {*modified, 0}};
+  if (::utimensat(AT_FDCWD, native.c_str(), stamps, 0) != 0) return false;
+  std::string text = std::to_string(static_cast<long long>(*created));
+  return ::setxattr(native.c_str(), kBirthTimeXattr, text.data(), text.size(), 0) == 0;
+}
+
+}  // namespace pingfen

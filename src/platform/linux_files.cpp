@@ -1,0 +1,226 @@
+// Files and folders: existence, listing, reading, writing, copying, moving.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/linux_platform.h"
+#include "platform/linux_util.h"
+
+namespace pingfen {
+
+namespace fs = std::filesystem;
+
+bool LinuxPlatform::FileExists(const std::string& path) const {
+  struct stat st;
+  return ::stat(NativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool LinuxPlatform::FolderExists(const std::string& path) const {
+  struct stat st;
+  return ::stat(NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool LinuxPlatform::IsSymlink(const std::string& path) const {
+  std::string native = NativePath(path);
+  while (native.size() > 1 && native.back() == '/') native.pop_back();
+  struct stat st;
+  return ::lstat(native.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool LinuxPlatform::CreateFolders(const std::string& path) {
+  std::string native = NativePath(path);
+  if (native.empty()) return false;
+  std::error_code error;
+  fs::create_directories(native, error);
+  return FolderExists(native);
+}
+
+bool LinuxPlatform::RemoveFile(const std::string& path) {
+  std::string native = NativePath(path);
+  struct stat st;
+  if (::lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  return ::unlink(native.c_str()) == 0;
+}
+
+bool LinuxPlatform::RemoveFolder(const std::string& path, bool recursive) {
+  std::string native = NativePath(path);
+  while (native.size() > 1 && native.back() == '/') native.pop_back();
+  struct stat st;
+  // A link to a folder is removed as the link, never followed.
+  if (::lstat(native.c_str(), &st) != 0) return false;
+  if (S_ISLNK(st.st_mode)) return FolderExists(native) && ::unlink(native.c_str()) == 0;
+  if (!S_ISDIR(st.st_mode)) return false;
+  if (!recursive) return ::rmdir(native.c_str()) == 0;
+  std::error_code error;
+  fs::remove_all(native, error);
+  return !error && ::access(native.c_str(), F_OK) != 0;
+}
+
+std::vector<DirEntry> LinuxPlatform::ListFolder(const std::string& path) const {
+  std::vector<DirEntry> entries;
+  std::string native = NativePath(path);
+  DIR* dir = ::opendir(native.c_str());
+  if (dir == nullptr) return entries;
+  while (struct dirent* item = ::readdir(dir)) {
+    std::string name = item->d_name;
+    if (name == "." || name == "..") continue;
+    DirEntry entry;
+    entry.name = name;
+    struct stat st;
+    std::string full = native + "/" + name;
+    if (::lstat(full.c_str(), &st) == 0) {
+      entry.is_symlink = S_ISLNK(st.st_mode);
+      if (entry.is_symlink && ::stat(full.c_str(), &st) != 0) st.st_mode = 0;  // dangling
+      entry.is_folder = S_ISDIR(st.st_mode);
+    }
+    entries.push_back(std::move(entry));
+  }
+  ::closedir(dir);
+  std::sort(entries.begin(), entries.end(),
+            [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+  return entries;
+}
+
+std::optional<std::string> LinuxPlatform::ReadFile(const std::string& path) const {
+  return ReadWholeFile(NativePath(path));
+}
+
+bool LinuxPlatform::WriteFile(const std::string& path, const std::string& bytes) {
+  return AtomicWriteFile(NativePath(path), bytes);
+}
+
+bool LinuxPlatform::AppendFile(const std::string& path, const std::string& bytes) {
+  UniqueFd fd(::open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+  if (!fd.valid()) return false;
+  bool ok = WriteAll(fd.get(), bytes.data(), bytes.size());
+  return (::close(fd.Release()) == 0) && ok;
+}
+
+namespace {
+
+// Renames without replacing an existing destination.
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // File systems without RENAME_NOREPLACE: link + unlink keeps the guarantee
+  // for files; folders fall back to a checked rename.
+  struct stat st;
+  if (::lstat(from.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    ::unlink(from.c_str());
+    return true;
+  }
+  if (::access(to.c_str(), F_OK) == 0) return false;
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// Copies a regular file's bytes, mode, DOS attribute xattrs and modified
+// time into a temporary beside `to`, then renames it into place.
+bool CopyRegularFile(const std::string& from, const std::string& to, bool overwrite) {
+  UniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat st;
+  if (!in.valid() || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  std::string temp = ParentOf(to) + "/." + BaseName(to) + ".tmpXXXXXX";
+  UniqueFd out(::mkostemp(temp.data(), O_CLOEXEC));
+  if (!out.valid()) return false;
+  bool ok = true;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    if (!WriteAll(out.get(), buffer, static_cast<std::size_t>(n))) {
+      ok = false;
+      break;
+    }
+  }
+  if (ok) {
+    (void)::fchmod(out.get(), st.st_mode & 07777);
+    char value[256];
+    ssize_t n = ::fgetxattr(in.get(), "user.DOSATTRIB", value, sizeof value);
+    if (n >= 0) ::fsetxattr(out.get(), "user.DOSATTRIB", value, static_cast<std::size_t>(n), 0);
+    // Windows keeps the modified time of a copied file.
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ::futimens(out.get(), times);
+    ok = ::fsync(out.get()) == 0;
+  }
+  ok = (::close(out.Release()) == 0) && ok;
+  if (ok) {
+    ok = overwrite ? ::rename(temp.c_str(), to.c_str()) == 0 : RenameNoReplace(temp, to);
+  }
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+}  // namespace
+
+bool LinuxPlatform::CopyFile(const std::string& from, const std::string& to, bool overwrite) {
+  std::string source = NativePath(from);
+  std::string target = NativePath(to);
+  struct stat st;
+  if (::stat(target.c_str(), &st) == 0) {
+    if (!overwrite || S_ISDIR(st.st_mode)) return false;
+    struct stat source_st;
+    if (::stat(source.c_str(), &source_st) == 0 && source_st.st_dev == st.st_dev &&
+        source_st.st_ino == st.st_ino) {
+      return false;  // copying a file onto itself would lose it
+    }
+    // Write through a link to the file it names.
+    if (auto resolved = ResolvePath(target)) target = *resolved;
+  }
+  return CopyRegularFile(source, target, overwrite);
+}
+
+bool LinuxPlatform::MoveFile(const std::string& from, const std::string& to) {
+  std::string source = NativePath(from);
+  std::string target = NativePath(to);
+  while (source.size() > 1 && source.back() == '/') source.pop_back();
+  while (target.size() > 1 && target.back() == '/') target.pop_back();
+  struct stat st;
+  if (::lstat(source.c_str(), &st) != 0) return false;
+  if (RenameNoReplace(source, target)) return true;
+  if (errno != EXDEV) return false;
+  // Another volume: copy, then remove the original.
+  if (S_ISREG(st.st_mode)) {
+    if (!CopyRegularFile(source, target, false)) return false;
+    return ::unlink(source.c_str()) == 0;
+  }
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(target, error))) return false;
+  fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+  if (error) {
+    fs::remove_all(target, error);
+    return false;
+  }
+  fs::remove_all(source, error);
+  return !error;
+}
+
+std::optional<std::uint64_t> LinuxPlatform::FileSize(const std::string& path) const {
+  struct stat st;
+  if (::stat(NativePath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::optional<std::string> LinuxPlatform::ResolvePath(const std::string& path) const {
+  std::string native = NativePath(path);
+  if (native.empty()) return std::nullopt;
+  std::error_code error;
+  fs::path resolved = fs::weakly_canonical(fs::absolute(native, error), error);
+  if (error) return std::nullopt;
+  std::string text = resolved.string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
+}
+
+}  // namespace pingfen

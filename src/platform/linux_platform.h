@@ -1,0 +1,184 @@
+// The platform on Linux. Each Windows service maps onto a Linux one:
+//
+//   paths            '\' -> '/', a drive prefix "X:" through the drive table
+//   DOS attributes   xattr user.DOSATTRIB ("0x22"); R mirrors the write bits
+//   creation time    statx birth time, overridden by xattr user.pingfen.btime
+//   recycle bin      freedesktop.org Trash of the volume holding the path
+//   processes        posix_spawn with an argv (never a shell), pidfd waits
+//   windows          Unix-domain stream sockets in the windows folder, one
+//                    per title (see window_socket.h and window_listener.h)
+//   clipboard        the file "clipboard" in the windows folder
+//   registry         an INI file under $XDG_CONFIG_HOME/pingfen/
+//
+// The implementation is split by concept over the linux_*.cpp files.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace pingfen {
+
+struct LinuxPlatformOptions {
+  // Drive letter (any case) -> native folder, e.g. {'C', "/srv/exam/c"}.
+  // A drive without an entry is left in the path as it stands.
+  std::map<char, std::string> drive_table;
+
+  // How long SendWindowMessage waits for the window's answer.
+  std::chrono::milliseconds message_timeout{30000};
+
+  // Setting the real system date needs this switch (and the privilege).
+  bool allow_system_date_change = false;
+
+  // Running `setxkbmap` for ActivateKeyboardLayout needs this switch and a
+  // $DISPLAY; otherwise the layout is only remembered.
+  bool allow_keyboard_change = false;
+
+  // Window class -> process names that own such a main window.
+  std::map<std::string, std::vector<std::string>> office_processes = DefaultOfficeProcesses();
+
+  // Folder that SystemFolder reports.
+  std::string system_folder = "/usr/lib";
+
+  // Overrides of the running executable's path (tests); empty = /proc/self/exe.
+  std::string program_path;
+
+  // Overrides of the windows folder; empty = $PINGFEN_WINDOWS, else
+  // $XDG_RUNTIME_DIR/pingfen-windows, else /tmp/pingfen-windows-<uid>,
+  // looked up at every call.
+  std::string windows_folder;
+
+  // Layout reported before any ActivateKeyboardLayout (English (US)).
+  std::uint32_t initial_keyboard_layout = 0x04090409;
+
+  static std::map<std::string, std::vector<std::string>> DefaultOfficeProcesses() {
+    return {{"OpusApp", {"winword", "lowriter"}},
+            {"XLMAIN", {"excel", "localc"}},
+            {"PP97FrameClass", {"powerpnt", "loimpress"}}};
+  }
+};
+
+class LinuxPlatform : public Platform {
+ public:
+  explicit LinuxPlatform(LinuxPlatformOptions options = {});
+  ~LinuxPlatform() override;
+
+  const LinuxPlatformOptions& options() const { return options_; }
+
+  // ---- paths (linux_paths.cpp) ---------------------------------------------
+  std::string NativePath(const std::string& path) const override;
+  std::string ProgramFolder() const override;
+  std::string CurrentFolder() const override;
+  std::string ProgramPath() const override;
+
+  // ---- files and folders (linux_files.cpp, linux_attributes.cpp) ----------
+  bool FileExists(const std::string& path) const override;
+  bool FolderExists(const std::string& path) const override;
+  bool IsSymlink(const std::string& path) const override;
+  bool CreateFolders(const std::string& path) override;
+  bool RemoveFile(const std::string& path) override;
+  bool RemoveFolder(const std::string& path, bool recursive) override;
+  std::vector<DirEntry> ListFolder(const std::string& path) const override;
+  std::optional<std::string> ReadFile(const std::string& path) const override;
+  bool WriteFile(const std::string& path, const std::string& bytes) override;
+  bool AppendFile(const std::string& path, const std::string& bytes) override;
+  bool CopyFile(const std::string& from, const std::string& to, bool overwrite) override;
+  bool MoveFile(const std::string& from, const std::string& to) override;
+  std::optional<std::uint64_t> FileSize(const std::string& path) const override;
+  std::optional<FileTimes> GetFileTimes(const std::string& path) const override;
+  bool SetFileTimes(const std::string& path, const FileTimes& times) override;
+  std::optional<std::uint32_t> GetAttributes(const std::string& path) const override;
+  bool SetAttributes(const std::string& path, std::uint32_t attrs) override;
+  std::optional<std::string> ResolvePath(const std::string& path) const override;
+
+  // ---- recycle bin (linux_trash.cpp) ---------------------------------------
+  bool MoveToRecycleBin(const std::string& path) override;
+  // Empties the home Trash ($XDG_DATA_HOME/Trash); the Trash folders of
+  // other volumes are left alone.
+  bool EmptyRecycleBin() override;
+
+  // ---- special folders (linux_paths.cpp) -----------------------------------
+  std::string DesktopFolder() const override;
+  std::string ProgramsFolder() const override;
+  std::string SystemFolder() const override;
+  std::string TempFolder() const override;
+  std::string PlatformName() const override;
+  std::optional<std::string> GetEnv(const std::string& name) const override;
+
+  // ---- clock (linux_clock.cpp) -----------------------------------------------
+  DateTime Now() const override;
+  std::int64_t MonotonicMs() const override;
+  void Sleep(std::chrono::milliseconds ms) override;
+  bool SetSystemDate(int year, int month, int day) override;
+
+  // ---- processes (linux_processes.cpp) ---------------------------------------
+  ProcessHandle StartProcess(const std::string& program, const std::vector<std::string>& args,
+                             bool hidden, const std::string& working_folder = {}) override;
+  WaitOutcome WaitProcess(ProcessHandle process, std::chrono::milliseconds timeout) override;
+  bool TerminateProcess(ProcessHandle process) override;
+  std::vector<int> FindProcessesByName(const std::vector<std::string>& names) const override;
+  // Refuses pids <= 1 and this process itself.
+  bool KillProcess(int pid) override;
+
+  // ---- windows and messages (linux_windows.cpp) ------------------------------
+  bool WindowExists(const std::string& title) const override;
+  bool SendWindowMessage(const std::string& title, int msg, long wparam, long lparam) override;
+  bool PostWindowMessage(const std::string& title, int msg, long wparam, long lparam) override;
+  int WindowOwnerProcess(const std::string& title) const override;
+  // First (lowest) pid among the processes the office table names for the
+  // class; uses FindProcessesByName, so a subclass's process list applies.
+  int FindWindowClassProcess(const std::string& window_class) const override;
+  // The folder holding the window sockets and the clipboard file.
+  std::string WindowsFolder() const;
+
+  // ---- clipboard (linux_clipboard.cpp) ---------------------------------------
+  bool ClearClipboard() override;
+  bool SetClipboardText(const std::string& utf8) override;
+  std::optional<std::string> GetClipboardText() const override;
+
+  // ---- thread priority and keyboard (linux_clock.cpp) ------------------------
+  int GetThreadPriority() const override;
+  bool SetThreadPriority(int priority) override;
+  std::uint32_t CurrentKeyboardLayout() const override;
+  bool ActivateKeyboardLayout(std::uint32_t layout) override;
+
+  // ---- registry (linux_registry.cpp) -----------------------------------------
+  std::optional<std::string> RegistryGet(const std::string& key_path,
+                                         const std::string& name) const override;
+  bool RegistrySet(const std::string& key_path, const std::string& name,
+                   const std::string& value) override;
+  bool RegistryDelete(const std::string& key_path, const std::string& name) override;
+  // The INI file of the registry store.
+  std::string RegistryFile() const;
+
+ protected:
+  // Home folder: $HOME, else the password database.
+  std::string HomeFolder() const;
+  // $XDG_DATA_HOME, else ~/.local/share.
+  std::string DataHome() const;
+  // $XDG_CONFIG_HOME, else ~/.config.
+  std::string ConfigHome() const;
+
+ private:
+  // What is known about a child started by StartProcess.
+  struct Child {
+    bool reaped = false;
+    int exit_code = -1;
+  };
+  // Records a reaped child's status; caller holds children_mutex_.
+  void RecordExit(int pid, int wait_status);
+
+  LinuxPlatformOptions options_;
+  std::mutex children_mutex_;
+  std::map<int, Child> children_;
+  std::atomic<int> thread_priority_{kThreadPriorityNormal};
+  std::atomic<std::uint32_t> keyboard_layout_;
+};
+
+}  // namespace pingfen

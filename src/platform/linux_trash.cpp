@@ -1,0 +1,177 @@
+// The recycle bin as the freedesktop.org Trash: a path on the home volume
+// goes to $XDG_DATA_HOME/Trash, a path on another volume to the
+// "$topdir/.Trash-$uid" folder of that volume. Each trashed item is
+// files/NAME plus info/NAME.trashinfo with its original path and deletion
+// date, so desktop file managers and trash-cli can list and restore it.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include "platform/linux_platform.h"
+#include "platform/linux_util.h"
+
+namespace pingfen {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Percent-encodes a path for the Path= key (RFC 2396 style, '/' kept).
+std::string EncodeTrashPath(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string encoded;
+  for (unsigned char c : path) {
+    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                 c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+    if (plain) {
+      encoded += static_cast<char>(c);
+    } else {
+      encoded += '%';
+      encoded += kHex[c >> 4];
+      encoded += kHex[c & 15];
+    }
+  }
+  return encoded;
+}
+
+std::string DeletionDate() {
+  std::time_t now = std::time(nullptr);
+  struct tm tm;
+  ::localtime_r(&now, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &tm);
+  return text;
+}
+
+// The mount point holding `path`: the highest ancestor on the same device.
+std::string MountTop(const std::string& path, dev_t device) {
+  std::string top = path;
+  for (;;) {
+    std::string parent = ParentOf(top);
+    struct stat st;
+    if (parent == top || ::stat(parent.c_str(), &st) != 0 || st.st_dev != device) return top;
+    top = parent;
+  }
+}
+
+bool MakeFolder(const std::string& folder, mode_t mode) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  struct stat st;
+  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  if ((st.st_mode & 07777) != mode) ::chmod(folder.c_str(), mode);
+  return true;
+}
+
+// Splits "report.docx" into "report" and ".docx" (no split for ".profile").
+void SplitExtension(const std::string& name, std::string& stem, std::string& extension) {
+  auto dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) {
+    stem = name;
+    extension.clear();
+  } else {
+    stem = name.substr(0, dot);
+    extension = name.substr(dot);
+  }
+}
+
+// Moves `path` into the trash folder `trash`, recording `recorded_path`.
+bool TrashInto(const std::string& trash, const std::string& path,
+               const std::string& recorded_path) {
+  std::string files = trash + "/files";
+  std::string info = trash + "/info";
+  if (!MakeFolder(trash, 0700) || !MakeFolder(files, 0700) || !MakeFolder(info, 0700)) {
+    return false;
+  }
+  std::string stem, extension;
+  SplitExtension(BaseName(path), stem, extension);
+  std::string contents = "[Trash Info]\nPath=" + EncodeTrashPath(recorded_path) +
+                         "\nDeletionDate=" + DeletionDate() + "\n";
+  for (int attempt = 1; attempt < 10000; ++attempt) {
+    std::string name =
+        attempt == 1 ? stem + extension : stem + "_" + std::to_string(attempt) + extension;
+    std::string info_file = info + "/" + name + ".trashinfo";
+    // The info file is claimed first, with O_EXCL: it reserves the name.
+    UniqueFd fd(::open(info_file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!fd.valid()) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    std::string target = files + "/" + name;
+    struct stat st;
+    if (::lstat(target.c_str(), &st) == 0) {  // an orphan without info: skip the name
+      fd.Reset();
+      ::unlink(info_file.c_str());
+      continue;
+    }
+    bool written = WriteAll(fd.get(), contents.data(), contents.size());
+    written = (::close(fd.Release()) == 0) && written;
+    if (written && ::rename(path.c_str(), target.c_str()) == 0) return true;
+    ::unlink(info_file.c_str());
+    return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool LinuxPlatform::MoveToRecycleBin(const std::string& path) {
+  auto resolved_parent = ResolvePath(ParentOf(NativePath(path)));
+  std::string name = BaseName(NativePath(path));
+  if (!resolved_parent || name.empty() || name == "." || name == ".." || name == "/") return false;
+  std::string absolute = (*resolved_parent == "/" ? "" : *resolved_parent) + "/" + name;
+  struct stat st;
+  if (::lstat(absolute.c_str(), &st) != 0) return false;
+
+  std::string home_trash = DataHome() + "/Trash";
+  // The device of the home trash, or of its nearest existing ancestor.
+  std::string probe = home_trash;
+  struct stat home_st;
+  while (::stat(probe.c_str(), &home_st) != 0) {
+    std::string parent = ParentOf(probe);
+    if (parent == probe) return false;
+    probe = parent;
+  }
+  if (home_st.st_dev == st.st_dev) return TrashInto(home_trash, absolute, absolute);
+
+  // Another volume: its own "$topdir/.Trash-$uid", paths kept relative.
+  std::string top = MountTop(absolute, st.st_dev);
+  std::string trash = (top == "/" ? "" : top) + "/.Trash-" + std::to_string(::getuid());
+  std::string relative = absolute.substr(top == "/" ? 1 : top.size() + 1);
+  return TrashInto(trash, absolute, relative);
+}
+
+bool LinuxPlatform::EmptyRecycleBin() {
+  std::string trash = DataHome() + "/Trash";
+  if (!FolderExists(trash)) return true;
+  bool ok = true;
+  for (const char* part : {"files", "info"}) {
+    std::string folder = trash + "/" + part;
+    for (const DirEntry& entry : ListFolder(folder)) {
+      std::string item = folder + "/" + entry.name;
+      std::error_code error;
+      // Read-only folders inside a trashed tree must become writable first.
+      if (fs::is_directory(fs::symlink_status(item, error))) {
+        fs::permissions(item, fs::perms::owner_all, fs::perm_options::add, error);
+      }
+      for (auto it = fs::recursive_directory_iterator(item, error);
+           !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        if (it->is_directory(error) && !it->is_symlink(error)) {
+          fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
+        }
+      }
+      error.clear();
+      fs::remove_all(item, error);
+      if (error) ok = false;
+    }
+  }
+  ::unlink((trash + "/directorysizes").c_str());
+  return ok;
+}
+
+}  // namespace pingfen

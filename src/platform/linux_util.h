@@ -1,0 +1,70 @@
+// Small helpers shared by the Linux platform files: file descriptors, whole
+// file reads and atomic writes, local-time conversions and calendar sums.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace pingfen {
+
+// Owns a file descriptor; closes it on destruction.
+class UniqueFd {
+ public:
+  UniqueFd() = default;
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  UniqueFd(UniqueFd&& other) noexcept : fd_(other.Release()) {}
+  UniqueFd& operator=(UniqueFd&& other) noexcept;
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  ~UniqueFd() { Reset(); }
+
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  int Release();
+  void Reset(int fd = -1);
+
+ private:
+  int fd_ = -1;
+};
+
+std::string ToLowerAscii(std::string text);
+bool EqualsNoCase(const std::string& a, const std::string& b);
+
+// Writes every byte, retrying after EINTR and short writes.
+bool WriteAll(int fd, const char* data, std::size_t size);
+
+// Whole contents of a native path; nullopt when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::string& native_path);
+
+// Replaces `native_path` atomically: writes a temporary beside it, flushes
+// it, then renames it over. An existing file's permission bits and DOS
+// attribute / creation-time xattrs carry over; a symbolic link is written
+// through to its target.
+bool AtomicWriteFile(const std::string& native_path, const std::string& bytes);
+
+// Parent folder of a native path ("." when it has none).
+std::string ParentOf(const std::string& native_path);
+// Last component of a native path.
+std::string BaseName(const std::string& native_path);
+
+// ---- calendar and local time -------------------------------------------------
+bool IsValidDate(int year, int month, int day);
+// Days since 1970-01-01 of a proleptic Gregorian date, and back.
+std::int64_t DaysFromCivil(int year, int month, int day);
+void CivilFromDays(std::int64_t days, int& year, int& month, int& day);
+// A DateTime read as seconds since 1970-01-01 00:00:00 of the same clock
+// (no time zone), and back.
+std::int64_t CalendarSeconds(const DateTime& time);
+DateTime FromCalendarSeconds(std::int64_t seconds);
+
+// Local time of a POSIX time, and back (nullopt for an invalid DateTime).
+DateTime LocalDateTime(std::time_t time);
+std::optional<std::time_t> LocalTimeToPosix(const DateTime& time);
+
+}  // namespace pingfen

@@ -1,0 +1,184 @@
+#include "winops/file_ops.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "textnum/textnum.h"
+#include "winops/date_text.h"
+#include "winops/text_helpers.h"
+
+namespace pingfen {
+namespace {
+
+constexpr std::uint32_t kWritableAttrs = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive;
+constexpr std::uint64_t kChunkBytes = 1 << 20;
+
+std::uint32_t AttrOfLetter(char letter) {
+  switch (letter) {
+    case 'H':
+      return kAttrHidden;
+    case 'S':
+      return kAttrSystem;
+    case 'A':
+      return kAttrArchive;
+    case 'R':
+      return kAttrReadOnly;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+FileOps::FileOps(Platform& platform, ProgressWriter progress, PathGuard guard,
+                 std::string code_page)
+    : platform_(platform),
+      progress_(std::move(progress)),
+      guard_(std::move(guard)),
+      code_page_(std::move(code_page)) {}
+
+void FileOps::Progress(std::string_view line) const {
+  if (progress_) progress_(line);
+}
+
+bool FileOps::Exists(const std::string& path, SearchMask mask) const {
+  return EntryExists(platform_, path, mask);
+}
+
+std::optional<std::string> FileOps::Writable(const std::string& path, bool allow_root) {
+  if (path.empty()) return std::nullopt;
+  auto confined = guard_.Confine(path, allow_root);
+  if (!confined) Progress(std::string(kRefusedLine) + path);
+  return confined;
+}
+
+bool FileOps::CreateOneFolder(const std::string& path) {
+  auto target = Writable(path, true);
+  return target && platform_.CreateFolders(*target);
+}
+
+bool FileOps::RemoveFile(const std::string& path) {
+  auto target = Writable(path);
+  return target && platform_.RemoveFile(*target);
+}
+
+bool FileOps::RemoveEmptyFolder(const std::string& path) {
+  auto target = Writable(path);
+  return target && platform_.RemoveFolder(*target, false);
+}
+
+bool FileOps::CopyFile(const std::string& from, const std::string& to) {
+  auto target = Writable(to);
+  return target && platform_.CopyFile(from, *target, true);
+}
+
+bool FileOps::Rename(const std::string& from, const std::string& to) {
+  auto source = Writable(from);
+  if (!source) return false;
+  auto target = Writable(to);
+  return target && platform_.MoveFile(*source, *target);
+}
+
+bool FileOps::SetAttributes(const std::string& path, std::uint32_t attrs) {
+  auto target = Writable(path);
+  return target && platform_.SetAttributes(*target, attrs & kWritableAttrs);
+}
+
+std::string FileOps::ToAnsi(std::string_view utf8) const {
+  // A text the code page cannot hold is written as it stands rather than lost.
+  return textnum::Utf8ToAnsi(utf8, code_page_).value_or(std::string(utf8));
+}
+
+bool FileOps::WriteTextFile(const std::string& path, std::string_view text) {
+  auto target = Writable(path);
+  return target && platform_.WriteFile(*target, ToAnsi(text) + "\r\n");
+}
+
+std::int16_t FileOps::MakePath(const std::string& folder) {
+  Progress("正在正在建立操作......");
+  std::string path = folder;
+  if (EndsWithSeparator(path)) path.pop_back();
+  std::string unified = ReplaceText(path, "\\", "/");
+  auto parts = SplitFieldsLimited(unified, "/");
+  if (!parts) return 0;
+  Progress("正在正在建立操作......1:" + std::to_string(parts->size()));
+  std::string so_far = (*parts)[0];  // the drive (empty for "/"): never created
+  for (std::size_t i = 1; i < parts->size(); ++i) {
+    so_far += "/" + (*parts)[i];
+    Progress("正在正在建立操作......2:" + so_far);
+    if (Exists(so_far, SearchMask::kFolderOrHidden)) continue;
+    if (!CreateOneFolder(so_far)) return 0;
+  }
+  return 0;
+}
+
+void FileOps::WritePlaceholderFile(const std::string& path) {
+  if (path.empty()) return;
+  MakePath(GetPathName(platform_, path));
+  WriteTextFile(path, "AA");
+}
+
+bool FileOps::WriteSizedFile(const std::string& path, std::uint64_t size) {
+  if (path.empty()) return false;
+  MakePath(FolderPart(path));
+  auto target = Writable(path);
+  if (!target) return false;
+  std::string chunk(static_cast<std::size_t>(std::min(size, kChunkBytes)), '\0');
+  if (!platform_.WriteFile(*target, chunk)) return false;
+  for (std::uint64_t written = chunk.size(); written < size;) {
+    std::uint64_t next = std::min(size - written, kChunkBytes);
+    chunk.resize(static_cast<std::size_t>(next));
+    if (!platform_.AppendFile(*target, chunk)) return false;
+    written += next;
+  }
+  return true;
+}
+
+std::optional<FileDates> FileOps::GetFileDates(const std::string& path) const {
+  auto times = platform_.GetFileTimes(path);
+  if (!times) return std::nullopt;
+  return FileDates{DateOnly(times->created), DateOnly(times->accessed), DateOnly(times->modified)};
+}
+
+bool FileOps::SetFileDates(const std::string& path, const DateTime& date) {
+  if (!platform_.FileExists(path)) return false;
+  auto target = Writable(path);
+  if (!target) return false;
+  DateTime midnight = DateOnly(date);
+  return platform_.SetFileTimes(*target, FileTimes{midnight, midnight, midnight});
+}
+
+void FileOps::ApplyAttributes(const std::string& path, const std::string& changes, bool is_folder) {
+  auto target = Writable(path);
+  if (!target) return;
+  platform_.SetAttributes(*target, 0);
+  auto tokens = SplitFieldsLimited(textnum::Trim(changes), " ");
+  if (!tokens) return;
+  for (const auto& token : *tokens) {
+    if (token.size() < 2) continue;
+    char sign = token.front();
+    std::uint32_t attr =
+        AttrOfLetter(static_cast<char>(std::toupper(static_cast<unsigned char>(token.back()))));
+    if (attr == 0) continue;
+    std::uint32_t current = platform_.GetAttributes(*target).value_or(0) & kWritableAttrs;
+    if (sign == '+' && !(current & attr)) {
+      platform_.SetAttributes(*target, current | attr);
+    } else if (sign == '-' && (current & attr)) {
+      platform_.SetAttributes(*target, current & ~attr);
+    }
+  }
+}
+
+void FileOps::fBooFileCopyMove(const std::string& path, bool to_recycle_bin) {
+  auto target = Writable(path);
+  if (!target) return;
+  if (to_recycle_bin) {
+    platform_.MoveToRecycleBin(*target);
+  } else if (platform_.FolderExists(*target) && !platform_.IsSymlink(*target)) {
+    platform_.RemoveFolder(*target, true);
+  } else {
+    platform_.RemoveFile(*target);
+  }
+}
+
+}  // namespace pingfen

@@ -1,0 +1,12 @@
+// Where the runner's progress lines go. In a run they go to the progress
+// file through RunLog::WriteProgress; tools also print them, tests keep them.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace pingfen {
+
+using ProgressWriter = std::function<void(std::string_view line)>;
+
+}  // namespace pingfen

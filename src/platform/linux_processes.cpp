@@ -6,7 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,7 +35,8 @@ int ExitCodeOf(int wait_status) {
 // Blocks until `pid` is readable (exited) or the deadline passes.
 // Returns false on time-out; true when the child should be reapable.
 bool AwaitExit(int pid, std::chrono::milliseconds timeout) {
-  UniqueFd pidfd(::pidfd_open(pid, 0));
+  // The syscall directly: glibc 2.36's <sys/pidfd.h> lacks C linkage for C++.
+  UniqueFd pidfd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
   bool forever = timeout.count() < 0;
   auto deadline = Clock::now() + (forever ? std::chrono::milliseconds(0) : timeout);
   for (;;) {

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/linux_platform.h"
+#include "platform/test_support.h"
+
+namespace pingfen {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ProcessTest : public ::testing::Test {
+ protected:
+  ScopedTempFolder temp_;
+  LinuxPlatform platform_;
+
+  // A copy of /bin/sleep under another name, to be found by that name.
+  std::string SleepNamed(const std::string& name) {
+    std::string path = temp_.Sub(name);
+    std::filesystem::copy_file("/bin/sleep", path);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+    return path;
+  }
+};
+
+TEST_F(ProcessTest, ExitCodesComeBack) {
+  struct Case {
+    const char* program;
+    int exit_code;
+  } cases[] = {{"/bin/true", 0}, {"/bin/false", 1}, {"true", 0}};  // "true": found on PATH
+  for (const Case& c : cases) {
+    ProcessHandle process = platform_.StartProcess(c.program, {}, true);
+    ASSERT_TRUE(process) << c.program;
+    WaitOutcome outcome = platform_.WaitProcess(process, 10s);
+    EXPECT_EQ(outcome.result, WaitResult::kExited) << c.program;
+    EXPECT_EQ(outcome.exit_code, c.exit_code) << c.program;
+    // A second wait reports the same, never another process's status.
+    EXPECT_EQ(platform_.WaitProcess(process, 0ms).exit_code, c.exit_code);
+    EXPECT_FALSE(platform_.TerminateProcess(process));
+  }
+}
+
+TEST_F(ProcessTest, AMissingProgramDoesNotStart) {
+  EXPECT_FALSE(platform_.StartProcess(temp_.Sub("no-such-grader.exe"), {}, false));
+  EXPECT_FALSE(platform_.StartProcess("no-such-program-on-path", {}, false));
+  EXPECT_FALSE(platform_.StartProcess(temp_.path(), {}, false));  // a folder
+  EXPECT_EQ(platform_.WaitProcess(ProcessHandle{}, 0ms).result, WaitResult::kFailed);
+}
+
+TEST_F(ProcessTest, EachArgumentIsOneArgvElementAndNoShellRuns) {
+  // touch creates one file per argv element: the names show how they arrived.
+  std::vector<std::string> args = {"a b,c d", "$(x);`y`|*", "quote\"s"};
+  ProcessHandle process = platform_.StartProcess("/usr/bin/touch", args, true, temp_.path());
+  ASSERT_TRUE(process);
+  ASSERT_EQ(platform_.WaitProcess(process, 10s).exit_code, 0);
+  for (const std::string& name : args) EXPECT_TRUE(platform_.FileExists(temp_.Sub(name))) << name;
+  EXPECT_EQ(platform_.ListFolder(temp_.path()).size(), args.size());
+}
+
+TEST_F(ProcessTest, TimeOutThenTerminate) {
+  ProcessHandle process = platform_.StartProcess("/bin/sleep", {"30"}, true);
+  ASSERT_TRUE(process);
+  EXPECT_EQ(platform_.WaitProcess(process, 0ms).result, WaitResult::kTimedOut);
+  EXPECT_EQ(platform_.WaitProcess(process, 50ms).result, WaitResult::kTimedOut);
+  EXPECT_TRUE(platform_.TerminateProcess(process));
+  WaitOutcome outcome = platform_.WaitProcess(process, 0ms);
+  EXPECT_EQ(outcome.result, WaitResult::kExited);
+  EXPECT_EQ(outcome.exit_code, 128 + 9);
+  EXPECT_FALSE(platform_.TerminateProcess(process));  // gone: nothing signalled
+}
+
+TEST_F(ProcessTest, FindsProcessesByNameAndWindowClass) {
+  std::string winword = SleepNamed("WINWORD");
+  ProcessHandle process = platform_.StartProcess(winword, {"30"}, true);
+  ASSERT_TRUE(process);
+  auto found = platform_.FindProcessesByName({"winword.exe"});
+  EXPECT_NE(std::find(found.begin(), found.end(), process.id), found.end());
+  EXPECT_EQ(platform_.FindWindowClassProcess("OpusApp"), process.id);
+  EXPECT_EQ(platform_.FindWindowClassProcess("opusapp"), process.id);
+  EXPECT_EQ(platform_.FindWindowClassProcess("NoSuchClass"), 0);
+
+  EXPECT_TRUE(platform_.KillProcess(process.id));
+  EXPECT_EQ(platform_.WaitProcess(process, 0ms).result, WaitResult::kExited);
+  found = platform_.FindProcessesByName({"WINWORD"});
+  EXPECT_EQ(std::find(found.begin(), found.end(), process.id), found.end());
+}
+
+TEST_F(ProcessTest, LongNamesMatchTheTruncatedComm) {
+  std::string program = SleepNamed("a-very-long-process-name");
+  ProcessHandle process = platform_.StartProcess(program, {"30"}, true);
+  ASSERT_TRUE(process);
+  auto found = platform_.FindProcessesByName({"A-Very-Long-Process-Name.exe"});
+  EXPECT_NE(std::find(found.begin(), found.end(), process.id), found.end());
+  platform_.TerminateProcess(process);
+}
+
+TEST_F(ProcessTest, KillProcessRefusesDangerousPids) {
+  for (int pid : {0, -1, 1, static_cast<int>(::getpid())}) {
+    EXPECT_FALSE(platform_.KillProcess(pid)) << pid;
+  }
+}
+
+}  // namespace
+}  // namespace pingfen

@@ -12,6 +12,8 @@ std::string Description(int number) {
       return "下标越界";
     case kTypeMismatch:
       return "类型不匹配";
+    case kInternalError:
+      return "内部错误";
     case kFileNotFound:
       return "文件未找到";
     case kBadFileMode:

@@ -1,0 +1,51 @@
+#include "runcontrol/exam_level.h"
+
+#include <string>
+
+#include "runcontrol/command_line.h"
+#include "runcontrol/find_file.h"
+#include "runcontrol/pe_resources.h"
+#include "runtime/error.h"
+#include "session/session.h"
+#include "textnum/textnum.h"
+
+namespace pingfen {
+
+std::int32_t GetVIDUGrade(Session& session) {
+  std::int32_t level = 0;
+  try {
+    std::string own = session.settings.Get(key::kResourceLevel);
+    if (textnum::IsNumeric(own)) {
+      level = textnum::ToInt32(textnum::ToNumber(own));
+      session.log.WriteProgress("得到当前等级为" + std::to_string(level) + "级");
+      return level;
+    }
+    Platform& platform = session.platform;
+    std::string folder =
+        platform.NativePath(ParentFolder(platform.ProgramFolder(), platform.CurrentFolder()));
+    auto path = FindFileNoCase(platform, folder, kExamShellExecutable);
+    if (!path) {
+      session.log.WriteProgress("文件不存在" + folder + "/" + kExamShellExecutable);
+      return 0;
+    }
+    auto image = platform.ReadFile(*path);
+    auto resources = image ? PeStringResources::Parse(*image) : std::nullopt;
+    if (!resources) {
+      session.log.WriteProgress("无法加载" + *path);
+      return 0;
+    }
+    level = resources->Get(kLevelResource).value_or("") == "1" ? 1 : 2;
+    std::string highest = resources->Get(kMaxLevelResource).value_or("");
+    if (textnum::IsNumeric(highest)) {
+      std::int32_t value = textnum::ToInt32(textnum::ToNumber(highest));
+      if (value > level) level = value;
+    }
+    session.log.WriteProgress("当前等级考试的等级为：" + std::to_string(level));
+    return level;
+  } catch (const Error& e) {
+    session.log.WriteProgress("GetVIDUGrade:" + e.description());
+    return level;
+  }
+}
+
+}  // namespace pingfen

@@ -1,0 +1,40 @@
+#include "runcontrol/grader_table.h"
+
+#include "runcontrol/find_file.h"
+#include "runtime/error.h"
+#include "session/session.h"
+#include "textnum/textnum.h"
+
+namespace pingfen {
+
+void LoadGraderTable(Session& session) {
+  session.GraderTable.clear();
+  auto path =
+      FindFileNoCase(session.platform, session.platform.ProgramFolder(), kGraderDatabaseName);
+  if (!path) return;
+  try {
+    db::OpenOptions options;
+    options.read_only = true;
+    auto database = db::Database::Open(session.platform.NativePath(*path), options);
+    auto rows = database->OpenRecordset("select * from tbl_pinginfo");
+    if (rows->RecordCount() > 0) {
+      for (rows->MoveFirst(); !rows->Eof(); rows->MoveNext()) {
+        session.GraderTable.push_back(
+            {rows->Get("c_pingflag").ToText(), rows->Get("c_pingexe").ToText()});
+      }
+    }
+    rows->Close();
+    database->Close();
+  } catch (const Error&) {
+    // The list keeps what was read; operation questions without a grader
+    // are reported by the grading pass.
+  }
+}
+
+std::string FindGrader(const Session& session, std::string_view flag) {
+  for (const GraderEntry& entry : session.GraderTable)
+    if (textnum::EqualsNoCase(entry.flag, flag)) return entry.program;
+  return "";
+}
+
+}  // namespace pingfen

@@ -1,0 +1,23 @@
+// The external-grader table: table tbl_pinginfo of "torvex.mdb" beside the
+// program says which grader program serves which answer flag.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pingfen {
+
+struct Session;
+
+inline constexpr const char* kGraderDatabaseName = "torvex.mdb";
+
+// Replaces Session::GraderTable with the rows of tbl_pinginfo in row order
+// (c_pingflag, c_pingexe; Null reads as empty). A missing or unreadable
+// file leaves what could be read; nothing is reported.
+void LoadGraderTable(Session& session);
+
+// The program of the first entry whose flag equals `flag` ignoring letter
+// case; empty when none.
+std::string FindGrader(const Session& session, std::string_view flag);
+
+}  // namespace pingfen

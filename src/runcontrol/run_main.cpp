@@ -1,0 +1,101 @@
+#include "runcontrol/run_main.h"
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+
+#include "runcontrol/command_line.h"
+#include "runcontrol/exam_level.h"
+#include "runcontrol/setup_table.h"
+#include "runtime/error.h"
+#include "runtime/exit_codes.h"
+#include "session/session.h"
+#include "textnum/textnum.h"
+
+namespace pingfen {
+namespace {
+
+constexpr int kCommandLineReturnCode = 2;
+constexpr int kNoGradingDatabase = 9007;
+
+std::string Today(const Platform& platform) {
+  DateTime now = platform.Now();
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", now.year, now.month, now.day);
+  return text;
+}
+
+int ManualRun(Session& session, MainHooks& hooks) {
+  std::optional<std::string> typed = hooks.AskAccessCode(kAccessCodePrompt);
+  if (!typed || !AccessCodeMatches(session, *typed)) return exitcode::kAccessDenied;
+  session.context.ManualMode = true;
+  ReadSetupBaseScore(session);
+  return hooks.ManualStart(session);
+}
+
+int CommandLineRun(Session& session, const std::vector<std::string>& fields, MainHooks& hooks) {
+  RunContext& context = session.context;
+  ApplyLeadingFields(fields, context);
+  session.log.WritePingLog("考生路径:" + fields[1]);
+  session.log.WritePingLog("评分库路径:" + fields[2]);
+  session.log.WritePingLog("准考证号:" + fields[3]);
+
+  std::string database_path = context.GradingFolder + "\\analysis.mdb";
+  if (!session.platform.FileExists(database_path)) {
+    session.log.createlog(kNoGradingDatabase, "没有用于评分的数据库");
+    return exitcode::kFatal;
+  }
+  session.GradingDb = db::Database::Open(session.platform.NativePath(database_path));
+
+  // Generation comes before fields 6 to 18 are read, so it always covers
+  // the whole paper.
+  if (IsGenerationRequest(context.GenerationRequest)) {
+    hooks.GenerateAnswers(session);
+    session.platform.Sleep(std::chrono::milliseconds(session.settings.GetInt(key::kCreatePauseMs)));
+  }
+  ApplyOptionalFields(fields, Today(session.platform), context);
+  ReadSetupTable(session);
+  context.ManualMode = false;
+  return hooks.RunGrading(session);
+}
+
+int RunMainSteps(Session& session, const std::string& argument_text, MainHooks& hooks) {
+  RunContext& context = session.context;
+  context.QuestionFilter.clear();
+
+  InitXParasObject(session, hooks.paras);
+  context.ExamLevel = hooks.paras.Grade();
+  if (context.ExamLevel == -1) context.ExamLevel = GetVIDUGrade(session);
+  context.IdentityNumbering = true;
+  context.ShuffleActive = false;
+
+  session.log.WriteReturnLog(kCommandLineReturnCode, argument_text);
+  std::vector<std::string> fields = SplitFields(argument_text, ",");
+  session.log.WriteProgress(argument_text);
+
+  if (fields.size() < kFullCommandLineFields) return ManualRun(session, hooks);
+  return CommandLineRun(session, fields, hooks);
+}
+
+}  // namespace
+
+bool AccessCodeMatches(const Session& session, const std::string& typed) {
+  return textnum::ToUpperAscii(typed) == session.settings.Get(key::kAccessCode);
+}
+
+int RunMain(Session& session, const std::string& argument_text, MainHooks& hooks) {
+  try {
+    try {
+      return RunMainSteps(session, argument_text, hooks);
+    } catch (const Error& e) {
+      session.log.LogError(e, kMainErrorPrefix);
+    } catch (const std::exception& e) {
+      session.log.LogError(err::kInternalError, kMainErrorPrefix, e.what());
+    }
+    return exitcode::kFatal;
+  } catch (const ProcessEnd& end) {
+    return end.exit_code();
+  }
+}
+
+}  // namespace pingfen

@@ -1,0 +1,27 @@
+// The shared setup database "sysdata\info.mdb" in the folder above the
+// program's folder: table tbl_setup (C_FLDNAME, C_FLDVALUE) with the base
+// score ("basescore") and the automatic score-display time
+// ("showpingtime").
+#pragma once
+
+#include <string>
+
+namespace pingfen {
+
+class Platform;
+struct Session;
+
+// Native path of info.mdb.
+std::string SetupDatabasePath(const Platform& platform);
+
+// Command-line run: BaseScore = 0 and ShowScoreSeconds from the rows of
+// tbl_setup, names without letter case, values by their leading number,
+// Null values skipped, a later row winning. A missing file keeps the
+// defaults; a file that does not open throws.
+void ReadSetupTable(Session& session);
+
+// Manual run: BaseScore = 0, then the first "basescore" row when the file
+// exists and its value is not Null. ShowScoreSeconds is not touched.
+void ReadSetupBaseScore(Session& session);
+
+}  // namespace pingfen

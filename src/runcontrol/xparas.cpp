@@ -1,0 +1,70 @@
+#include "runcontrol/xparas.h"
+
+#include "runcontrol/find_file.h"
+#include "runcontrol/xml_file.h"
+#include "runtime/error.h"
+#include "session/session.h"
+#include "textnum/textnum.h"
+
+namespace pingfen {
+
+constexpr int kParasLogCode = 4;
+
+void ClsXParas::SetDefaults() {
+  is_net_ = false;
+  grade_desc_.clear();
+  is_demo_ = false;
+  svr_name_.clear();
+  grade_ = -1;
+  subject_code_ = 4;
+  is_operation_ = true;
+}
+
+bool ClsXParas::GetParasValue(Session& session, std::string& error_text) {
+  SetDefaults();
+  error_text.clear();
+  auto bytes = session.platform.ReadFile(XmlFile);
+  if (!bytes) {
+    error_text = "附加参数文件[" + XmlFile + "]不存在！";
+    return false;
+  }
+  pugi::xml_document document;
+  if (!LoadXml(*bytes, document)) {
+    error_text = "附加参数文件[" + XmlFile + "]不是标准的Xml格式文件！";
+    return false;
+  }
+  try {
+    // A missing node reads as empty text.
+    auto text = [&](const char* xpath) { return SelectText(document, xpath).value_or(""); };
+    is_net_ = text("//Paras/IsNet") == "1";
+    grade_desc_ = text("//Paras/GradeDesc");
+    is_demo_ = text("//Paras/Demo") == "1";
+    svr_name_ = text("//Paras/SvrName");
+    std::string grade = text("//Paras/Grade");
+    if (textnum::IsNumeric(grade)) grade_ = textnum::ToInt32(textnum::ToNumber(grade));
+    std::string subject = text("//Paras/SubjectCode");
+    if (textnum::IsNumeric(subject)) subject_code_ = textnum::ToInt32(textnum::ToNumber(subject));
+    std::string operation = text("//Paras/IsOperation");
+    is_operation_ = operation == "1" || textnum::EqualsNoCase(operation, "TRUE");
+  } catch (const Error& e) {
+    session.log.createlog(kParasLogCode, "[GetParasValue]" + e.description());
+    return false;
+  }
+  return true;
+}
+
+void InitXParasObject(Session& session, ClsXParas& paras) {
+  try {
+    auto path =
+        FindFileNoCase(session.platform, session.platform.ProgramFolder(), kParameterFileName);
+    if (!path) return;
+    paras.XmlFile = *path;
+    std::string error_text;
+    if (!paras.GetParasValue(session, error_text))
+      session.log.createlog(kParasLogCode, "[InitXParasObject]" + error_text);
+  } catch (const Error& e) {
+    session.log.createlog(kParasLogCode, "[InitXParasObject]" + e.description());
+  }
+}
+
+}  // namespace pingfen

@@ -1,0 +1,55 @@
+// The parameter object of the optional parameter file "RunTorvex.xml"
+// beside the program: exam flavour, demonstration source and exam level.
+//
+//   <Paras><IsNet>1</IsNet><GradeDesc>..</GradeDesc><Demo>1</Demo>
+//          <SvrName>..</SvrName><Grade>2</Grade><SubjectCode>4</SubjectCode>
+//          <IsOperation>True</IsOperation></Paras>
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pingfen {
+
+struct Session;
+
+inline constexpr const char* kParameterFileName = "RunTorvex.xml";
+
+class ClsXParas {
+ public:
+  ClsXParas() { SetDefaults(); }
+
+  std::string XmlFile;  // path of the parameter file
+
+  bool IsNet() const { return is_net_; }
+  const std::string& GradeDesc() const { return grade_desc_; }
+  bool IsDemo() const { return is_demo_; }
+  const std::string& SvrName() const { return svr_name_; }
+  std::int32_t Grade() const { return grade_; }
+  std::int32_t SubjectCode() const { return subject_code_; }
+  bool IsOperation() const { return is_operation_; }
+
+  // Loads XmlFile and fills the properties (defaults first). False with
+  // `error_text` set when the file is missing or not XML; a failure while
+  // reading the nodes is logged with code 4 ("[GetParasValue]") and gives
+  // false as well.
+  bool GetParasValue(Session& session, std::string& error_text);
+
+ private:
+  void SetDefaults();
+
+  bool is_net_;
+  std::string grade_desc_;
+  bool is_demo_;
+  std::string svr_name_;
+  std::int32_t grade_;
+  std::int32_t subject_code_;
+  bool is_operation_;
+};
+
+// Reads "RunTorvex.xml" from the program folder into `paras` when the file
+// exists; problems are logged with code 4 ("[InitXParasObject]") and leave
+// the defaults. A missing file is no problem.
+void InitXParasObject(Session& session, ClsXParas& paras);
+
+}  // namespace pingfen

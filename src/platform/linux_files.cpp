@@ -152,7 +152,6 @@ bool CopyRegularFile(const std::string& from, const std::string& to, bool overwr
     // Windows keeps the modified time of a copied file.
     struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::futimens(out.get(), times);
-    ok = ::fsync(out.get()) == 0;
   }
   ok = (::close(out.Release()) == 0) && ok;
   if (ok) {

@@ -139,9 +139,18 @@ bool LinuxPlatform::MoveToRecycleBin(const std::string& path) {
   }
   if (home_st.st_dev == st.st_dev) return TrashInto(home_trash, absolute, absolute);
 
-  // Another volume: its own "$topdir/.Trash-$uid", paths kept relative.
+  // Another volume: an administrator's "$topdir/.Trash/$uid" when that
+  // shared folder is sound (a sticky folder, no link), else the volume's
+  // "$topdir/.Trash-$uid"; paths in it are kept relative to the top.
   std::string top = MountTop(absolute, st.st_dev);
-  std::string trash = (top == "/" ? "" : top) + "/.Trash-" + std::to_string(::getuid());
+  std::string top_prefix = top == "/" ? "" : top;
+  std::string uid = std::to_string(::getuid());
+  std::string trash = top_prefix + "/.Trash-" + uid;
+  struct stat shared;
+  if (::lstat((top_prefix + "/.Trash").c_str(), &shared) == 0 && S_ISDIR(shared.st_mode) &&
+      (shared.st_mode & S_ISVTX) != 0) {
+    trash = top_prefix + "/.Trash/" + uid;
+  }
   std::string relative = absolute.substr(top == "/" ? 1 : top.size() + 1);
   return TrashInto(trash, absolute, relative);
 }

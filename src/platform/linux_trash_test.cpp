@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <memory>
+
 #include "platform/linux_platform.h"
 #include "platform/test_support.h"
 
@@ -98,6 +100,59 @@ TEST_F(TrashTest, MissingPathsAreRefused) {
   EXPECT_FALSE(platform_.MoveToRecycleBin(temp_.Sub("missing.txt")));
   EXPECT_FALSE(platform_.MoveToRecycleBin(temp_.Sub("missing/deeper.txt")));
   EXPECT_FALSE(platform_.MoveToRecycleBin(""));
+  EXPECT_FALSE(platform_.FolderExists(Trash("")));
+}
+
+// A second volume: /dev/shm is a tmpfs on most Linux machines.
+class OtherVolumeTest : public TrashTest {
+ protected:
+  void SetUp() override {
+    struct stat shm, tmp;
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(temp_.path().c_str(), &tmp) != 0 ||
+        shm.st_dev == tmp.st_dev || ::access("/dev/shm", W_OK) != 0) {
+      GTEST_SKIP() << "no second writable volume at /dev/shm";
+    }
+    other_ = std::make_unique<ScopedEnv>("TMPDIR", "/dev/shm");
+    shm_ = std::make_unique<ScopedTempFolder>();
+  }
+  std::unique_ptr<ScopedEnv> other_;
+  std::unique_ptr<ScopedTempFolder> shm_;
+};
+
+TEST_F(OtherVolumeTest, MoveFileCopiesAcrossVolumes) {
+  ASSERT_TRUE(platform_.WriteFile(shm_->Sub("f.txt"), "across"));
+  ASSERT_TRUE(platform_.SetAttributes(shm_->Sub("f.txt"), kAttrHidden | kAttrArchive));
+  ASSERT_TRUE(platform_.MoveFile(shm_->Sub("f.txt"), temp_.Sub("f.txt")));
+  EXPECT_FALSE(platform_.FileExists(shm_->Sub("f.txt")));
+  EXPECT_EQ(platform_.ReadFile(temp_.Sub("f.txt")), "across");
+  EXPECT_EQ(platform_.GetAttributes(temp_.Sub("f.txt")), kAttrHidden | kAttrArchive);
+
+  ASSERT_TRUE(platform_.CreateFolders(shm_->Sub("dir/sub")));
+  ASSERT_TRUE(platform_.WriteFile(shm_->Sub("dir/sub/g"), "g"));
+  ASSERT_TRUE(platform_.MoveFile(shm_->Sub("dir"), temp_.Sub("dir")));
+  EXPECT_EQ(platform_.ReadFile(temp_.Sub("dir/sub/g")), "g");
+  EXPECT_FALSE(platform_.FolderExists(shm_->Sub("dir")));
+  ASSERT_TRUE(platform_.WriteFile(shm_->Sub("f.txt"), "again"));
+  EXPECT_FALSE(platform_.MoveFile(shm_->Sub("f.txt"), temp_.Sub("f.txt")));  // never replaces
+  EXPECT_EQ(platform_.ReadFile(shm_->Sub("f.txt")), "again");
+}
+
+TEST_F(OtherVolumeTest, TrashGoesToTheVolumesOwnTrash) {
+  std::string trash = "/dev/shm/.Trash-" + std::to_string(::getuid());
+  if (platform_.FolderExists(trash)) GTEST_SKIP() << trash << " exists already: not ours to touch";
+  ASSERT_TRUE(platform_.WriteFile(shm_->Sub("report.doc"), "r"));
+  bool trashed = platform_.MoveToRecycleBin(shm_->Sub("report.doc"));
+  auto info = platform_.ReadFile(trash + "/info/report.doc.trashinfo");
+  auto contents = platform_.ReadFile(trash + "/files/report.doc");
+  platform_.RemoveFolder(trash, true);
+  ASSERT_TRUE(trashed);
+  ASSERT_TRUE(info.has_value());
+  // Paths in a volume's trash are relative to the volume's top.
+  EXPECT_NE(info->find("\nPath=" + shm_->path().substr(std::string("/dev/shm/").size()) +
+                       "/report.doc\n"),
+            std::string::npos)
+      << *info;
+  EXPECT_EQ(contents, "r");
   EXPECT_FALSE(platform_.FolderExists(Trash("")));
 }
 

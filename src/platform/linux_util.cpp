@@ -112,7 +112,7 @@ bool AtomicWriteFile(const std::string& native_path, const std::string& bytes) {
   mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
   (void)::fchmod(fd.get(), mode);  // when it fails the file stays 0600
   if (exists) CopyKeptXattrs(target, fd.get());
-  bool ok = WriteAll(fd.get(), bytes.data(), bytes.size()) && ::fsync(fd.get()) == 0;
+  bool ok = WriteAll(fd.get(), bytes.data(), bytes.size());
   ok = (::close(fd.Release()) == 0) && ok;
   if (ok && ::rename(temp.c_str(), target.c_str()) == 0) return true;
   ::unlink(temp.c_str());

@@ -42,10 +42,12 @@ bool WriteAll(int fd, const char* data, std::size_t size);
 // Whole contents of a native path; nullopt when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::string& native_path);
 
-// Replaces `native_path` atomically: writes a temporary beside it, flushes
-// it, then renames it over. An existing file's permission bits and DOS
-// attribute / creation-time xattrs carry over; a symbolic link is written
-// through to its target.
+// Replaces `native_path` atomically: writes a temporary beside it, then
+// renames it over, so a reader or a killed process sees the old or the new
+// contents, never a mix. (No fsync: the module's files are small and many;
+// ext4 flushes a file replaced by rename before the rename commits.) An
+// existing file's permission bits and DOS attribute / creation-time xattrs
+// carry over; a symbolic link is written through to its target.
 bool AtomicWriteFile(const std::string& native_path, const std::string& bytes);
 
 // Parent folder of a native path ("." when it has none).

@@ -1,0 +1,50 @@
+// The files an external grader hands its result back in: "score.dat" (first
+// line: the score) and "Err.dat" (one note per line). A grader may leave them
+// in the program folder, the examinee folder or the staged mail folder; they
+// are read from the first place that has them and deleted once read.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace pingfen {
+
+inline constexpr std::string_view kScoreFileName = "score.dat";
+inline constexpr std::string_view kNotesFileName = "Err.dat";
+
+// Where a grader may leave its files, in the order they are looked in.
+struct ExchangeFolders {
+  std::string program;   // the program folder
+  std::string examinee;  // the examinee folder
+  std::string staging;   // the staged mail folder; "" when there is none
+};
+
+// `folder` + `name` with one separator between them.
+std::string JoinPath(std::string_view folder, std::string_view name);
+
+// The file `name` in `folder`, letter case ignored as Windows does; nullopt
+// when there is none.
+std::optional<std::string> FindFileNoCase(const Platform& platform, const std::string& folder,
+                                          std::string_view name);
+
+// Reads and deletes the score file (program folder, then examinee folder,
+// then staged mail folder): its first line, blanks around ignored, read as a
+// number. nullopt when no score file exists. A first line that is not a
+// number throws Error 13, one beyond a single's range Error 6; the file is
+// deleted before either.
+std::optional<float> TakeGraderScore(Platform& platform, const ExchangeFolders& folders);
+
+// Reads and deletes the notes file (program folder, then examinee folder):
+// every line, decoded from the ANSI code page, followed by CR LF; "" when
+// there is no notes file.
+std::string TakeGraderNotes(Platform& platform, const ExchangeFolders& folders,
+                            const std::string& code_page);
+
+// Deletes the score and notes files left in any of the places, so that a
+// grader that writes nothing can never be credited with an older result.
+void ClearExchangeFiles(Platform& platform, const ExchangeFolders& folders);
+
+}  // namespace pingfen

@@ -1,0 +1,372 @@
+#include "engine/operation_grader.h"
+
+#include <chrono>
+#include <cmath>
+#include <exception>
+#include <string_view>
+#include <vector>
+
+#include "engine/convention.h"
+#include "engine/field_cipher_io.h"
+#include "engine/operation_app_windows.h"
+#include "engine/operation_command_line.h"
+#include "engine/operation_dates.h"
+#include "engine/operation_exchange_files.h"
+#include "engine/operation_messages.h"
+#include "engine/operation_type_name.h"
+#include "engine/score_text.h"
+#include "runtime/error.h"
+#include "runtime/os_helpers.h"
+#include "session/session.h"
+#include "textnum/textnum.h"
+
+namespace pingfen {
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr milliseconds kPauseAfterGrader{100};
+constexpr milliseconds kPauseBeforePresentationGrader{500};
+constexpr double kDefaultGraderTimeoutSeconds = 240;
+// A part convention shorter than this ("[*" pieces) holds no grader part.
+constexpr std::size_t kMinPartLength = 6;
+// The number given to a failure that carries no error number of its own.
+constexpr int kInternalError = 51;
+
+bool Contains(std::string_view text, std::string_view word) {
+  return textnum::FindNoCase(text, word) != std::string_view::npos;
+}
+
+// The grader time-out; the setting may hold fractions of a second.
+milliseconds GraderTimeout(const Session& session) {
+  const std::string text = textnum::Trim(session.settings.Get(key::kGraderTimeoutSeconds));
+  double seconds = textnum::IsNumeric(text) ? textnum::LeadingNumber(text) : 0;
+  if (!(seconds > 0) || seconds > 24 * 3600.0) seconds = kDefaultGraderTimeoutSeconds;
+  return milliseconds(static_cast<long long>(std::llround(seconds * 1000)));
+}
+
+std::string WithSeparator(std::string folder) {
+  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+  return folder;
+}
+
+// The examinee folder as the run knows it, with its trailing separator.
+std::string ExamineeFolder(const Session& session) {
+  return WithSeparator(session.context.ExamineeFolder);
+}
+
+// A folder as the grader process must be given it: native, with a trailing
+// separator.
+std::string NativeFolder(const Session& session, const std::string& folder) {
+  if (folder.empty()) return folder;
+  return WithSeparator(session.platform.NativePath(folder));
+}
+
+bool Selected(const Session& session, std::int32_t question_no) {
+  const auto& filter = session.context.QuestionFilter;
+  if (filter.empty()) return true;
+  for (std::int16_t n : filter) {
+    if (n == question_no) return true;
+  }
+  return false;
+}
+
+// share = numerator / denominator x full score, computed in double and kept
+// as a single. Nothing to share out gives 0.
+float Share(double numerator, double denominator, double full_score) {
+  if (denominator == 0) return 0.0f;
+  return textnum::ToSingle(numerator / denominator * full_score);
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+void LogTypeError(Session& session, const Error& error, std::int16_t type) {
+  session.log.createlog(error.number(), "错误来自PingTypeScore  " + error.description() +
+                                            "   试题类型序号" + std::to_string(type));
+}
+
+// Copies the examinee's mail database "outlook<n>.mdb" into the staging
+// folder as "outlook.mdb", the file a mail grader inspects.
+void StageMailDatabase(Session& session, const std::string& staging_folder,
+                       std::int32_t staging_number) {
+  Platform& platform = session.platform;
+  if (!platform.FolderExists(staging_folder) && !platform.CreateFolders(staging_folder)) {
+    throw Error(err::kPathNotFound);
+  }
+  const std::string name = "outlook" + std::to_string(staging_number) + ".mdb";
+  std::optional<std::string> source = FindFileNoCase(platform, ExamineeFolder(session), name);
+  if (!source) throw Error(err::kFileNotFound);
+  if (!platform.CopyFile(*source, JoinPath(staging_folder, "outlook.mdb"), true)) {
+    throw Error(err::kPathFileAccess);
+  }
+}
+
+// One way of starting a grader: what is started and what the run log says.
+struct GraderStart {
+  std::string program_path;  // empty when the name cannot be started
+  std::string argument;
+  std::string log_text;
+  bool sets_keyboard = false;
+};
+
+}  // namespace
+
+ExternalOperationGrader::ExternalOperationGrader(GraderWaitScreen* wait_screen)
+    : screen_(wait_screen ? wait_screen : &no_screen_) {}
+
+void ExternalOperationGrader::PingTypeScore(Session& session, std::int16_t type,
+                                            const std::string& grader_program,
+                                            const std::string& type_name) {
+  bool graded_one = false;
+  try {
+    auto paper = session.GradingDb->OpenRecordset(
+        "select * from tbl_analysispaper where i_typeid=" + std::to_string(type),
+        db::RecordsetType::kDynaset);
+    for (; !paper->Eof(); paper->MoveNext()) {
+      try {
+        if (GradePaperRow(session, *paper, type, grader_program, type_name)) graded_one = true;
+      } catch (const Error& error) {
+        LogTypeError(session, error, type);
+        if (!graded_one) {
+          screen_->ShowProgress("");
+          return;
+        }
+      }
+    }
+    paper->Close();
+  } catch (const Error& error) {
+    LogTypeError(session, error, type);
+    screen_->ShowProgress("");
+    return;
+  }
+  for (const char* window_class : {kWordWindowClass, kExcelWindowClass, kPowerPointWindowClass}) {
+    CloseAppWindows(session.platform, window_class, true, true);
+  }
+  screen_->ShowProgress("");
+}
+
+bool ExternalOperationGrader::GradePaperRow(Session& session, db::Recordset& paper,
+                                            std::int16_t type, const std::string& grader_program,
+                                            const std::string& type_name) {
+  GraderResult result;
+  const bool has_convention = !paper.Get("M_TopicAns").IsNull();
+  if (has_convention) {
+    const std::string convention = ReadAnswerField(session, paper, "M_TopicAns");
+    const float full_score = paper.Get("S_Score").IsNull() ? 0.0f : ReadFullScore(session, paper);
+    OperationQuestion question;
+    const db::Value& number = paper.Get("I_QuestionNo");
+    question.number = number.IsNull() ? 0 : number.ToInt32();
+    const DateTime today = session.platform.Now();
+    question.judging_date = JudgingDateText(paper.Get("d_currentdate"), today);
+    session.JudgingDate = question.judging_date;  // answer generation works on this date
+    question.handin_date = DateText(today);
+    if (Contains(convention, "recycled")) session.RecycleBinRequested = true;
+
+    if (!Selected(session, question.number)) {
+      // Outside the question filter: not graded, scored 0.
+    } else if (Contains(convention, "[*") && Contains(convention, "*]")) {
+      result = GradeMultiPart(session, question, convention, type, type_name, full_score);
+    } else {
+      result = GradeConvention(session, question, convention, grader_program, type, type_name,
+                               full_score);
+    }
+  }
+  paper.Edit();
+  SetGroupField(session, paper, "S_GetScore", FinishScore(result.score, session.OddTenths),
+                group::kScore, CipherMode::kScore);
+  paper.Set("m_error", db::Value(result.notes));
+  paper.Update();
+  return has_convention;
+}
+
+GraderResult ExternalOperationGrader::GradeMultiPart(Session& session, OperationQuestion& question,
+                                                     const std::string& convention,
+                                                     std::int16_t type,
+                                                     const std::string& type_name,
+                                                     float full_score) {
+  std::vector<std::string> parts;
+  for (std::string& piece : SplitPlain(convention, "[*")) {
+    if (textnum::Utf8Length(piece) >= kMinPartLength) parts.push_back(std::move(piece));
+  }
+  // The weights add up in a 16-bit integer, as the paper format keeps them.
+  std::int16_t sum = 0;
+  for (const std::string& part : parts) {
+    sum = textnum::ToInt16(static_cast<double>(sum) + GetTotalFromFlag(part));
+  }
+  GraderResult total;
+  for (const std::string& part : parts) {
+    const float share = Share(GetTotalFromFlag(part), sum, full_score);
+    GraderResult result =
+        GradeConvention(session, question, GetAnsFromFlag(part),
+                        GetExeFromFlag(part, session.GraderTable), type, type_name, share);
+    total.score += result.score;
+    total.notes += std::string(opmsg::kCrLf) + result.notes;
+  }
+  return total;
+}
+
+GraderResult ExternalOperationGrader::GradeConvention(Session& session, OperationQuestion& question,
+                                                      const std::string& convention,
+                                                      const std::string& program, std::int16_t type,
+                                                      const std::string& type_name,
+                                                      float full_score) {
+  if (!Contains(convention, "/*subjective")) {
+    if (program.empty()) return {0.0f, std::string(opmsg::kNoGrader)};
+    return GradeOperation(session, question, convention, program, type, type_name, 1, 1,
+                          full_score);
+  }
+  const std::vector<std::string> sections = SplitPlain(convention, "/*");
+  std::int32_t sum = 0;
+  for (const std::string& section : sections) {
+    if (!section.empty()) sum += GetCurrentTotal(section);
+  }
+  GraderResult total;
+  for (const std::string& section : sections) {
+    if (!Contains(section, "ans$")) continue;  // marked by hand
+    GraderResult result;
+    if (program.empty()) {
+      result.notes = opmsg::kNoGrader;
+    } else {
+      result = GradeOperation(session, question, GetCurrentAns(section), program, type, type_name,
+                              GetCurrentTotal(section), static_cast<float>(sum), full_score);
+    }
+    total.score += result.score;
+    total.notes += std::string(opmsg::kCrLf) + result.notes;
+  }
+  return total;
+}
+
+GraderResult ExternalOperationGrader::GradeOperation(Session& session, OperationQuestion& question,
+                                                     const std::string& convention,
+                                                     const std::string& program, std::int16_t type,
+                                                     const std::string& type_name, float numerator,
+                                                     float denominator, float full_score) {
+  screen_->ProcessPendingMessages();
+  std::string name;
+  if (session.GradingDb) {
+    name = TypeDisplayName(session.context.ExamLevel, question.number, *session.GradingDb);
+  }
+  if (name.empty()) name = type_name;
+  screen_->ShowProgress("正在处理" + name + (EndsWith(name, "题") ? "……" : "操作题……"));
+
+  const float share = Share(numerator, denominator, full_score);
+  GraderResult result;
+  if (Contains(program, "powerpoint")) {
+    // A presentation grader drives the office application itself: nothing
+    // may hold the document open and the wait screen must be off the desktop.
+    CloseOfficeApps(session.platform, session.settings);
+    screen_->Unload();
+    session.platform.Sleep(kPauseBeforePresentationGrader);
+    screen_->ProcessPendingMessages();
+    result = RunExternalGrader(session, question, convention, share, program, type, "", 0);
+    CloseOfficeApps(session.platform, session.settings);
+    screen_->Show();
+  } else if (Contains(convention, "outlook.mdb")) {
+    result = RunExternalGrader(session, question, convention, share, program, type,
+                               ExamineeFolder(session) + "UseOutlook", question.number);
+  } else {
+    result = RunExternalGrader(session, question, convention, share, program, type, "", 0);
+  }
+  session.platform.Sleep(kPauseAfterGrader);
+  return result;
+}
+
+GraderResult ExternalOperationGrader::RunExternalGrader(
+    Session& session, OperationQuestion& question, const std::string& convention, float share,
+    const std::string& program, std::int16_t type, const std::string& staging_folder,
+    std::int32_t staging_number) {
+  Platform& platform = session.platform;
+  GraderResult result;
+  try {
+    if (textnum::Trim(question.handin_date).empty()) {
+      question.handin_date = DateText(platform.Now());
+    }
+    session.log.WritePingLog(std::string(opmsg::kHandInDateLog) + question.handin_date);
+    if (!staging_folder.empty()) StageMailDatabase(session, staging_folder, staging_number);
+
+    const ExchangeFolders folders{platform.ProgramFolder(), ExamineeFolder(session),
+                                  staging_folder};
+    GraderStart start;
+    if (std::optional<std::string> path =
+            GraderProgramPath(platform, platform.ProgramFolder(), program)) {
+      start.program_path = *path;
+    }
+    if (type == kWindowsOperationType) {
+      const std::string folder = NativeFolder(session, ExamineeFolder(session));
+      start.argument = WindowsOperationArgument(folder, convention, share, question.judging_date,
+                                                question.handin_date);
+      start.log_text = start.argument;
+    } else {
+      const std::string target = staging_folder.empty() ? ExamineeFolder(session) : staging_folder;
+      start.argument = GraderArgument(NativeFolder(session, target), convention, share);
+      start.log_text = program + "--->" + start.argument;
+      start.sets_keyboard = true;
+    }
+
+    const milliseconds timeout = GraderTimeout(session);
+    for (;;) {
+      session.log.createlog(0, start.log_text);
+      if (start.sets_keyboard) SetKeyboardLayout(platform, kEnglishUsLayout, 1);
+      ClearExchangeFiles(platform, folders);
+      ProcessHandle process;
+      if (!start.program_path.empty()) {
+        process = RunProgram(platform, start.program_path, start.argument, false);
+      }
+      if (!process) return {0.0f, opmsg::CannotStartNote(program)};
+
+      const WaitOutcome outcome = platform.WaitProcess(process, timeout);
+      if (outcome.result == WaitResult::kTimedOut) {
+        result = {0.0f, opmsg::HangNote(convention)};
+        platform.TerminateProcess(process);
+        screen_->ProcessPendingMessages();
+        screen_->Unload();
+        screen_->ProcessPendingMessages();
+        ++hang_count_;
+        if (hang_count_ < 2) continue;  // one more start, on the same command line
+        ReportHang(session, question.number, type);
+        hang_count_ = 0;
+        return result;
+      }
+      if (outcome.result != WaitResult::kExited) {
+        platform.TerminateProcess(process);  // whatever state it is in, it is ours to end
+        return {0.0f, ""};
+      }
+
+      screen_->ProcessPendingMessages();
+      screen_->Show();
+      screen_->ProcessPendingMessages();
+      if (std::optional<float> score = TakeGraderScore(platform, folders)) {
+        result.score = *score;
+      } else {
+        result.score = 0.0f;
+        result.notes += opmsg::kNoScoreFile;
+      }
+      result.notes += TakeGraderNotes(platform, folders, session.settings.Get(key::kAnsiCodePage));
+      return result;
+    }
+  } catch (const Error& error) {
+    return {0.0f, opmsg::RunErrorNote(error.number(), error.description())};
+  } catch (const std::exception& error) {
+    return {0.0f, opmsg::RunErrorNote(kInternalError, error.what())};
+  }
+}
+
+void ExternalOperationGrader::ReportHang(Session& session, std::int32_t question_no,
+                                         std::int16_t type) {
+  try {
+    auto account = session.GradingDb->OpenRecordset(
+        "select * from tbl_Account where I_QuestionNo=" + std::to_string(question_no));
+    if (!account->Eof()) {
+      session.log.WritePingLog(std::string(opmsg::kHangReportPrefix) +
+                               account->Get("I_RecNo").ToText() + "|" + std::to_string(type));
+    }
+    account->Close();
+  } catch (const Error& error) {
+    // The hang is still in the question's notes; the report is what failed.
+    session.log.createlog(error.number(), "错误来自RunExternalGrader  " + error.description());
+  }
+}
+
+}  // namespace pingfen

@@ -1,0 +1,56 @@
+#include "engine/operation_type_name.h"
+
+#include "runtime/error.h"
+
+namespace pingfen {
+namespace {
+
+constexpr int kProgramType = 44;
+
+std::string ByPart(std::int16_t part, std::int16_t type, const std::string& style) {
+  const bool program = type == kProgramType;
+  switch (part) {
+    case 1:
+      return program ? "程序填空" : "基本操作";
+    case 2:
+      return program ? "程序修改" : "简单应用";
+    case 3:
+      return program ? "程序设计" : "综合应用";
+    default:
+      return style;
+  }
+}
+
+}  // namespace
+
+std::string TypeDisplayName(std::int32_t level, std::int32_t question_no, db::Database& db) {
+  if (level == 0) return "";
+  std::string name;
+  try {
+    auto row = db.OpenRecordset(
+        "SELECT Acc.I_Distin,Acc.I_Difficult,QT.C_TestStyle,Acc.I_TypeID"
+        " From Tbl_Account Acc,Tbl_QuestionType QT"
+        " Where Acc.I_TypeId = QT.I_TypeId And Acc.I_QuestionNo = " +
+        std::to_string(question_no));
+    if (row->Eof()) return "";
+    name = row->Get("C_TestStyle").ToText();
+    const std::int16_t type = row->Get("I_TypeID").ToInt16();
+    if (type == 1 || type == 11) return "选择题";
+    if (type == 26) return "填空题";
+    switch (level) {
+      case 1:
+        return type == 7 || type == 8 ? "上网题" : name;
+      case 2:
+        return ByPart(row->Get("I_Distin").ToInt16(), type, name);
+      case 3:
+      case 4:
+        return "程序设计";
+      default:
+        return name;
+    }
+  } catch (const Error&) {
+    return name;
+  }
+}
+
+}  // namespace pingfen

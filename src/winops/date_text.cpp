@@ -60,7 +60,7 @@ DateTime DateOnly(const DateTime& value) {
   return out;
 }
 
-bool IsValidDate(int year, int month, int day) {
+bool IsCalendarDate(int year, int month, int day) {
   using namespace std::chrono;
   return year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
                         std::chrono::day{static_cast<unsigned>(day)}}
@@ -70,7 +70,7 @@ bool IsValidDate(int year, int month, int day) {
 
 std::optional<DateTime> AddDays(const DateTime& date, long long days) {
   using namespace std::chrono;
-  if (!IsValidDate(date.year, date.month, date.day)) return std::nullopt;
+  if (!IsCalendarDate(date.year, date.month, date.day)) return std::nullopt;
   if (days > 4'000'000 || days < -4'000'000) return std::nullopt;
   sys_days start{year_month_day{std::chrono::year{date.year},
                                 std::chrono::month{static_cast<unsigned>(date.month)},
@@ -102,7 +102,7 @@ std::optional<DateTime> ParseDateText(std::string_view raw) {
   auto day = ReadNumber(view, at);
   if (!day) return std::nullopt;
   if (chinese) SkipAny(view, at, {"日"});
-  if (*year < 100 || *year > 9999 || !IsValidDate(*year, *month, *day)) return std::nullopt;
+  if (*year < 100 || *year > 9999 || !IsCalendarDate(*year, *month, *day)) return std::nullopt;
   out.year = *year;
   out.month = *month;
   out.day = *day;

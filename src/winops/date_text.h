@@ -21,7 +21,7 @@ std::optional<DateTime> AddDays(const DateTime& date, long long days);
 // optional time of day "H:MM[:SS]" after a blank. nullopt when not a date.
 std::optional<DateTime> ParseDateText(std::string_view text);
 
-bool IsValidDate(int year, int month, int day);
+bool IsCalendarDate(int year, int month, int day);
 
 // Short forms used in the progress file: "2010-05-10" and "13:05:09".
 std::string ShortDateText(const DateTime& value);

@@ -24,6 +24,9 @@ void FileOps::WriteDelcopyError(int number, const std::string& description_line)
 bool FileOps::Delcopy(const std::string& folder) {
   auto root = Writable(folder);
   if (!root) return false;
+  // A read-only folder would keep its entries on this system; Windows
+  // ignores the flag on folders, so it goes first.
+  platform_.SetAttributes(*root, 0);
   bool failed = false;
   auto entries = platform_.ListFolder(*root);
   for (const auto& entry : entries) {

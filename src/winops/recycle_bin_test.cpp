@@ -1,0 +1,87 @@
+#include "winops/recycle_bin.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <array>
+#include <cstdio>
+#include <optional>
+
+#include "platform/linux_platform.h"
+#include "winops/file_commands.h"
+#include "winops/winops_test_support.h"
+
+namespace pingfen {
+namespace {
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = ::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+std::string Capture(const std::string& command) {
+  std::string output;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  std::array<char, 4096> buffer;
+  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
+    output.append(buffer.data(), n);
+  }
+  ::pclose(pipe);
+  return output;
+}
+
+class RecycleBinTest : public testing::WinopsTest {};
+
+TEST_F(RecycleBinTest, EmptyRecycledFolderEmptiesTheBin) {
+  WriteFile(E("a.txt"), "x");
+  ASSERT_TRUE(platform().MoveToRecycleBin(E("a.txt")));
+  EmptyRecycledFolder(platform());
+  EXPECT_EQ(platform().RecycleBinEmptied(), 1);
+}
+
+// The real Trash, in a temporary data home: what "recycled" removes is
+// listed by trash-list with its original path, and emptying removes it.
+TEST_F(RecycleBinTest, RecycledEntriesAreInTheFreedesktopTrash) {
+  if (std::system("command -v trash-list >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "trash-list (trash-cli) is not installed";
+  }
+  std::string data_home = root_ + "/data";
+  std::filesystem::create_directories(data_home);
+  ScopedEnv home("HOME", root_);
+  ScopedEnv xdg("XDG_DATA_HOME", data_home);
+  LinuxPlatform linux_platform;
+  FileOps ops(linux_platform, Writer(), PathGuard(linux_platform, {examinee_}), "GB18030");
+  WriteFile(E("gone/a.txt"), "x");
+  WriteFile(E("b.txt"), "x");
+  RecycleCommand(ops, E("gone"), false, true);
+  RecycleCommand(ops, E("b.txt"), true, true);
+  EXPECT_TRUE(Missing(E("gone")));
+  EXPECT_TRUE(Missing(E("b.txt")));
+
+  std::string env = "HOME='" + root_ + "' XDG_DATA_HOME='" + data_home + "' ";
+  std::string listed = Capture(env + "trash-list 2>/dev/null");
+  EXPECT_NE(listed.find(" " + E("gone") + "\n"), std::string::npos) << listed;
+  EXPECT_NE(listed.find(" " + E("b.txt") + "\n"), std::string::npos) << listed;
+
+  EmptyRecycledFolder(linux_platform);
+  EXPECT_EQ(Capture(env + "trash-list 2>/dev/null"), "");
+}
+
+}  // namespace
+}  // namespace pingfen

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,7 +23,9 @@ namespace pingfen::db {
 // A field value: Null, integer, real, text (UTF-8) or binary (OLE object).
 class Value {
  public:
-  struct Null {};
+  struct Null {
+    friend bool operator==(Null, Null) { return true; }
+  };
   using Blob = std::vector<unsigned char>;
 
   Value() = default;  // Null
@@ -41,11 +44,11 @@ class Value {
 
   // Text form: Null gives "", numbers their shortest decimal text.
   std::string ToText() const;
-  // Number: Null throws type mismatch (13) unless a default is given; text
-  // must be numeric as a whole (else 13).
+  // Number: Null throws 94 "无效使用 Null"; text must be numeric as a whole
+  // (else 13 type mismatch); binary gives 13.
   double ToReal() const;
-  // 16-bit read of an integer field: rounds halves to even, 6 (overflow)
-  // outside -32768..32767, 13 for text that is not a number, 94 for Null.
+  // Integer reads: round halves to even, 6 (overflow) outside the range,
+  // 13 for text that is not a number, 94 for Null.
   std::int16_t ToInt16() const;
   std::int32_t ToInt32() const;
   std::int64_t ToInt64() const;
@@ -60,7 +63,15 @@ class Value {
 };
 
 // DAO field types used by the system.
-enum class FieldType { kLong = 4, kText = 10, kMemo = 12, kInteger = 3, kReal = 7, kDate = 8, kBinary = 11 };
+enum class FieldType {
+  kLong = 4,
+  kText = 10,
+  kMemo = 12,
+  kInteger = 3,
+  kReal = 7,
+  kDate = 8,
+  kBinary = 11
+};
 
 struct FieldDef {
   std::string name;
@@ -102,7 +113,11 @@ struct OpenOptions {
   bool exclusive = false;
   bool read_only = false;
   // The system's connect string: ";pwd=" + password, or empty.
-  std::string connect;
+  std::string connect = {};
+  // Maps a file named by an external-database clause (in 'C:\data\x.mdb') to
+  // a path of this machine, e.g. Platform::NativePath. Default: backslashes
+  // become slashes.
+  std::function<std::string(const std::string&)> native_path = nullptr;
 };
 
 class Database;

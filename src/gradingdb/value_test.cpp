@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "gradingdb/database.h"
+#include "gradingdb/db_errors.h"
+
+namespace pingfen::db {
+namespace {
+
+template <typename F>
+int ErrorNumber(F&& f) {
+  try {
+    f();
+  } catch (const Error& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+TEST(ValueTest, TextForms) {
+  EXPECT_EQ(Value().ToText(), "");
+  EXPECT_EQ(Value(12).ToText(), "12");
+  EXPECT_EQ(Value(2.5).ToText(), "2.5");
+  EXPECT_EQ(Value("选择题").ToText(), "选择题");
+  EXPECT_NE(Value(), Value(""));
+}
+
+TEST(ValueTest, SixteenBitReads) {
+  EXPECT_EQ(Value("12").ToInt16(), 12);
+  EXPECT_EQ(Value(2.5).ToInt16(), 2);  // halves to even
+  EXPECT_EQ(Value(3.5).ToInt16(), 4);
+  EXPECT_EQ(Value(-32768).ToInt16(), -32768);
+  EXPECT_EQ(ErrorNumber([] { Value(32768).ToInt16(); }), err::kOverflow);
+  EXPECT_EQ(ErrorNumber([] { Value("40000").ToInt16(); }), err::kOverflow);
+  EXPECT_EQ(ErrorNumber([] { Value("12abc").ToInt16(); }), err::kTypeMismatch);
+  EXPECT_EQ(ErrorNumber([] { Value().ToInt16(); }), dberr::kInvalidUseOfNull);
+  EXPECT_EQ(ErrorNumber([] { Value(Value::Blob{1}).ToReal(); }), err::kTypeMismatch);
+  EXPECT_EQ(ErrorNumber([] { Value(1e30).ToInt64(); }), err::kOverflow);
+  EXPECT_EQ(Value(" 7.25 ").ToReal(), 7.25);
+}
+
+}  // namespace
+}  // namespace pingfen::db

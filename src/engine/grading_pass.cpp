@@ -102,21 +102,34 @@ void RunGrader(Session& session, std::string_view grader_name, Grade grade) {
   }
 }
 
+// The objective and typing graders write one row after another: one
+// transaction per type keeps that quick and a killed run consistent. (Never
+// around operation types: no transaction stays open while a grader program
+// runs.)
+template <typename Grade>
+void RunGraderInTransaction(Session& session, std::string_view grader_name, Grade grade) {
+  db::Transaction transaction(*session.GradingDb);
+  RunGrader(session, grader_name, grade);
+  transaction.Commit();
+}
+
 void GradeType(Session& session, const TypeRow& row, OperationGrader& operations,
                ProgressObserver& progress, std::string_view edition_comment) {
   switch (row.type) {
     case 1:
     case 11:
       progress.ShowProgress("正在处理选择题部分……");
-      RunGrader(session, "KRChoosePing", [&] { KRChoosePing(session, row.type); });
+      RunGraderInTransaction(session, "KRChoosePing", [&] { KRChoosePing(session, row.type); });
       return;
     case 2:
     case 3:
     case 12:
       // The Chinese typing question is graded again after every typing type.
       progress.ShowProgress("正在处理打字题部分……");
-      RunGrader(session, "pingEtype", [&] { pingEtype(session, row.type); });
-      RunGrader(session, "pingEtype", [&] { pingEtype(session, kChineseTyping); });
+      RunGraderInTransaction(session, "pingEtype", [&] {
+        pingEtype(session, row.type);
+        pingEtype(session, kChineseTyping);
+      });
       return;
     default:
       break;
@@ -125,10 +138,10 @@ void GradeType(Session& session, const TypeRow& row, OperationGrader& operations
     const bool shown_as_ordered = edition_comment == kGuangdongEdition && row.name == "填空题";
     progress.ShowProgress("正在处理" + (shown_as_ordered ? std::string("有序题") : row.name) +
                           "部分……");
-    RunGrader(session, "GradeFillType", [&] { GradeFillType(session, row.type); });
+    RunGraderInTransaction(session, "GradeFillType", [&] { GradeFillType(session, row.type); });
   } else if (row.name == kTrueFalseName) {
     progress.ShowProgress("正在处理是非题部分……");
-    RunGrader(session, "KRChoosePing", [&] { KRChoosePing(session, row.type); });
+    RunGraderInTransaction(session, "KRChoosePing", [&] { KRChoosePing(session, row.type); });
   } else {
     RunGrader(session, "PingTypeScore",
               [&] { operations.PingTypeScore(session, row.type, row.grader_program, row.name); });

@@ -1,0 +1,249 @@
+#include "engine/grading_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/field_cipher_io.h"
+#include "gradingdb/test_db.h"
+#include "platform/fake_platform.h"
+#include "runtime/settings.h"
+#include "session/session.h"
+#include "textnum/textnum.h"
+
+namespace pingfen {
+namespace {
+
+struct OperationCall {
+  std::int16_t type;
+  std::string grader_program;
+  std::string type_name;
+  friend bool operator==(const OperationCall&, const OperationCall&) = default;
+};
+
+void PrintTo(const OperationCall& call, std::ostream* out) {
+  *out << "{" << call.type << ", " << call.grader_program << ", " << call.type_name << "}";
+}
+
+class RecordingOperations : public OperationGrader {
+ public:
+  void PingTypeScore(Session&, std::int16_t type, const std::string& grader_program,
+                     const std::string& type_name) override {
+    calls.push_back({type, grader_program, type_name});
+    if (failing_types.count(type)) throw Error(err::kDatabaseEngine, "grader broke");
+  }
+  std::vector<OperationCall> calls;
+  std::set<std::int16_t> failing_types;
+};
+
+class RecordingProgress : public ProgressObserver {
+ public:
+  void ShowProgress(const std::string& message) override { lines.push_back(message); }
+  std::vector<std::string> lines;
+};
+
+class GradingPassTest : public testing::Test {
+ protected:
+  GradingPassTest() : session_(platform_, settings_) {
+    session_.context.ExamineeFolder = platform_.Root() + "/exam/";
+    session_.context.GradingFolder = platform_.Root() + "/grading";
+    platform_.CreateFolders(session_.context.ExamineeFolder);
+    platform_.CreateFolders(session_.context.GradingFolder);
+    session_.GradingDb = db::testing::MakeDatabase(
+        session_.context.GradingFolder + "/analysis.mdb",
+        {"create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, S_Score TEXT, "
+         "S_GetScore TEXT, M_TopicAns TEXT, M_StudentAnswer TEXT, m_error TEXT)",
+         "create table tbl_QuestionType (I_TypeID INTEGER, C_TestStyle TEXT, C_PingExe TEXT)",
+         "create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)"});
+  }
+
+  void Exec(const std::string& sql, const std::vector<db::Value>& params = {}) {
+    session_.GradingDb->Execute(sql, params);
+  }
+  void AddType(const db::Value& type, const db::Value& name, const db::Value& program = {}) {
+    Exec("insert into tbl_QuestionType values (?, ?, ?)", {type, name, program});
+  }
+  void AddQuestion(int question, int type, const std::string& full_score,
+                   const db::Value& convention = db::Value("x"),
+                   const db::Value& answer = db::Value()) {
+    Exec(
+        "insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_Score, M_TopicAns, "
+        "M_StudentAnswer) values (?, ?, ?, ?, ?)",
+        {question, type, full_score, convention, answer});
+  }
+  db::Value Score(int question) {
+    auto row = session_.GradingDb->Query(
+        "select S_GetScore from tbl_AnalysisPaper where I_QuestionNo=?", {question});
+    return row->Get("S_GetScore");
+  }
+  std::string Log() {
+    auto bytes = platform_.ReadFile(session_.context.ExamineeFolder + "KRScore.log");
+    if (!bytes) return {};
+    return textnum::AnsiToUtf8(*bytes, "GB18030").value_or("<not GB18030>");
+  }
+  void Run(std::string_view edition = "") {
+    GradingPass(session_, operations_, progress_, edition);
+  }
+
+  FakePlatform platform_;
+  Settings settings_;
+  Session session_;
+  RecordingOperations operations_;
+  RecordingProgress progress_;
+};
+
+TEST(HasOddTenths, LooksAtTheTenthsDigitOnly) {
+  for (double score : {2.0, 2.5, 3.0, 12.5, 0.0, 100.0, 2.05, 0.5}) {
+    EXPECT_FALSE(HasOddTenths(score)) << score;
+  }
+  for (double score : {2.3, 1.25, 1.2, 0.1, 4.1, 0.7, 9.9}) {
+    EXPECT_TRUE(HasOddTenths(score)) << score;
+  }
+}
+
+TEST_F(GradingPassTest, OddTenthsFlagFollowsTheFullScores) {
+  AddType(40, "Word操作", "w.exe");
+  AddQuestion(1, 40, "2");
+  AddQuestion(2, 40, "2.5");
+  AddQuestion(3, 40, "3");
+  Run();
+  EXPECT_FALSE(session_.OddTenths);
+
+  AddQuestion(4, 40, "1.2");
+  Run();
+  EXPECT_TRUE(session_.OddTenths);
+
+  // Never set back during the run's life, even when the paper changes.
+  Exec("delete from tbl_AnalysisPaper where I_QuestionNo=4");
+  Run();
+  EXPECT_TRUE(session_.OddTenths);
+}
+
+TEST_F(GradingPassTest, OddTenthsScanDeciphersEncipheredFullScores) {
+  Exec("insert into tbl_encrypt values ('s_score', 1)");
+  AddType(40, "Word操作", "w.exe");
+  AddQuestion(1, 40, EncipherField(session_, "2.5", CipherMode::kScore));
+  AddQuestion(2, 40, EncipherField(session_, "2.3", CipherMode::kScore));
+  Run();
+  EXPECT_TRUE(session_.OddTenths);
+  EXPECT_EQ(operations_.calls.size(), 1u);
+}
+
+TEST_F(GradingPassTest, FullScoresThatAreNotNumbersDoNotStopThePass) {
+  AddType(40, "Word操作", "w.exe");
+  AddType(41, "Excel操作", "x.exe");
+  AddQuestion(1, 40, "abc");
+  Exec("insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_Score) values (2, 41, NULL)");
+  AddQuestion(3, 41, "2.3");
+  Run();
+  EXPECT_TRUE(session_.OddTenths);
+  EXPECT_EQ(operations_.calls.size(), 2u);
+}
+
+TEST_F(GradingPassTest, RoutesEachTypeToItsGrader) {
+  AddType(4, "Windows操作", "winping.exe");
+  AddType(27, "是非题");
+  AddType(26, "填空题");
+  AddType(30, "简答题");
+  AddType(50, "网页操作", "ie.exe");
+  AddType(60, "选择题");  // a choice name on an unknown number: an external grader
+  AddQuestion(1, 4, "5");
+  AddQuestion(2, 27, "2", db::Value("-1"), db::Value("-1"));
+  AddQuestion(3, 26, "4", db::Value("a@b"), db::Value("a@b"));
+  AddQuestion(4, 30, "3", db::Value("x"), db::Value("x"));
+  AddQuestion(5, 50, "5");
+  AddQuestion(6, 60, "5");
+  AddQuestion(7, 99, "5");  // no type row: not graded
+
+  Run();
+
+  EXPECT_EQ(operations_.calls, (std::vector<OperationCall>{{4, "winping.exe", "Windows操作"},
+                                                           {50, "ie.exe", "网页操作"},
+                                                           {60, "", "选择题"}}));
+  EXPECT_EQ(progress_.lines,
+            (std::vector<std::string>{"正在处理是非题部分……", "正在处理填空题部分……",
+                                      "正在处理简答题部分……"}));
+  EXPECT_EQ(Score(2), db::Value("2"));
+  EXPECT_EQ(Score(3), db::Value("4"));
+  EXPECT_EQ(Score(4), db::Value("3"));
+  EXPECT_TRUE(Score(7).IsNull());
+}
+
+TEST_F(GradingPassTest, GuangdongEditionRenamesOnlyTheFillInProgressLine) {
+  AddType(26, "填空题");
+  AddType(27, "是非题");
+  AddType(28, "有序题");
+  AddQuestion(1, 26, "4", db::Value("a"), db::Value("a"));
+  AddQuestion(2, 27, "2", db::Value("0"), db::Value("0"));
+  AddQuestion(3, 28, "2", db::Value("a@b"), db::Value("a@b"));
+  Run(kGuangdongEdition);
+  EXPECT_EQ(progress_.lines,
+            (std::vector<std::string>{"正在处理有序题部分……", "正在处理是非题部分……",
+                                      "正在处理有序题部分……"}));
+  EXPECT_EQ(Score(1), db::Value("4"));
+}
+
+TEST_F(GradingPassTest, QuestionFilterSelectsWholeTypes) {
+  AddType(40, "Word操作", "w.exe");
+  AddType(41, "Excel操作", "x.exe");
+  AddType(42, "PPT操作", "p.exe");
+  AddQuestion(7, 40, "5");
+  AddQuestion(3, 41, "5");
+  AddQuestion(17, 41, "5");  // "|7|" is not in "|3||17|"
+  AddQuestion(9, 42, "5");
+  AddQuestion(70, 42, "5");
+  session_.context.QuestionFilter = {7, 9};
+  Run();
+  EXPECT_EQ(operations_.calls,
+            (std::vector<OperationCall>{{40, "w.exe", "Word操作"}, {42, "p.exe", "PPT操作"}}));
+}
+
+TEST_F(GradingPassTest, NullTypeFieldsKeepThePreviousRowsValues) {
+  AddType(40, "Word操作", "w.exe");
+  AddType(41, db::Value(), db::Value());
+  AddType(db::Value(), "Excel操作", db::Value());  // no number: not in the paper
+  AddQuestion(1, 40, "5");
+  AddQuestion(2, 41, "5");
+  Run();
+  EXPECT_EQ(operations_.calls,
+            (std::vector<OperationCall>{{40, "w.exe", "Word操作"}, {41, "w.exe", "Word操作"}}));
+}
+
+TEST_F(GradingPassTest, AGraderErrorDoesNotStopTheOtherTypes) {
+  AddType(40, "Word操作", "w.exe");
+  AddType(27, "是非题");
+  AddQuestion(1, 40, "5");
+  AddQuestion(2, 27, "2", db::Value("-1"), db::Value("-1"));
+  operations_.failing_types = {40};
+  Run();
+  EXPECT_EQ(Score(2), db::Value("2"));
+  EXPECT_NE(Log().find("错误来自PingTypeScoregrader broke"), std::string::npos) << Log();
+}
+
+TEST_F(GradingPassTest, MissingTypeTableEndsThePassWithALogLine) {
+  AddQuestion(1, 27, "2", db::Value("-1"), db::Value("-1"));
+  Exec("drop table tbl_QuestionType");
+  Run();
+  EXPECT_TRUE(operations_.calls.empty());
+  EXPECT_TRUE(Score(1).IsNull());
+  EXPECT_NE(Log().find("错误来自GradingPass"), std::string::npos) << Log();
+}
+
+TEST_F(GradingPassTest, TypingTypesGradeTheChineseTypingQuestionAfterEach) {
+  AddType(2, "英文打字");
+  AddType(3, "中文打字");
+  AddQuestion(1, 2, "10", db::Value("100,200,10,1"));
+  AddQuestion(2, 3, "10", db::Value("100,200,10,1"));
+  platform_.WriteFile(session_.context.ExamineeFolder + "engl000.log", "180\r\n");
+  platform_.WriteFile(session_.context.ExamineeFolder + "chin000.log", "175\r\n");
+  Run();
+  EXPECT_EQ(progress_.lines,
+            (std::vector<std::string>{"正在处理打字题部分……", "正在处理打字题部分……"}));
+  EXPECT_EQ(Score(1), db::Value("10"));
+  EXPECT_EQ(Score(2), db::Value("10"));
+}
+
+}  // namespace
+}  // namespace pingfen

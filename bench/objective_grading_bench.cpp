@@ -1,0 +1,167 @@
+// Grading a generated paper of 2,000 objective questions (choice under each
+// scoring rule, fill-in with markers and escapes, true/false) through the
+// grading pass, plain and with the score and answer fields enciphered.
+// Baseline, in the same run: a pass that only reads each row and writes a
+// fixed S_GetScore inside one transaction.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/field_cipher_io.h"
+#include "engine/grading_pass.h"
+#include "gradingdb/database.h"
+#include "platform/fake_platform.h"
+#include "runtime/settings.h"
+#include "session/session.h"
+
+namespace pingfen {
+namespace {
+
+constexpr int kQuestions = 2000;
+
+struct GeneratedQuestion {
+  int type;
+  std::string full_score, convention, answer;
+};
+
+// Half choice, three tenths fill-in, a fifth true/false.
+GeneratedQuestion Generate(int i) {
+  static const char* const kMarkers[] = {"[NN]", "[NY]", "[YN]", "[YY]", ""};
+  const int kind = i % 10;
+  if (kind < 5) {
+    const int standard = i % 15 + 1;
+    const int answers[] = {standard, standard & (standard - 1), standard | 16, 0};
+    const int answer = answers[i % 4];
+    return {1, std::to_string(1 + i % 4), std::to_string(standard),
+            answer ? std::to_string(answer) : std::string()};
+  }
+  if (kind < 8) {
+    const std::string marker = kMarkers[i % 5];
+    const std::string convention = marker + "Abc\\@x@d#E#f@g h\\#" + std::to_string(i);
+    const std::string answer =
+        i % 3 ? "abc\\@x@e@gh\\#" + std::to_string(i) : "ABC@x@zz@g h#" + std::to_string(i);
+    return {26, "4", convention, answer};
+  }
+  const char* const tf[] = {"-1", "0"};
+  return {27, "2", tf[i % 2], i % 5 ? tf[(i / 2) % 2] : ""};
+}
+
+class BenchPaper {
+ public:
+  BenchPaper(int rule, bool enciphered) : session_(platform_, settings_) {
+    RunContext& context = session_.context;
+    context.ExamineeFolder = platform_.Root() + "/exam/";
+    context.GradingFolder = platform_.Root() + "/grading";
+    platform_.CreateFolders(context.ExamineeFolder);
+    platform_.CreateFolders(context.GradingFolder);
+
+    const std::string bank = context.GradingFolder + "/pbase.mdb";
+    {
+      auto db = db::Database::Create(bank);
+      db->Execute("create table tbl_paper (I_MoreChoiceScore INTEGER)");
+      db->Execute("insert into tbl_paper values (?)", {rule});
+      db->Close();
+    }
+    db::SetDatabasePassword(bank, "", settings_.Get(key::kQuestionBankPassword));
+
+    session_.GradingDb = db::Database::Create(context.GradingFolder + "/analysis.mdb");
+    db::Database& grading_db = *session_.GradingDb;
+    grading_db.Execute(
+        "create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, S_Score TEXT, "
+        "S_GetScore TEXT, M_TopicAns TEXT, M_StudentAnswer TEXT, m_error TEXT)");
+    grading_db.Execute(
+        "create table tbl_QuestionType (I_TypeID INTEGER, C_TestStyle TEXT, C_PingExe TEXT)");
+    grading_db.Execute("create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)");
+    grading_db.Execute("insert into tbl_QuestionType values (1, '选择题', NULL)");
+    grading_db.Execute("insert into tbl_QuestionType values (26, '填空题', NULL)");
+    grading_db.Execute("insert into tbl_QuestionType values (27, '是非题', NULL)");
+    for (const char* group : {"s_score", "m_answer"}) {
+      grading_db.Execute("insert into tbl_encrypt values (?, ?)", {group, enciphered ? 1 : 0});
+    }
+    db::Transaction transaction(grading_db);
+    for (int i = 1; i <= kQuestions; ++i) {
+      const GeneratedQuestion q = Generate(i);
+      grading_db.Execute(
+          "insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_Score, M_TopicAns, "
+          "M_StudentAnswer) values (?, ?, ?, ?, ?)",
+          {i, q.type, Stored(q.full_score, enciphered, CipherMode::kScore),
+           Stored(q.convention, enciphered, CipherMode::kAnswer),
+           Stored(q.answer, enciphered, CipherMode::kAnswer)});
+    }
+    transaction.Commit();
+  }
+
+  Session& session() { return session_; }
+
+ private:
+  db::Value Stored(const std::string& text, bool enciphered, CipherMode mode) {
+    return db::Value(enciphered ? EncipherField(session_, text, mode) : text);
+  }
+
+  FakePlatform platform_;
+  Settings settings_;
+  Session session_;
+};
+
+class NoOperations : public OperationGrader {
+ public:
+  void PingTypeScore(Session&, std::int16_t, const std::string&, const std::string&) override {}
+};
+
+class NoProgress : public ProgressObserver {
+ public:
+  void ShowProgress(const std::string&) override {}
+};
+
+// Args: scoring rule (1 all or nothing, 2 proportional, 3 half credit),
+// enciphered (0/1).
+void BM_GradeObjectivePaper(benchmark::State& state) {
+  BenchPaper paper(static_cast<int>(state.range(0)), state.range(1) != 0);
+  NoOperations operations;
+  NoProgress progress;
+  for (auto _ : state) {
+    GradingPass(paper.session(), operations, progress, "");
+  }
+  state.SetItemsProcessed(state.iterations() * kQuestions);
+}
+BENCHMARK(BM_GradeObjectivePaper)
+    ->ArgNames({"rule", "enciphered"})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({3, 0})
+    ->Args({2, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The least a grading pass must do: read every row once and write a score.
+void BM_BaselineFixedScore(benchmark::State& state) {
+  BenchPaper paper(1, state.range(0) != 0);
+  db::Database& grading_db = *paper.session().GradingDb;
+  for (auto _ : state) {
+    db::Transaction transaction(grading_db);
+    auto rows =
+        grading_db.OpenRecordset("select * from tbl_analysispaper", db::RecordsetType::kDynaset);
+    for (; !rows->Eof(); rows->MoveNext()) {
+      benchmark::DoNotOptimize(rows->Get("M_TopicAns").ToText());
+      benchmark::DoNotOptimize(rows->Get("M_StudentAnswer").ToText());
+      benchmark::DoNotOptimize(rows->Get("S_Score").ToText());
+      rows->Edit();
+      rows->Set("S_GetScore", db::Value("1"));
+      rows->Update();
+    }
+    rows->Close();
+    transaction.Commit();
+  }
+  state.SetItemsProcessed(state.iterations() * kQuestions);
+}
+BENCHMARK(BM_BaselineFixedScore)
+    ->ArgNames({"enciphered"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace pingfen
+
+BENCHMARK_MAIN();

@@ -1,0 +1,193 @@
+// A whole paper of every objective and typing type through the grading pass
+// and the statistics, plain and with the score and answer fields enciphered.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/field_cipher_io.h"
+#include "engine/grading_pass.h"
+#include "engine/statistics.h"
+#include "gradingdb/test_db.h"
+#include "platform/fake_platform.h"
+#include "runtime/settings.h"
+#include "session/session.h"
+#include "textnum/textnum.h"
+
+namespace pingfen {
+namespace {
+
+struct Question {
+  int number;
+  int type;
+  int level;
+  const char* full_score;
+  const char* convention;
+  const char* answer;  // nullptr: no answer recorded
+};
+
+constexpr Question kPaper[] = {
+    {1, 1, 1, "2", "5", "1"},  // AC against A
+    {2, 1, 1, "2", "7", "7"},
+    {3, 1, 1, "3", "3", "03"},
+    {4, 1, 1, "2", "7", "15"},
+    {5, 11, 1, "2.5", "15", "15"},
+    {6, 27, 1, "2", "-1", "-1"},
+    {7, 27, 1, "2", "0", nullptr},
+    {8, 26, 2, "4", "[NN]Abc@d#E", "abc@e"},
+    {9, 26, 2, "3", "a\\@b@c", "a\\@b@c"},
+    {10, 26, 2, "2", "[YY]A b@c", "Ab@C"},
+    {11, 28, 2, "3", "A@B@C", "A@C@B"},
+    {12, 2, 2, "10", "100,200,10,1", nullptr},
+    {13, 3, 2, "10", "100,200,10,1,0.6", nullptr},
+    {14, 12, 2, "10", "100,200,10,1", nullptr},
+};
+
+struct TypeName {
+  int type;
+  const char* name;
+};
+
+constexpr TypeName kTypes[] = {{1, "单项选择题"}, {11, "多项选择题"}, {27, "是非题"},
+                               {26, "填空题"},    {28, "有序题"},     {2, "英文打字"},
+                               {3, "中文打字"},   {12, "打字"}};
+
+// The paper's scores as the examinee earned them, deciphered.
+struct Outcome {
+  std::map<int, std::string> scores;
+  float level1 = 0, level2 = 0;
+  bool operator==(const Outcome&) const = default;
+};
+
+class NoOperations : public OperationGrader {
+ public:
+  void PingTypeScore(Session&, std::int16_t type, const std::string&, const std::string&) override {
+    ADD_FAILURE() << "no operation type on this paper, got " << type;
+  }
+};
+
+class SilentProgress : public ProgressObserver {
+ public:
+  void ShowProgress(const std::string&) override {}
+};
+
+class WholePaper {
+ public:
+  explicit WholePaper(bool enciphered) : session_(platform_, settings_) {
+    RunContext& context = session_.context;
+    context.ExamineeFolder = platform_.Root() + "/exam/";
+    context.GradingFolder = platform_.Root() + "/grading";
+    context.AdmissionNo = "2024001";
+    platform_.CreateFolders(context.ExamineeFolder);
+    platform_.CreateFolders(context.GradingFolder);
+    MakeQuestionBank();
+    session_.GradingDb = db::testing::MakeDatabase(
+        context.GradingFolder + "/analysis.mdb",
+        {"create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, S_Score TEXT, "
+         "S_GetScore TEXT, M_TopicAns TEXT, M_StudentAnswer TEXT, m_error TEXT)",
+         "create table tbl_Account (I_QuestionNo INTEGER, I_TypeID INTEGER, I_Distin INTEGER, "
+         "S_Score TEXT, S_GetScore TEXT, C_StudentID TEXT)",
+         "create table tbl_QuestionType (I_TypeID INTEGER, C_TestStyle TEXT, C_PingExe TEXT)",
+         "create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)"});
+    db::Database& grading_db = *session_.GradingDb;
+    for (const char* group : {"s_score", "m_answer"}) {
+      grading_db.Execute("insert into tbl_encrypt values (?, ?)", {group, enciphered ? 1 : 0});
+    }
+    for (const TypeName& t : kTypes) {
+      grading_db.Execute("insert into tbl_QuestionType values (?, ?, NULL)", {t.type, t.name});
+    }
+    for (const Question& q : kPaper) {
+      grading_db.Execute(
+          "insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_Score, M_TopicAns, "
+          "M_StudentAnswer) values (?, ?, ?, ?, ?)",
+          {q.number, q.type, Stored(q.full_score, CipherMode::kScore),
+           Stored(q.convention, CipherMode::kAnswer),
+           q.answer ? Stored(q.answer, CipherMode::kAnswer) : db::Value()});
+      grading_db.Execute(
+          "insert into tbl_Account (I_QuestionNo, I_TypeID, I_Distin, S_Score) values (?, ?, ?, ?)",
+          {q.number, q.type, q.level, Stored(q.full_score, CipherMode::kScore)});
+    }
+    platform_.WriteFile(context.ExamineeFolder + "engl000.log", "175,12\r\n");
+    platform_.WriteFile(context.ExamineeFolder + "chin000.log", "121\r\n");
+    platform_.WriteFile(context.ExamineeFolder + "type000.log", "175\r\n");
+  }
+
+  Outcome Grade() {
+    NoOperations operations;
+    SilentProgress progress;
+    GradingPass(session_, operations, progress, "");
+    EXPECT_TRUE(WriteTongJi(session_));
+    Outcome outcome;
+    MissingLevels missing;
+    outcome.level1 = LevelTotal(session_, 1, missing);
+    outcome.level2 = LevelTotal(session_, 2, missing);
+    auto rows = session_.GradingDb->OpenRecordset("select * from tbl_AnalysisPaper");
+    for (; !rows->Eof(); rows->MoveNext()) {
+      const int number = rows->Get("I_QuestionNo").ToInt32();
+      const db::Value& stored = rows->Get("S_GetScore");
+      EXPECT_FALSE(stored.IsNull()) << "question " << number << " not graded";
+      if (stored.IsNull()) continue;
+      if (enciphered()) {
+        EXPECT_FALSE(textnum::IsNumeric(stored.ToText())) << number;
+      }
+      outcome.scores[number] = ReadScoreField(session_, *rows, "S_GetScore");
+    }
+    return outcome;
+  }
+
+  std::string Log() {
+    auto bytes = platform_.ReadFile(session_.context.ExamineeFolder + "KRScore.log");
+    return bytes ? textnum::AnsiToUtf8(*bytes, "GB18030").value_or("?") : "";
+  }
+
+ private:
+  bool enciphered() { return IsGroupEnciphered(session_, group::kScore); }
+
+  db::Value Stored(const char* text, CipherMode mode) {
+    const std::string_view group = mode == CipherMode::kScore ? group::kScore : group::kAnswer;
+    if (!IsGroupEnciphered(session_, group)) return db::Value(text);
+    return db::Value(EncipherField(session_, text, mode));
+  }
+
+  // Proportional scoring for questions with several correct options.
+  void MakeQuestionBank() {
+    const std::string path = session_.context.GradingFolder + "/pbase.mdb";
+    db::testing::MakeDatabase(path, {"create table tbl_paper (I_MoreChoiceScore INTEGER)",
+                                     "insert into tbl_paper values (2)"})
+        ->Close();
+    db::SetDatabasePassword(path, "", settings_.Get(key::kQuestionBankPassword));
+  }
+
+  FakePlatform platform_;
+  Settings settings_;
+  Session session_;
+};
+
+TEST(WholePaper, GradingTwiceGivesTheSameScores) {
+  WholePaper paper(false);
+  const Outcome first = paper.Grade();
+  const Outcome second = paper.Grade();
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(first.scores.size(), std::size(kPaper));
+  EXPECT_EQ(paper.Log(), "");
+  // A few anchors: proportional choice, true/false, typing by both rules.
+  EXPECT_EQ(first.scores.at(1), "1");
+  EXPECT_EQ(first.scores.at(6), "2");
+  EXPECT_EQ(first.scores.at(7), "0");
+  EXPECT_EQ(first.scores.at(12), "10");
+  EXPECT_EQ(first.scores.at(13), "7");
+  EXPECT_EQ(first.scores.at(14), "9");
+}
+
+TEST(WholePaper, EncipheredFieldsGiveTheSameScoresAsPlain) {
+  WholePaper plain(false);
+  WholePaper enciphered(true);
+  const Outcome expected = plain.Grade();
+  EXPECT_EQ(enciphered.Grade(), expected);
+  EXPECT_EQ(enciphered.Grade(), expected);
+  EXPECT_EQ(enciphered.Log(), "");
+}
+
+}  // namespace
+}  // namespace pingfen

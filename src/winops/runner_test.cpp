@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "runtime/error.h"
+#include "runtime/run_context.h"
+#include "runtime/run_log.h"
+#include "runtime/settings.h"
 #include "winops/win_cls.h"
 #include "winops/winops_test_support.h"
 
@@ -192,6 +195,19 @@ TEST_F(RunnerTest, LaterLinesSeeEarlierEffects) {
   Run("#15\r\nfilecont #\\sub\\a.txt hello 5\r\nmove #\\sub\\a.txt* #\\b.txt 5\r\nrd #\\sub 5");
   EXPECT_EQ(ReadFile(E("b.txt")), "hello\r\n");
   EXPECT_TRUE(Missing(E("sub")));
+}
+
+TEST_F(RunnerTest, InARunTheLinesGoToTheProgressFile) {
+  RunContext context;
+  context.ExamineeFolder = examinee_;
+  Settings settings;
+  RunLog log(platform(), context, settings);
+  WinCls cls(platform(), log, settings);
+  cls.fPing(examinee_, "#5\r\nfilecont #\\a.txt 中文 5", 100, {2010, 5, 10});
+  std::string progress = ReadFile(platform().ProgramFolder() + "/quendalog.dat");
+  EXPECT_TRUE(progress.starts_with("6\r\n")) << progress;
+  EXPECT_NE(progress.find("filecont #\\a.txt \xD6\xD0\xCE\xC4\r\n"), std::string::npos);
+  EXPECT_EQ(ReadFile(E("a.txt")), "\xD6\xD0\xCE\xC4\r\n");  // the default code page
 }
 
 }  // namespace

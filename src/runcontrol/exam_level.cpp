@@ -29,7 +29,7 @@ std::int32_t GetVIDUGrade(Session& session) {
       return 0;
     }
     auto image = platform.ReadFile(*path);
-    auto resources = image ? PeStringResources::Parse(*image) : std::nullopt;
+    auto resources = image ? PeStringResources::Parse(std::move(*image)) : std::nullopt;
     if (!resources) {
       session.log.WriteProgress("无法加载" + *path);
       return 0;

@@ -62,7 +62,8 @@ std::string Utf16ToUtf8(std::string_view bytes, std::size_t offset, std::size_t 
 
 }  // namespace
 
-std::optional<PeStringResources> PeStringResources::Parse(std::string_view image) {
+std::optional<PeStringResources> PeStringResources::Parse(std::string image_bytes) {
+  std::string_view image(image_bytes);
   if (!Fits(image, 0, 0x40) || image.substr(0, 2) != "MZ") return std::nullopt;
   std::uint32_t pe = U32(image, 0x3C);
   if (!Fits(image, pe, 24) || image.substr(pe, 4) != std::string_view("PE\0\0", 4))
@@ -95,11 +96,11 @@ std::optional<PeStringResources> PeStringResources::Parse(std::string_view image
       if (!Fits(image, raw_offset, 0)) return std::nullopt;
       std::uint32_t present =
           static_cast<std::uint32_t>(std::min<std::uint64_t>(raw_size, image.size() - raw_offset));
-      return PeStringResources(image, rva, raw_offset, present, resource_rva);
+      return PeStringResources(std::move(image_bytes), rva, raw_offset, present, resource_rva);
     }
   }
   // A valid image without resources: every string is absent.
-  return PeStringResources(image, 0, 0, 0, 0);
+  return PeStringResources(std::move(image_bytes), 0, 0, 0, 0);
 }
 
 std::optional<std::uint32_t> PeStringResources::Offset(std::uint32_t rva,

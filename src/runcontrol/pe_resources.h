@@ -6,14 +6,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
+#include <utility>
 
 namespace pingfen {
 
 class PeStringResources {
  public:
-  // nullopt when the bytes are not a PE image ("cannot load").
-  static std::optional<PeStringResources> Parse(std::string_view image);
+  // nullopt when the bytes are not a PE image ("cannot load"). The object
+  // keeps the bytes.
+  static std::optional<PeStringResources> Parse(std::string image);
 
   // String `id` as UTF-8, at most `max_chars` UTF-16 units as LoadString
   // would copy them; nullopt when the image has no such string (an empty
@@ -21,9 +22,9 @@ class PeStringResources {
   std::optional<std::string> Get(std::uint32_t id, std::size_t max_chars = 255) const;
 
  private:
-  PeStringResources(std::string_view image, std::uint32_t section_rva, std::uint32_t section_offset,
+  PeStringResources(std::string image, std::uint32_t section_rva, std::uint32_t section_offset,
                     std::uint32_t section_size, std::uint32_t resource_rva)
-      : image_(image),
+      : image_(std::move(image)),
         section_rva_(section_rva),
         section_offset_(section_offset),
         section_size_(section_size),
@@ -36,7 +37,7 @@ class PeStringResources {
   std::optional<std::uint32_t> FindEntry(std::uint32_t directory, std::uint32_t id,
                                          bool want_subdirectory) const;
 
-  std::string_view image_;  // the caller keeps the bytes alive
+  std::string image_;
   std::uint32_t section_rva_;
   std::uint32_t section_offset_;
   std::uint32_t section_size_;

@@ -1,0 +1,177 @@
+#include "runcontrol/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/error.h"
+
+namespace pingfen {
+namespace {
+
+using Fields = std::vector<std::string>;
+
+int ErrorNumber(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Error& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+TEST(SplitFields, PiecesAreTrimmedAndCounted) {
+  struct Case {
+    const char* text;
+    const char* separator;
+    Fields expected;
+  } cases[] = {
+      {"", ",", {""}},
+      {"a", ",", {"a"}},
+      {" 0 , C:\\ks ,C:\\pf,123, 0", ",", {"0", "C:\\ks", "C:\\pf", "123", "0"}},
+      {",,", ",", {"", "", ""}},
+      {"3|7|12", "|", {"3", "7", "12"}},
+      {"a,", ",", {"a", ""}},
+      {"考生,路径", ",", {"考生", "路径"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SplitFields(c.text, c.separator), c.expected) << c.text;
+}
+
+TEST(SplitFields, ThirtyThirdFieldIsSubscriptOutOfRange) {
+  EXPECT_EQ(SplitFields(std::string(31, ','), ",").size(), 32u);
+  EXPECT_EQ(ErrorNumber([] { SplitFields(std::string(32, ','), ","); }), 9);
+}
+
+TEST(ParentFolder, CutsAtTheLastSeparator) {
+  struct Case {
+    const char* path;
+    const char* expected;
+  } cases[] = {
+      {"C:\\exam\\bin", "C:\\exam"},
+      {"C:\\exam\\bin\\", "C:\\exam\\bin"},
+      {"C:\\", "C:"},
+      {"/opt/pingfen/bin", "\\opt\\pingfen"},
+      {"/opt", ""},
+      {"C:/a\\b/c", "C:\\a\\b"},
+      {"nofolder", "<current>"},
+      {"", "<current>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParentFolder(c.path, "<current>"), c.expected) << c.path;
+}
+
+TEST(ParseFlagField, WordsAndNumbers) {
+  struct Case {
+    const char* text;
+    bool value;
+  } cases[] = {{"True", true}, {"TRUE", true}, {"false", false}, {"0", false},
+               {"1", true},    {"-1", true},   {"2.5", true},    {" 0 ", false}};
+  for (const auto& c : cases) EXPECT_EQ(ParseFlagField(c.text), c.value) << c.text;
+  for (const char* bad : {"abc", "yes", "", "1x", "T"})
+    EXPECT_EQ(ErrorNumber([&] { ParseFlagField(bad); }), 13) << bad;
+}
+
+TEST(ParseInt16Field, SixteenBitsOrError) {
+  EXPECT_EQ(ParseInt16Field("12"), 12);
+  EXPECT_EQ(ParseInt16Field("-32768"), -32768);
+  EXPECT_EQ(ParseInt16Field("2.5"), 2);
+  EXPECT_EQ(ErrorNumber([] { ParseInt16Field("32768"); }), 6);
+  EXPECT_EQ(ErrorNumber([] { ParseInt16Field("x"); }), 13);
+  EXPECT_EQ(ErrorNumber([] { ParseInt16Field(""); }), 13);
+}
+
+TEST(ParseQuestionFilter, ZeroMeansTheWholePaper) {
+  using Filter = std::vector<std::int16_t>;
+  struct Case {
+    const char* text;
+    Filter expected;
+  } cases[] = {
+      {"0", {}},       {"0.0", {}}, {" 0 ", {}},  {"3|7|12", {3, 7, 12}},
+      {"5", {5}},      {"", {0}},   {"abc", {0}}, {"1.6|2.5|3x", {2, 2, 3}},
+      {"0|4", {0, 4}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseQuestionFilter(c.text), c.expected) << c.text;
+  EXPECT_EQ(ErrorNumber([] { ParseQuestionFilter("40000"); }), 6);
+}
+
+TEST(CommandLineFields, FiveFieldsTakeEveryDefault) {
+  RunContext context;
+  context.ShowLevelScores = false;  // proves the defaults are written
+  context.ReviewMode = false;
+  context.QuestionFilter = {9};
+  Fields fields = SplitFields("0,C:\\ks,C:\\pf,20240001,1", ",");
+  ApplyLeadingFields(fields, context);
+  ApplyOptionalFields(fields, "2024-05-06", context);
+  EXPECT_FALSE(context.ShowResults);
+  EXPECT_EQ(context.ExamineeFolder, "C:\\ks");
+  EXPECT_EQ(context.GradingFolder, "C:\\pf");
+  EXPECT_EQ(context.AdmissionNo, "20240001");
+  EXPECT_FALSE(context.Reserved6);
+  EXPECT_TRUE(context.ShowLevelScores);
+  EXPECT_TRUE(context.QuestionFilter.empty());
+  EXPECT_TRUE(context.ReviewMode);
+  EXPECT_EQ(context.SubjectNo, 0);
+  EXPECT_EQ(context.ExamKind, 0);
+  EXPECT_EQ(context.CampaignId, "");
+  EXPECT_FALSE(context.DemoVariant);
+  EXPECT_FALSE(context.LocalDemoOnly);
+  EXPECT_TRUE(context.AllowRegrade);
+  EXPECT_FALSE(context.SubjectiveMode);
+  EXPECT_TRUE(context.SubjectiveOnly);
+  EXPECT_EQ(context.Reserved18, "2024-05-06");
+}
+
+TEST(CommandLineFields, EighteenFieldsAllRead) {
+  RunContext context;
+  Fields fields =
+      SplitFields("1,ks,pf,9,create,true,0,3|7|12,False,12,1,camp-1,1,1,0,1,0,reserved", ",");
+  ApplyLeadingFields(fields, context);
+  ApplyOptionalFields(fields, "today", context);
+  EXPECT_TRUE(context.ShowResults);
+  EXPECT_TRUE(IsGenerationRequest(context.GenerationRequest));
+  EXPECT_TRUE(context.Reserved6);
+  EXPECT_FALSE(context.ShowLevelScores);
+  EXPECT_EQ(context.QuestionFilter, (std::vector<std::int16_t>{3, 7, 12}));
+  EXPECT_FALSE(context.ReviewMode);
+  EXPECT_EQ(context.SubjectNo, 12);
+  EXPECT_EQ(context.ExamKind, 1);
+  EXPECT_EQ(context.CampaignId, "camp-1");
+  EXPECT_TRUE(context.DemoVariant);
+  EXPECT_TRUE(context.LocalDemoOnly);
+  EXPECT_FALSE(context.AllowRegrade);
+  EXPECT_TRUE(context.SubjectiveMode);
+  EXPECT_FALSE(context.SubjectiveOnly);
+  EXPECT_EQ(context.Reserved18, "reserved");
+}
+
+TEST(CommandLineFields, FieldOneOnlyOneShowsResults) {
+  for (const char* text : {"yes", "0", "true", "", "01"}) {
+    RunContext context;
+    ApplyLeadingFields(SplitFields(std::string(text) + ",ks,pf,1,0", ","), context);
+    EXPECT_FALSE(context.ShowResults) << text;
+  }
+}
+
+TEST(CommandLineFields, GenerationRequestIgnoresLetterCase) {
+  EXPECT_TRUE(IsGenerationRequest("CREATE"));
+  EXPECT_TRUE(IsGenerationRequest("Create"));
+  EXPECT_FALSE(IsGenerationRequest("1"));
+  EXPECT_FALSE(IsGenerationRequest("created"));
+}
+
+TEST(CommandLineFields, BadOptionalFieldsAreErrors) {
+  struct Case {
+    const char* line;
+    int error;
+  } cases[] = {
+      {"0,ks,pf,1,0,0,1,0,abc", 13},     // field 9
+      {"0,ks,pf,1,0,0,1,0,1,99999", 6},  // field 10
+      {"0,ks,pf,1,0,,1", 13},            // empty flag field 6
+      {"0,ks,pf,1,0,0,1,70000", 6},      // field 8 piece
+  };
+  for (const auto& c : cases) {
+    RunContext context;
+    Fields fields = SplitFields(c.line, ",");
+    EXPECT_EQ(ErrorNumber([&] { ApplyOptionalFields(fields, "", context); }), c.error) << c.line;
+  }
+}
+
+}  // namespace
+}  // namespace pingfen

@@ -1,0 +1,44 @@
+#include "runcontrol/grader_table.h"
+
+#include <gtest/gtest.h>
+
+#include "runcontrol/testing/main_fixture.h"
+
+namespace pingfen {
+namespace {
+
+class GraderTableTest : public testing::MainFixture {};
+
+TEST_F(GraderTableTest, LoadsRowsInOrderAndMatchesFlagsWithoutCase) {
+  MakeDatabase(program_ + "/torvex.mdb",
+               {"create table tbl_pinginfo (c_pingflag text, c_pingexe text)",
+                "insert into tbl_pinginfo values ('WORD', 'wordping.exe')",
+                "insert into tbl_pinginfo values ('excel', null)",
+                "insert into tbl_pinginfo values ('word', 'second.exe')",
+                "insert into tbl_pinginfo values (null, 'noflag.exe')"});
+  session_.GraderTable.push_back({"stale", "stale.exe"});
+  LoadGraderTable(session_);
+  ASSERT_EQ(session_.GraderTable.size(), 4u);
+  EXPECT_EQ(session_.GraderTable[1].flag, "excel");
+  EXPECT_EQ(session_.GraderTable[1].program, "");
+  EXPECT_EQ(session_.GraderTable[3].flag, "");
+  EXPECT_EQ(FindGrader(session_, "word"), "wordping.exe");
+  EXPECT_EQ(FindGrader(session_, "Word"), "wordping.exe");
+  EXPECT_EQ(FindGrader(session_, "stale"), "");
+  EXPECT_EQ(FindGrader(session_, "ppt"), "");
+}
+
+TEST_F(GraderTableTest, MissingOrBrokenDatabaseGivesAnEmptyList) {
+  session_.GraderTable.push_back({"stale", "stale.exe"});
+  LoadGraderTable(session_);
+  EXPECT_TRUE(session_.GraderTable.empty());
+  MakeDatabase(program_ + "/torvex.mdb", {"create table other (x text)"});
+  LoadGraderTable(session_);
+  EXPECT_TRUE(session_.GraderTable.empty());
+  ASSERT_TRUE(platform_.WriteFile(program_ + "/torvex.mdb", "not a database"));
+  LoadGraderTable(session_);
+  EXPECT_TRUE(session_.GraderTable.empty());
+}
+
+}  // namespace
+}  // namespace pingfen

@@ -1,0 +1,191 @@
+#include "runcontrol/run_main.h"
+
+#include <gtest/gtest.h>
+
+#include "runcontrol/testing/main_fixture.h"
+#include "runtime/exit_codes.h"
+
+namespace pingfen {
+namespace {
+
+// Records what main hands over.
+class RecordingHooks : public MainHooks {
+ public:
+  void GenerateAnswers(Session& session) override {
+    generated = true;
+    filter_at_generation = session.context.QuestionFilter;
+  }
+  int RunGrading(Session& session) override {
+    graded = true;
+    return grading_status;
+  }
+  int ManualStart(Session& session) override {
+    manual = true;
+    return 0;
+  }
+  std::optional<std::string> AskAccessCode(const std::string& prompt) override {
+    asked_prompt = prompt;
+    return access_code;
+  }
+
+  bool generated = false, graded = false, manual = false;
+  int grading_status = 0;
+  std::vector<std::int16_t> filter_at_generation{-1};
+  std::optional<std::string> access_code;
+  std::string asked_prompt;
+};
+
+class RunMainTest : public testing::MainFixture {
+ protected:
+  void MakeGradingDatabase() {
+    MakeDatabase(grading_ + "/analysis.mdb",
+                 {"create table tbl_AnalysisPaper (I_QuestionNo integer)"});
+  }
+  std::string Line(const std::string& rest) const {
+    return "0," + examinee_ + "," + grading_ + "," + rest;
+  }
+  int Run(const std::string& line) { return RunMain(session_, line, hooks_); }
+
+  RecordingHooks hooks_;
+};
+
+TEST_F(RunMainTest, FiveFieldsGradeWithDefaults) {
+  MakeGradingDatabase();
+  session_.context.QuestionFilter = {4};
+  hooks_.grading_status = 0;
+  EXPECT_EQ(Run(Line("20240001,1")), 0);
+  EXPECT_TRUE(hooks_.graded);
+  EXPECT_FALSE(hooks_.generated);
+  EXPECT_FALSE(hooks_.manual);
+  const RunContext& context = session_.context;
+  EXPECT_FALSE(context.ManualMode);
+  EXPECT_TRUE(context.QuestionFilter.empty());
+  EXPECT_TRUE(context.ReviewMode);
+  EXPECT_TRUE(context.IdentityNumbering);
+  EXPECT_FALSE(context.ShuffleActive);
+  EXPECT_EQ(context.ExamLevel, 3);  // the build's own level
+  ASSERT_TRUE(session_.GradingDb);
+  EXPECT_EQ(Read(examinee_ + "/pinglog.log"),
+            "考生路径:" + examinee_ + "\r\n评分库路径:" + grading_ + "\r\n准考证号:20240001\r\n");
+  EXPECT_EQ(ProgressText(), "得到当前等级为3级\r\n" + Line("20240001,1") + "\r\n");
+  EXPECT_NE(Read(program_ + "/sReturn.Log").find("\r\n2 " + Line("20240001,1") + "\r\n"),
+            std::string::npos);
+}
+
+TEST_F(RunMainTest, ParameterFileGradeBeatsTheBuildLevel) {
+  MakeGradingDatabase();
+  ASSERT_TRUE(platform_.WriteFile(program_ + "/RunTorvex.xml", "<Paras><Grade>1</Grade></Paras>"));
+  Run(Line("1,0"));
+  EXPECT_EQ(session_.context.ExamLevel, 1);
+  EXPECT_EQ(hooks_.paras.Grade(), 1);
+}
+
+TEST_F(RunMainTest, MissingGradingDatabaseEndsWith9007) {
+  EXPECT_EQ(Run(Line("1,0")), exitcode::kFatal);
+  EXPECT_FALSE(hooks_.graded);
+  EXPECT_EQ(RunLogText(), "9007,\"没有用于评分的数据库\"\r\n");
+  EXPECT_NE(Read(examinee_ + "/pinglog.log").find("准考证号:1"), std::string::npos);
+}
+
+TEST_F(RunMainTest, CreateGeneratesBeforeTheOptionalFields) {
+  MakeGradingDatabase();
+  Run(Line("1,CREATE,0,1,3|7"));
+  EXPECT_TRUE(hooks_.generated);
+  EXPECT_TRUE(hooks_.filter_at_generation.empty());
+  EXPECT_EQ(session_.context.QuestionFilter, (std::vector<std::int16_t>{3, 7}));
+  EXPECT_EQ(platform_.TotalSlept(), std::chrono::milliseconds(2000));
+}
+
+TEST_F(RunMainTest, OneInFieldFiveGeneratesNothing) {
+  MakeGradingDatabase();
+  Run(Line("1,1"));
+  EXPECT_FALSE(hooks_.generated);
+  EXPECT_EQ(platform_.TotalSlept(), std::chrono::milliseconds(0));
+}
+
+TEST_F(RunMainTest, UnparsableFieldIsFatalWithTheMainPrefix) {
+  MakeGradingDatabase();
+  EXPECT_EQ(Run(Line("1,0,0,1,0,abc")), exitcode::kFatal);
+  EXPECT_FALSE(hooks_.graded);
+  EXPECT_EQ(RunLogText(), "13,\"错误来自评分程序main()中类型不匹配\"\r\n");
+}
+
+TEST_F(RunMainTest, ThirtyThreeFieldsAreFatal) {
+  EXPECT_EQ(Run(Line("1,0") + std::string(28, ',')), exitcode::kFatal);
+  // No examinee folder is known yet: the record goes beside the program.
+  EXPECT_EQ(Read(program_ + "/KRScore.log"), "9,\"错误来自评分程序main()中下标越界\"\r\n");
+  EXPECT_EQ(ProgressText(), "得到当前等级为3级\r\n");
+}
+
+TEST_F(RunMainTest, SetupTableIsRead) {
+  MakeGradingDatabase();
+  MakeDatabase(exam_ + "/sysdata/info.mdb",
+               {"create table tbl_setup (C_FLDNAME text, C_FLDVALUE text)",
+                "insert into tbl_setup values ('ShowPingTime', '45')",
+                "insert into tbl_setup values ('basescore', '10')"});
+  Run(Line("1,0"));
+  EXPECT_EQ(session_.context.ShowScoreSeconds, 45);
+  EXPECT_EQ(session_.context.BaseScore, 10.0f);
+}
+
+TEST_F(RunMainTest, UnopenableGradingDatabaseIsFatal) {
+  ASSERT_TRUE(platform_.WriteFile(grading_ + "/analysis.mdb", "garbage"));
+  EXPECT_EQ(Run(Line("1,0")), exitcode::kFatal);
+  EXPECT_NE(RunLogText().find("错误来自评分程序main()中"), std::string::npos);
+  EXPECT_FALSE(hooks_.graded);
+}
+
+TEST_F(RunMainTest, MissingExamineeFolderEndsThroughTping) {
+  platform_.RemoveFolder(examinee_, true);
+  EXPECT_EQ(Run(Line("1,0")), exitcode::kFatal);
+  EXPECT_NE(Read(program_ + "/tping.log").find("错误来自createlog()"), std::string::npos);
+}
+
+TEST_F(RunMainTest, ProcessEndInsideAHookBecomesTheStatus) {
+  MakeGradingDatabase();
+  struct HandingInHooks : RecordingHooks {
+    int RunGrading(Session&) override { throw ProcessEnd(0); }
+  } hooks;
+  EXPECT_EQ(RunMain(session_, Line("1,0"), hooks), 0);
+}
+
+TEST_F(RunMainTest, ShortLineAsksForTheAccessCode) {
+  struct Case {
+    std::optional<std::string> typed;
+    bool accepted;
+  } cases[] = {{"MT3817", true}, {"mt3817", true}, {"MT381", false}, {std::nullopt, false}};
+  for (const auto& c : cases) {
+    RecordingHooks hooks;
+    hooks.access_code = c.typed;
+    session_.context.ManualMode = false;
+    // Four valid fields are still a short line.
+    int status = RunMain(session_, Line("20240001"), hooks);
+    EXPECT_EQ(hooks.asked_prompt, "请输入使用密码:");
+    EXPECT_EQ(hooks.manual, c.accepted) << c.typed.value_or("<none>");
+    EXPECT_EQ(session_.context.ManualMode, c.accepted);
+    EXPECT_EQ(status, c.accepted ? 0 : exitcode::kAccessDenied);
+    EXPECT_FALSE(hooks.graded);
+  }
+}
+
+TEST_F(RunMainTest, ManualRunReadsOnlyTheBaseScore) {
+  MakeDatabase(exam_ + "/sysdata/info.mdb",
+               {"create table tbl_setup (C_FLDNAME text, C_FLDVALUE text)",
+                "insert into tbl_setup values ('showpingtime', '45')",
+                "insert into tbl_setup values ('basescore', '6')"});
+  hooks_.access_code = "MT3817";
+  Run("");
+  EXPECT_TRUE(hooks_.manual);
+  EXPECT_EQ(session_.context.BaseScore, 6.0f);
+  EXPECT_EQ(session_.context.ShowScoreSeconds, 0);
+}
+
+TEST_F(RunMainTest, AccessCodeIsASetting) {
+  settings_.Set(key::kAccessCode, "OTHER1");
+  hooks_.access_code = "other1";
+  Run("x");
+  EXPECT_TRUE(hooks_.manual);
+}
+
+}  // namespace
+}  // namespace pingfen

@@ -1,0 +1,180 @@
+#include "answers/database_merge.h"
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "answers/examinee_paths.h"
+#include "answers/message_sink.h"
+#include "runtime/settings.h"
+#include "session/session.h"
+#include "textnum/textnum.h"
+
+namespace pingfen {
+
+namespace {
+
+constexpr std::string_view kScratchPart = "qmttemp/";
+
+std::string Quoted(std::string_view text, char quote) {
+  std::string result(1, quote);
+  for (char c : text) {
+    result += c;
+    if (c == quote) result += quote;
+  }
+  result += quote;
+  return result;
+}
+
+std::string ParentOf(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string ConnectFor(Session& session, const std::string& file) {
+  std::string password = JetPassword(session, file);
+  return password.empty() ? std::string() : ";pwd=" + password;
+}
+
+std::unique_ptr<db::Database> OpenForMerge(Session& session, const std::string& file) {
+  db::OpenOptions options;
+  options.connect = ConnectFor(session, file);
+  Platform& platform = session.platform;
+  options.native_path = [&platform](const std::string& path) { return platform.NativePath(path); };
+  return db::Database::Open(file, options);
+}
+
+// The columns both tables have, in the source's order.
+std::vector<std::string> SharedColumns(db::Database& source, db::Database& target,
+                                       const std::string& table) {
+  std::vector<std::string> shared;
+  const std::vector<db::FieldDef> target_fields = target.Fields(table);
+  for (const db::FieldDef& field : source.Fields(table)) {
+    bool present = std::any_of(
+        target_fields.begin(), target_fields.end(),
+        [&](const db::FieldDef& f) { return textnum::EqualsNoCase(f.name, field.name); });
+    if (present) shared.push_back(field.name);
+  }
+  return shared;
+}
+
+std::string ColumnList(const std::vector<std::string>& columns) {
+  std::string list;
+  for (const std::string& column : columns) {
+    if (!list.empty()) list += ",";
+    list += DelimitedName(column);
+  }
+  return list;
+}
+
+void ReplaceRows(Session& session, MessageSink& sink, db::Database& source, db::Database& target,
+                 const std::string& table, const std::string& source_path) {
+  const std::vector<std::string> columns = SharedColumns(source, target, table);
+  db::Transaction transaction(target);
+  target.Execute("delete * from " + DelimitedName(table));
+  session.platform.Sleep(std::chrono::milliseconds(200));
+  sink.YieldToMessages();
+  if (!columns.empty()) {
+    const std::string list = ColumnList(columns);
+    target.Execute("insert into " + DelimitedName(table) + " (" + list + ") select " + list +
+                   " from " + DelimitedName(table) + " in " + QuotedLiteral(source_path));
+  }
+  transaction.Commit();
+}
+
+void CopyTable(db::Database& target, const std::string& table, const std::string& source_path) {
+  target.Execute("select * into " + DelimitedName(table) + " from " + DelimitedName(table) +
+                 " in " + QuotedLiteral(source_path));
+}
+
+}  // namespace
+
+std::string DelimitedName(std::string_view name) { return Quoted(name, '"'); }
+std::string QuotedLiteral(std::string_view text) { return Quoted(text, '\''); }
+
+bool HasTable(db::Database& database, std::string_view name) {
+  try {
+    if (database.HasTable(name)) return true;
+    database.OpenRecordset("select * from " + DelimitedName(name))->Close();
+    return true;
+  } catch (const Error&) {
+    return false;
+  }
+}
+
+std::string JetPassword(Session& session, const std::string& file) {
+  try {
+    db::Database::Open(file, {})->Close();
+    return {};
+  } catch (const Error& error) {
+    if (error.number() != err::kNotAValidPassword) return {};
+  }
+  std::string client_password = session.settings.Get(key::kClientDbPassword);
+  try {
+    db::Database::Open(file, {.connect = ";pwd=" + client_password})->Close();
+    return client_password;
+  } catch (const Error&) {
+    return {};
+  }
+}
+
+int MergeDatabase(Session& session, MessageSink& sink, const std::string& source,
+                  const std::string& target) {
+  Platform& platform = session.platform;
+  try {
+    if (!platform.FileExists(target)) {
+      if (platform.IsSymlink(target)) platform.RemoveFile(target);
+      platform.CreateFolders(ParentOf(platform.NativePath(target)));
+      if (!platform.CopyFile(source, target, false)) {
+        throw Error(err::kPathFileAccess, "无法复制" + source + "到" + target);
+      }
+      return 0;
+    }
+    auto source_db = OpenForMerge(session, source);
+    auto target_db = OpenForMerge(session, target);
+    const std::string source_path = platform.NativePath(source);
+    for (const std::string& table : source_db->TableNames()) {
+      if (HasTable(*target_db, table)) {
+        ReplaceRows(session, sink, *source_db, *target_db, table, source_path);
+      } else {
+        CopyTable(*target_db, table, source_path);
+      }
+    }
+    target_db->Close();
+    source_db->Close();
+  } catch (const Error& error) {
+    session.log.WriteProgress(error.description() + " createufdata");
+  }
+  return 0;
+}
+
+void createufdata(Session& session, MessageSink& sink, const std::string& folder,
+                  const std::string& file_name) {
+  Platform& platform = session.platform;
+  const std::string examinee = ExamineeFolderPath(session);
+  const std::string here = WithTrailingSlash(platform.NativePath(folder));
+  for (const std::string& name : MatchingPlainFiles(platform, here, file_name, "")) {
+    if (!textnum::EqualsNoCase(name, file_name)) continue;
+    // The same relative place under the examinee folder, without "qmtTemp/".
+    std::string relative = here.starts_with(examinee) ? here.substr(examinee.size()) : here;
+    std::size_t scratch = textnum::FindNoCase(relative, kScratchPart);
+    if (!here.starts_with(examinee) || scratch == std::string::npos) continue;
+    relative.erase(scratch, kScratchPart.size());
+    const std::string target = examinee + relative + name;
+    if (!IsInsideFolder(platform, examinee, target)) {
+      session.log.WriteProgress("目标在考生文件夹之外:" + target + " createufdata");
+      continue;
+    }
+    MergeDatabase(session, sink, here + name, target);
+  }
+  std::vector<std::string> subfolders;
+  for (const DirEntry& entry : platform.ListFolder(here)) {
+    if (entry.name.starts_with(".") || !entry.is_folder || entry.is_symlink) continue;
+    subfolders.push_back(here + entry.name + "/");
+  }
+  for (const std::string& subfolder : subfolders) {
+    createufdata(session, sink, subfolder, file_name);
+  }
+}
+
+}  // namespace pingfen

@@ -1,0 +1,61 @@
+#include "answers/examinee_paths.h"
+
+#include "platform/platform.h"
+#include "session/session.h"
+#include "textnum/textnum.h"
+
+namespace pingfen {
+
+std::string WithTrailingSlash(std::string_view folder) {
+  std::string result(folder);
+  while (!result.empty() && (result.back() == '/' || result.back() == '\\')) result.pop_back();
+  result += '/';
+  return result;
+}
+
+std::string ExamineeFolderPath(Session& session) {
+  return WithTrailingSlash(session.platform.NativePath(session.context.ExamineeFolder));
+}
+
+bool IsInsideFolder(const Platform& platform, const std::string& root, const std::string& path) {
+  // A dangling link would resolve to its own place but lead elsewhere once written.
+  if (platform.IsSymlink(path) && !platform.FileExists(path) && !platform.FolderExists(path)) {
+    return false;
+  }
+  auto real_root = platform.ResolvePath(root);
+  auto real_path = platform.ResolvePath(path);
+  if (!real_root || !real_path) return false;
+  std::string prefix = WithTrailingSlash(*real_root);
+  return *real_path == prefix.substr(0, prefix.size() - 1) || real_path->starts_with(prefix);
+}
+
+namespace {
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         textnum::EqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() &&
+         textnum::EqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+}  // namespace
+
+std::vector<std::string> MatchingPlainFiles(const Platform& platform, const std::string& folder,
+                                            std::string_view prefix, std::string_view suffix) {
+  std::vector<std::string> names;
+  const std::string base = WithTrailingSlash(folder);
+  for (const DirEntry& entry : platform.ListFolder(folder)) {
+    if (entry.is_folder || entry.is_symlink) continue;
+    if (entry.name.size() < prefix.size() + suffix.size()) continue;
+    if (!StartsWithNoCase(entry.name, prefix) || !EndsWithNoCase(entry.name, suffix)) continue;
+    auto attributes = platform.GetAttributes(base + entry.name);
+    if (attributes && (*attributes & (kAttrHidden | kAttrSystem))) continue;
+    names.push_back(entry.name);
+  }
+  return names;
+}
+
+}  // namespace pingfen

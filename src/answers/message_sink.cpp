@@ -1,0 +1,13 @@
+#include "answers/message_sink.h"
+
+#include <string>
+
+#include "runtime/run_log.h"
+
+namespace pingfen {
+
+void RunLogMessageSink::ShowInformation(std::string_view title, std::string_view text) {
+  log_.createlog(1, std::string(title) + ":" + std::string(text));
+}
+
+}  // namespace pingfen

@@ -1,0 +1,43 @@
+#include "answers/question_selection.h"
+
+#include "session/session.h"
+
+namespace pingfen {
+
+TypeQuestions TypeQuestionList(Session& session, std::int16_t type) {
+  TypeQuestions questions;
+  auto rows = session.GradingDb->OpenRecordset("select * from tbl_analysispaper where i_typeid=" +
+                                               std::to_string(type));
+  std::string list;
+  std::int32_t first = 0;
+  for (; !rows->Eof(); rows->MoveNext()) {
+    const db::Value number = rows->Get("I_QuestionNo");
+    if (questions.rows == 0 && !number.IsNull()) first = number.ToInt32();
+    ++questions.rows;
+    if (!number.IsNull()) list += std::to_string(number.ToInt32()) + "|";
+  }
+  rows->Close();
+  if (questions.rows == 1) {
+    questions.single = first;
+  } else if (questions.rows > 1) {
+    questions.list = "|" + list;
+  }
+  return questions;
+}
+
+bool IsSelected(Session& session, const TypeQuestions& questions, std::int16_t type,
+                std::int32_t question_no) {
+  const auto& filter = session.context.QuestionFilter;
+  if (filter.empty()) return true;
+  for (std::int16_t entry : filter) {
+    if (questions.rows == 1 && questions.single == entry) return true;
+    const std::string enclosed = "|" + std::to_string(entry) + "|";
+    if (questions.list.find(enclosed) != std::string::npos &&
+        (question_no < 1 || question_no == entry)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace pingfen

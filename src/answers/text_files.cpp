@@ -1,0 +1,58 @@
+#include "answers/text_files.h"
+
+#include "runtime/settings.h"
+#include "session/session.h"
+#include "textnum/textnum.h"
+
+namespace pingfen {
+
+namespace {
+
+std::string AnsiText(Session& session, const std::vector<std::string>& lines) {
+  const std::string code_page = session.settings.Get(key::kAnsiCodePage);
+  std::string bytes;
+  for (const std::string& line : lines) {
+    bytes += textnum::Utf8ToAnsiLossy(line, code_page);
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
+}  // namespace
+
+bool WriteAnsiLines(Session& session, const std::string& path,
+                    const std::vector<std::string>& lines) {
+  return session.platform.WriteFile(path, AnsiText(session, lines));
+}
+
+bool AppendAnsiLines(Session& session, const std::string& path,
+                     const std::vector<std::string>& lines) {
+  return session.platform.AppendFile(path, AnsiText(session, lines));
+}
+
+std::vector<std::string> SplitRawLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::optional<std::vector<std::string>> ReadAnsiLines(Session& session, const std::string& path) {
+  auto bytes = session.platform.ReadFile(path);
+  if (!bytes) return std::nullopt;
+  const std::string code_page = session.settings.Get(key::kAnsiCodePage);
+  std::vector<std::string> lines = SplitRawLines(*bytes);
+  for (std::string& line : lines) {
+    if (auto utf8 = textnum::AnsiToUtf8(line, code_page)) line = std::move(*utf8);
+  }
+  return lines;
+}
+
+}  // namespace pingfen

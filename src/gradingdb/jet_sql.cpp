@@ -251,7 +251,11 @@ void FindEditableTable(const std::vector<Token>& tokens, JetTranslation& out) {
 void RewriteExpressions(std::vector<Token>& tokens) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     Token& t = tokens[i];
-    if (IsWord(t, "true")) {
+    if ((t.kind == Kind::kString || t.kind == Kind::kParam) && i > 0 &&
+        (IsPunct(tokens[i - 1], "=") || IsPunct(tokens[i - 1], "<>"))) {
+      // Jet compares texts without letter case.
+      t.text += " COLLATE NOCASE";
+    } else if (IsWord(t, "true")) {
       t = Make(Kind::kNumber, "-1", t.space_before);
     } else if (IsWord(t, "false")) {
       t = Make(Kind::kNumber, "0", t.space_before);

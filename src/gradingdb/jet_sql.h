@@ -9,6 +9,8 @@
 //   a & b                           a || b
 //   T in 'C:\path\x.mdb'            <schema>.T, the file attached by the engine
 //   a bare table name               select * from name
+//   x = 'text', x <> ?              ... COLLATE NOCASE (Jet compares texts
+//                                   without letter case)
 // Everything else (joins in from/where, left join, in (select ... group
 // by ...), count(*) as, order by ... asc, update ... set) SQLite reads as is.
 #pragma once

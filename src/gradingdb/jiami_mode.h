@@ -1,0 +1,30 @@
+// Which field groups of a database are enciphered (table tbl_encrypt).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace pingfen {
+class RunLog;
+}
+
+namespace pingfen::db {
+
+class Database;
+
+// The field groups the system names in tbl_encrypt.
+namespace group {
+inline constexpr const char* kScore = "s_score";
+inline constexpr const char* kAnswer = "m_answer";
+inline constexpr const char* kTopicAns = "m_topicans";
+inline constexpr const char* kAnalysis = "m_analysis";
+inline constexpr const char* kAnswerCont = "m_answercont";
+}  // namespace group
+
+// i_encryptno of the group's first row; 0 when there is none. The table is
+// read again at every call (the statement itself is prepared once per
+// database). Errors are logged through createlog as
+// "错误来自GetJiaMiMode  " + description and give 0 (the group counts as plain).
+std::int16_t GetJiaMiMode(Database& db, RunLog& log, std::string_view group_name);
+
+}  // namespace pingfen::db

@@ -1,0 +1,72 @@
+#include "gradingdb/jiami_mode.h"
+
+#include <gtest/gtest.h>
+
+#include "gradingdb/test_db.h"
+#include "platform/fake_platform.h"
+#include "runtime/run_context.h"
+#include "runtime/run_log.h"
+#include "runtime/settings.h"
+#include "textnum/textnum.h"
+
+namespace pingfen::db {
+namespace {
+
+using testing::MakeDatabase;
+using testing::TempFolder;
+
+class GetJiaMiModeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    context_.ExamineeFolder = platform_.Root() + "/";
+    db_ = MakeDatabase(folder_.File("analysis.mdb"),
+                       {"create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)",
+                        "insert into tbl_encrypt values ('s_score', 0)",
+                        "insert into tbl_encrypt values ('M_Answer', 1)",
+                        "insert into tbl_encrypt values ('m_analysis', NULL)"});
+  }
+  std::string RunLogText() {
+    auto bytes = platform_.ReadFile(platform_.Root() + "/KRScore.log");
+    if (!bytes) return "";
+    return textnum::AnsiToUtf8(*bytes, "GB18030").value_or("");
+  }
+
+  TempFolder folder_;
+  FakePlatform platform_;
+  Settings settings_;
+  RunContext context_;
+  RunLog log_{platform_, context_, settings_};
+  std::unique_ptr<Database> db_;
+};
+
+TEST_F(GetJiaMiModeTest, ReadsTheGroupRow) {
+  EXPECT_EQ(GetJiaMiMode(*db_, log_, group::kScore), 0);
+  EXPECT_EQ(GetJiaMiMode(*db_, log_, "m_answer"), 1);        // letter case as Jet: ignored
+  EXPECT_EQ(GetJiaMiMode(*db_, log_, group::kTopicAns), 0);  // no row
+  EXPECT_EQ(RunLogText(), "");
+}
+
+TEST_F(GetJiaMiModeTest, SeesChangesBetweenCalls) {
+  EXPECT_EQ(GetJiaMiMode(*db_, log_, group::kScore), 0);
+  db_->Execute("update tbl_encrypt set i_encryptno=1 where c_fieldname='s_score'");
+  EXPECT_EQ(GetJiaMiMode(*db_, log_, group::kScore), 1);
+}
+
+TEST_F(GetJiaMiModeTest, GroupNameIsNeverSql) {
+  EXPECT_EQ(GetJiaMiMode(*db_, log_, "x' or '1'='1"), 0);
+  EXPECT_EQ(RunLogText(), "");
+}
+
+TEST_F(GetJiaMiModeTest, ErrorsAreLoggedAndCountAsPlain) {
+  EXPECT_EQ(GetJiaMiMode(*db_, log_, group::kAnalysis), 0);  // Null i_encryptno
+  db_->Execute("drop table tbl_encrypt");
+  EXPECT_EQ(GetJiaMiMode(*db_, log_, group::kScore), 0);
+  std::string log = RunLogText();
+  EXPECT_NE(log.find("94,\"错误来自GetJiaMiMode  无效使用 Null\""), std::string::npos) << log;
+  EXPECT_NE(log.find("3078,\"错误来自GetJiaMiMode  找不到输入表或查询 'tbl_encrypt'。\""),
+            std::string::npos)
+      << log;
+}
+
+}  // namespace
+}  // namespace pingfen::db

@@ -299,6 +299,18 @@ TEST_F(FileCommandsTest, MakePathCountsComponentsAndCreatesEachLevel) {
   EXPECT_TRUE(Missing(E("d")));
 }
 
+TEST_F(FileCommandsTest, MakePathWalksADrivePathThroughTheDriveTable) {
+  LinuxPlatformOptions options;
+  options.drive_table['D'] = root_ + "/d";
+  FakePlatform drives(root_ + "/drives-root", options);
+  std::filesystem::create_directories(root_ + "/d");
+  FileOps ops(drives, Writer(), PathGuard(drives, {"D:\\"}), "GB18030");
+  ops.MakePath("D:\\a\\b\\c\\");
+  EXPECT_TRUE(IsFolder(root_ + "/d/a/b/c"));
+  EXPECT_TRUE(Contains("正在正在建立操作......1:4"));
+  EXPECT_TRUE(Contains("正在正在建立操作......2:D:/a/b"));
+}
+
 TEST_F(FileCommandsTest, DelcopyDeletesATreeWithHiddenAndReadOnlyEntries) {
   WriteFile(E("t/a.txt"), "x");
   WriteFile(E("t/s1/s2/b.txt"), "x");

@@ -37,6 +37,12 @@ FileOps::FileOps(Platform& platform, ProgressWriter progress, PathGuard guard,
       guard_(std::move(guard)),
       code_page_(std::move(code_page)) {}
 
+FileOps FileOps::ForExaminee(Platform& platform, ProgressWriter progress,
+                             const std::string& examinee_folder, std::string code_page) {
+  PathGuard guard(platform, {examinee_folder, platform.DesktopFolder()});
+  return FileOps(platform, std::move(progress), std::move(guard), std::move(code_page));
+}
+
 void FileOps::Progress(std::string_view line) const {
   if (progress_) progress_(line);
 }

@@ -30,6 +30,9 @@ class FileOps {
   // `code_page` is the ANSI code page of text files written for other
   // programs (the AnsiCodePage setting).
   FileOps(Platform& platform, ProgressWriter progress, PathGuard guard, std::string code_page);
+  // Confined to the examinee folder and the desktop folder, as the runner is.
+  static FileOps ForExaminee(Platform& platform, ProgressWriter progress,
+                             const std::string& examinee_folder, std::string code_page);
 
   Platform& platform() { return platform_; }
   const PathGuard& guard() const { return guard_; }

@@ -9,4 +9,8 @@ namespace pingfen {
 
 using ProgressWriter = std::function<void(std::string_view line)>;
 
+class RunLog;
+// Lines to the progress file ("quendalog.dat") through the run's log.
+ProgressWriter ProgressTo(RunLog& log);
+
 }  // namespace pingfen

@@ -63,6 +63,7 @@ TEST_F(ShortcutTest, ShellLinkHeaderFields) {
 }
 
 TEST_F(ShortcutTest, DesktopShortcutKeepsDotsAndRemovesLnk) {
+  std::filesystem::remove_all(platform().DesktopFolder());  // made again when missing
   RunConvention("#10\r\n^\\记事本.lnk|x#\\a.txt 5\r\n^\\v1.2.LNK|x#\\a.txt 5");
   EXPECT_TRUE(IsFile(Desktop("记事本.lnk")));
   EXPECT_TRUE(IsFile(Desktop("v1.2.lnk")));

@@ -8,9 +8,7 @@
 namespace pingfen {
 
 WinCls::WinCls(Platform& platform, RunLog& log, const Settings& settings)
-    : WinCls(
-          platform, [&log](std::string_view line) { log.WriteProgress(line); },
-          settings.Get(key::kAnsiCodePage)) {}
+    : WinCls(platform, ProgressTo(log), settings.Get(key::kAnsiCodePage)) {}
 
 WinCls::WinCls(Platform& platform, ProgressWriter progress, std::string code_page)
     : platform_(platform), base_(platform, std::move(progress), std::move(code_page)) {}

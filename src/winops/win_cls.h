@@ -1,7 +1,7 @@
 // WinCls: the facade through which answer generation runs a Windows-
-// operation convention. It owns the one runner of the run (keep one WinCls
-// in the run's Session), so the date read back by a date operation stays
-// available through gettime until the run ends.
+// operation convention. It owns the runner; keep one WinCls for the whole
+// answer-generation pass, so that the date read back by a date operation
+// stays available through gettime.
 #pragma once
 
 #include <string>

@@ -1,0 +1,255 @@
+#include "gradingdb/working_copies.h"
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+
+#include "runtime/exit_codes.h"
+#include "textnum/textnum.h"
+
+namespace pingfen::db {
+namespace {
+
+// The UTF-8 characters of a text, one element each.
+std::vector<std::string> Characters(std::string_view text) {
+  std::vector<std::string> out;
+  for (std::size_t i = 1; i <= textnum::Utf8Length(text); ++i)
+    out.push_back(textnum::Mid(text, i, 1));
+  return out;
+}
+
+std::string Concat(const std::vector<std::string>& characters) {
+  std::string out;
+  for (const auto& c : characters) out += c;
+  return out;
+}
+
+// Character code of one UTF-8 character (the bytes read big-endian keep the
+// order of code points).
+std::uint32_t CodeOf(const std::string& character) {
+  std::uint32_t code = 0;
+  for (unsigned char c : character) code = code << 8 | c;
+  return code;
+}
+
+UniformSource ClockSeededUniform() {
+  auto seed = static_cast<std::uint64_t>(
+      std::chrono::high_resolution_clock::now().time_since_epoch().count());
+  auto engine = std::make_shared<std::mt19937_64>(seed);
+  return [engine] { return std::uniform_real_distribution<double>(0.0, 1.0)(*engine); };
+}
+
+// Integer part of r * n for r in [0, 1), kept below n against rounding.
+std::size_t Draw(const UniformSource& uniform, std::size_t n) {
+  auto index = static_cast<std::size_t>(uniform() * static_cast<double>(n));
+  return std::min(index, n - 1);
+}
+
+constexpr const char* kChoicesOfQuestion = "select * from ls_choicevice where i_questionno=?";
+constexpr const char* kPaperRowOfQuestion = "select * from ls_analysispaper where i_questionno=?";
+
+}  // namespace
+
+std::string str_order(std::string_view str) {
+  try {
+    std::vector<std::string> characters = Characters(str);
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+      for (std::size_t j = i + 1; j < characters.size(); ++j) {
+        if (CodeOf(characters[j]) < CodeOf(characters[i])) std::swap(characters[i], characters[j]);
+      }
+    }
+    return Concat(characters);
+  } catch (...) {
+    return {};
+  }
+}
+
+bool RndintArr(std::vector<std::int32_t>& intArr, const UniformSource& uniform) {
+  try {
+    if (intArr.empty()) return true;  // never sized: m = 0, nothing to swap
+    std::size_t m = intArr.size() - 1;
+    for (std::size_t i = 0; i < m; ++i) {
+      std::size_t a = Draw(uniform, i + 1);
+      std::size_t b = Draw(uniform, m - i) + i + 1;
+      std::swap(intArr.at(a), intArr.at(b));
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+std::string ShuffleLetters(std::string_view text, const UniformSource& uniform) {
+  std::string rest(text);
+  std::string result;
+  while (!rest.empty()) {
+    std::size_t p = Draw(uniform, textnum::Utf8Length(rest)) + 1;
+    result += textnum::Mid(rest, p, 1);
+    RemoveCharAt(rest, p);
+  }
+  return result;
+}
+
+void RemoveCharAt(std::string& text, std::size_t position) {
+  std::size_t length = textnum::Utf8Length(text);
+  if (position < 1 || position > length) return;
+  text = textnum::Left(text, position - 1) + textnum::Mid(text, position + 1);
+}
+
+WorkingCopies::WorkingCopies(Database& question_bank, Database& grading_db, bool identity_numbering,
+                             UniformSource uniform)
+    : question_bank_(question_bank),
+      grading_db_(grading_db),
+      identity_numbering_(identity_numbering),
+      uniform_(uniform ? std::move(uniform) : ClockSeededUniform()) {}
+
+void WorkingCopies::Prepare() {
+  std::vector<std::int16_t> types;
+  for (auto rs = grading_db_.OpenRecordset("select distinct I_TypeID from tbl_AnalysisPaper");
+       !rs->Eof(); rs->MoveNext()) {
+    if (!rs->Get("I_TypeID").IsNull()) types.push_back(rs->Get("I_TypeID").ToInt16());
+  }
+  std::vector<std::int16_t> levels;
+  for (auto rs = question_bank_.OpenRecordset("select distinct I_Distin from tbl_Title");
+       !rs->Eof(); rs->MoveNext()) {
+    if (!rs->Get("I_Distin").IsNull()) levels.push_back(rs->Get("I_Distin").ToInt16());
+  }
+  for (std::int16_t type : types) {
+    for (std::int16_t level : levels) {
+      if (!CopiesReady(level, type)) NumberGroup(level, type);
+    }
+  }
+}
+
+std::string WorkingCopies::GroupSql(std::int16_t level, std::int16_t type) const {
+  if (identity_numbering_) return "select * from ls_title where i_typeid=" + std::to_string(type);
+  return "select * from ls_title where i_distin=" + std::to_string(level) +
+         " and i_typeid=" + std::to_string(type);
+}
+
+bool WorkingCopies::CopiesReady(std::int16_t level, std::int16_t type) {
+  int count = 0;
+  for (const std::string& name : question_bank_.TableNames()) {
+    std::string lower = textnum::ToLowerAscii(name);
+    if (lower == "ls_title" || lower == "ls_choicevice") ++count;
+  }
+  for (const std::string& name : grading_db_.TableNames()) {
+    if (textnum::ToLowerAscii(name) == "ls_analysispaper") ++count;
+  }
+  if (count != 3) return false;
+  // A copy whose extra field is missing (a run ended between copying and
+  // appending) is not ready either: numbering the group appends it.
+  if (!HasField(question_bank_, "ls_title", "i_newno") ||
+      !HasField(question_bank_, "ls_choicevice", "c_newanswer") ||
+      !HasField(grading_db_, "ls_analysispaper", "i_newno")) {
+    return false;
+  }
+  for (auto rs = question_bank_.OpenRecordset(GroupSql(level, type)); !rs->Eof(); rs->MoveNext()) {
+    if (rs->Get("i_newno").IsNull()) return false;
+  }
+  return true;
+}
+
+void WorkingCopies::CreateWorkingCopies() {
+  auto ignore_failure = [](auto&& step) {
+    try {
+      step();
+    } catch (const Error&) {
+    }
+  };
+  ignore_failure([&] {
+    question_bank_.Execute("select * into ls_title from tbl_title order by i_questionno");
+  });
+  ignore_failure([&] {
+    question_bank_.Execute("select * into ls_choicevice from tbl_choicevice order by i_questionno");
+  });
+  ignore_failure([&] {
+    grading_db_.Execute(
+        "select * into ls_analysispaper from tbl_analysispaper order by i_questionno");
+  });
+  question_bank_.RefreshTableDefs();
+  grading_db_.RefreshTableDefs();
+  ignore_failure([&] { question_bank_.AppendField("ls_title", {"i_newno", FieldType::kLong, 0}); });
+  ignore_failure([&] {
+    question_bank_.AppendField("ls_choicevice", {"c_newanswer", FieldType::kText, 0});
+  });
+  ignore_failure([&] {
+    grading_db_.AppendField("ls_analysispaper", {"i_newno", FieldType::kLong, 0});
+  });
+}
+
+void WorkingCopies::NumberGroup(std::int16_t level, std::int16_t type) {
+  CreateWorkingCopies();
+  const std::string group_sql = GroupSql(level, type);
+
+  shuffle_table_.clear();
+  std::vector<std::int32_t> questions;
+  for (auto rs = question_bank_.OpenRecordset(group_sql); !rs->Eof(); rs->MoveNext()) {
+    ShuffleRecord record;
+    record.QuestionNo = rs->Get("i_questionno").ToInt32();
+    questions.push_back(record.QuestionNo);
+    auto choices = question_bank_.Query(kChoicesOfQuestion, {Value(record.QuestionNo)});
+    for (; !choices->Eof(); choices->MoveNext()) {
+      record.Answers = str_order(record.Answers + choices->Get("c_choiceanswer").ToText());
+    }
+    record.NewAnswers =
+        identity_numbering_ ? record.Answers : ShuffleLetters(record.Answers, uniform_);
+    shuffle_table_.push_back(std::move(record));
+  }
+  if (!identity_numbering_ && !RndintArr(questions, uniform_)) {
+    throw ProcessEnd(exitcode::kFatal);
+  }
+  for (std::size_t k = 0; k < questions.size(); ++k) shuffle_table_[k].NewNo = questions[k];
+
+  // Both files change together: the grading database commits first, the
+  // question bank (whose ls_title numbers say "ready") last, so a run that
+  // ends in between numbers the group again next time.
+  Transaction bank_transaction(question_bank_);
+  Transaction grading_transaction(grading_db_);
+  for (auto rs = question_bank_.OpenRecordset(group_sql, RecordsetType::kDynaset); !rs->Eof();
+       rs->MoveNext()) {
+    std::int32_t number = rs->Get("i_questionno").ToInt32();
+    rs->Edit();
+    rs->Set("i_newno", GetNoValue(number, true));
+    rs->Update();
+    auto choices = question_bank_.Query(kChoicesOfQuestion, {Value(number)});
+    for (; !choices->Eof(); choices->MoveNext()) {
+      choices->Edit();
+      choices->Set("c_newanswer",
+                   GetAnswerValue(number, choices->Get("c_choiceanswer").ToText(), true));
+      choices->Update();
+    }
+    auto paper = grading_db_.Query(kPaperRowOfQuestion, {Value(number)});
+    if (!paper->Eof()) {
+      paper->Edit();
+      paper->Set("i_newno", GetNoValue(number, true));
+      paper->Update();
+    }
+  }
+  grading_transaction.Commit();
+  bank_transaction.Commit();
+}
+
+Value WorkingCopies::GetNoValue(std::int32_t no, bool IsGetNew) const {
+  for (const ShuffleRecord& record : shuffle_table_) {
+    if (IsGetNew && record.QuestionNo == no) return Value(static_cast<std::int64_t>(record.NewNo));
+    if (!IsGetNew && record.NewNo == no) return Value(static_cast<std::int64_t>(record.QuestionNo));
+  }
+  return Value();
+}
+
+Value WorkingCopies::GetAnswerValue(std::int32_t no, std::string_view str, bool IsGetNew) const {
+  if (str.empty()) return Value();
+  for (const ShuffleRecord& record : shuffle_table_) {
+    if (record.QuestionNo != no) continue;
+    const std::string& from = IsGetNew ? record.Answers : record.NewAnswers;
+    const std::string& to = IsGetNew ? record.NewAnswers : record.Answers;
+    std::size_t position = textnum::InStr(from, str);
+    if (position == 0) return Value();
+    std::string letter = textnum::Mid(to, position, 1);
+    return letter.empty() ? Value() : Value(letter);
+  }
+  return Value();
+}
+
+}  // namespace pingfen::db

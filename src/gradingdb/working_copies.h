@@ -1,0 +1,80 @@
+// Working copies of the questions and options with their shuffled order:
+// ls_title (i_newno) and ls_choicevice (c_newanswer) in the question bank,
+// ls_analysispaper (i_newno) in the grading database. Each group of
+// questions not numbered yet gets its new numbers and option letters at the
+// start of a grading run; a numbered paper keeps its order afterwards.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gradingdb/database.h"
+
+namespace pingfen::db {
+
+// One question of the group being numbered.
+struct ShuffleRecord {
+  std::int32_t QuestionNo = 0;
+  std::int32_t NewNo = 0;
+  std::string Answers;     // the question's option letters, ascending
+  std::string NewAnswers;  // position k: the new letter of Answers' letter k
+};
+
+// Uniform draws from [0, 1).
+using UniformSource = std::function<double()>;
+
+// The characters of the text sorted ascending by character code; the empty
+// text on failure.
+std::string str_order(std::string_view str);
+// Permutes the list in place: step i swaps a random element of the handled
+// prefix 0..i with a random element of the rest i+1..m. False on failure.
+bool RndintArr(std::vector<std::int32_t>& intArr, const UniformSource& uniform);
+// The characters of the text in random order.
+std::string ShuffleLetters(std::string_view text, const UniformSource& uniform);
+// Removes the character at the 1-based position (nothing when out of range).
+void RemoveCharAt(std::string& text, std::size_t position);
+
+class WorkingCopies {
+ public:
+  // identity_numbering: the run context's IdentityNumbering (true at
+  // start-up). `uniform` defaults to a generator seeded from the clock.
+  WorkingCopies(Database& question_bank, Database& grading_db, bool identity_numbering,
+                UniformSource uniform = {});
+
+  // The driver: every group (type, and level unless numbering is the
+  // identity) that is not ready gets numbered. Database errors propagate;
+  // a failing permutation ends the process (ProcessEnd).
+  void Prepare();
+
+  bool CopiesReady(std::int16_t level, std::int16_t type);
+  void NumberGroup(std::int16_t level, std::int16_t type);
+  // Creates the three copies and their extra fields; every step ignores its
+  // own failure (what exists stays as it is).
+  void CreateWorkingCopies();
+
+  // IsGetNew true: the NewNo of the question `no`; false: the QuestionNo
+  // whose NewNo is `no`. Null when not found.
+  Value GetNoValue(std::int32_t no, bool IsGetNew) const;
+  // In the record of question `no`: IsGetNew true gives the new letter of
+  // the stored letter `str`, false the stored letter of the new letter.
+  // Null when the question or the letter is not found.
+  Value GetAnswerValue(std::int32_t no, std::string_view str, bool IsGetNew) const;
+
+  // The group numbered last (element 0 is the spec's record 1).
+  const std::vector<ShuffleRecord>& ShuffleTable() const { return shuffle_table_; }
+
+ private:
+  std::string GroupSql(std::int16_t level, std::int16_t type) const;
+
+  Database& question_bank_;
+  Database& grading_db_;
+  bool identity_numbering_;
+  UniformSource uniform_;
+  std::vector<ShuffleRecord> shuffle_table_;
+};
+
+}  // namespace pingfen::db

@@ -148,7 +148,7 @@ TEST_F(GradingPassTest, RoutesEachTypeToItsGrader) {
   AddType(26, "填空题");
   AddType(30, "简答题");
   AddType(50, "网页操作", "ie.exe");
-  AddType(60, "选择题");  // a choice name on an unknown number: an external grader
+  AddType(60, "选择题", "");  // a choice name on another number: an external grader
   AddQuestion(1, 4, "5");
   AddQuestion(2, 27, "2", db::Value("-1"), db::Value("-1"));
   AddQuestion(3, 26, "4", db::Value("a@b"), db::Value("a@b"));

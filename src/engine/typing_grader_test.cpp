@@ -6,7 +6,14 @@
 #include <optional>
 #include <string>
 
+#include "engine/field_cipher_io.h"
+#include "engine/graders.h"
+#include "gradingdb/test_db.h"
+#include "platform/fake_platform.h"
 #include "runtime/error.h"
+#include "runtime/settings.h"
+#include "session/session.h"
+#include "textnum/textnum.h"
 
 namespace pingfen {
 namespace {
@@ -136,6 +143,126 @@ TEST(TypingResultFile, NamesTheFileOfEachTypingType) {
   EXPECT_EQ(TypingResultFile(3), "chin000.log");
   EXPECT_EQ(TypingResultFile(12), "type000.log");
   EXPECT_EQ(TypingResultFile(1), "");
+}
+
+// pingEtype on a grading database: the result file in the examinee folder,
+// the convention and full score in the paper table.
+class PingEtypeTest : public testing::Test {
+ protected:
+  PingEtypeTest() : session_(platform_, settings_) {
+    session_.context.ExamineeFolder = platform_.Root() + "/exam/";
+    platform_.CreateFolders(session_.context.ExamineeFolder);
+    session_.GradingDb = db::testing::MakeDatabase(
+        platform_.Root() + "/analysis.mdb",
+        {"create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, S_Score TEXT, "
+         "S_GetScore TEXT, M_TopicAns TEXT, M_StudentAnswer TEXT)",
+         "create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)"});
+  }
+
+  void AddQuestion(int question, int type, const db::Value& full_score,
+                   const db::Value& convention) {
+    session_.GradingDb->Execute(
+        "insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_Score, M_TopicAns, S_GetScore) "
+        "values (?, ?, ?, ?, 'old')",
+        {question, type, full_score, convention});
+  }
+  void WriteResult(const std::string& name, const std::string& text) {
+    ASSERT_TRUE(platform_.WriteFile(session_.context.ExamineeFolder + name, text));
+  }
+  std::string Score(int question) {
+    auto row = session_.GradingDb->Query(
+        "select S_GetScore from tbl_AnalysisPaper where I_QuestionNo=?", {question});
+    return row->Get("S_GetScore").ToText();
+  }
+  std::string Log() {
+    auto bytes = platform_.ReadFile(session_.context.ExamineeFolder + "KRScore.log");
+    return bytes ? textnum::AnsiToUtf8(*bytes, "GB18030").value_or("?") : "";
+  }
+
+  FakePlatform platform_;
+  Settings settings_;
+  Session session_;
+};
+
+TEST_F(PingEtypeTest, GradesTheFirstQuestionOfTheTypeFromItsResultFile) {
+  AddQuestion(1, 12, "10", "100,200,10,1");
+  AddQuestion(2, 12, "10", "100,200,10,1");
+  AddQuestion(3, 2, "10", "100,200,10,1");
+  WriteResult("type000.log", "175,3\r\n");
+  WriteResult("engl000.log", "175\r\n");
+
+  pingEtype(session_, 12);
+  EXPECT_EQ(Score(1), "9");
+  EXPECT_EQ(Score(2), "old");  // only the first question of a type
+  EXPECT_EQ(Score(3), "old");  // another type
+  pingEtype(session_, 2);
+  EXPECT_EQ(Score(3), "10");
+  EXPECT_EQ(Log(), "");
+}
+
+TEST_F(PingEtypeTest, MissingResultFileOrConventionGivesZero) {
+  AddQuestion(1, 2, "10", "100,200,10,1");
+  AddQuestion(2, 3, "10", db::Value());
+  AddQuestion(3, 12, "10", "");
+  WriteResult("chin000.log", "190");
+  WriteResult("type000.log", "190");
+  for (std::int16_t type : {2, 3, 12}) pingEtype(session_, type);
+  EXPECT_EQ(Score(1), "0");
+  EXPECT_EQ(Score(2), "0");
+  EXPECT_EQ(Score(3), "0");
+  EXPECT_EQ(Log(), "");
+}
+
+TEST_F(PingEtypeTest, ShortConventionLogs9000AndKeepsTheScore) {
+  AddQuestion(1, 2, "10", "100,200,10");
+  WriteResult("engl000.log", "190");
+  pingEtype(session_, 2);
+  EXPECT_EQ(Score(1), "old");
+  EXPECT_EQ(Log(), "9000,\"打字题评分约定不对!\"\r\n");
+}
+
+TEST_F(PingEtypeTest, UnreadableInputIsLoggedAndWritesNoScore) {
+  struct Case {
+    const char* result_file;  // nullptr: none
+    const char* full_score;   // nullptr: Null
+    const char* convention;
+    int error;
+  };
+  const Case cases[] = {
+      {"", "10", "100,200,10,1", kInputPastEndOfFile},
+      {"\r\n", "10", "100,200,10,1", kInputPastEndOfFile},
+      {"many", "10", "100,200,10,1", err::kTypeMismatch},
+      {"99999", "10", "100,200,10,1", err::kOverflow},
+      {"180", nullptr, "100,200,10,1", err::kInvalidUseOfNull},
+      {"180", "ten", "100,200,10,1", err::kTypeMismatch},
+      {"180", "10", "0,200,10,1", kDivisionByZero},
+      {"180", "10", "100,200,x,1", err::kTypeMismatch},
+  };
+  for (const Case& c : cases) {
+    platform_.RemoveFile(session_.context.ExamineeFolder + "KRScore.log");
+    session_.GradingDb->Execute("delete from tbl_AnalysisPaper");
+    AddQuestion(1, 2, c.full_score ? db::Value(c.full_score) : db::Value(), c.convention);
+    WriteResult("engl000.log", c.result_file);
+
+    pingEtype(session_, 2);
+    EXPECT_EQ(Score(1), "old") << c.result_file << " / " << c.convention;
+    EXPECT_EQ(Log().rfind(std::to_string(c.error) + ",\"错误来自pingEtype", 0), 0u)
+        << c.result_file << " / " << c.convention << ": " << Log();
+  }
+}
+
+TEST_F(PingEtypeTest, EncipheredFieldsAreDecipheredAndTheScoreEnciphered) {
+  for (const char* group : {"s_score", "m_answer"}) {
+    session_.GradingDb->Execute("insert into tbl_encrypt values (?, 1)", {group});
+  }
+  AddQuestion(1, 3, EncipherField(session_, "20", CipherMode::kScore),
+              EncipherField(session_, "100,200,10,2", CipherMode::kAnswer));
+  WriteResult("chin000.log", "185");
+  pingEtype(session_, 3);
+  const std::string stored = Score(1);
+  EXPECT_FALSE(textnum::IsNumeric(stored));
+  EXPECT_EQ(DecipherField(session_, stored, CipherMode::kScore), "19");
+  EXPECT_EQ(Log(), "");
 }
 
 }  // namespace

@@ -43,18 +43,7 @@ FakePlatform::FakePlatform(std::string root, LinuxPlatformOptions options)
 }
 
 FakePlatform::~FakePlatform() {
-  if (own_root_ && !root_.empty()) {
-    std::error_code error;
-    // Read-only folders left by a test must not keep the tree alive.
-    for (auto it = fs::recursive_directory_iterator(root_, error);
-         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-      if (it->is_directory(error) && !it->is_symlink(error)) {
-        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
-      }
-    }
-    error.clear();
-    fs::remove_all(root_, error);
-  }
+  if (own_root_ && !root_.empty()) RemoveTree(root_);
 }
 
 void FakePlatform::CreateLayout() {
@@ -337,8 +326,7 @@ bool FakePlatform::EmptyRecycleBin() {
   ++recycle_bin_emptied_;
   bool ok = true;
   for (const DirEntry& entry : ListFolder(RecycleBinFolder())) {
-    std::string item = RecycleBinFolder() + "/" + entry.name;
-    ok = (entry.is_folder && !entry.is_symlink ? RemoveFolder(item, true) : RemoveFile(item)) && ok;
+    ok = RemoveTree(RecycleBinFolder() + "/" + entry.name) && ok;
   }
   return ok;
 }

@@ -1,8 +1,10 @@
 // DOS attributes and file times.
 //
 // Attributes live in the xattr user.DOSATTRIB as hex text ("0x22"), the
-// form Samba reads. The read-only bit is mirrored to the write-permission
-// bits, which stay the truth for it. Linux cannot set a birth time, so a
+// form Samba reads. A file's read-only bit is mirrored to the
+// write-permission bits, which stay the truth for it; a folder's read-only
+// bit lives in the xattr only, since Windows does not let it protect the
+// folder's contents and write bits would. Linux cannot set a birth time, so a
 // creation time written by SetFileTimes goes to user.pingfen.btime (decimal
 // POSIX seconds) and wins over the statx birth time when reading.
 //
@@ -27,9 +29,6 @@ namespace {
 constexpr const char* kDosAttrXattr = "user.DOSATTRIB";
 constexpr const char* kBirthTimeXattr = "user.pingfen.btime";
 constexpr std::uint32_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
-// Bits only the xattr can carry.
-constexpr std::uint32_t kStoredOnlyBits =
-    ~std::uint32_t{kAttrReadOnly | kAttrDirectory | kAttrArchive | kAttrNormal};
 
 std::optional<std::string> ReadXattr(const std::string& path, const char* name) {
   char value[256];
@@ -66,9 +65,13 @@ std::optional<std::uint32_t> LinuxPlatform::GetAttributes(const std::string& pat
   if (auto stored = ReadXattr(native, kDosAttrXattr)) {
     if (auto parsed = ParseHexAttr(*stored)) attrs = *parsed;
   }
-  attrs &= ~std::uint32_t{kAttrReadOnly | kAttrDirectory};
-  if ((st.st_mode & kWriteBits) == 0) attrs |= kAttrReadOnly;
-  if (folder) attrs |= kAttrDirectory;
+  attrs &= ~std::uint32_t{kAttrDirectory};
+  if (folder) {
+    attrs |= kAttrDirectory;  // a folder's R is only what the xattr says
+  } else {
+    attrs &= ~std::uint32_t{kAttrReadOnly};
+    if ((st.st_mode & kWriteBits) == 0) attrs |= kAttrReadOnly;
+  }
   // Windows reports Normal only when no other attribute is set.
   if (attrs != kAttrNormal) attrs &= ~std::uint32_t{kAttrNormal};
   if (attrs == 0) attrs = folder ? kAttrDirectory : kAttrNormal;
@@ -82,7 +85,9 @@ bool LinuxPlatform::SetAttributes(const std::string& path, std::uint32_t attrs) 
   bool folder = S_ISDIR(st.st_mode);
 
   mode_t mode = st.st_mode & 07777;
-  if (attrs & kAttrReadOnly) {
+  if (folder) {
+    // Windows ignores R on a folder for its contents; write bits would not.
+  } else if (attrs & kAttrReadOnly) {
     mode &= ~kWriteBits;
   } else if ((mode & kWriteBits) == 0) {
     mode |= S_IWUSR;
@@ -96,7 +101,8 @@ bool LinuxPlatform::SetAttributes(const std::string& path, std::uint32_t attrs) 
   if (::setxattr(native.c_str(), kDosAttrXattr, text.data(), text.size(), 0) == 0) return true;
   // No xattrs here: what the inode carries (R, folder) is all that can be
   // kept; report failure only when H, S or another stored bit is lost.
-  return (attrs & kStoredOnlyBits) == 0;
+  std::uint32_t inode_bits = folder ? kAttrDirectory : kAttrReadOnly | kAttrDirectory;
+  return (attrs & ~(inode_bits | kAttrArchive | kAttrNormal)) == 0;
 }
 
 std::optional<FileTimes> LinuxPlatform::GetFileTimes(const std::string& path) const {

@@ -58,9 +58,7 @@ bool LinuxPlatform::RemoveFolder(const std::string& path, bool recursive) {
   if (S_ISLNK(st.st_mode)) return FolderExists(native) && ::unlink(native.c_str()) == 0;
   if (!S_ISDIR(st.st_mode)) return false;
   if (!recursive) return ::rmdir(native.c_str()) == 0;
-  std::error_code error;
-  fs::remove_all(native, error);
-  return !error && ::access(native.c_str(), F_OK) != 0;
+  return RemoveTree(native);
 }
 
 std::vector<DirEntry> LinuxPlatform::ListFolder(const std::string& path) const {
@@ -129,7 +127,7 @@ bool CopyRegularFile(const std::string& from, const std::string& to, bool overwr
   UniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat st;
   if (!in.valid() || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  std::string temp = ParentOf(to) + "/." + BaseName(to) + ".tmpXXXXXX";
+  std::string temp = TempPatternBeside(to);
   UniqueFd out(::mkostemp(temp.data(), O_CLOEXEC));
   if (!out.valid()) return false;
   bool ok = true;
@@ -198,11 +196,10 @@ bool LinuxPlatform::MoveFile(const std::string& from, const std::string& to) {
   if (fs::exists(fs::symlink_status(target, error))) return false;
   fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
   if (error) {
-    fs::remove_all(target, error);
+    RemoveTree(target);
     return false;
   }
-  fs::remove_all(source, error);
-  return !error;
+  return RemoveTree(source);
 }
 
 std::optional<std::uint64_t> LinuxPlatform::FileSize(const std::string& path) const {

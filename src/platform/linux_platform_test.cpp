@@ -188,11 +188,28 @@ TEST_F(LinuxPlatformTest, ReadOnlyMirrorsTheWriteBits) {
   EXPECT_EQ(platform_.GetAttributes(file), kAttrReadOnly | kAttrArchive);
 }
 
-TEST_F(LinuxPlatformTest, FolderAttributesKeepTheDirectoryBit) {
+TEST_F(LinuxPlatformTest, FolderAttributesKeepTheDirectoryBitAndAWritableFolder) {
   ASSERT_TRUE(platform_.CreateFolders(Path("dir")));
   EXPECT_EQ(platform_.GetAttributes(Path("dir")), kAttrDirectory);
   ASSERT_TRUE(platform_.SetAttributes(Path("dir"), kAttrHidden));
   EXPECT_EQ(platform_.GetAttributes(Path("dir")), kAttrHidden | kAttrDirectory);
+  // R on a folder does not protect its contents on Windows: no write bits go.
+  ASSERT_TRUE(platform_.SetAttributes(Path("dir"), kAttrReadOnly));
+  EXPECT_EQ(platform_.GetAttributes(Path("dir")), kAttrReadOnly | kAttrDirectory);
+  struct stat st;
+  ASSERT_EQ(::stat(Path("dir").c_str(), &st), 0);
+  EXPECT_NE(st.st_mode & S_IWUSR, 0u);
+}
+
+TEST_F(LinuxPlatformTest, LongFileNamesCanBeReplaced) {
+  std::string base = std::string(130, 'x');
+  for (int i = 0; i < 40; ++i) base += "考";
+  base += ".txt";  // 254 bytes: no room for a temporary named after it
+  std::string name = Path(base);
+  ASSERT_TRUE(platform_.WriteFile(name, "1"));
+  ASSERT_TRUE(platform_.WriteFile(name, "2"));
+  ASSERT_TRUE(platform_.CopyFile(name, name + "2", false));
+  EXPECT_EQ(platform_.ReadFile(name + "2"), "2");
 }
 
 TEST_F(LinuxPlatformTest, GarbledAttributeXattrReadsAsDefault) {

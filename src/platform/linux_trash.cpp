@@ -162,21 +162,7 @@ bool LinuxPlatform::EmptyRecycleBin() {
   for (const char* part : {"files", "info"}) {
     std::string folder = trash + "/" + part;
     for (const DirEntry& entry : ListFolder(folder)) {
-      std::string item = folder + "/" + entry.name;
-      std::error_code error;
-      // Read-only folders inside a trashed tree must become writable first.
-      if (fs::is_directory(fs::symlink_status(item, error))) {
-        fs::permissions(item, fs::perms::owner_all, fs::perm_options::add, error);
-      }
-      for (auto it = fs::recursive_directory_iterator(item, error);
-           !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-        if (it->is_directory(error) && !it->is_symlink(error)) {
-          fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
-        }
-      }
-      error.clear();
-      fs::remove_all(item, error);
-      if (error) ok = false;
+      ok = RemoveTree(folder + "/" + entry.name) && ok;
     }
   }
   ::unlink((trash + "/directorysizes").c_str());

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 
 namespace pingfen {
 
@@ -106,7 +107,7 @@ bool AtomicWriteFile(const std::string& native_path, const std::string& bytes) {
     if (exists && ::realpath(target.c_str(), resolved) != nullptr) target = resolved;
   }
 
-  std::string temp = ParentOf(target) + "/." + BaseName(target) + ".tmpXXXXXX";
+  std::string temp = TempPatternBeside(target);
   UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
   if (!fd.valid()) return false;
   mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
@@ -117,6 +118,32 @@ bool AtomicWriteFile(const std::string& native_path, const std::string& bytes) {
   if (ok && ::rename(temp.c_str(), target.c_str()) == 0) return true;
   ::unlink(temp.c_str());
   return false;
+}
+
+std::string TempPatternBeside(const std::string& target) {
+  std::string base = BaseName(target);
+  constexpr std::size_t kRoomForBase = 200;  // NAME_MAX is 255 bytes
+  if (base.size() > kRoomForBase) base = "pingfen";
+  return ParentOf(target) + "/." + base + ".tmpXXXXXX";
+}
+
+bool RemoveTree(const std::string& native_path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  auto status = fs::symlink_status(native_path, error);
+  if (error || !fs::exists(status)) return !fs::exists(status);
+  if (fs::is_directory(status)) {
+    fs::permissions(native_path, fs::perms::owner_all, fs::perm_options::add, error);
+    for (auto it = fs::recursive_directory_iterator(native_path, error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+      if (it->is_directory(error) && !it->is_symlink(error)) {
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
+      }
+    }
+  }
+  error.clear();
+  fs::remove_all(native_path, error);
+  return !error && !fs::exists(fs::symlink_status(native_path, error));
 }
 
 std::string ParentOf(const std::string& native_path) {

@@ -50,6 +50,14 @@ std::optional<std::string> ReadWholeFile(const std::string& native_path);
 // carry over; a symbolic link is written through to its target.
 bool AtomicWriteFile(const std::string& native_path, const std::string& bytes);
 
+// Pattern for mkostemp of a temporary beside `target` (hidden, and short
+// enough for a file system's name limit even when the target name is long).
+std::string TempPatternBeside(const std::string& target);
+
+// Removes a file, a link (never followed) or a whole folder tree, making
+// read-only folders inside it writable first. True when nothing is left.
+bool RemoveTree(const std::string& native_path);
+
 // Parent folder of a native path ("." when it has none).
 std::string ParentOf(const std::string& native_path);
 // Last component of a native path.

@@ -1,2 +1,115 @@
+// pingfen: the grading module's executable. Builds the platform from the
+// settings, a session over it, and runs main's start order on the command
+// line; every end of the run becomes the exit status.
 #include <cstdio>
-int main() { std::puts("pingfen: under construction"); return 1; }
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "platform/linux_platform.h"
+#include "runcontrol/access_code_prompt.h"
+#include "runcontrol/platform_options.h"
+#include "runcontrol/run_main.h"
+#include "runtime/error.h"
+#include "runtime/exit_codes.h"
+#include "runtime/settings.h"
+#include "session/session.h"
+
+namespace pingfen {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: pingfen SHOW,EXAMINEE,GRADING,ADMISSION,CREATE[,FIELD6...FIELD18]\n"
+    "       pingfen            (manual start: asks for the access code)\n"
+    "       pingfen --help | --version\n"
+    "\n"
+    "The command line is one comma-separated text; blanks around fields are ignored.\n"
+    "   1  show results: 1 shows the results window, 0 hands the score in silently\n"
+    "   2  examinee folder            3  grading folder (holds analysis.mdb, pbase.mdb)\n"
+    "   4  admission number           5  create: write the correct answers first\n"
+    "   6  reserved flag (0)          7  show level scores (1)\n"
+    "   8  question filter: 0 = whole paper, or numbers joined by | (0)\n"
+    "   9  review mode (1)           10  subject number (0)\n"
+    "  11  exam kind, 1 = written part (0)          12  upload campaign id\n"
+    "  13  alternative demonstration level (0)      14  local demonstrations only (0)\n"
+    "  15  allow re-grading (1)      16  subjective marking mode (0)\n"
+    "  17  list only subjective questions (1)       18  reserved text\n"
+    "Flags take True/False or a number (0 = false); fewer than 5 fields start the\n"
+    "manual mode.\n"
+    "\n"
+    "Settings: pingfen.ini beside the program (key = value), each overridden by\n"
+    "the environment variable PINGFEN_<KEY>:\n";
+
+void PrintHelp() {
+  std::fputs(kUsage, stdout);
+  for (const auto& [name, fallback] : Settings::Defaults()) {
+    std::printf("  %-24s %s\n", name.c_str(),
+                Settings::IsSecret(name) ? "(secret)" : ("default \"" + fallback + "\"").c_str());
+  }
+}
+
+// Hooks of the parts this build wires; the others end the run with a clear
+// message once every step before them is done.
+class ConsoleHooks : public MainHooks {
+ public:
+  void GenerateAnswers(Session&) override { Unavailable("answer generation"); }
+  int RunGrading(Session&) override { Unavailable("the grading run and results form"); }
+  int ManualStart(Session&) override { Unavailable("the manual start form"); }
+  std::optional<std::string> AskAccessCode(const std::string& prompt) override {
+    return ReadAccessCode(stdin, stderr, prompt);
+  }
+
+ private:
+  [[noreturn]] static void Unavailable(const char* what) {
+    std::fprintf(stderr, "pingfen: %s is not available in this build\n", what);
+    throw ProcessEnd(exitcode::kNotAvailable);
+  }
+};
+
+std::string ArgumentText(int argc, char** argv) {
+  std::string text;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) text += ' ';
+    text += argv[i];
+  }
+  return text;
+}
+
+int Run(int argc, char** argv) {
+  std::string arguments = ArgumentText(argc, argv);
+  if (arguments == "--help" || arguments == "-h") {
+    PrintHelp();
+    return exitcode::kOk;
+  }
+  if (arguments == "--version") {
+    std::printf("pingfen %s\n", PINGFEN_VERSION);
+    return exitcode::kOk;
+  }
+  if (arguments.rfind("--", 0) == 0) {
+    std::fprintf(stderr, "pingfen: unknown option %s (see pingfen --help)\n", arguments.c_str());
+    return exitcode::kUsage;
+  }
+
+  // The settings file lies beside the program; the platform's own options
+  // come from it.
+  Settings settings = Settings::Load(LinuxPlatform());
+  LinuxPlatform platform(PlatformOptionsFrom(settings));
+  if (!settings.Problems().empty()) std::fputs(settings.Problems().c_str(), stderr);
+  Session session(platform, settings);
+  ConsoleHooks hooks;
+  return RunMain(session, arguments, hooks);
+}
+
+}  // namespace
+}  // namespace pingfen
+
+int main(int argc, char** argv) {
+  try {
+    return pingfen::Run(argc, argv);
+  } catch (const pingfen::ProcessEnd& end) {
+    return end.exit_code();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "pingfen: %s\n", e.what());
+    return pingfen::exitcode::kFatal;
+  }
+}

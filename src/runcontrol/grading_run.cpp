@@ -1,0 +1,128 @@
+#include "runcontrol/grading_run.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/grading_pass.h"
+#include "engine/statistics.h"
+#include "engine/subjective.h"
+#include "gradingdb/working_copies.h"
+#include "runcontrol/grader_table.h"
+#include "runcontrol/hand_in.h"
+#include "runcontrol/score_texts.h"
+#include "runcontrol/xparas.h"
+#include "runtime/error.h"
+#include "runtime/exit_codes.h"
+#include "runtime/os_helpers.h"
+#include "session/session.h"
+#include "textnum/textnum.h"
+
+namespace pingfen {
+namespace {
+
+
+std::unique_ptr<db::Database> OpenQuestionBank(Session& session) {
+  const std::string path = session.platform.NativePath(session.context.GradingFolder + "\\pbase.mdb");
+  db::OpenOptions options;
+  options.connect = ";pwd=" + session.settings.Get(key::kQuestionBankPassword);
+  return db::Database::Open(path, options);
+}
+
+// Removes every "*.log" of the program folder (letter case ignored).
+void CleanProgramLogs(Session& session) {
+  Platform& platform = session.platform;
+  const std::string folder = platform.ProgramFolder();
+  for (const DirEntry& entry : platform.ListFolder(folder)) {
+    if (entry.is_folder) continue;
+    const std::string lower = textnum::ToLowerAscii(entry.name);
+    if (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".log") == 0) {
+      platform.RemoveFile(folder + "/" + entry.name);
+    }
+  }
+}
+
+void ProbePaper(Session& session) {
+  const std::string query = PaperProbeQuery(session);
+  session.log.createlog(1223, query);
+  try {
+    session.GradingDb->OpenRecordset(query, db::RecordsetType::kDynaset)->Close();
+  } catch (const Error&) {
+    session.log.createlog(9008, "题库出错,无法打开题库");
+    throw ProcessEnd(exitcode::kFatal);
+  }
+}
+
+// A level total as the run keeps it: through its text and back.
+float ThroughText(float value) {
+  return textnum::ToSingle(textnum::LeadingNumber(textnum::SingleText(value)));
+}
+
+}  // namespace
+
+std::string PaperProbeQuery(const Session& session) {
+  const auto& filter = session.context.QuestionFilter;
+  if (filter.empty()) return "select * from tbl_analysispaper";
+  std::string query = "select * from tbl_analysispaper where ";
+  for (std::int16_t number : filter) query += "I_QuestionNo=" + std::to_string(number) + " or ";
+  query.resize(query.size() - 3);  // drops "or " and keeps the blank
+  return query;
+}
+
+GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
+  RunContext& context = session.context;
+  GradingRunResult result;
+
+  // Preparation: errors go to the caller.
+  auto bank = OpenQuestionBank(session);
+  db::WorkingCopies(*bank, *session.GradingDb, context.IdentityNumbering).Prepare();
+  if (context.SubjectiveMode) DealSubjectiveTk(session);
+  LoadGraderTable(session);
+
+  // Housekeeping: failures are ignored, except the paper probe.
+  CleanProgramLogs(session);
+  ProbePaper(session);
+
+  // Grading: a failing step unloads the wait screen and the run goes on.
+  auto step = [&](auto&& action) {
+    try {
+      action();
+    } catch (const Error&) {
+      services.wait_screen.Unload();
+    }
+  };
+  step([&] { SetKeyboardLayout(session.platform, kEnglishUsLayout, 1); });
+  step([&] { services.wait_screen.Show(); });
+  if (!context.SubjectiveMode) {
+    step([&] {
+      GradingPass(session, services.operations, services.wait_screen, services.edition_comment);
+    });
+  }
+  if (!WriteTongJi(session)) {
+    session.log.createlog(9006, "统计出现错误,导致系统异常退出");
+    throw ProcessEnd(exitcode::kFatal);
+  }
+  result.statistics_written = true;
+  step([&] {
+    result.level1 = ThroughText(LevelTotal(session, 1, result.missing_levels));
+    result.level2 = ThroughText(LevelTotal(session, 2, result.missing_levels));
+    result.level3 = ThroughText(LevelTotal(session, 3, result.missing_levels));
+  });
+  result.total = result.level1 + result.level2 + result.level3;
+  result.total = context.BaseScore + result.total;
+  step([&] {
+    if (context.BaseScore > 0) AddBaseScore(session, "tbl_Account");
+  });
+  context.ScoreLine = ScoreTextF(result.level1) + "|" + ScoreTextF(result.level2) + "|" +
+                      ScoreTextF(result.total);
+  if (context.SubjectiveMode) context.ShowResults = true;
+
+  if (!context.ShowResults) {
+    services.wait_screen.Unload();
+    bank->Close();
+    HandUp(session);
+  }
+  return result;
+}
+
+}  // namespace pingfen

@@ -1,0 +1,41 @@
+// One grading run: prepare the working copies, grade every question type,
+// total the levels and build the score line; a silent run then hands in.
+#pragma once
+
+#include <string>
+
+#include "engine/graders.h"
+#include "engine/operation_grader.h"
+
+namespace pingfen {
+
+struct Session;
+class ClsXParas;
+
+// What a run leaves for the results window.
+struct GradingRunResult {
+  float level1 = 0.0f;
+  float level2 = 0.0f;
+  float level3 = 0.0f;
+  float total = 0.0f;           // levels + BaseScore
+  std::string missing_levels;   // digits of the levels without any score-sheet row
+  bool statistics_written = false;
+};
+
+struct GradingRunServices {
+  OperationGrader& operations;
+  GraderWaitScreen& wait_screen;  // does nothing in a silent run
+  const ClsXParas& paras;
+  std::string edition_comment;  // the program's edition text ("广东版" changes one progress text)
+};
+
+// Runs preparation, housekeeping and grading. Errors of the preparation
+// reach the caller (main logs them and ends); the paper probe (9008) and the
+// statistics (9006) end the process themselves. A silent run hands in and
+// ends the process (ProcessEnd); a window run returns its result.
+GradingRunResult RunGrading(Session& session, GradingRunServices& services);
+
+// The paper probe's query for the question filter.
+std::string PaperProbeQuery(const Session& session);
+
+}  // namespace pingfen

@@ -1,0 +1,44 @@
+#include "runcontrol/hand_in.h"
+
+#include "runtime/error.h"
+#include "session/session.h"
+
+namespace pingfen {
+namespace {
+
+void CloseGradingDb(Session& session) {
+  try {
+    if (session.GradingDb) session.GradingDb->Close();
+  } catch (const Error&) {
+    // Already closed or broken: the sequence goes on regardless.
+  }
+  session.GradingDb.reset();
+}
+
+// Clipboard text and message with the thread raised to time-critical, as the
+// shell expects the answer to come at once. Every step ignores its failure.
+void NotifyShell(Session& session, const std::string& clipboard_text, int message) {
+  Platform& platform = session.platform;
+  platform.ClearClipboard();
+  const int saved_priority = platform.GetThreadPriority();
+  platform.SetThreadPriority(kThreadPriorityTimeCritical);
+  platform.SetClipboardText(clipboard_text);
+  platform.SendWindowMessage(kShellWindowTitle, message, 0, 0);
+  platform.SetThreadPriority(saved_priority);
+}
+
+}  // namespace
+
+void HandUp(Session& session) {
+  CloseGradingDb(session);
+  NotifyShell(session, "交卷|" + session.context.ScoreLine, kHandInMessage);
+  if (!session.context.ManualMode) throw ProcessEnd(0);
+}
+
+void ReturnToExam(Session& session) {
+  CloseGradingDb(session);
+  NotifyShell(session, "返回", kReturnMessage);
+  throw ProcessEnd(0);
+}
+
+}  // namespace pingfen

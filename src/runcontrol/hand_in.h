@@ -1,0 +1,26 @@
+// The two ways a run ends towards the exam shell: the hand-in ("交卷", the
+// score line with message 2025) and the return ("返回", message 2026). Both
+// put their text on the clipboard first and send the message synchronously,
+// so the shell reads the clipboard while it handles the message.
+#pragma once
+
+#include <string>
+
+namespace pingfen {
+
+struct Session;
+
+inline constexpr const char* kShellWindowTitle = "KRScore";
+inline constexpr int kHandInMessage = 2025;
+inline constexpr int kReturnMessage = 2026;
+
+// Closes the databases, hands "交卷|" + ScoreLine to the shell. In a
+// command-line run the process then ends (ProcessEnd(0) is thrown); in the
+// manual mode it returns so the start form can take the next examinee.
+void HandUp(Session& session);
+
+// Closes the databases and hands "返回" to the shell; the process ends,
+// also in the manual mode.
+void ReturnToExam(Session& session);
+
+}  // namespace pingfen

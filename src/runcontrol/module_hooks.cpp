@@ -1,0 +1,52 @@
+#include "runcontrol/module_hooks.h"
+
+#include <cstdio>
+
+#include "answers/answer_generation.h"
+#include "answers/message_sink.h"
+#include "engine/operation_grader.h"
+#include "runcontrol/access_code_prompt.h"
+#include "runcontrol/grading_run.h"
+#include "runcontrol/hand_in.h"
+#include "runtime/error.h"
+#include "runtime/exit_codes.h"
+#include "session/session.h"
+#include "winops/win_cls.h"
+
+namespace pingfen {
+
+void ModuleHooks::GenerateAnswers(Session& session) {
+  RunLogMessageSink messages(session.log);
+  WinCls windows(session.platform, session.log, session.settings);
+  pingfen::GenerateAnswers(session, messages, windows);
+}
+
+int ModuleHooks::RunGrading(Session& session) {
+  GraderWaitScreen wait_screen;  // nothing to show in this build
+  ExternalOperationGrader operations(&wait_screen);
+  GradingRunServices services{operations, wait_screen, paras, ""};
+  pingfen::RunGrading(session, services);  // a silent run ends inside
+  // A window run: grading is done and the scores are stored, but there is
+  // no results window to show them in. Hand in so the shell is not left
+  // waiting, and tell the operator.
+  const char* text = "结果窗口在此版本中不可用,成绩已直接交卷";
+  session.log.createlog(exitcode::kNotAvailable, text);
+  std::fprintf(stderr, "pingfen: the results window is not available in this build; handed in\n");
+  session.context.ManualMode = false;
+  try {
+    HandUp(session);
+  } catch (const ProcessEnd&) {
+  }
+  return exitcode::kNotAvailable;
+}
+
+int ModuleHooks::ManualStart(Session&) {
+  std::fprintf(stderr, "pingfen: the manual start form is not available in this build\n");
+  return exitcode::kNotAvailable;
+}
+
+std::optional<std::string> ModuleHooks::AskAccessCode(const std::string& prompt) {
+  return ReadAccessCode(stdin, stderr, prompt);
+}
+
+}  // namespace pingfen

@@ -1,0 +1,14 @@
+#include "runcontrol/score_texts.h"
+
+#include "textnum/textnum.h"
+
+namespace pingfen {
+
+std::string ScoreTextF(float score) { return textnum::FormatPattern(score); }
+
+std::string ScoreTextN(float score) {
+  const std::string plain = textnum::SingleText(score);
+  return plain.find('.') == std::string::npos ? plain : ScoreTextF(score);
+}
+
+}  // namespace pingfen

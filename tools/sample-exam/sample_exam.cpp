@@ -1,0 +1,198 @@
+#include "sample_exam.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <vector>
+
+#include "gradingdb/database.h"
+
+namespace pingfen::sample {
+namespace fs = std::filesystem;
+namespace {
+
+struct Question {
+  int number;
+  int type;
+  int level;
+  const char* full_score;
+  const char* convention;
+  const char* answer;  // nullptr = Null
+  const char* title;
+};
+
+struct QuestionType {
+  int id;
+  const char* style;
+  const char* grader;
+};
+
+// The operation questions are graded by checkfile-grader: its convention
+// names the files that must exist in the examinee folder.
+const QuestionType kTypes[] = {
+    {1, "选择题", ""},   {27, "是非题", ""},
+    {26, "填空题", ""},  {2, "英文打字", ""},
+    {4, "Windows操作题", "checkfile-grader"}, {30, "Word操作题", "checkfile-grader"},
+};
+
+const Question kQuestions[] = {
+    {1, 1, 1, "2", "2", "2", "计算机中存储数据的最小单位是____。"},
+    {2, 1, 1, "2", "5", "1", "下列属于输入设备的是____。(多选)"},
+    {3, 1, 1, "2", "8", "4", "下列哪个是操作系统？"},
+    {4, 27, 1, "2", "-1", "-1", "CPU 是计算机的核心部件。"},
+    {5, 27, 1, "2", "0", "-1", "内存断电后数据不会丢失。"},
+    {6, 26, 1, "4", "[NN]Beijing@北京#京", "beijing@京", "中国的首都，英文____，中文____。"},
+    {7, 26, 1, "4", "CPU@内存", "cpu@硬盘", "计算机的运算部件是____，存储部件是____。"},
+    {8, 2, 1, "10", "100,200,10,1", nullptr, "英文打字：The quick brown fox jumps over the lazy dog."},
+    {9, 4, 2, "10", "report.txt", nullptr, "在考生文件夹下建立文件 report.txt。"},
+    {10, 30, 2, "10", "[*doc$2*] report.txt[*xls$3*] budget.xls", nullptr,
+     "编辑文档 report.txt，并建立工作簿 budget.xls。"},
+};
+
+const char* kOptions[] = {"A", "B", "C", "D"};
+
+void Check(bool ok, const std::string& what) {
+  if (!ok) throw std::runtime_error(what);
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  Check(static_cast<bool>(out), "cannot write " + path.string());
+}
+
+std::unique_ptr<db::Database> CreateDb(const fs::path& path) {
+  return db::Database::Create(path.string());
+}
+
+void BuildGradingDb(const fs::path& file, const Options& options) {
+  auto db = CreateDb(file);
+  db->Execute(
+      "create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, S_Score TEXT, "
+      "S_GetScore TEXT, M_TopicAns TEXT, M_StudentAnswer TEXT, m_error TEXT, m_analysis TEXT, "
+      "C_Media TEXT, O_Aimcont BLOB, d_currentdate TEXT)");
+  db->Execute(
+      "create table tbl_Account (I_QuestionNo INTEGER, I_TypeID INTEGER, I_Distin INTEGER, "
+      "I_Difficult INTEGER, I_RecNo INTEGER, S_Score TEXT, S_GetScore TEXT, C_StudentID TEXT)");
+  db->Execute("create table tbl_QuestionType (I_TypeID INTEGER, C_TestStyle TEXT, C_PingExe TEXT)");
+  db->Execute("create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)");
+
+  db::Transaction tx(*db);
+  for (const auto& t : kTypes) {
+    db->Execute("insert into tbl_QuestionType values (?, ?, ?)",
+                {t.id, t.style, t.grader});
+  }
+  for (const auto& q : kQuestions) {
+    db->Execute(
+        "insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_Score, M_TopicAns, "
+        "M_StudentAnswer, m_analysis) values (?, ?, ?, ?, ?, ?)",
+        {q.number, q.type, q.full_score, q.convention,
+         q.answer ? db::Value(q.answer) : db::Value(), "参考解析。"});
+    db->Execute(
+        "insert into tbl_Account (I_QuestionNo, I_TypeID, I_Distin, I_Difficult, I_RecNo, "
+        "S_Score) values (?, ?, ?, 1, ?, ?)",
+        {q.number, q.type, q.level, 1000 + q.number, q.full_score});
+  }
+  // Generated choice questions for benchmarks: numbers from 101 on.
+  for (int i = 0; i < options.objective_questions; ++i) {
+    const int number = 101 + i;
+    const int mask = 1 + i % 15;
+    const std::string standard = std::to_string(mask);
+    const std::string answer = std::to_string(i % 3 == 0 ? mask : 1 + (i * 7) % 15);
+    db->Execute(
+        "insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_Score, M_TopicAns, "
+        "M_StudentAnswer) values (?, 1, '1', ?, ?)",
+        {number, standard, answer});
+    db->Execute(
+        "insert into tbl_Account (I_QuestionNo, I_TypeID, I_Distin, I_Difficult, I_RecNo, "
+        "S_Score) values (?, 1, 1, 1, ?, '1')",
+        {number, 1000 + number});
+  }
+  tx.Commit();
+}
+
+void BuildQuestionBank(const fs::path& file, const Options& options, const std::string& password) {
+  auto db = CreateDb(file);
+  db->Execute(
+      "create table tbl_Title (I_QuestionNo INTEGER, M_Title TEXT, I_TypeID INTEGER, "
+      "I_Distin INTEGER)");
+  db->Execute(
+      "create table tbl_ChoiceVice (I_QuestionNo INTEGER, C_ChoiceAnswer TEXT, M_AnswerCont TEXT)");
+  db->Execute("create table tbl_paper (I_MoreChoiceScore INTEGER)");
+  db->Execute("create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)");
+  db::Transaction tx(*db);
+  db->Execute("insert into tbl_paper values (2)");  // multiple choice: proportional
+  for (const auto& q : kQuestions) {
+    db->Execute("insert into tbl_Title values (?, ?, ?, ?)", {q.number, q.title, q.type, q.level});
+    if (q.type != 1) continue;
+    for (const char* letter : kOptions) {
+      db->Execute("insert into tbl_ChoiceVice values (?, ?, ?)",
+                  {q.number, letter, std::string("选项") + letter});
+    }
+  }
+  for (int i = 0; i < options.objective_questions; ++i) {
+    db->Execute("insert into tbl_Title values (?, '生成的选择题', 1, 1)", {101 + i});
+  }
+  tx.Commit();
+  db->Close();
+  db::SetDatabasePassword(file.string(), "", password);
+}
+
+void BuildGraderTable(const fs::path& file) {
+  auto db = CreateDb(file);
+  db->Execute("create table tbl_pinginfo (c_pingflag TEXT, c_pingexe TEXT)");
+  db->Execute("insert into tbl_pinginfo values ('doc', 'checkfile-grader')");
+  db->Execute("insert into tbl_pinginfo values ('xls', 'checkfile-grader')");
+}
+
+void BuildSetupDb(const fs::path& file, float base_score) {
+  auto db = CreateDb(file);
+  db->Execute("create table tbl_setup (C_FLDNAME TEXT, C_FLDVALUE TEXT)");
+  db->Execute("insert into tbl_setup values ('basescore', ?)", {std::to_string(base_score)});
+  db->Execute("insert into tbl_setup values ('showpingtime', '0')");
+}
+
+void BuildExaminee(const fs::path& folder) {
+  // The typing exercise's result: 180 characters typed correctly.
+  WriteText(folder / "engl000.log", "180,200\r\n");
+  // The operation tasks: report.txt done, budget.xls missing.
+  WriteText(folder / "report.txt", "年度报告\r\n");
+}
+
+void InstallPrograms(const fs::path& build, const fs::path& program) {
+  const std::vector<fs::path> files = {
+      build / "app" / "pingfen",
+      build / "tools" / "graders" / "checkfile-grader",
+  };
+  for (const auto& f : files) {
+    Check(fs::exists(f), "not built: " + f.string());
+    fs::copy_file(f, program / f.filename(), fs::copy_options::overwrite_existing);
+  }
+}
+
+}  // namespace
+
+Layout Build(const Options& options) {
+  const fs::path out = fs::absolute(options.out_folder);
+  fs::remove_all(out);
+  Layout layout{(out / "program").string(), (out / "grading").string(),
+                (out / "examinee").string()};
+  for (const auto& folder : {layout.program, layout.grading, layout.examinee,
+                             (out / "sysdata").string()}) {
+    fs::create_directories(folder);
+  }
+  // The question bank's password is a setting of the module; follow its
+  // environment override so both sides agree.
+  const char* configured = std::getenv("PINGFEN_QUESTIONBANKPASSWORD");
+  const std::string bank_password = configured ? configured : "qdelt823147";
+  BuildGradingDb(fs::path(layout.grading) / "analysis.mdb", options);
+  BuildQuestionBank(fs::path(layout.grading) / "pbase.mdb", options, bank_password);
+  BuildGraderTable(fs::path(layout.program) / "torvex.mdb");
+  BuildSetupDb(out / "sysdata" / "info.mdb", options.base_score);
+  BuildExaminee(layout.examinee);
+  if (!options.build_folder.empty()) InstallPrograms(options.build_folder, layout.program);
+  return layout;
+}
+
+}  // namespace pingfen::sample

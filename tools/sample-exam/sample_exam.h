@@ -1,0 +1,33 @@
+// Builds a sample exam: a program folder, the shared setup database, a
+// grading folder (analysis.mdb, pbase.mdb) and an examinee folder, with
+// every objective type, a typing question with its result file, and a
+// single and a multi-part operation question.
+#pragma once
+
+#include <string>
+
+namespace pingfen::sample {
+
+struct Options {
+  std::string out_folder;        // created; its content is replaced
+  std::string build_folder;      // where pingfen and the graders were built ("" = no copies)
+  bool encipher = false;         // "s_score" and "m_answer" enciphered
+  int objective_questions = 0;   // extra generated choice questions (benchmarks)
+  float base_score = 0.0f;       // setup row "basescore"
+};
+
+// The folders of the exam, all absolute.
+struct Layout {
+  std::string program;   // pingfen, the graders, torvex.mdb
+  std::string grading;   // analysis.mdb, pbase.mdb
+  std::string examinee;  // the examinee's files
+  std::string command_line(const std::string& show_results = "0",
+                           const std::string& admission_no = "2026121500001") const {
+    return show_results + "," + examinee + "/," + grading + "," + admission_no + ",0";
+  }
+};
+
+// Throws std::runtime_error with a readable message on failure.
+Layout Build(const Options& options);
+
+}  // namespace pingfen::sample

@@ -9,6 +9,7 @@
 
 #include "platform/linux_platform.h"
 #include "platform/linux_util.h"
+#include "platform/window_socket.h"
 
 namespace pingfen {
 
@@ -19,7 +20,10 @@ std::string ClipboardFile(const std::string& folder) { return folder + "/clipboa
 }  // namespace
 
 bool LinuxPlatform::ClearClipboard() {
-  std::string file = ClipboardFile(WindowsFolder());
+  std::string folder = WindowsFolder();
+  if (!FolderExists(folder)) return true;
+  if (!WindowsFolderTrusted(folder)) return false;
+  std::string file = ClipboardFile(folder);
   return ::unlink(file.c_str()) == 0 || errno == ENOENT;
 }
 
@@ -31,11 +35,14 @@ bool LinuxPlatform::SetClipboardText(const std::string& utf8) {
     if (error) return false;
     ::chmod(folder.c_str(), 0700);
   }
+  if (!WindowsFolderTrusted(folder)) return false;
   return AtomicWriteFile(ClipboardFile(folder), utf8);
 }
 
 std::optional<std::string> LinuxPlatform::GetClipboardText() const {
-  return ReadWholeFile(ClipboardFile(WindowsFolder()));
+  std::string folder = WindowsFolder();
+  if (!WindowsFolderTrusted(folder)) return std::nullopt;
+  return ReadWholeFile(ClipboardFile(folder));
 }
 
 }  // namespace pingfen

@@ -23,12 +23,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kClientTimeout{10000};
 constexpr std::size_t kMaxLine = 256;
 
-struct Client {
-  UniqueFd fd;
-  std::string buffer;
-  Clock::time_point deadline;
-};
-
 bool BindAt(int fd, const std::string& folder, const std::string& name) {
   WindowAddress address;
   if (!MakeWindowAddress(folder, name, address)) return false;
@@ -51,6 +45,7 @@ bool WindowListener::Open(const std::string& title, const std::string& folder) {
     if (error) return false;
     ::chmod(where.c_str(), 0700);  // other users must not pose as our windows
   }
+  if (!WindowsFolderTrusted(where)) return false;
 
   UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
   if (!fd.valid()) return false;
@@ -106,6 +101,7 @@ void WindowListener::Close() {
   Stop();
   if (!listen_fd_.valid()) return;
   listen_fd_.Reset();
+  clients_.clear();
   // Remove the socket file only if it is still ours (not a successor's).
   struct stat st;
   if (::lstat(socket_path_.c_str(), &st) == 0 && st.st_dev == socket_dev_ &&
@@ -116,7 +112,8 @@ void WindowListener::Close() {
 }
 
 int WindowListener::Serve(Clock::time_point deadline, int wake_fd, const Handler& handler) {
-  std::vector<Client> clients;
+  // Connections still open when one ServeFor ends carry over to the next.
+  std::vector<Client>& clients = clients_;
   int handled = 0;
   for (;;) {
     auto now = Clock::now();

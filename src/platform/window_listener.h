@@ -20,6 +20,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/linux_util.h"
 #include "platform/window_socket.h"
@@ -58,7 +59,14 @@ class WindowListener {
   // Serves until the deadline or until `wake_fd` becomes readable.
   int Serve(std::chrono::steady_clock::time_point deadline, int wake_fd, const Handler& handler);
 
+  struct Client {
+    UniqueFd fd;
+    std::string buffer;  // what arrived of the message line
+    std::chrono::steady_clock::time_point deadline;
+  };
+
   UniqueFd listen_fd_;
+  std::vector<Client> clients_;  // touched only by the serving thread
   std::string folder_;
   std::string socket_path_;
   std::string socket_name_;

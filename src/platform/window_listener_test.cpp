@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -140,6 +141,22 @@ TEST_F(WindowTest, AStaleSocketIsReplacedAndALiveOneKept) {
   EXPECT_FALSE(LinuxPlatform().FileExists(temp_.Sub("windows/KRScore")));
 }
 
+TEST_F(WindowTest, AFolderPlantedByAnotherUserIsRefused) {
+  if (::getuid() != 0) GTEST_SKIP() << "needs root to plant a folder as another user";
+  std::string folder = temp_.Sub("windows");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  ASSERT_EQ(::chown(folder.c_str(), 12345, 12345), 0);
+  WindowListener window;
+  EXPECT_FALSE(window.Open("KRScore"));
+  EXPECT_FALSE(platform_->SetClipboardText("交卷|1|2|3"));
+  EXPECT_FALSE(platform_->GetClipboardText().has_value());
+  // The same folder, no longer writable by others, is fine.
+  ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+  EXPECT_TRUE(window.Open("KRScore"));
+  EXPECT_TRUE(platform_->WindowExists("KRScore"));
+}
+
 TEST_F(WindowTest, ServeForHandlesMessagesOnTheCallingThread) {
   WindowListener window;
   ASSERT_TRUE(window.Open("KRScore"));
@@ -153,6 +170,22 @@ TEST_F(WindowTest, ServeForHandlesMessagesOnTheCallingThread) {
   }
   sender.join();
   EXPECT_EQ(handled, 1);
+}
+
+TEST_F(WindowTest, AMessageSplitOverTwoServeForCallsIsNotLost) {
+  WindowListener window;
+  ASSERT_TRUE(window.Open("KRScore"));
+  UniqueFd client = ConnectWindow(temp_.Sub("windows"), "KRScore", 1000ms);
+  ASSERT_TRUE(client.valid());
+  ASSERT_EQ(::send(client.get(), "2025 0", 6, 0), 6);
+  auto record = [&](const WindowMessage& message) { inbox_.Add(message); };
+  EXPECT_EQ(window.ServeFor(30ms, record), 0);  // accepted, line incomplete
+  ASSERT_EQ(::send(client.get(), " 0\n", 3, 0), 3);
+  EXPECT_EQ(window.ServeFor(200ms, record), 1);
+  char answer[8] = {};
+  EXPECT_EQ(::recv(client.get(), answer, sizeof answer, 0), 3);
+  EXPECT_STREQ(answer, "ok\n");
+  EXPECT_EQ(inbox_.Messages().at(0), (WindowMessage{2025, 0, 0}));
 }
 
 TEST_F(WindowTest, OddTitlesAndLongFoldersWork) {

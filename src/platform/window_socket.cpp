@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -19,6 +20,12 @@ std::string WindowsFolderFromEnvironment() {
   const char* runtime = ::getenv("XDG_RUNTIME_DIR");
   if (runtime != nullptr && *runtime == '/') return std::string(runtime) + "/pingfen-windows";
   return "/tmp/pingfen-windows-" + std::to_string(::getuid());
+}
+
+bool WindowsFolderTrusted(const std::string& folder) {
+  struct stat st;
+  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  return st.st_uid == ::getuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 std::string WindowSocketName(const std::string& title) {
@@ -82,6 +89,7 @@ bool MakeWindowAddress(const std::string& folder, const std::string& name, Windo
 UniqueFd ConnectWindow(const std::string& folder, const std::string& title,
                        std::chrono::milliseconds timeout) {
   WindowAddress address;
+  if (!WindowsFolderTrusted(folder)) return UniqueFd();
   if (!MakeWindowAddress(folder, WindowSocketName(title), address)) return UniqueFd();
   UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (!fd.valid()) return UniqueFd();

@@ -27,6 +27,12 @@ struct WindowMessage {
 // /tmp/pingfen-windows-<uid>.
 std::string WindowsFolderFromEnvironment();
 
+// True when `folder` may hold our windows and clipboard: a real folder (no
+// link) owned by this user, or one that nobody else can write to. A folder
+// another user planted (for instance the /tmp fallback) could let that user
+// pose as the exam shell or read the score line, so it is refused.
+bool WindowsFolderTrusted(const std::string& folder);
+
 // File name of the socket of a window title: '%', '/' and NUL are
 // percent-encoded, as are the dots of "." and "..". Empty for an empty title.
 std::string WindowSocketName(const std::string& title);

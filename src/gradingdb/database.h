@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -29,10 +30,17 @@ class Value {
   using Blob = std::vector<unsigned char>;
 
   Value() = default;  // Null
-  Value(std::int64_t v) : v_(v) {}
-  Value(int v) : v_(static_cast<std::int64_t>(v)) {}
+  // Any integer; a boolean as Jet stores it (True -1, False 0).
+  template <typename T, std::enable_if_t<std::is_integral_v<T>, int> = 0>
+  Value(T v) : v_(static_cast<std::int64_t>(v)) {
+    if constexpr (std::is_same_v<T, bool>) v_ = std::int64_t{v ? -1 : 0};
+  }
   Value(double v) : v_(v) {}
+  // A single keeps the value of its shortest text (2.1f is 2.1, not
+  // 2.0999999046325684), as the system prints singles.
+  Value(float v);
   Value(std::string v) : v_(std::move(v)) {}
+  Value(std::string_view v) : v_(std::string(v)) {}
   Value(const char* v) : v_(std::string(v)) {}
   Value(Blob v) : v_(std::move(v)) {}
 

@@ -24,6 +24,8 @@ double NumberOf(const Value& value) {
 
 }  // namespace
 
+Value::Value(float v) : v_(textnum::LeadingNumber(textnum::SingleText(v))) {}
+
 std::string Value::ToText() const {
   if (auto* i = std::get_if<std::int64_t>(&v_)) return std::to_string(*i);
   if (auto* d = std::get_if<double>(&v_)) return textnum::DoubleText(*d);

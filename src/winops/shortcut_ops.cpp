@@ -80,15 +80,10 @@ std::string SystemFolder(const Platform& platform) { return platform.SystemFolde
 
 std::int16_t PlatformName(const Platform& platform) {
   std::string name = textnum::ToLowerAscii(platform.PlatformName());
-  if (name.find("windows 98") != std::string::npos) return 1;
-  if (name.find("windows 95") != std::string::npos ||
-      name.find("windows me") != std::string::npos || name.find("9x") != std::string::npos) {
-    return 0;
-  }
-  if (name.find("windows") != std::string::npos && name.find("nt") == std::string::npos &&
-      !name.empty()) {
-    return 3;
-  }
+  auto has = [&name](std::string_view part) { return name.find(part) != std::string::npos; };
+  if (has("windows 98")) return 1;
+  if (has("windows 95") || has("windows me") || has("9x")) return 0;
+  if (has("win32s") || has("windows 3")) return 3;
   return 2;
 }
 

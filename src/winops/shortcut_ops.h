@@ -15,9 +15,9 @@ class Platform;
 // Programs folder; empty text for any other number or a failed lookup.
 std::string SpecialFolderPath(const Platform& platform, int folder_number);
 std::string SystemFolder(const Platform& platform);
-// 1 = Windows 98, 0 = another Windows 9x, 2 = Windows NT family, 3 = other.
-// This system keeps its settings the NT way (the registry store), so a
-// platform that names no Windows version answers 2.
+// 1 = Windows 98, 0 = another Windows 9x, 2 = Windows NT family, 3 = other
+// (Win32s). This system keeps its settings the NT way (the registry store),
+// so a platform that names no old Windows version answers 2.
 std::int16_t PlatformName(const Platform& platform);
 
 // Writes folder(SpecialFolderPath 0)\subfolder\name.lnk pointing to target;

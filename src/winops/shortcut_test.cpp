@@ -122,8 +122,9 @@ TEST_F(ShortcutTest, SpecialFoldersAndPlatformName) {
   struct Case {
     const char* name;
     int expected;
-  } cases[] = {{"Linux", 2},      {"Fake", 2},       {"Windows NT 5.1", 2},
-               {"Windows 98", 1}, {"Windows 95", 0}, {"Windows 3.1", 3}};
+  } cases[] = {
+      {"Linux", 2},      {"Fake", 2},         {"Windows NT 5.1", 2},       {"Windows 98", 1},
+      {"Windows 95", 0}, {"Windows 2000", 2}, {"Win32s on Windows 3.1", 3}};
   for (const auto& c : cases) {
     platform().SetPlatformName(c.name);
     EXPECT_EQ(PlatformName(platform()), c.expected) << c.name;

@@ -106,7 +106,9 @@ TEST(DateTextTest, ReadsTheCommonDateForms) {
   for (const auto& c : cases) {
     auto parsed = ParseDateText(c.text);
     ASSERT_EQ(parsed.has_value(), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(*parsed, c.expected) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(*parsed, c.expected) << c.text;
+    }
   }
 }
 

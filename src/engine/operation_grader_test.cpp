@@ -345,7 +345,8 @@ TEST_F(OperationGraderTest, ScoreFileInTheProgramFolderComesFirst) {
     script.effect = [this, call] {
       platform_.WriteFile(program_folder_ + "/Score.dat", "9");
       platform_.WriteFile(call.folder + "score.dat", "1");
-      platform_.WriteFile(program_folder_ + "/ERR.DAT", "程序目录\r\n");
+      platform_.WriteFile(program_folder_ + "/ERR.DAT",
+                          *textnum::Utf8ToAnsi("程序目录\r\n", "GB18030"));
     };
     return script;
   });

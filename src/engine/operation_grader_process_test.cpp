@@ -1,0 +1,171 @@
+// The operation grader on the real Linux platform: real grader processes
+// (tools/graders), real waits and kills. The graders are found in the build
+// folder named by PINGFEN_TEST_BIN (set by CTest); without it the tests are
+// skipped.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/operation_grader.h"
+#include "engine/operation_messages.h"
+#include "gradingdb/test_db.h"
+#include "platform/linux_platform.h"
+#include "runtime/error.h"
+#include "runtime/settings.h"
+#include "session/session.h"
+#include "textnum/textnum.h"
+
+namespace pingfen {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+
+constexpr std::int16_t kWordType = 30;
+
+std::string GradersFolder() {
+  const char* bin = std::getenv("PINGFEN_TEST_BIN");
+  return bin ? (fs::path(bin) / "tools" / "graders").string() : "";
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return textnum::AnsiToUtf8(text.str(), "GB18030").value_or(text.str());
+}
+
+LinuxPlatformOptions OptionsFor(const std::string& graders) {
+  LinuxPlatformOptions options;
+  // The module runs "from" the graders' folder: that is its program folder.
+  options.program_path = graders + "/pingfen";
+  return options;
+}
+
+class OperationGraderProcessTest : public testing::Test {
+ protected:
+  OperationGraderProcessTest()
+      : graders_(GradersFolder()),
+        platform_(OptionsFor(graders_)),
+        session_(platform_, settings_),
+        examinee_(folder_.path() / "exam") {
+    fs::create_directories(examinee_);
+    session_.context.ExamineeFolder = examinee_.string() + "/";
+    session_.GradingDb = db::testing::MakeDatabase(
+        folder_.File("analysis.mdb"),
+        {"create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, "
+         "S_Score TEXT, S_GetScore TEXT, M_TopicAns TEXT, m_error TEXT, d_currentdate TEXT)",
+         "create table tbl_Account (I_QuestionNo INTEGER, I_TypeID INTEGER, I_Distin INTEGER, "
+         "I_RecNo INTEGER)",
+         "create table tbl_QuestionType (I_TypeID INTEGER, C_TestStyle TEXT, C_PingExe TEXT)",
+         "create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)"});
+    settings_.Set(key::kGraderTimeoutSeconds, "30");
+  }
+
+  void SetUp() override {
+    if (graders_.empty()) GTEST_SKIP() << "PINGFEN_TEST_BIN is not set";
+    for (const char* grader : {"checkfile-grader", "hang-grader", "noscore-grader",
+                               "garbage-grader", "errlines-grader"}) {
+      if (!fs::exists(fs::path(graders_) / grader)) GTEST_SKIP() << grader << " is not built";
+    }
+  }
+
+  void AddQuestion(int number, std::int16_t type, const char* full_score,
+                   const std::string& convention) {
+    session_.GradingDb->Execute(
+        "insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_Score, M_TopicAns) "
+        "values (?, ?, ?, ?)",
+        {number, type, full_score, convention});
+    session_.GradingDb->Execute("insert into tbl_Account values (?, ?, 1, ?)",
+                                {number, type, 2000 + number});
+  }
+
+  std::string Field(int number, const char* field) {
+    auto row = session_.GradingDb->Query(
+        std::string("select ") + field + " from tbl_AnalysisPaper where I_QuestionNo=?", {number});
+    return row->Get(field).ToText();
+  }
+
+  void Touch(const std::string& name) { std::ofstream(examinee_ / name) << "x"; }
+
+  db::testing::TempFolder folder_;
+  std::string graders_;
+  LinuxPlatform platform_;
+  Settings settings_;
+  Session session_;
+  fs::path examinee_;
+  ExternalOperationGrader grader_;
+};
+
+struct GraderCase {
+  const char* program;
+  const char* convention;
+  const char* score;
+  std::string notes;
+};
+
+class RealGraderTest : public OperationGraderProcessTest,
+                       public testing::WithParamInterface<GraderCase> {};
+
+TEST_P(RealGraderTest, ScoreAndNotesComeBackThroughTheExchangeFiles) {
+  const GraderCase& c = GetParam();
+  Touch("report.txt");
+  AddQuestion(1, kWordType, "10", c.convention);
+  grader_.PingTypeScore(session_, kWordType, c.program, "Word操作题");
+  EXPECT_EQ(Field(1, "S_GetScore"), c.score);
+  EXPECT_EQ(Field(1, "m_error"), c.notes);
+  EXPECT_FALSE(fs::exists(examinee_ / "score.dat"));
+  EXPECT_FALSE(fs::exists(examinee_ / "Err.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Graders, RealGraderTest,
+    testing::Values(
+        GraderCase{"checkfile-grader", "report.txt", "10", ""},
+        GraderCase{"checkfile-grader", "report.txt\r\nbudget.xls", "5",
+                   "考生文件夹中没有文件budget.xls\r\n"},
+        GraderCase{"checkfile-grader", "../analysis.mdb", "0",
+                   "考生文件夹中没有文件../analysis.mdb\r\n"},
+        GraderCase{"errlines-grader", "x", "5", "第1处操作不正确\r\n第2处操作不正确\r\n"},
+        GraderCase{"noscore-grader", "x", "0",
+                   std::string(opmsg::kNoScoreFile) + "评分程序未能完成评分\r\n"},
+        GraderCase{"garbage-grader", "x", "0",
+                   opmsg::RunErrorNote(err::kTypeMismatch, err::Description(err::kTypeMismatch))},
+        GraderCase{"no-such-grader", "x", "0", opmsg::CannotStartNote("no-such-grader")}));
+
+TEST_F(OperationGraderProcessTest, WindowsOperationGraderGetsTheDates) {
+  Touch("a.txt");
+  AddQuestion(1, 4, "6", "a.txt;b.txt");
+  grader_.PingTypeScore(session_, 4, "checkfile-grader", "Windows操作题");
+  EXPECT_EQ(Field(1, "S_GetScore"), "3");
+  EXPECT_EQ(Field(1, "m_error"), "考生文件夹中没有文件b.txt\r\n");
+}
+
+TEST_F(OperationGraderProcessTest, MultiPartQuestionRunsOneGraderPerPart) {
+  session_.GraderTable = {{"doc", "checkfile-grader"}, {"xls", "errlines-grader"}};
+  Touch("report.txt");
+  AddQuestion(1, kWordType, "10", "[*doc$2*] report.txt[*xls$3*] budget.xls");
+  grader_.PingTypeScore(session_, kWordType, "", "Word操作题");
+  EXPECT_EQ(Field(1, "S_GetScore"), "7");  // 4 + 6 / 2
+  EXPECT_EQ(Field(1, "m_error"), "\r\n\r\n第1处操作不正确\r\n第2处操作不正确\r\n");
+}
+
+TEST_F(OperationGraderProcessTest, HungGraderIsKilledRestartedOnceAndReported) {
+  settings_.Set(key::kGraderTimeoutSeconds, "0.3");
+  AddQuestion(7, kWordType, "10", "report.txt");
+  grader_.PingTypeScore(session_, kWordType, "hang-grader", "Word操作题");
+
+  EXPECT_EQ(Field(7, "S_GetScore"), "0");
+  EXPECT_EQ(Field(7, "m_error"), opmsg::HangNote("report.txt"));
+  EXPECT_EQ(ReadText(examinee_ / "hang-grader.log"), "started\nstarted\n");
+  EXPECT_THAT(ReadText(examinee_ / "pinglog.log"), HasSubstr("死机|2007|30\r\n"));
+  EXPECT_EQ(grader_.HangCount(), 0);
+}
+
+}  // namespace
+}  // namespace pingfen

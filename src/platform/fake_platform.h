@@ -2,8 +2,9 @@
 //
 // Files and folders are REAL (the Linux implementation: NativePath with the
 // drive table, attributes in xattrs, file times, atomic writes), so keep
-// every path inside the fake's root folder. Everything else is faked, in
-// memory, and observable:
+// every path inside the fake's root folder. File times therefore come from
+// the real clock, not from the fake Now(); set them with SetFileTimes when
+// a test compares them. Everything else is faked, in memory, observable:
 //
 //   clock        Now() starts at 2024-05-06 09:00:00 (SetNow to change);
 //                Sleep() returns at once, advances Now/MonotonicMs and adds

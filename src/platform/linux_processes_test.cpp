@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 
 #include "platform/linux_platform.h"
@@ -15,6 +16,11 @@ class ProcessTest : public ::testing::Test {
  protected:
   ScopedTempFolder temp_;
   LinuxPlatform platform_;
+
+  static std::string ToLower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  }
 
   // A copy of /bin/sleep under another name, to be found by that name.
   std::string SleepNamed(const std::string& name) {
@@ -73,19 +79,22 @@ TEST_F(ProcessTest, TimeOutThenTerminate) {
 }
 
 TEST_F(ProcessTest, FindsProcessesByNameAndWindowClass) {
-  std::string winword = SleepNamed("WINWORD");
-  ProcessHandle process = platform_.StartProcess(winword, {"30"}, true);
+  // A name of this test's own, so that parallel tests cannot interfere.
+  std::string name = "WINWORD" + std::to_string(::getpid() % 100000);
+  LinuxPlatformOptions options;
+  options.office_processes = {{"OpusApp", {name + ".exe"}}};
+  LinuxPlatform platform(options);
+  ProcessHandle process = platform.StartProcess(SleepNamed(name), {"30"}, true);
   ASSERT_TRUE(process);
-  auto found = platform_.FindProcessesByName({"winword.exe"});
-  EXPECT_NE(std::find(found.begin(), found.end(), process.id), found.end());
-  EXPECT_EQ(platform_.FindWindowClassProcess("OpusApp"), process.id);
-  EXPECT_EQ(platform_.FindWindowClassProcess("opusapp"), process.id);
-  EXPECT_EQ(platform_.FindWindowClassProcess("NoSuchClass"), 0);
+  EXPECT_EQ(platform.FindProcessesByName({ToLower(name) + ".EXE"}), std::vector<int>{process.id});
+  EXPECT_EQ(platform.FindWindowClassProcess("OpusApp"), process.id);
+  EXPECT_EQ(platform.FindWindowClassProcess("opusapp"), process.id);
+  EXPECT_EQ(platform.FindWindowClassProcess("XLMAIN"), 0);
 
-  EXPECT_TRUE(platform_.KillProcess(process.id));
-  EXPECT_EQ(platform_.WaitProcess(process, 0ms).result, WaitResult::kExited);
-  found = platform_.FindProcessesByName({"WINWORD"});
-  EXPECT_EQ(std::find(found.begin(), found.end(), process.id), found.end());
+  EXPECT_TRUE(platform.KillProcess(process.id));
+  EXPECT_EQ(platform.WaitProcess(process, 0ms).result, WaitResult::kExited);
+  EXPECT_TRUE(platform.FindProcessesByName({name}).empty());
+  EXPECT_EQ(platform.FindWindowClassProcess("OpusApp"), 0);
 }
 
 TEST_F(ProcessTest, LongNamesMatchTheTruncatedComm) {

@@ -91,7 +91,8 @@ class Platform {
   virtual std::optional<std::uint64_t> FileSize(const std::string& path) const = 0;
   virtual std::optional<FileTimes> GetFileTimes(const std::string& path) const = 0;
   virtual bool SetFileTimes(const std::string& path, const FileTimes& times) = 0;
-  // DOS attributes (user.DOSATTRIB on Linux; R mirrors the write bits).
+  // DOS attributes (user.DOSATTRIB on Linux; a file's R mirrors its write
+  // bits). A fresh file reads Archive, a folder Directory.
   virtual std::optional<std::uint32_t> GetAttributes(const std::string& path) const = 0;
   virtual bool SetAttributes(const std::string& path, std::uint32_t attrs) = 0;
   // Real path with every symbolic link resolved; nullopt when it fails.
@@ -107,7 +108,7 @@ class Platform {
   virtual std::string DesktopFolder() const = 0;
   virtual std::string ProgramsFolder() const = 0;  // Start menu "Programs"
   virtual std::string SystemFolder() const = 0;
-  virtual std::string TempFolder() const = 0;
+  virtual std::string TempFolder() const = 0;  // no trailing separator
   virtual std::string PlatformName() const = 0;
   virtual std::optional<std::string> GetEnv(const std::string& name) const = 0;
 
@@ -132,14 +133,17 @@ class Platform {
   // Process ids of running processes whose executable name matches one of
   // `names` (case-insensitive).
   virtual std::vector<int> FindProcessesByName(const std::vector<std::string>& names) const = 0;
-  // Terminates a process by id (only used for window owners).
+  // Terminates a process by id (only used for window owners). Refuses
+  // pids <= 1 and the calling process.
   virtual bool KillProcess(int pid) = 0;
 
   // ---- top-level windows and messages ------------------------------------
   // True when a window with exactly this title listens.
   virtual bool WindowExists(const std::string& title) const = 0;
   // Sends message `msg` to the window and waits for its answer (bounded by
-  // the message time-out setting). False when no window or no answer.
+  // the message time-out setting). False when no window or no answer in
+  // time. PostWindowMessage does not wait: true once the message is handed
+  // to the window.
   virtual bool SendWindowMessage(const std::string& title, int msg, long wparam, long lparam) = 0;
   virtual bool PostWindowMessage(const std::string& title, int msg, long wparam, long lparam) = 0;
   // Process id owning the window; 0 when none.

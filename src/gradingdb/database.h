@@ -1,10 +1,18 @@
 // The database engine: the record-set operations the system calls (open,
 // record sets with dynaset Edit/Update, Execute, table definitions, fields
 // with Null), over SQLite files. Callers write the system's Jet SQL; the
-// engine translates it once (select * into, delete * from, isnull(x)=false,
-// the external-database "in 'path'" clause, names without letter case).
+// engine translates it once per statement text (see jet_sql.h: select *
+// into, delete * from, isnull(x)=false, True/False, [names], the
+// external-database "in 'path'" clause, texts compared without letter case).
 //
-// Every failure throws pingfen::Error with a number and a description.
+// Statements are prepared once per database and SQL text and reused. A
+// record set reads its rows when it opens; a dynaset over one table writes
+// each Update straight to its row. Writable files use a write-ahead log, so
+// a killed run leaves every file whole; group many writes in a Transaction
+// (one commit instead of one per row).
+//
+// Every failure throws pingfen::Error with a number and a description
+// (numbers in db_errors.h).
 #pragma once
 
 #include <cstdint>
@@ -109,7 +117,10 @@ class Recordset {
   Value operator[](std::string_view name) const { return Get(name); }
 
   // Dynaset editing: Edit, assign fields with Set, Update writes the row at
-  // once. A number assigned to a text field is stored as its decimal text.
+  // once. A number assigned to a text field is stored as its decimal text;
+  // numeric text assigned to a number field as the number (other text: 3421).
+  // Edit on a snapshot, a join, a grouped or computed result: 3027. Set or
+  // Update without Edit: 3020. Moving to another row drops a pending edit.
   virtual void Edit() = 0;
   virtual void Set(std::string_view name, const Value& value) = 0;
   virtual void Update() = 0;
@@ -146,10 +157,13 @@ class Transaction {
 
 class Database {
  public:
-  // Opens an existing file; never creates one (3024 when missing).
-  // A wrong password fails with 3031 "不是有效的密码。".
+  // Opens an existing file; never creates one (3024 when missing, 3343 for
+  // a file that is no database). A file with a password needs it in the
+  // connect text, else 3031 "不是有效的密码。"; a file without one opens
+  // with any connect text.
   static std::unique_ptr<Database> Open(const std::string& path, const OpenOptions& options = {});
-  // Creates a new empty database file (tools and tests).
+  // Creates a new empty database file (tools and tests); 3204 when the file
+  // exists.
   static std::unique_ptr<Database> Create(const std::string& path);
 
   virtual ~Database() = default;
@@ -160,18 +174,23 @@ class Database {
   // Make-table, delete, insert and update statements. Returns rows affected.
   virtual long Execute(std::string_view sql) = 0;
   // Parameterised statement with positional '?' values (bound, never
-  // pasted into the text).
+  // pasted into the text). 3061 when the count of values differs.
   virtual long Execute(std::string_view sql, const std::vector<Value>& params) = 0;
+  // Parameterised select; its rows are editable like a dynaset's when it
+  // reads one table.
   virtual std::unique_ptr<Recordset> Query(std::string_view sql,
                                            const std::vector<Value>& params) = 0;
 
-  // Table definitions.
+  // Table definitions: ordinary tables only, in the order they were made.
   virtual std::vector<std::string> TableNames() = 0;
   virtual bool HasTable(std::string_view table) = 0;
   virtual std::vector<FieldDef> Fields(std::string_view table) = 0;  // 3265 when no table
+  // 3265 when no table, 3191 when a field of that name (any case) exists.
   virtual void AppendField(std::string_view table, const FieldDef& field) = 0;
   virtual void RefreshTableDefs() = 0;
 
+  // Nested transactions are allowed; Commit/Rollback without one: 3034.
+  // Statements naming an external file cannot run inside a transaction.
   virtual void BeginTransaction() = 0;
   virtual void CommitTransaction() = 0;
   virtual void RollbackTransaction() = 0;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/linux_platform.h"
-#include "runcontrol/access_code_prompt.h"
+#include "runcontrol/module_hooks.h"
 #include "runcontrol/platform_options.h"
 #include "runcontrol/run_main.h"
 #include "runtime/error.h"
@@ -48,24 +48,6 @@ void PrintHelp() {
   }
 }
 
-// Hooks of the parts this build wires; the others end the run with a clear
-// message once every step before them is done.
-class ConsoleHooks : public MainHooks {
- public:
-  void GenerateAnswers(Session&) override { Unavailable("answer generation"); }
-  int RunGrading(Session&) override { Unavailable("the grading run and results form"); }
-  int ManualStart(Session&) override { Unavailable("the manual start form"); }
-  std::optional<std::string> AskAccessCode(const std::string& prompt) override {
-    return ReadAccessCode(stdin, stderr, prompt);
-  }
-
- private:
-  [[noreturn]] static void Unavailable(const char* what) {
-    std::fprintf(stderr, "pingfen: %s is not available in this build\n", what);
-    throw ProcessEnd(exitcode::kNotAvailable);
-  }
-};
-
 std::string ArgumentText(int argc, char** argv) {
   std::string text;
   for (int i = 1; i < argc; ++i) {
@@ -96,7 +78,7 @@ int Run(int argc, char** argv) {
   LinuxPlatform platform(PlatformOptionsFrom(settings));
   if (!settings.Problems().empty()) std::fputs(settings.Problems().c_str(), stderr);
   Session session(platform, settings);
-  ConsoleHooks hooks;
+  ModuleHooks hooks;
   return RunMain(session, arguments, hooks);
 }
 

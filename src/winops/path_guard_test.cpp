@@ -95,5 +95,12 @@ TEST_F(PathGuardTest, ConventionsCannotChangeAnythingOutside) {
   EXPECT_GE(refusals, 9);
 }
 
+TEST_F(PathGuardTest, TheExamineeFolderItselfIsNeverDeleted) {
+  WriteFile(E("keep.txt"), "x");
+  RunConvention("#15\r\nnorecycled #\\ 5\r\nrecycled #\\ 5\r\nrd #\\ 5");
+  EXPECT_EQ(ReadFile(E("keep.txt")), "x");
+  EXPECT_TRUE(platform().Trashed().empty());
+}
+
 }  // namespace
 }  // namespace pingfen

@@ -151,6 +151,8 @@ void GradeType(Session& session, const TypeRow& row, OperationGrader& operations
 }  // namespace
 
 bool HasOddTenths(double full_score) {
+  // Beyond 15 digits a single has no tenths left to speak of.
+  if (!std::isfinite(full_score) || std::fabs(full_score) >= 1e15) return false;
   const std::string tenths = std::to_string(static_cast<long long>(std::floor(full_score * 10)));
   const char digit = tenths.back();
   return digit != '0' && digit != '5';

@@ -95,7 +95,7 @@ class GradingPassTest : public testing::Test {
 };
 
 TEST(HasOddTenths, LooksAtTheTenthsDigitOnly) {
-  for (double score : {2.0, 2.5, 3.0, 12.5, 0.0, 100.0, 2.05, 0.5}) {
+  for (double score : {2.0, 2.5, 3.0, 12.5, 0.0, 100.0, 2.05, 0.5, 1e300, -1e300}) {
     EXPECT_FALSE(HasOddTenths(score)) << score;
   }
   for (double score : {2.3, 1.25, 1.2, 0.1, 4.1, 0.7, 9.9}) {

@@ -20,6 +20,14 @@ enum MoreChoiceRule : std::int16_t {
 
 enum class CompareMode { kBinary, kText };
 
+// "\@", "\#" and "\\" become the full-width "＠", "＃" and "＼", read left to
+// right so that "\\@" is an escaped "\" followed by a blank separator. The
+// blank flags and the answer normalisation both use it, so they count the
+// same blanks.
+std::string EscapesToFullWidth(std::string_view text);
+// The ideographic space U+3000 becomes an ordinary space.
+std::string IdeographicSpaceToSpace(std::string_view text);
+
 class ChoiceFillPing {
  public:
   // --- choice --------------------------------------------------------------

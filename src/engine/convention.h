@@ -39,8 +39,7 @@ std::vector<std::string> SplitEscaped(std::string_view text, char separator = '@
                                       char escape = '\\');
 
 // The same split without a trailing empty piece, each piece unescaped.
-std::vector<std::string> SplitUnescaped(std::string_view text, char separator,
-                                        char escape = '\\');
+std::vector<std::string> SplitUnescaped(std::string_view text, char separator, char escape = '\\');
 
 // Every run of n escape characters becomes n / 2 of them (so "\@" gives "@"
 // and "\\" gives "\"), then StripConvention with markers.

@@ -22,9 +22,6 @@ inline constexpr std::string_view kAnswer = "m_answer";
 // Mode handed to the field cipher with every call.
 enum class CipherMode : std::int32_t { kAnswer = 0, kScore = 1 };
 
-// "Invalid use of Null": a Null read where text is required.
-inline constexpr int kInvalidUseOfNull = 94;
-
 // True when GetJiaMiMode(GradingDb, group) is non-zero.
 bool IsGroupEnciphered(Session& session, std::string_view group);
 
@@ -34,7 +31,7 @@ std::string DecipherField(Session& session, std::string text, CipherMode mode);
 std::string EncipherField(Session& session, std::string text, CipherMode mode);
 
 // A field's text, deciphered when `group` is enciphered. A Null field throws
-// Error 94 ("无效使用 Null") unless `null_as_empty`, when it gives "" (and
+// Error 94 (invalid use of Null) unless `null_as_empty`, when it gives "" (and
 // is not passed through the cipher).
 std::string ReadGroupField(Session& session, const db::Recordset& row, std::string_view field,
                            std::string_view group, CipherMode mode, bool null_as_empty = false);
@@ -46,12 +43,13 @@ std::string ReadAnswerField(Session& session, const db::Recordset& row, std::str
                             bool null_as_empty = false);
 
 // A question's full score (S_Score): deciphered when needed, then read as a
-// single. Throws Error 94 for Null and 13 when the text is not a number.
+// single. Throws Error 94 for Null, 13 when the text is not a number and 6
+// beyond the range of a single.
 float ReadFullScore(Session& session, const db::Recordset& row);
 
 // Assigns `text` to `field` of the current row (the caller has called Edit),
 // enciphered first when `group` is enciphered.
-void SetGroupField(Session& session, db::Recordset& row, std::string_view field,
-                   std::string text, std::string_view group, CipherMode mode);
+void SetGroupField(Session& session, db::Recordset& row, std::string_view field, std::string text,
+                   std::string_view group, CipherMode mode);
 
 }  // namespace pingfen

@@ -4,9 +4,11 @@
 // Edit / assign S_GetScore / Update on the current row.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "gradingdb/database.h"
+#include "runtime/error.h"
 
 namespace pingfen {
 
@@ -23,5 +25,13 @@ std::string ScoreFieldText(Session& session, float score);
 // Stores ScoreFieldText(score) in S_GetScore of the current row of `paper`
 // (a dynaset) and updates the row. Throws pingfen::Error on failure.
 void WriteQuestionScore(Session& session, db::Recordset& paper, float score);
+
+// The objective graders' error line in the run log (KRScore.log): the error
+// number and "错误来自KRChoosePing" + description + "   试题类型序号" + type.
+void LogObjectiveTypeError(Session& session, const Error& error, std::int16_t type);
+
+// Commits the writes of one question type; a failing commit is logged as
+// above (the rows then keep their old scores).
+void CommitTypeWrites(Session& session, db::Transaction& transaction, std::int16_t type);
 
 }  // namespace pingfen

@@ -1,0 +1,44 @@
+#include "engine/score_writer.h"
+
+#include "engine/field_cipher_io.h"
+#include "engine/score_text.h"
+#include "session/session.h"
+#include "textnum/textnum.h"
+
+namespace pingfen {
+
+float RoundScoreTwoDecimals(float score) {
+  // Rounded on the single's own decimal text: 0.285f is 0.285, not the
+  // 0.28499999 its binary value would give.
+  return textnum::ToSingle(
+      textnum::RoundTwoDecimals(textnum::LeadingNumber(textnum::SingleText(score))));
+}
+
+std::string ScoreFieldText(Session& session, float score) {
+  std::string text = FinishScore(RoundScoreTwoDecimals(score), session.OddTenths);
+  if (IsGroupEnciphered(session, group::kScore))
+    text = EncipherField(session, std::move(text), CipherMode::kScore);
+  return text;
+}
+
+void WriteQuestionScore(Session& session, db::Recordset& paper, float score) {
+  std::string text = ScoreFieldText(session, score);
+  paper.Edit();
+  paper.Set("S_GetScore", db::Value(std::move(text)));
+  paper.Update();
+}
+
+void LogObjectiveTypeError(Session& session, const Error& error, std::int16_t type) {
+  session.log.createlog(error.number(), "错误来自KRChoosePing" + error.description() + "   " +
+                                            "试题类型序号" + std::to_string(type));
+}
+
+void CommitTypeWrites(Session& session, db::Transaction& transaction, std::int16_t type) {
+  try {
+    transaction.Commit();
+  } catch (const Error& error) {
+    LogObjectiveTypeError(session, error, type);
+  }
+}
+
+}  // namespace pingfen

@@ -1,0 +1,242 @@
+// Test fixture for the graders: a fake platform with a grading folder that
+// holds a grading database ("analysis.mdb") and a password-protected question
+// bank ("pbase.mdb") with the standard tables, a Session over them, and
+// helpers to add question types and questions (enciphered as tbl_encrypt
+// says) and to read back scores and the run log.
+//
+//   engine_testing::GradingFixture paper;
+//   paper.AddType(1, "单项选择题");
+//   paper.AddQuestion({.number = 1, .type = 1, .full_score = "2",
+//                      .convention = "5", .answer = "1"});
+//   KRChoosePing(paper.session(), 1);
+//   EXPECT_EQ(paper.Score(1), "1");
+//
+// Header only: the engine's test programs include it directly.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/field_cipher_io.h"
+#include "gradingdb/database.h"
+#include "platform/fake_platform.h"
+#include "runtime/settings.h"
+#include "session/session.h"
+#include "textnum/textnum.h"
+
+namespace pingfen::engine_testing {
+
+struct FixtureOptions {
+  bool scores_enciphered = false;   // tbl_encrypt "s_score"
+  bool answers_enciphered = false;  // tbl_encrypt "m_answer"
+  // The paper table gets the optional C_IsSubjective column.
+  bool subjective_flag_column = false;
+  // tbl_paper.I_MoreChoiceScore of the question bank; nullopt leaves
+  // tbl_paper without rows.
+  std::optional<int> more_choice_rule = 1;
+  bool question_bank = true;  // false: no pbase.mdb at all
+};
+
+// One question of the paper. Texts are given plain; the fixture enciphers
+// them when their group is enciphered. nullopt stores Null.
+struct QuestionSpec {
+  int number = 1;
+  int type = 1;
+  std::optional<std::string> full_score = "2";
+  std::optional<std::string> convention;
+  std::optional<std::string> answer;
+  int level = 1;                            // tbl_Account.I_Distin
+  std::optional<std::string> subjective;    // C_IsSubjective (with that column)
+  std::optional<std::string> score;         // S_GetScore before grading (plain)
+  std::optional<std::string> media;         // C_Media
+  std::optional<std::string> current_date;  // d_currentdate
+  int record_no = 0;                        // tbl_Account.I_RecNo
+};
+
+class GradingFixture {
+ public:
+  explicit GradingFixture(FixtureOptions options = {})
+      : options_(options), session_(platform_, settings_) {
+    RunContext& context = session_.context;
+    context.ExamineeFolder = platform_.Root() + "/exam/";
+    context.GradingFolder = platform_.Root() + "/grading";
+    context.AdmissionNo = "2024001";
+    platform_.CreateFolders(context.ExamineeFolder);
+    platform_.CreateFolders(context.GradingFolder);
+    session_.GradingDb = db::Database::Create(GradingFile("analysis.mdb"));
+    CreateGradingTables();
+    if (options_.question_bank) CreateQuestionBank();
+  }
+
+  FakePlatform& platform() { return platform_; }
+  Settings& settings() { return settings_; }
+  Session& session() { return session_; }
+  db::Database& grading_db() { return *session_.GradingDb; }
+  std::string GradingFile(std::string_view name) const {
+    return session_.context.GradingFolder + "/" + std::string(name);
+  }
+  std::string QuestionBankPath() const { return GradingFile("pbase.mdb"); }
+
+  // The question bank opened with the configured password.
+  std::unique_ptr<db::Database> OpenQuestionBank() {
+    db::OpenOptions open;
+    open.connect = ";pwd=" + settings_.Get(key::kQuestionBankPassword);
+    return db::Database::Open(QuestionBankPath(), open);
+  }
+
+  // --- set-up ----------------------------------------------------------------
+
+  void AddType(int type, std::string_view name, std::optional<std::string> grader = {}) {
+    grading_db().Execute(
+        "insert into tbl_QuestionType (I_TypeID, C_TestStyle, C_PingExe) values (?, ?, ?)",
+        {type, std::string(name), Nullable(grader)});
+  }
+
+  // A row in tbl_AnalysisPaper and one in tbl_Account.
+  void AddQuestion(const QuestionSpec& q) {
+    const db::Value full = Stored(q.full_score, CipherMode::kScore);
+    std::string columns =
+        "I_QuestionNo, I_TypeID, S_Score, S_GetScore, M_TopicAns, M_StudentAnswer, C_Media, "
+        "d_currentdate";
+    std::string marks = "?, ?, ?, ?, ?, ?, ?, ?";
+    std::vector<db::Value> values = {q.number,
+                                     q.type,
+                                     full,
+                                     Stored(q.score, CipherMode::kScore),
+                                     Stored(q.convention, CipherMode::kAnswer),
+                                     Stored(q.answer, CipherMode::kAnswer),
+                                     Nullable(q.media),
+                                     Nullable(q.current_date)};
+    if (options_.subjective_flag_column) {
+      columns += ", C_IsSubjective";
+      marks += ", ?";
+      values.push_back(Nullable(q.subjective));
+    }
+    grading_db().Execute("insert into tbl_AnalysisPaper (" + columns + ") values (" + marks + ")",
+                         values);
+    grading_db().Execute(
+        "insert into tbl_Account (I_QuestionNo, I_TypeID, I_Distin, I_RecNo, S_Score) "
+        "values (?, ?, ?, ?, ?)",
+        {q.number, q.type, q.level, q.record_no, full});
+  }
+
+  // Sets i_encryptno of a group in the grading database (rows exist for
+  // "s_score" and "m_answer" from the start).
+  void SetEnciphered(std::string_view group_name, int encrypt_no) {
+    grading_db().Execute("delete from tbl_encrypt where c_fieldname = ?",
+                         {std::string(group_name)});
+    grading_db().Execute("insert into tbl_encrypt (c_fieldname, i_encryptno) values (?, ?)",
+                         {std::string(group_name), encrypt_no});
+  }
+
+  // Replaces the rows of the question bank's tbl_paper (nullopt: no row;
+  // a Null value is db::Value()).
+  void SetMoreChoiceRule(std::optional<db::Value> rule) {
+    auto bank = OpenQuestionBank();
+    bank->Execute("delete from tbl_paper");
+    if (rule) bank->Execute("insert into tbl_paper (I_MoreChoiceScore) values (?)", {*rule});
+  }
+
+  // A question text and its options in the question bank.
+  void AddTitle(int number, int type, std::string_view title, int level = 1) {
+    OpenQuestionBank()->Execute(
+        "insert into tbl_Title (I_QuestionNo, M_Title, I_TypeID, I_Distin) values (?, ?, ?, ?)",
+        {number, std::string(title), type, level});
+  }
+  void AddOption(int number, std::string_view letter, std::string_view text) {
+    OpenQuestionBank()->Execute(
+        "insert into tbl_ChoiceVice (I_QuestionNo, C_ChoiceAnswer, M_AnswerCont) values (?, ?, ?)",
+        {number, std::string(letter), std::string(text)});
+  }
+
+  // The stored form of a plain text: enciphered when its group is.
+  db::Value Stored(const std::optional<std::string>& text, CipherMode mode) {
+    if (!text) return db::Value();
+    const std::string_view group_name = mode == CipherMode::kScore ? group::kScore : group::kAnswer;
+    if (!IsGroupEnciphered(session_, group_name)) return db::Value(*text);
+    return db::Value(EncipherField(session_, *text, mode));
+  }
+
+  // --- observation -------------------------------------------------------------
+
+  // S_GetScore of the paper row as stored (nullopt for Null or no row).
+  std::optional<std::string> StoredScore(int number) {
+    auto row = grading_db().Query("select S_GetScore from tbl_AnalysisPaper where I_QuestionNo = ?",
+                                  {number});
+    if (row->Eof() || row->Get("S_GetScore").IsNull()) return std::nullopt;
+    return row->Get("S_GetScore").ToText();
+  }
+
+  // S_GetScore deciphered when "s_score" is enciphered; "<Null>" for Null.
+  std::string Score(int number) {
+    auto row = grading_db().Query("select S_GetScore from tbl_AnalysisPaper where I_QuestionNo = ?",
+                                  {number});
+    if (row->Eof() || row->Get("S_GetScore").IsNull()) return "<Null>";
+    return ReadScoreField(session_, *row, "S_GetScore");
+  }
+
+  // KRScore.log of the examinee folder, as UTF-8 ("" when nothing was logged).
+  std::string Log() const {
+    auto bytes = platform_.ReadFile(session_.context.ExamineeFolder + "KRScore.log");
+    if (!bytes) return "";
+    return textnum::AnsiToUtf8(*bytes, settings_.Get(key::kAnsiCodePage)).value_or(*bytes);
+  }
+
+ private:
+  static db::Value Nullable(const std::optional<std::string>& text) {
+    return text ? db::Value(*text) : db::Value();
+  }
+
+  void CreateGradingTables() {
+    db::Database& grading = grading_db();
+    db::Transaction transaction(grading);
+    grading.Execute(
+        "create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, S_Score TEXT, "
+        "S_GetScore TEXT, M_TopicAns TEXT, M_StudentAnswer TEXT, m_error TEXT, m_analysis TEXT, "
+        "C_Media TEXT, O_Aimcont BLOB, d_currentdate TEXT" +
+        std::string(options_.subjective_flag_column ? ", C_IsSubjective TEXT" : "") + ")");
+    grading.Execute(
+        "create table tbl_Account (I_QuestionNo INTEGER, I_TypeID INTEGER, I_Distin INTEGER, "
+        "I_Difficult INTEGER, I_RecNo INTEGER, S_Score TEXT, S_GetScore TEXT, C_StudentID TEXT)");
+    grading.Execute(
+        "create table tbl_QuestionType (I_TypeID INTEGER, C_TestStyle TEXT, C_PingExe TEXT)");
+    grading.Execute("create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)");
+    grading.Execute("insert into tbl_encrypt (c_fieldname, i_encryptno) values (?, ?)",
+                    {"s_score", options_.scores_enciphered ? 1 : 0});
+    grading.Execute("insert into tbl_encrypt (c_fieldname, i_encryptno) values (?, ?)",
+                    {"m_answer", options_.answers_enciphered ? 1 : 0});
+    transaction.Commit();
+  }
+
+  void CreateQuestionBank() {
+    {
+      auto bank = db::Database::Create(QuestionBankPath());
+      db::Transaction transaction(*bank);
+      bank->Execute(
+          "create table tbl_Title (I_QuestionNo INTEGER, M_Title TEXT, I_TypeID INTEGER, "
+          "I_Distin INTEGER)");
+      bank->Execute(
+          "create table tbl_ChoiceVice (I_QuestionNo INTEGER, C_ChoiceAnswer TEXT, "
+          "M_AnswerCont TEXT)");
+      bank->Execute("create table tbl_paper (I_MoreChoiceScore INTEGER)");
+      bank->Execute("create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)");
+      bank->Execute(
+          "insert into tbl_encrypt (c_fieldname, i_encryptno) values ('m_answercont', 0)");
+      if (options_.more_choice_rule)
+        bank->Execute("insert into tbl_paper (I_MoreChoiceScore) values (?)",
+                      {*options_.more_choice_rule});
+      transaction.Commit();
+      bank->Close();
+    }
+    db::SetDatabasePassword(QuestionBankPath(), "", settings_.Get(key::kQuestionBankPassword));
+  }
+
+  FixtureOptions options_;
+  FakePlatform platform_;
+  Settings settings_;
+  Session session_;
+};
+
+}  // namespace pingfen::engine_testing

@@ -44,6 +44,9 @@ LinuxPlatformOptions OptionsFor(const std::string& graders) {
   LinuxPlatformOptions options;
   // The module runs "from" the graders' folder: that is its program folder.
   options.program_path = graders + "/pingfen";
+  // Closing the office applications after each type must not reach real
+  // processes of the machine running the tests.
+  options.office_processes.clear();
   return options;
 }
 

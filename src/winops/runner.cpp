@@ -10,7 +10,6 @@
 #include "winops/date_text.h"
 #include "winops/file_commands.h"
 #include "winops/file_ops.h"
-#include "winops/path_guard.h"
 #include "winops/shortcut_ops.h"
 #include "winops/text_helpers.h"
 
@@ -107,8 +106,7 @@ std::int16_t Base::ping() {
   Progress("现在正在获得约定内总分......");
   if (ScoreOf(textnum::Mid(lines[0], 2)) < 1) return 0;
 
-  FileOps ops(platform_, progress_, PathGuard(platform_, {test_path_, platform_.DesktopFolder()}),
-              code_page_);
+  FileOps ops = FileOps::ForExaminee(platform_, progress_, test_path_, code_page_);
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     Progress("8");

@@ -241,6 +241,7 @@ Statement Connection::Prepare(const std::string& sql, bool cache) {
 }
 
 void Connection::Release(sqlite3_stmt* stmt) {
+  if (!handle_) return;  // Close finalised every cached statement already
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
   for (auto& [sql, cached] : statements_) {
@@ -348,6 +349,7 @@ ExternalFiles::ExternalFiles(Connection& connection, const std::vector<std::stri
 ExternalFiles::~ExternalFiles() { Detach(); }
 
 void ExternalFiles::Detach() {
+  if (!connection_.IsOpen()) attached_ = 0;
   while (attached_ > 0) {
     --attached_;
     std::string sql = "DETACH DATABASE " + ExternalSchema(attached_);

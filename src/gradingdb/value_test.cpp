@@ -23,7 +23,7 @@ TEST(ValueTest, TextForms) {
   EXPECT_EQ(Value("选择题").ToText(), "选择题");
   EXPECT_NE(Value(), Value(""));
   EXPECT_EQ(Value(2.1f).ToText(), "2.1");  // a single as the system prints it
-  EXPECT_EQ(Value(true), Value(-1));        // Jet's True
+  EXPECT_EQ(Value(true), Value(-1));       // Jet's True
   EXPECT_EQ(Value(std::int16_t{7}).ToInt32(), 7);
   EXPECT_EQ(Value(std::string_view("ab")), Value("ab"));
 }

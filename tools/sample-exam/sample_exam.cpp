@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gradingdb/database.h"
+#include "gradingdb/field_cipher.h"
 
 namespace pingfen::sample {
 namespace fs = std::filesystem;
@@ -112,6 +113,39 @@ void BuildGradingDb(const fs::path& file, const Options& options) {
   tx.Commit();
 }
 
+std::string Setting(const char* env, const char* fallback) {
+  const char* value = std::getenv(env);
+  return value ? value : fallback;
+}
+
+// Enciphers the score and answer field groups the way the exam shell would,
+// and marks them in tbl_encrypt.
+void EncipherGroups(const fs::path& file) {
+  const std::string key = Setting("PINGFEN_ENCIPHERKEY", "PelkaSorVi");
+  auto db = db::Database::Open(file.string());
+  db::Transaction tx(*db);
+  for (const char* table : {"tbl_AnalysisPaper", "tbl_Account"}) {
+    auto rows = db->OpenRecordset(std::string("select * from ") + table, db::RecordsetType::kDynaset);
+    const bool paper = std::string(table) == "tbl_AnalysisPaper";
+    for (; !rows->Eof(); rows->MoveNext()) {
+      rows->Edit();
+      rows->Set("S_Score", db::FieldEncipher(rows->Get("S_Score").ToText(), key, db::kScoreMode));
+      if (paper) {
+        for (const char* field : {"M_TopicAns", "M_StudentAnswer"}) {
+          const db::Value& value = rows->Get(field);
+          if (!value.IsNull()) {
+            rows->Set(field, db::FieldEncipher(value.ToText(), key, db::kAnswerMode));
+          }
+        }
+      }
+      rows->Update();
+    }
+  }
+  db->Execute("insert into tbl_encrypt values ('s_score', 1)");
+  db->Execute("insert into tbl_encrypt values ('m_answer', 1)");
+  tx.Commit();
+}
+
 void BuildQuestionBank(const fs::path& file, const Options& options, const std::string& password) {
   auto db = CreateDb(file);
   db->Execute(
@@ -184,9 +218,9 @@ Layout Build(const Options& options) {
   }
   // The question bank's password is a setting of the module; follow its
   // environment override so both sides agree.
-  const char* configured = std::getenv("PINGFEN_QUESTIONBANKPASSWORD");
-  const std::string bank_password = configured ? configured : "qdelt823147";
+  const std::string bank_password = Setting("PINGFEN_QUESTIONBANKPASSWORD", "qdelt823147");
   BuildGradingDb(fs::path(layout.grading) / "analysis.mdb", options);
+  if (options.encipher) EncipherGroups(fs::path(layout.grading) / "analysis.mdb");
   BuildQuestionBank(fs::path(layout.grading) / "pbase.mdb", options, bank_password);
   BuildGraderTable(fs::path(layout.program) / "torvex.mdb");
   BuildSetupDb(out / "sysdata" / "info.mdb", options.base_score);

@@ -1,0 +1,235 @@
+// End to end: the real pingfen executable grades the sample exam silently
+// while this test listens as the exam shell's window "KRScore".
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gmock/gmock.h"
+#include "gradingdb/database.h"
+#include "gradingdb/field_cipher.h"
+#include "gtest/gtest.h"
+#include "platform/linux_platform.h"
+#include "platform/window_listener.h"
+#include "runcontrol/hand_in.h"
+#include "runtime/error.h"
+#include "runtime/settings.h"
+#include "session/session.h"
+#include "textnum/textnum.h"
+
+namespace pingfen {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::seconds;
+
+// What the sample exam scores when the examinee's answers stand as they are.
+const std::map<int, std::string> kSampleScores = {
+    {1, "2"}, {2, "1"},  {3, "0"},  {4, "2"}, {5, "0"},
+    {6, "4"}, {7, "2"},  {8, "10"}, {9, "10"}, {10, "4"},
+};
+constexpr const char* kSampleHandIn = "交卷|21.|14.|35.";
+constexpr const char* kAdmissionNo = "2026121500001";
+
+struct ShellMessage {
+  int msg;
+  std::string clipboard;
+};
+
+class SilentRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* bin = std::getenv("PINGFEN_TEST_BIN");
+    if (bin == nullptr) GTEST_SKIP() << "PINGFEN_TEST_BIN is not set (run through ctest)";
+    bin_ = bin;
+    root_ = fs::temp_directory_path() /
+            ("pingfen-e2e-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "windows");
+    // The children inherit a private windows folder, home and settings store.
+    setenv("PINGFEN_WINDOWS", (root_ / "windows").c_str(), 1);
+    setenv("HOME", root_.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
+  }
+
+  void TearDown() override {
+    shell_.Close();
+    if (!root_.empty() && !HasFailure()) fs::remove_all(root_);
+  }
+
+  // Runs a program to its end (at most 120 s) and returns its exit status.
+  int Run(const std::string& program, const std::vector<std::string>& args) {
+    ProcessHandle process = platform_.StartProcess(program, args, true);
+    EXPECT_TRUE(process) << "cannot start " << program;
+    if (!process) return -1;
+    WaitOutcome outcome = platform_.WaitProcess(process, std::chrono::seconds(120));
+    if (outcome.result != WaitResult::kExited) platform_.TerminateProcess(process);
+    EXPECT_EQ(outcome.result, WaitResult::kExited) << program << " did not finish";
+    return outcome.exit_code;
+  }
+
+  void MakeSample(bool encipher) {
+    std::vector<std::string> args = {(root_ / "exam").string(), "--build", bin_};
+    if (encipher) args.push_back("--encipher");
+    ASSERT_EQ(Run(bin_ + "/tools/sample-exam/pingfen-sample-exam", args), 0);
+  }
+
+  fs::path Exam(const char* part) const { return root_ / "exam" / part; }
+
+  std::string CommandLine(const std::string& field5 = "0") const {
+    return "0," + Exam("examinee").string() + "/," + Exam("grading").string() + "," +
+           kAdmissionNo + "," + field5;
+  }
+
+  int RunPingfen(const std::string& command_line) {
+    return Run(Exam("program").string() + "/pingfen", {command_line});
+  }
+
+  void ListenAsShell() {
+    ASSERT_TRUE(shell_.Open(kShellWindowTitle));
+    shell_.Start([this](const WindowMessage& m) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      messages_.push_back({m.msg, platform_.GetClipboardText().value_or("")});
+    });
+  }
+
+  std::vector<ShellMessage> Messages() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return messages_;
+  }
+
+  // Question number -> S_GetScore of the paper (deciphered) or score sheet.
+  std::map<int, std::string> Scores(const char* table, bool enciphered) {
+    std::map<int, std::string> scores;
+    auto db = db::Database::Open(Exam("grading").string() + "/analysis.mdb");
+    auto rows = db->OpenRecordset(std::string("select * from ") + table);
+    for (; !rows->Eof(); rows->MoveNext()) {
+      std::string score = rows->Get("S_GetScore").ToText();
+      if (enciphered) score = db::FieldDecipher(score, "PelkaSorVu", db::kScoreMode);
+      scores[rows->Get("I_QuestionNo").ToInt32()] = score;
+    }
+    return scores;
+  }
+
+  std::string ExamineeLog(const char* name) {
+    std::ifstream in(Exam("examinee") / name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return textnum::AnsiToUtf8(bytes.str(), "GB18030").value_or("<not GB18030>");
+  }
+
+  std::string IntegrityCheck() {
+    sqlite3* db = nullptr;
+    std::string verdict = "cannot open";
+    const std::string path = Exam("grading").string() + "/analysis.mdb";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* statement = nullptr;
+      if (sqlite3_prepare_v2(db, "pragma integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
+          sqlite3_step(statement) == SQLITE_ROW) {
+        verdict = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+      }
+      sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return verdict;
+  }
+
+  LinuxPlatform platform_;
+  WindowListener shell_;
+  std::string bin_;
+  fs::path root_;
+  std::mutex mutex_;
+  std::vector<ShellMessage> messages_;
+};
+
+TEST_F(SilentRunTest, GradesThePaperAndHandsTheScoreLineToTheShell) {
+  MakeSample(false);
+  ListenAsShell();
+  EXPECT_EQ(RunPingfen(CommandLine()), 0);
+
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].msg, kHandInMessage);
+  EXPECT_EQ(messages[0].clipboard, kSampleHandIn);
+
+  EXPECT_EQ(Scores("tbl_AnalysisPaper", false), kSampleScores);
+  EXPECT_EQ(Scores("tbl_Account", false), kSampleScores);
+  const std::string run_log = ExamineeLog("KRScore.log");
+  EXPECT_THAT(run_log, ::testing::HasSubstr("1223,\"select * from tbl_analysispaper\"\r\n"));
+  EXPECT_THAT(ExamineeLog("pinglog.log"), ::testing::HasSubstr(std::string("准考证号:") + kAdmissionNo));
+  EXPECT_EQ(IntegrityCheck(), "ok");
+}
+
+TEST_F(SilentRunTest, EncipheredPaperScoresLikeThePlainOneAndGradingAgainChangesNothing) {
+  MakeSample(true);
+  ListenAsShell();
+  ASSERT_EQ(RunPingfen(CommandLine()), 0);
+  const auto first = Scores("tbl_AnalysisPaper", true);
+  EXPECT_EQ(first, kSampleScores);
+  EXPECT_EQ(Scores("tbl_Account", true), kSampleScores);
+
+  ASSERT_EQ(RunPingfen(CommandLine()), 0);
+  EXPECT_EQ(Scores("tbl_AnalysisPaper", true), first);
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].clipboard, kSampleHandIn);
+  EXPECT_EQ(messages[1].clipboard, kSampleHandIn);
+}
+
+TEST_F(SilentRunTest, WithoutAShellWindowTheHandInStillCompletes) {
+  MakeSample(false);
+  EXPECT_EQ(RunPingfen(CommandLine()), 0);
+  EXPECT_EQ(platform_.GetClipboardText().value_or(""), kSampleHandIn);
+  EXPECT_EQ(Scores("tbl_Account", false), kSampleScores);
+}
+
+TEST_F(SilentRunTest, MissingGradingDatabaseEndsWith9007) {
+  MakeSample(false);
+  fs::remove(Exam("grading") / "analysis.mdb");
+  ListenAsShell();
+  EXPECT_EQ(RunPingfen(CommandLine()), 1);
+  EXPECT_THAT(ExamineeLog("KRScore.log"), ::testing::HasSubstr("9007,\"没有用于评分的数据库\""));
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(SilentRunTest, CreateRequestWritesTheAnswersBeforeGrading) {
+  MakeSample(false);
+  ListenAsShell();
+  EXPECT_EQ(RunPingfen(CommandLine("create")), 0);
+  const auto scores = Scores("tbl_AnalysisPaper", false);
+  // Every choice, true/false, fill-in and typing question earns its full mark.
+  const std::map<int, std::string> full = {{1, "2"}, {2, "2"}, {3, "2"}, {4, "2"},
+                                           {5, "2"}, {6, "4"}, {7, "4"}, {8, "10"}};
+  for (const auto& [number, score] : full) {
+    EXPECT_EQ(scores.at(number), score) << "question " << number;
+  }
+  for (const auto& entry : fs::directory_iterator(Exam("examinee"))) {
+    EXPECT_THAT(entry.path().filename().string(), ::testing::Not(::testing::StartsWith("krxydoc")));
+  }
+}
+
+// The return sequence is a window command; it is driven here in-process over
+// the real Linux platform and a real listening window.
+TEST_F(SilentRunTest, ReturnSequenceSendsMessage2026WithTheReturnText) {
+  ListenAsShell();
+  Settings settings;
+  Session session(platform_, settings);
+  session.context.ManualMode = true;  // the return ends the run even then
+  EXPECT_THROW(ReturnToExam(session), ProcessEnd);
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].msg, kReturnMessage);
+  EXPECT_EQ(messages[0].clipboard, "返回");
+}
+
+}  // namespace
+}  // namespace pingfen

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(cmake g++ make ninja-build pkg-config
   libsqlite3-dev sqlite3 libpugixml-dev libzip-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  zip unzip python3 attr liblnk-utils trash-cli hyperfine)
+  zip unzip python3 attr liblnk-utils trash-cli hyperfine time)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

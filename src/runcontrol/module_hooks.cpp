@@ -11,6 +11,7 @@
 #include "runtime/error.h"
 #include "runtime/exit_codes.h"
 #include "session/session.h"
+#include "winops/recycle_bin.h"
 #include "winops/win_cls.h"
 
 namespace pingfen {
@@ -26,6 +27,9 @@ int ModuleHooks::RunGrading(Session& session) {
   ExternalOperationGrader operations(&wait_screen);
   GradingRunServices services{operations, wait_screen, paras, ""};
   pingfen::RunGrading(session, services);  // a silent run ends inside
+  // A window run empties the recycle bin after grading when a convention
+  // inspected it.
+  if (session.RecycleBinRequested) EmptyRecycledFolder(session.platform);
   // A window run: grading is done and the scores are stored, but there is
   // no results window to show them in. Hand in so the shell is not left
   // waiting, and tell the operator.

@@ -1,5 +1,5 @@
 // pingfen-sample-exam OUT_FOLDER [--build BUILD_FOLDER] [--encipher]
-//                     [--objective N] [--base-score X]
+//                     [--objective N [--generated-only]] [--base-score X]
 // Builds a sample exam under OUT_FOLDER and prints the folders and the
 // command line the exam shell would start pingfen with.
 #include <cstdio>
@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
       options.encipher = true;
     } else if (arg == "--objective" && has_value) {
       options.objective_questions = std::atoi(argv[++i]);
+    } else if (arg == "--generated-only") {
+      options.generated_only = true;
     } else if (arg == "--base-score" && has_value) {
       options.base_score = static_cast<float>(std::atof(argv[++i]));
     } else if (arg.rfind("--", 0) != 0 && options.out_folder.empty()) {
@@ -32,7 +34,7 @@ int main(int argc, char** argv) {
   if (options.out_folder.empty()) {
     std::fprintf(stderr,
                  "usage: pingfen-sample-exam OUT_FOLDER [--build BUILD_FOLDER] [--encipher] "
-                 "[--objective N] [--base-score X]\n");
+                 "[--objective N [--generated-only]] [--base-score X]\n");
     return 2;
   }
   try {

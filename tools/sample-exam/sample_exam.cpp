@@ -85,6 +85,7 @@ void BuildGradingDb(const fs::path& file, const Options& options) {
                 {t.id, t.style, t.grader});
   }
   for (const auto& q : kQuestions) {
+    if (options.generated_only) break;
     db->Execute(
         "insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_Score, M_TopicAns, "
         "M_StudentAnswer, m_analysis) values (?, ?, ?, ?, ?, ?)",
@@ -158,6 +159,7 @@ void BuildQuestionBank(const fs::path& file, const Options& options, const std::
   db::Transaction tx(*db);
   db->Execute("insert into tbl_paper values (2)");  // multiple choice: proportional
   for (const auto& q : kQuestions) {
+    if (options.generated_only) break;
     db->Execute("insert into tbl_Title values (?, ?, ?, ?)", {q.number, q.title, q.type, q.level});
     if (q.type != 1) continue;
     for (const char* letter : kOptions) {

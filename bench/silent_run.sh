@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Whole-process benchmark of a silent run: pingfen grades a generated paper
+# of 100 objective questions and hands in to a listening exam shell. The
+# baseline, measured in the same run, is the sqlite3 command-line tool
+# applying the same score writes to a copy of the same database.
+#   bench/silent_run.sh [BUILD_FOLDER]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+work=$(mktemp -d)
+trap 'kill "${shell_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+cmake --build "$build" --target pingfen pingfen-sample-exam examshell checkfile-grader >/dev/null
+"$build/tools/sample-exam/pingfen-sample-exam" "$work/exam" --build "$build" \
+  --objective 100 --generated-only >/dev/null
+exam=$work/exam
+cp "$exam/grading/analysis.mdb" "$work/pristine.mdb"
+
+# The same writes the grading makes: one score per paper row, copied into
+# the score sheet with the admission number.
+{
+  echo "begin;"
+  sqlite3 "$work/pristine.mdb" "select I_QuestionNo from tbl_AnalysisPaper" | while read -r n; do
+    echo "update tbl_AnalysisPaper set S_GetScore='1' where I_QuestionNo=$n;"
+    echo "update tbl_Account set S_GetScore='1', C_StudentID='2026121500001' where I_QuestionNo=$n;"
+  done
+  echo "commit;"
+} >"$work/writes.sql"
+
+export PINGFEN_WINDOWS=$work/windows
+mkdir -p "$PINGFEN_WINDOWS"
+"$build/tools/examshell/examshell" >/dev/null 2>&1 &
+shell_pid=$!
+for _ in $(seq 50); do [ -S "$PINGFEN_WINDOWS/KRScore" ] && break; sleep 0.1; done
+
+command_line="0,$exam/examinee/,$exam/grading,2026121500001,0"
+hyperfine --warmup 2 --runs "${RUNS:-20}" --export-json "$work/result.json" \
+  --prepare "cp '$work/pristine.mdb' '$exam/grading/analysis.mdb'" \
+  -n "sqlite3 CLI, same writes (baseline)" "sqlite3 '$exam/grading/analysis.mdb' < '$work/writes.sql'" \
+  -n "pingfen silent run, 100 questions" "'$exam/program/pingfen' '$command_line'"
+
+python3 - "$work/result.json" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))["results"]
+base, run = r[0]["mean"], r[1]["mean"]
+print(f"ratio pingfen / baseline: {run / base:.2f} (target at most 3)")
+PY
+
+cp "$work/pristine.mdb" "$exam/grading/analysis.mdb"
+if command -v /usr/bin/time >/dev/null; then
+  /usr/bin/time -f "peak memory: %M KiB (target under 20480)" "$exam/program/pingfen" "$command_line"
+fi
+if ldd "$exam/program/pingfen" | grep -qi 'libQt'; then
+  echo "Qt libraries are linked into pingfen"
+else
+  echo "no Qt library linked into pingfen"
+fi

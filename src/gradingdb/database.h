@@ -38,8 +38,10 @@ class Value {
   using Blob = std::vector<unsigned char>;
 
   Value() = default;  // Null
-  // Any integer; a boolean as Jet stores it (True -1, False 0).
-  template <typename T, std::enable_if_t<std::is_integral_v<T>, int> = 0>
+  // Any integer; a boolean as Jet stores it (True -1, False 0). A lone char
+  // is refused at compile time: pass text as a string.
+  template <typename T,
+            std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, char>, int> = 0>
   Value(T v) : v_(static_cast<std::int64_t>(v)) {
     if constexpr (std::is_same_v<T, bool>) v_ = std::int64_t{v ? -1 : 0};
   }

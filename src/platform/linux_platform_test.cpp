@@ -1,5 +1,6 @@
 #include "platform/linux_platform.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -240,6 +241,23 @@ TEST_F(LinuxPlatformTest, FileTimesRoundTripWithCreationInTheXattr) {
   invalid.modified.month = 13;
   EXPECT_FALSE(platform_.SetFileTimes(file, invalid));
   EXPECT_FALSE(platform_.GetFileTimes(Path("missing")).has_value());
+}
+
+TEST_F(LinuxPlatformTest, RewritingAFileKeepsItsCreationTime) {
+  ASSERT_TRUE(platform_.WriteFile(Path("f"), "x"));
+  FileTimes times{{2001, 1, 1, 1, 1, 1}, {2002, 2, 2, 2, 2, 2}, {2003, 3, 3, 3, 3, 3}};
+  ASSERT_TRUE(platform_.SetFileTimes(Path("f"), times));
+  ASSERT_TRUE(platform_.WriteFile(Path("f"), "y"));
+  EXPECT_EQ(platform_.GetFileTimes(Path("f"))->created, times.created);
+  EXPECT_NE(platform_.GetFileTimes(Path("f"))->modified, times.modified);
+
+  // Without a stored creation time the file system's birth time carries over.
+  ASSERT_TRUE(platform_.WriteFile(Path("g"), "x"));
+  struct statx stx;
+  ASSERT_EQ(::statx(AT_FDCWD, Path("g").c_str(), 0, STATX_BTIME, &stx), 0);
+  if ((stx.stx_mask & STATX_BTIME) == 0) GTEST_SKIP() << "no birth time on this file system";
+  ASSERT_TRUE(platform_.WriteFile(Path("g"), "y"));
+  EXPECT_EQ(Xattr(Path("g"), "user.pingfen.btime"), std::to_string(stx.stx_btime.tv_sec));
 }
 
 TEST_F(LinuxPlatformTest, NewFileCreationTimeIsRecent) {

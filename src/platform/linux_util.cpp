@@ -79,11 +79,23 @@ namespace {
 // The xattrs that belong to a file's identity rather than to its contents.
 constexpr const char* kKeptXattrs[] = {"user.DOSATTRIB", "user.pingfen.btime"};
 
+// Carries a replaced file's identity over to its successor: its DOS
+// attributes and its creation time (Windows keeps both when a file is
+// overwritten; the new inode would otherwise get a new birth time).
 void CopyKeptXattrs(const std::string& from, int to_fd) {
   for (const char* name : kKeptXattrs) {
     char value[256];
     ssize_t n = ::getxattr(from.c_str(), name, value, sizeof value);
-    if (n >= 0) ::fsetxattr(to_fd, name, value, static_cast<std::size_t>(n), 0);
+    if (n >= 0) {
+      ::fsetxattr(to_fd, name, value, static_cast<std::size_t>(n), 0);
+    } else if (std::strcmp(name, "user.pingfen.btime") == 0) {
+      struct statx stx;
+      if (::statx(AT_FDCWD, from.c_str(), 0, STATX_BTIME, &stx) == 0 &&
+          (stx.stx_mask & STATX_BTIME) != 0) {
+        std::string text = std::to_string(static_cast<long long>(stx.stx_btime.tv_sec));
+        ::fsetxattr(to_fd, name, text.data(), text.size(), 0);
+      }
+    }
   }
 }
 

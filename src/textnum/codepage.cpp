@@ -152,11 +152,12 @@ std::size_t InStr(std::string_view text, std::string_view needle, std::size_t st
   if (start1 > total) return 0;
   if (needle.empty()) return start1;
   std::size_t from = ByteOffset(text, start1);
-  // Matches must start on a character boundary.
+  // Matches must start on a character boundary; the walk over characters
+  // goes on from the last candidate.
+  std::size_t position = start1;
+  std::size_t offset = from;
   for (std::size_t at = text.find(needle, from); at != std::string_view::npos;
        at = text.find(needle, at + 1)) {
-    std::size_t position = start1;
-    std::size_t offset = from;
     while (offset < at) offset += SequenceLength(text, offset), ++position;
     if (offset == at) return position;
   }

@@ -67,19 +67,30 @@ std::string ColumnList(const std::vector<std::string>& columns) {
   return list;
 }
 
+// The target's rows are replaced inside one transaction, so a failure leaves
+// the table as it was. (An external-database clause cannot be used inside a
+// transaction, so the rows are carried over one by one, as bound values.)
 void ReplaceRows(Session& session, MessageSink& sink, db::Database& source, db::Database& target,
-                 const std::string& table, const std::string& source_path) {
+                 const std::string& table) {
   const std::vector<std::string> columns = SharedColumns(source, target, table);
+  auto rows = source.OpenRecordset("select * from " + DelimitedName(table));
   db::Transaction transaction(target);
   target.Execute("delete * from " + DelimitedName(table));
   session.platform.Sleep(std::chrono::milliseconds(200));
   sink.YieldToMessages();
   if (!columns.empty()) {
-    const std::string list = ColumnList(columns);
-    target.Execute("insert into " + DelimitedName(table) + " (" + list + ") select " + list +
-                   " from " + DelimitedName(table) + " in " + QuotedLiteral(source_path));
+    std::string placeholders;
+    for (std::size_t i = 0; i < columns.size(); ++i) placeholders += i == 0 ? "?" : ",?";
+    const std::string insert = "insert into " + DelimitedName(table) + " (" + ColumnList(columns) +
+                               ") values (" + placeholders + ")";
+    std::vector<db::Value> values(columns.size());
+    for (; !rows->Eof(); rows->MoveNext()) {
+      for (std::size_t i = 0; i < columns.size(); ++i) values[i] = rows->Get(columns[i]);
+      target.Execute(insert, values);
+    }
   }
   transaction.Commit();
+  rows->Close();
 }
 
 void CopyTable(db::Database& target, const std::string& table, const std::string& source_path) {
@@ -135,7 +146,7 @@ int MergeDatabase(Session& session, MessageSink& sink, const std::string& source
     const std::string source_path = platform.NativePath(source);
     for (const std::string& table : source_db->TableNames()) {
       if (HasTable(*target_db, table)) {
-        ReplaceRows(session, sink, *source_db, *target_db, table, source_path);
+        ReplaceRows(session, sink, *source_db, *target_db, table);
       } else {
         CopyTable(*target_db, table, source_path);
       }

@@ -215,8 +215,9 @@ void FindEditableTable(const std::vector<Token>& tokens, JetTranslation& out) {
   static constexpr std::string_view kAggregates[] = {"count", "sum",          "avg",   "min", "max",
                                                      "total", "group_concat", "first", "last"};
   for (std::size_t i = 1; i < tokens.size(); ++i) {
+    // Subqueries (deeper tokens) do not change which rows can be edited.
     for (auto word : kBlocking) {
-      if (IsWord(tokens[i], word)) return;
+      if (depth[i] == 0 && IsWord(tokens[i], word)) return;
     }
     if (from == 0) {
       for (auto word : kAggregates) {

@@ -67,6 +67,8 @@ TEST(JetTranslationTest, OnlySingleTableSelectsAreEditable) {
       {"select distinct I_TypeID from t", false},
       {"select I_TypeID from t group by I_TypeID", false},
       {"delete * from t", false},
+      {"select * from t where x in (select x from u group by x)", true},
+      {"select (count(*)) from t", false},
   };
   for (const auto& c : cases) {
     JetTranslation t = TranslateJetSql(c.sql);

@@ -1,5 +1,6 @@
 #include "engine/operation_grader.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <exception>
@@ -28,6 +29,7 @@ using std::chrono::milliseconds;
 constexpr milliseconds kPauseAfterGrader{100};
 constexpr milliseconds kPauseBeforePresentationGrader{500};
 constexpr double kDefaultGraderTimeoutSeconds = 240;
+constexpr double kLongestGraderTimeoutSeconds = 24 * 3600;
 // A part convention shorter than this ("[*" pieces) holds no grader part.
 constexpr std::size_t kMinPartLength = 6;
 // The number given to a failure that carries no error number of its own.
@@ -41,7 +43,8 @@ bool Contains(std::string_view text, std::string_view word) {
 milliseconds GraderTimeout(const Session& session) {
   const std::string text = textnum::Trim(session.settings.Get(key::kGraderTimeoutSeconds));
   double seconds = textnum::IsNumeric(text) ? textnum::LeadingNumber(text) : 0;
-  if (!(seconds > 0) || seconds > 24 * 3600.0) seconds = kDefaultGraderTimeoutSeconds;
+  if (!(seconds > 0)) seconds = kDefaultGraderTimeoutSeconds;
+  seconds = std::min(seconds, kLongestGraderTimeoutSeconds);
   return milliseconds(static_cast<long long>(std::llround(seconds * 1000)));
 }
 
@@ -121,6 +124,7 @@ void ExternalOperationGrader::PingTypeScore(Session& session, std::int16_t type,
                                             const std::string& type_name) {
   bool graded_one = false;
   try {
+    if (!session.GradingDb) throw Error(err::kObjectRequired);
     auto paper = session.GradingDb->OpenRecordset(
         "select * from tbl_analysispaper where i_typeid=" + std::to_string(type),
         db::RecordsetType::kDynaset);
@@ -356,6 +360,7 @@ GraderResult ExternalOperationGrader::RunExternalGrader(
 void ExternalOperationGrader::ReportHang(Session& session, std::int32_t question_no,
                                          std::int16_t type) {
   try {
+    if (!session.GradingDb) throw Error(err::kObjectRequired);
     auto account = session.GradingDb->OpenRecordset(
         "select * from tbl_Account where I_QuestionNo=" + std::to_string(question_no));
     if (!account->Eof()) {

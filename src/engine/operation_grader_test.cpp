@@ -516,6 +516,13 @@ TEST_F(OperationGraderTest, ErrorAfterTheFirstGradedQuestionSkipsOnlyThatQuestio
   EXPECT_THAT(Log("KRScore.log"), HasSubstr("错误来自PingTypeScore"));
 }
 
+TEST_F(OperationGraderTest, NoGradingDatabaseIsLoggedNotACrash) {
+  session_.GradingDb.reset();
+  Grade();
+  EXPECT_THAT(Log("KRScore.log"), HasSubstr("424,\"错误来自PingTypeScore"));
+  EXPECT_TRUE(platform_.Starts().empty());
+}
+
 TEST_F(OperationGraderTest, MailConventionStagesTheExamineeMailDatabase) {
   const std::string staging = examinee_ + "UseOutlook";
   platform_.WriteFile(examinee_ + "outlook7.mdb", "mail data");

@@ -46,6 +46,8 @@ void ReadTypeRow(const db::Recordset& row, TypeRow& type_row) {
 // grader reports it when the question is graded.
 void ScanOddTenths(Session& session) {
   if (session.OddTenths) return;
+  // One read transaction: the file is locked once for the scan, not per row.
+  db::Transaction read_only(*session.GradingDb);
   auto scores = session.GradingDb->OpenRecordset("select S_Score from tbl_AnalysisPaper");
   for (; !scores->Eof(); scores->MoveNext()) {
     try {
@@ -60,6 +62,7 @@ void ScanOddTenths(Session& session) {
     }
   }
   scores->Close();
+  read_only.Commit();
 }
 
 // Whether the type holds a question of the run's QuestionFilter.

@@ -46,19 +46,24 @@ void ReadTypeRow(const db::Recordset& row, TypeRow& type_row) {
 // grader reports it when the question is graded.
 void ScanOddTenths(Session& session) {
   if (session.OddTenths) return;
-  // One read transaction: the file is locked once for the scan, not per row.
+  // One read transaction: the file is locked once for the scan, not per row,
+  // and tbl_encrypt cannot change under it, so its answer holds for the scan.
   db::Transaction read_only(*session.GradingDb);
+  const bool enciphered = IsGroupEnciphered(session, group::kScore);
   auto scores = session.GradingDb->OpenRecordset("select S_Score from tbl_AnalysisPaper");
   for (; !scores->Eof(); scores->MoveNext()) {
+    const db::Value& stored = scores->Get("S_Score");
+    if (stored.IsNull()) continue;
     try {
-      const std::string text = ReadScoreField(session, *scores, "S_Score");
+      std::string text = stored.ToText();
+      if (enciphered) text = DecipherField(session, std::move(text), CipherMode::kScore);
       if (!textnum::IsNumeric(text)) continue;
       if (HasOddTenths(textnum::ToNumber(text))) {
         session.OddTenths = true;
         break;
       }
     } catch (const Error&) {
-      continue;
+      continue;  // a value the cipher cannot read: its grader reports it
     }
   }
   scores->Close();

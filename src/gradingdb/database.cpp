@@ -56,6 +56,17 @@ class SqliteDatabase final : public Database {
     return Select(sql, params, true);
   }
 
+  std::optional<Value> QueryScalar(std::string_view sql,
+                                   const std::vector<Value>& params) override {
+    connection_->EnsureOpen();
+    const JetTranslation& translation = connection_->Translate(sql);
+    ExternalFiles external(*connection_, translation.external_paths);
+    Statement stmt = connection_->Prepare(translation.sql, translation.external_paths.empty());
+    stmt.Bind(params);
+    if (!stmt.Step()) return std::nullopt;
+    return stmt.Column(0);
+  }
+
   long Execute(std::string_view sql) override { return Execute(sql, {}); }
 
   long Execute(std::string_view sql, const std::vector<Value>& params) override {

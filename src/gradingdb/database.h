@@ -182,6 +182,10 @@ class Database {
   // reads one table.
   virtual std::unique_ptr<Recordset> Query(std::string_view sql,
                                            const std::vector<Value>& params) = 0;
+  // The first column of the first row, nullopt when there is no row. For
+  // look-ups asked very often: no record set is built.
+  virtual std::optional<Value> QueryScalar(std::string_view sql,
+                                           const std::vector<Value>& params) = 0;
 
   // Table definitions: ordinary tables only, in the order they were made.
   virtual std::vector<std::string> TableNames() = 0;

@@ -6,6 +6,8 @@
 #include <openssl/rand.h>
 
 #include <cstdio>
+#include <mutex>
+#include <set>
 #include <vector>
 
 #include "gradingdb/connection.h"
@@ -74,7 +76,42 @@ std::string HashPassword(const std::string& password) {
          Hex(salt.data(), salt.size()) + "$" + Hex(hash.data(), hash.size());
 }
 
-bool PasswordMatches(const std::string& password, const std::string& stored) {
+namespace {
+
+// Checks that already succeeded in this process, so that a file opened once
+// per question type does not pay the key derivation each time. Only
+// successes are kept (a wrong password always costs the full derivation),
+// and the password itself is kept only as a salted digest.
+class VerifiedPasswords {
+ public:
+  bool Contains(const std::string& key) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return keys_.count(key) != 0;
+  }
+  void Add(std::string key) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (keys_.size() < 64) keys_.insert(std::move(key));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::set<std::string> keys_;
+};
+
+VerifiedPasswords& Verified() {
+  static VerifiedPasswords verified;
+  return verified;
+}
+
+std::string VerifiedKey(const std::string& password, const std::string& stored) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  const std::string input = stored + '\0' + password;
+  EVP_Digest(input.data(), input.size(), digest, &size, EVP_sha256(), nullptr);
+  return stored + "|" + Hex(digest, size);
+}
+
+bool PasswordMatchesUncached(const std::string& password, const std::string& stored) {
   std::vector<std::string> parts = SplitDollar(stored);
   if (parts.size() != 4 || parts[0] != kScheme) return false;
   int iterations = std::atoi(parts[1].c_str());
@@ -86,6 +123,16 @@ bool PasswordMatches(const std::string& password, const std::string& stored) {
   std::vector<unsigned char> hash = Derive(password, *salt, iterations);
   return hash.size() == expected->size() &&
          CRYPTO_memcmp(hash.data(), expected->data(), hash.size()) == 0;
+}
+
+}  // namespace
+
+bool PasswordMatches(const std::string& password, const std::string& stored) {
+  std::string key = VerifiedKey(password, stored);
+  if (Verified().Contains(key)) return true;
+  if (!PasswordMatchesUncached(password, stored)) return false;
+  Verified().Add(std::move(key));
+  return true;
 }
 
 // The connect text is ";pwd=" + password and nothing else; the key is read

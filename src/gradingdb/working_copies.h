@@ -64,7 +64,7 @@ class WorkingCopies {
   // Null when the question or the letter is not found.
   Value GetAnswerValue(std::int32_t no, std::string_view str, bool IsGetNew) const;
 
-  // The group numbered last (element 0 is the spec's record 1).
+  // The group numbered last (element 0 holds the group's first record).
   const std::vector<ShuffleRecord>& ShuffleTable() const { return shuffle_table_; }
 
  private:

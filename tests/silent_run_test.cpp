@@ -32,8 +32,8 @@ using std::chrono::seconds;
 
 // What the sample exam scores when the examinee's answers stand as they are.
 const std::map<int, std::string> kSampleScores = {
-    {1, "2"}, {2, "1"},  {3, "0"},  {4, "2"}, {5, "0"},
-    {6, "4"}, {7, "2"},  {8, "10"}, {9, "10"}, {10, "4"},
+    {1, "2"}, {2, "1"}, {3, "0"},  {4, "2"},  {5, "0"},
+    {6, "4"}, {7, "2"}, {8, "10"}, {9, "10"}, {10, "4"},
 };
 constexpr const char* kSampleHandIn = "交卷|21.|14.|35.";
 constexpr const char* kAdmissionNo = "2026121500001";
@@ -86,8 +86,8 @@ class SilentRunTest : public ::testing::Test {
   fs::path Exam(const char* part) const { return root_ / "exam" / part; }
 
   std::string CommandLine(const std::string& field5 = "0") const {
-    return "0," + Exam("examinee").string() + "/," + Exam("grading").string() + "," +
-           kAdmissionNo + "," + field5;
+    return "0," + Exam("examinee").string() + "/," + Exam("grading").string() + "," + kAdmissionNo +
+           "," + field5;
   }
 
   int RunPingfen(const std::string& command_line) {
@@ -165,7 +165,8 @@ TEST_F(SilentRunTest, GradesThePaperAndHandsTheScoreLineToTheShell) {
   EXPECT_EQ(Scores("tbl_Account", false), kSampleScores);
   const std::string run_log = ExamineeLog("KRScore.log");
   EXPECT_THAT(run_log, ::testing::HasSubstr("1223,\"select * from tbl_analysispaper\"\r\n"));
-  EXPECT_THAT(ExamineeLog("pinglog.log"), ::testing::HasSubstr(std::string("准考证号:") + kAdmissionNo));
+  EXPECT_THAT(ExamineeLog("pinglog.log"),
+              ::testing::HasSubstr(std::string("准考证号:") + kAdmissionNo));
   EXPECT_EQ(IntegrityCheck(), "ok");
 }
 

@@ -21,9 +21,9 @@
 namespace pingfen {
 namespace {
 
-
 std::unique_ptr<db::Database> OpenQuestionBank(Session& session) {
-  const std::string path = session.platform.NativePath(session.context.GradingFolder + "\\pbase.mdb");
+  const std::string path =
+      session.platform.NativePath(session.context.GradingFolder + "\\pbase.mdb");
   db::OpenOptions options;
   options.connect = ";pwd=" + session.settings.Get(key::kQuestionBankPassword);
   return db::Database::Open(path, options);
@@ -113,8 +113,8 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
   step([&] {
     if (context.BaseScore > 0) AddBaseScore(session, "tbl_Account");
   });
-  context.ScoreLine = ScoreTextF(result.level1) + "|" + ScoreTextF(result.level2) + "|" +
-                      ScoreTextF(result.total);
+  context.ScoreLine =
+      ScoreTextF(result.level1) + "|" + ScoreTextF(result.level2) + "|" + ScoreTextF(result.total);
   if (context.SubjectiveMode) context.ShowResults = true;
 
   if (!context.ShowResults) {

@@ -17,8 +17,8 @@ struct GradingRunResult {
   float level1 = 0.0f;
   float level2 = 0.0f;
   float level3 = 0.0f;
-  float total = 0.0f;           // levels + BaseScore
-  std::string missing_levels;   // digits of the levels without any score-sheet row
+  float total = 0.0f;          // levels + BaseScore
+  std::string missing_levels;  // digits of the levels without any score-sheet row
   bool statistics_written = false;
 };
 

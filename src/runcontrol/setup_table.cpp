@@ -1,5 +1,8 @@
 #include "runcontrol/setup_table.h"
 
+#include <functional>
+#include <string>
+
 #include "runcontrol/command_line.h"
 #include "session/session.h"
 #include "textnum/textnum.h"
@@ -7,10 +10,23 @@
 namespace pingfen {
 namespace {
 
-std::unique_ptr<db::Database> OpenSetupDatabase(const std::string& path) {
+// Calls `visit` with the name and value of every setup row, in table order,
+// until it returns false. A missing setup database visits nothing.
+void VisitSetupRows(Session& session,
+                    const std::function<bool(const std::string&, const db::Value&)>& visit) {
+  const std::string path = SetupDatabasePath(session.platform);
+  if (!session.platform.FileExists(path)) return;
   db::OpenOptions options;
   options.read_only = true;  // shared, read-only
-  return db::Database::Open(path, options);
+  auto database = db::Database::Open(path, options);
+  auto rows = database->OpenRecordset("select * from tbl_setup");
+  if (rows->RecordCount() > 0) {
+    for (rows->MoveFirst(); !rows->Eof(); rows->MoveNext()) {
+      if (!visit(rows->Get("C_FLDNAME").ToText(), rows->Get("C_FLDVALUE"))) break;
+    }
+  }
+  rows->Close();
+  database->Close();
 }
 
 double SetupNumber(const db::Value& value) { return textnum::LeadingNumber(value.ToText()); }
@@ -25,45 +41,27 @@ std::string SetupDatabasePath(const Platform& platform) {
 void ReadSetupTable(Session& session) {
   RunContext& context = session.context;
   context.BaseScore = 0;
-  std::string path = SetupDatabasePath(session.platform);
-  if (!session.platform.FileExists(path)) return;
-  auto database = OpenSetupDatabase(path);
-  auto rows = database->OpenRecordset("select * from tbl_setup");
-  if (rows->RecordCount() > 0) {
-    for (rows->MoveFirst(); !rows->Eof(); rows->MoveNext()) {
-      const db::Value& value = rows->Get("C_FLDVALUE");
-      if (value.IsNull()) continue;
-      std::string name = rows->Get("C_FLDNAME").ToText();
-      if (textnum::EqualsNoCase(name, "basescore")) {
-        context.BaseScore = textnum::ToSingle(SetupNumber(value));
-      } else if (textnum::EqualsNoCase(name, "showpingtime")) {
-        context.ShowScoreSeconds = textnum::ToInt16(SetupNumber(value));
-      }
+  VisitSetupRows(session, [&](const std::string& name, const db::Value& value) {
+    if (value.IsNull()) return true;
+    if (textnum::EqualsNoCase(name, "basescore")) {
+      context.BaseScore = textnum::ToSingle(SetupNumber(value));
+    } else if (textnum::EqualsNoCase(name, "showpingtime")) {
+      context.ShowScoreSeconds = textnum::ToInt16(SetupNumber(value));
     }
-  }
-  rows->Close();
-  database->Close();
+    return true;
+  });
 }
 
 void ReadSetupBaseScore(Session& session) {
   RunContext& context = session.context;
   context.BaseScore = 0;
-  std::string path = SetupDatabasePath(session.platform);
-  if (!session.platform.FileExists(path)) return;
-  auto database = OpenSetupDatabase(path);
   // The first "basescore" row, its name compared without letter case as
   // the setup table's readers always compare it.
-  auto rows = database->OpenRecordset("select * from tbl_setup");
-  if (rows->RecordCount() > 0) {
-    for (rows->MoveFirst(); !rows->Eof(); rows->MoveNext()) {
-      if (!textnum::EqualsNoCase(rows->Get("C_FLDNAME").ToText(), "basescore")) continue;
-      const db::Value& value = rows->Get("C_FLDVALUE");
-      if (!value.IsNull()) context.BaseScore = textnum::ToSingle(SetupNumber(value));
-      break;
-    }
-  }
-  rows->Close();
-  database->Close();
+  VisitSetupRows(session, [&](const std::string& name, const db::Value& value) {
+    if (!textnum::EqualsNoCase(name, "basescore")) return true;
+    if (!value.IsNull()) context.BaseScore = textnum::ToSingle(SetupNumber(value));
+    return false;
+  });
 }
 
 }  // namespace pingfen

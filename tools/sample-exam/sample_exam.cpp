@@ -32,9 +32,12 @@ struct QuestionType {
 // The operation questions are graded by checkfile-grader: its convention
 // names the files that must exist in the examinee folder.
 const QuestionType kTypes[] = {
-    {1, "选择题", ""},   {27, "是非题", ""},
-    {26, "填空题", ""},  {2, "英文打字", ""},
-    {4, "Windows操作题", "checkfile-grader"}, {30, "Word操作题", "checkfile-grader"},
+    {1, "选择题", ""},
+    {27, "是非题", ""},
+    {26, "填空题", ""},
+    {2, "英文打字", ""},
+    {4, "Windows操作题", "checkfile-grader"},
+    {30, "Word操作题", "checkfile-grader"},
 };
 
 const Question kQuestions[] = {
@@ -45,7 +48,8 @@ const Question kQuestions[] = {
     {5, 27, 1, "2", "0", "-1", "内存断电后数据不会丢失。"},
     {6, 26, 1, "4", "[NN]Beijing@北京#京", "beijing@京", "中国的首都，英文____，中文____。"},
     {7, 26, 1, "4", "CPU@内存", "cpu@硬盘", "计算机的运算部件是____，存储部件是____。"},
-    {8, 2, 1, "10", "100,200,10,1", nullptr, "英文打字：The quick brown fox jumps over the lazy dog."},
+    {8, 2, 1, "10", "100,200,10,1", nullptr,
+     "英文打字：The quick brown fox jumps over the lazy dog."},
     {9, 4, 2, "10", "report.txt", nullptr, "在考生文件夹下建立文件 report.txt。"},
     {10, 30, 2, "10", "[*doc$2*] report.txt[*xls$3*] budget.xls", nullptr,
      "编辑文档 report.txt，并建立工作簿 budget.xls。"},
@@ -81,16 +85,15 @@ void BuildGradingDb(const fs::path& file, const Options& options) {
 
   db::Transaction tx(*db);
   for (const auto& t : kTypes) {
-    db->Execute("insert into tbl_QuestionType values (?, ?, ?)",
-                {t.id, t.style, t.grader});
+    db->Execute("insert into tbl_QuestionType values (?, ?, ?)", {t.id, t.style, t.grader});
   }
   for (const auto& q : kQuestions) {
     if (options.generated_only) break;
     db->Execute(
         "insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_Score, M_TopicAns, "
         "M_StudentAnswer, m_analysis) values (?, ?, ?, ?, ?, ?)",
-        {q.number, q.type, q.full_score, q.convention,
-         q.answer ? db::Value(q.answer) : db::Value(), "参考解析。"});
+        {q.number, q.type, q.full_score, q.convention, q.answer ? db::Value(q.answer) : db::Value(),
+         "参考解析。"});
     db->Execute(
         "insert into tbl_Account (I_QuestionNo, I_TypeID, I_Distin, I_Difficult, I_RecNo, "
         "S_Score) values (?, ?, ?, 1, ?, ?)",
@@ -126,7 +129,8 @@ void EncipherGroups(const fs::path& file) {
   auto db = db::Database::Open(file.string());
   db::Transaction tx(*db);
   for (const char* table : {"tbl_AnalysisPaper", "tbl_Account"}) {
-    auto rows = db->OpenRecordset(std::string("select * from ") + table, db::RecordsetType::kDynaset);
+    auto rows =
+        db->OpenRecordset(std::string("select * from ") + table, db::RecordsetType::kDynaset);
     const bool paper = std::string(table) == "tbl_AnalysisPaper";
     for (; !rows->Eof(); rows->MoveNext()) {
       rows->Edit();
@@ -214,8 +218,8 @@ Layout Build(const Options& options) {
   fs::remove_all(out);
   Layout layout{(out / "program").string(), (out / "grading").string(),
                 (out / "examinee").string()};
-  for (const auto& folder : {layout.program, layout.grading, layout.examinee,
-                             (out / "sysdata").string()}) {
+  for (const auto& folder :
+       {layout.program, layout.grading, layout.examinee, (out / "sysdata").string()}) {
     fs::create_directories(folder);
   }
   // The question bank's password is a setting of the module; follow its

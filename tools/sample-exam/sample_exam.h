@@ -9,12 +9,12 @@
 namespace pingfen::sample {
 
 struct Options {
-  std::string out_folder;        // created; its content is replaced
-  std::string build_folder;      // where pingfen and the graders were built ("" = no copies)
-  bool encipher = false;         // "s_score" and "m_answer" enciphered
-  int objective_questions = 0;   // extra generated choice questions (benchmarks)
-  bool generated_only = false;   // leave out the ten sample questions
-  float base_score = 0.0f;       // setup row "basescore"
+  std::string out_folder;       // created; its content is replaced
+  std::string build_folder;     // where pingfen and the graders were built ("" = no copies)
+  bool encipher = false;        // "s_score" and "m_answer" enciphered
+  int objective_questions = 0;  // extra generated choice questions (benchmarks)
+  bool generated_only = false;  // leave out the ten sample questions
+  float base_score = 0.0f;      // setup row "basescore"
 };
 
 // The folders of the exam, all absolute.

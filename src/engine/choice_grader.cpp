@@ -74,6 +74,7 @@ void GradeChoiceRow(Session& session, db::Recordset& paper, std::int16_t type, s
 // other rows of the type are graded all the same.
 void KRChoosePing(Session& session, std::int16_t type) {
   try {
+    if (!session.GradingDb) throw Error(err::kObjectRequired);
     std::unique_ptr<db::Recordset> paper = session.GradingDb->OpenRecordset(
         "select * from tbl_analysispaper where i_typeid=" + std::to_string(type),
         db::RecordsetType::kDynaset);

@@ -213,5 +213,13 @@ TEST(KRChoosePingTest, MissingPaperTableIsLogged) {
   EXPECT_NE(paper.Log().find("错误来自KRChoosePing"), std::string::npos);
 }
 
+TEST(KRChoosePingTest, NoGradingDatabaseIsLogged) {
+  GradingFixture paper;
+  paper.session().GradingDb.reset();
+  KRChoosePing(paper.session(), 1);
+  GradeFillType(paper.session(), 26);
+  EXPECT_NE(paper.Log().find("424,\"错误来自KRChoosePing"), std::string::npos) << paper.Log();
+}
+
 }  // namespace
 }  // namespace pingfen

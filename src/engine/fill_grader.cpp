@@ -48,6 +48,7 @@ void GradeFillRow(Session& session, db::Recordset& paper, std::int16_t type, boo
 // old score; the other rows of the type are graded all the same.
 void GradeFillType(Session& session, std::int16_t type) {
   try {
+    if (!session.GradingDb) throw Error(err::kObjectRequired);
     std::unique_ptr<db::Recordset> paper = session.GradingDb->OpenRecordset(
         "select * from tbl_analysispaper where i_typeid=" + std::to_string(type),
         db::RecordsetType::kDynaset);

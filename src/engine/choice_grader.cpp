@@ -82,20 +82,9 @@ void KRChoosePing(Session& session, std::int16_t type) {
     const std::int16_t rule =
         type == kTrueFalseType ? std::int16_t{kAllOrNothing} : ReadMoreChoiceRule(session, type);
 
-    db::Transaction transaction(*session.GradingDb);
     ChoiceFillPing compare;
-    try {
-      for (paper->MoveFirst(); !paper->Eof(); paper->MoveNext()) {
-        try {
-          GradeChoiceRow(session, *paper, type, rule, compare);
-        } catch (const Error& error) {
-          LogObjectiveTypeError(session, error, type);
-        }
-      }
-    } catch (const Error& error) {  // the walk itself failed: keep what was written
-      LogObjectiveTypeError(session, error, type);
-    }
-    CommitTypeWrites(session, transaction, type);
+    GradeRowsOfType(session, *paper, type,
+                    [&](db::Recordset& row) { GradeChoiceRow(session, row, type, rule, compare); });
   } catch (const Error& error) {
     LogObjectiveTypeError(session, error, type);
   }

@@ -55,20 +55,10 @@ void GradeFillType(Session& session, std::int16_t type) {
     if (paper->RecordCount() == 0) return;
     const bool has_flag_column = paper->HasField("C_IsSubjective");
 
-    db::Transaction transaction(*session.GradingDb);
     ChoiceFillPing compare;
-    try {
-      for (paper->MoveFirst(); !paper->Eof(); paper->MoveNext()) {
-        try {
-          GradeFillRow(session, *paper, type, has_flag_column, compare);
-        } catch (const Error& error) {
-          LogObjectiveTypeError(session, error, type);
-        }
-      }
-    } catch (const Error& error) {  // the walk itself failed: keep what was written
-      LogObjectiveTypeError(session, error, type);
-    }
-    CommitTypeWrites(session, transaction, type);
+    GradeRowsOfType(session, *paper, type, [&](db::Recordset& row) {
+      GradeFillRow(session, row, type, has_flag_column, compare);
+    });
   } catch (const Error& error) {
     LogObjectiveTypeError(session, error, type);
   }

@@ -41,4 +41,21 @@ void CommitTypeWrites(Session& session, db::Transaction& transaction, std::int16
   }
 }
 
+void GradeRowsOfType(Session& session, db::Recordset& paper, std::int16_t type,
+                     const std::function<void(db::Recordset&)>& grade_row) {
+  db::Transaction transaction(*session.GradingDb);
+  try {
+    for (paper.MoveFirst(); !paper.Eof(); paper.MoveNext()) {
+      try {
+        grade_row(paper);
+      } catch (const Error& error) {
+        LogObjectiveTypeError(session, error, type);
+      }
+    }
+  } catch (const Error& error) {  // the walk itself failed: keep what was written
+    LogObjectiveTypeError(session, error, type);
+  }
+  CommitTypeWrites(session, transaction, type);
+}
+
 }  // namespace pingfen

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "gradingdb/database.h"
@@ -33,5 +34,11 @@ void LogObjectiveTypeError(Session& session, const Error& error, std::int16_t ty
 // Commits the writes of one question type; a failing commit is logged as
 // above (the rows then keep their old scores).
 void CommitTypeWrites(Session& session, db::Transaction& transaction, std::int16_t type);
+
+// Grades every row of `paper` (one question type) with `grade_row` inside
+// one transaction: a failing row is logged and keeps its old score, a
+// failing walk keeps what was written, and the writes are committed.
+void GradeRowsOfType(Session& session, db::Recordset& paper, std::int16_t type,
+                     const std::function<void(db::Recordset&)>& grade_row);
 
 }  // namespace pingfen

@@ -1,13 +1,13 @@
 #include "answers/question_selection.h"
 
+#include "engine/paper_rows.h"
 #include "session/session.h"
 
 namespace pingfen {
 
 TypeQuestions TypeQuestionList(Session& session, std::int16_t type) {
   TypeQuestions questions;
-  auto rows = session.GradingDb->OpenRecordset("select * from tbl_analysispaper where i_typeid=" +
-                                               std::to_string(type));
+  auto rows = OpenPaperRowsOfType(session, type);
   std::string list;
   std::int32_t first = 0;
   for (; !rows->Eof(); rows->MoveNext()) {

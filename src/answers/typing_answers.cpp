@@ -11,6 +11,7 @@
 #include "answers/question_selection.h"
 #include "answers/text_files.h"
 #include "engine/convention.h"
+#include "engine/paper_rows.h"
 #include "engine/typing_grader.h"
 #include "session/session.h"
 #include "textnum/textnum.h"
@@ -26,8 +27,7 @@ constexpr const char* kDefaultCount = "10";
 // no question: then nothing is written and the examinee's files stay.
 std::optional<std::string> CountText(Session& session, std::int16_t type) {
   if (!IsSelected(session, TypeQuestionList(session, type), type, 0)) return std::nullopt;
-  auto rows = session.GradingDb->OpenRecordset("select * from tbl_analysispaper where i_typeid=" +
-                                               std::to_string(type));
+  auto rows = OpenPaperRowsOfType(session, type);
   if (rows->Eof()) return std::nullopt;
   const std::vector<std::string> fields =
       SplitPlain(ReadAnswerText(session, *rows, "M_TopicAns"), ",");

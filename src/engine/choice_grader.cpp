@@ -5,6 +5,7 @@
 #include "engine/choice_fill_ping.h"
 #include "engine/field_cipher_io.h"
 #include "engine/graders.h"
+#include "engine/paper_rows.h"
 #include "engine/score_writer.h"
 #include "session/session.h"
 #include "textnum/textnum.h"
@@ -74,10 +75,7 @@ void GradeChoiceRow(Session& session, db::Recordset& paper, std::int16_t type, s
 // other rows of the type are graded all the same.
 void KRChoosePing(Session& session, std::int16_t type) {
   try {
-    if (!session.GradingDb) throw Error(err::kObjectRequired);
-    std::unique_ptr<db::Recordset> paper = session.GradingDb->OpenRecordset(
-        "select * from tbl_analysispaper where i_typeid=" + std::to_string(type),
-        db::RecordsetType::kDynaset);
+    std::unique_ptr<db::Recordset> paper = OpenPaperRowsOfType(session, type);
     if (paper->RecordCount() == 0) return;
     const std::int16_t rule =
         type == kTrueFalseType ? std::int16_t{kAllOrNothing} : ReadMoreChoiceRule(session, type);

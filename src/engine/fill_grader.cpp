@@ -3,6 +3,7 @@
 #include "engine/convention.h"
 #include "engine/field_cipher_io.h"
 #include "engine/graders.h"
+#include "engine/paper_rows.h"
 #include "engine/score_writer.h"
 #include "session/session.h"
 #include "textnum/textnum.h"
@@ -48,10 +49,7 @@ void GradeFillRow(Session& session, db::Recordset& paper, std::int16_t type, boo
 // old score; the other rows of the type are graded all the same.
 void GradeFillType(Session& session, std::int16_t type) {
   try {
-    if (!session.GradingDb) throw Error(err::kObjectRequired);
-    std::unique_ptr<db::Recordset> paper = session.GradingDb->OpenRecordset(
-        "select * from tbl_analysispaper where i_typeid=" + std::to_string(type),
-        db::RecordsetType::kDynaset);
+    std::unique_ptr<db::Recordset> paper = OpenPaperRowsOfType(session, type);
     if (paper->RecordCount() == 0) return;
     const bool has_flag_column = paper->HasField("C_IsSubjective");
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/field_cipher_io.h"
+#include "engine/paper_rows.h"
 #include "gradingdb/database.h"
 #include "runtime/error.h"
 #include "session/session.h"
@@ -74,9 +75,7 @@ void ScanOddTenths(Session& session) {
 bool TypeSelected(Session& session, std::int16_t type) {
   const std::vector<std::int16_t>& filter = session.context.QuestionFilter;
   if (filter.empty()) return true;
-  auto questions = session.GradingDb->OpenRecordset(
-      "select * from tbl_analysispaper where i_typeid=" + std::to_string(type),
-      db::RecordsetType::kDynaset);
+  auto questions = OpenPaperRowsOfType(session, type);
   std::vector<std::string> numbers;
   for (; !questions->Eof(); questions->MoveNext()) {
     numbers.push_back(questions->Get("I_QuestionNo").ToText());

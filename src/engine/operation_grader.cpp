@@ -15,6 +15,7 @@
 #include "engine/operation_exchange_files.h"
 #include "engine/operation_messages.h"
 #include "engine/operation_type_name.h"
+#include "engine/paper_rows.h"
 #include "engine/score_text.h"
 #include "runtime/error.h"
 #include "runtime/os_helpers.h"
@@ -124,10 +125,7 @@ void ExternalOperationGrader::PingTypeScore(Session& session, std::int16_t type,
                                             const std::string& type_name) {
   bool graded_one = false;
   try {
-    if (!session.GradingDb) throw Error(err::kObjectRequired);
-    auto paper = session.GradingDb->OpenRecordset(
-        "select * from tbl_analysispaper where i_typeid=" + std::to_string(type),
-        db::RecordsetType::kDynaset);
+    auto paper = OpenPaperRowsOfType(session, type);
     for (; !paper->Eof(); paper->MoveNext()) {
       try {
         if (GradePaperRow(session, *paper, type, grader_program, type_name)) graded_one = true;

@@ -7,6 +7,7 @@
 #include "engine/convention.h"
 #include "engine/field_cipher_io.h"
 #include "engine/graders.h"
+#include "engine/paper_rows.h"
 #include "engine/score_writer.h"
 #include "gradingdb/database.h"
 #include "runtime/error.h"
@@ -119,9 +120,7 @@ float TypingScore(const TypingConvention& convention, std::int16_t type, std::in
 
 void pingEtype(Session& session, std::int16_t type) {
   try {
-    auto paper = session.GradingDb->OpenRecordset(
-        "select * from tbl_analysispaper where i_typeid=" + std::to_string(type),
-        db::RecordsetType::kDynaset);
+    auto paper = OpenPaperRowsOfType(session, type);
     if (paper->RecordCount() == 0) return;
 
     // Only the first question of the type is graded.

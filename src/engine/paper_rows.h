@@ -1,0 +1,19 @@
+// The paper rows of one question type, as every grader and answer writer
+// walks them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "gradingdb/database.h"
+
+namespace pingfen {
+
+struct Session;
+
+// "select * from tbl_analysispaper where i_typeid=" + type on the grading
+// database, as a dynaset the graders edit in place. Error 424 when the
+// grading database is not open.
+std::unique_ptr<db::Recordset> OpenPaperRowsOfType(Session& session, std::int16_t type);
+
+}  // namespace pingfen

@@ -161,18 +161,26 @@ TEST_F(PlayerTest, PlaysPausesContinuesAndStopsBackToFrameZero) {
 }
 
 TEST_F(PlayerTest, TheMovieCannotReachTheNetworkOrOtherFiles) {
-  Write("secret.txt", "secret");
+  Write("secret.txt", "TOPSECRET-42");
   auto window = Open(Write("17.Swf", MakeSwf(20, 10, qRgb(0, 0, 0x80))));
   ASSERT_TRUE(WaitFor([&] { return window->IsReady(); }, 90000));
   auto* view = Child<QWebEngineView>(*window, "Flash");
-  view->page()->runJavaScript(
-      "fetch('http://192.0.2.1/x').catch(() => {});"
-      "fetch('file://" +
-      folder.filePath("secret.txt") +
-      "').catch(() => {});"
-      "const i = new Image(); i.src = 'https://example.invalid/p.png';");
-  EXPECT_TRUE(WaitFor([&] { return window->BlockedRequests() >= 2; }, 10000))
-      << window->BlockedRequests();
+  // The engine-level block holds even for what the page's own policy does
+  // not cover, such as navigating the page away.
+  view->page()->runJavaScript("window.location.href = 'http://192.0.2.1/x';");
+  EXPECT_TRUE(WaitFor([&] { return window->BlockedRequests() >= 1; }, 10000));
+  // A local file never shows, however the page asks for it.
+  view->page()->runJavaScript("window.location.href = 'file://" + folder.filePath("secret.txt") +
+                              "';");
+  Pause(1500);
+  QString text;
+  bool answered = false;
+  view->page()->runJavaScript("document.documentElement.outerHTML", [&](const QVariant& html) {
+    text = html.toString();
+    answered = true;
+  });
+  ASSERT_TRUE(WaitFor([&] { return answered; }, 10000));
+  EXPECT_FALSE(text.contains("TOPSECRET")) << text.toStdString();
 }
 
 TEST_F(PlayerTest, TheQuestionPanelCannotLeaveTheMovieArea) {

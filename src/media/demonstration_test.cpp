@@ -302,5 +302,15 @@ TEST_F(NetworkDemonstrationTest, TheLocalTypeFolderIsMadeInTheCaseItAlreadyHas) 
   EXPECT_FALSE(demo.paper.platform().FolderExists(Local("MediaFile")));
 }
 
+TEST(DefaultDemoSystem, ShareRootSettingAndThePlayerBesideTheProgram) {
+  engine_testing::GradingFixture paper;
+  EXPECT_EQ(DefaultDemoSystem(paper.session()).share_root, "/net");
+  paper.settings().Set(key::kShareRoot, "/mnt/shares");
+  const DemoSystem system = DefaultDemoSystem(paper.session());
+  EXPECT_EQ(system.share_root, "/mnt/shares");
+  EXPECT_EQ(system.player_program, paper.platform().ProgramFolder() + "/pingfen-demo-player");
+  ASSERT_TRUE(system.mount_table);
+}
+
 }  // namespace
 }  // namespace pingfen

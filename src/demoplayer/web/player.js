@@ -19,6 +19,17 @@ function pingfenFail(text) {
   if (!pingfen.error) pingfen.error = String(text);
 }
 
+// Without WebGL (a machine without graphics acceleration, a virtual
+// display) Ruffle would try its GPU renderers first and lose a second.
+function pingfenHasWebGl() {
+  try {
+    const canvas = document.createElement("canvas");
+    return !!(canvas.getContext("webgl2") || canvas.getContext("webgl"));
+  } catch (e) {
+    return false;
+  }
+}
+
 function pingfenLoadFlash(movieUrl, ruffleUrl) {
   window.RufflePlayer = window.RufflePlayer || {};
   window.RufflePlayer.config = {
@@ -36,6 +47,7 @@ function pingfenLoadFlash(movieUrl, ruffleUrl) {
     allowScriptAccess: false,
     logLevel: "error",
   };
+  if (!pingfenHasWebGl()) window.RufflePlayer.config.preferredRenderer = "canvas";
   const script = document.createElement("script");
   script.src = ruffleUrl + "ruffle.js";
   script.onerror = () => pingfenFail("ruffle.js");

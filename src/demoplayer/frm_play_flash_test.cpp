@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSlider>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QThread>
@@ -20,6 +21,7 @@
 #include <QWebEngineView>
 #include <functional>
 
+#include "demoplayer/local_file_server.h"
 #include "demoplayer/player_environment.h"
 
 namespace pingfen {
@@ -252,6 +254,92 @@ TEST_F(PlayerTest, AMissingRuffleInstallationIsSaid) {
   window.OpenMovie();
   EXPECT_TRUE(window.Problem().startsWith("未找到Flash播放组件(Ruffle)"))
       << window.Problem().toStdString();
+}
+
+// --- the player's own server ---------------------------------------------------
+
+class LocalFileServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QDir(folder.path()).mkpath("movie/sub");
+    QFile movie(folder.filePath("movie/17.Swf"));
+    ASSERT_TRUE(movie.open(QIODevice::WriteOnly));
+    movie.write("0123456789");
+    movie.close();
+    QFile hidden(folder.filePath("movie/sub/other.Swf"));
+    ASSERT_TRUE(hidden.open(QIODevice::WriteOnly));
+    QFile outside(folder.filePath("secret.txt"));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write("TOPSECRET");
+    outside.close();
+    server.MountFolder("movie", folder.filePath("movie"));
+    server.AddPage("page", "player.html", "<html></html>");
+    ASSERT_TRUE(server.Start());
+    token = QUrl(server.BaseUrl()).path().section('/', 1, 1).toLatin1();
+  }
+  // The whole answer to one raw request.
+  QByteArray Ask(const QByteArray& path, const QByteArray& extra_headers = "") {
+    QTcpSocket client;
+    QByteArray answer;
+    bool closed = false;
+    QObject::connect(&client, &QTcpSocket::readyRead, [&] { answer += client.readAll(); });
+    QObject::connect(&client, &QTcpSocket::disconnected, [&] { closed = true; });
+    client.connectToHost(QHostAddress::LocalHost, server.port());
+    client.write("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extra_headers + "\r\n");
+    EXPECT_TRUE(WaitFor([&] { return closed; }, 5000)) << path.toStdString();
+    return answer + client.readAll();
+  }
+  static QByteArray Body(const QByteArray& answer) {
+    return answer.mid(answer.indexOf("\r\n\r\n") + 4);
+  }
+
+  QTemporaryDir folder;
+  LocalFileServer server;
+  QByteArray token;
+};
+
+TEST_F(LocalFileServerTest, ServesTheMovieWholeOrByRange) {
+  const QByteArray movie = "/" + token + "/movie/17.Swf";
+  const QByteArray whole = Ask(movie);
+  EXPECT_TRUE(whole.startsWith("HTTP/1.1 200")) << whole.toStdString();
+  EXPECT_TRUE(whole.contains("Content-Type: application/x-shockwave-flash"));
+  EXPECT_EQ(Body(whole), "0123456789");
+  struct Case {
+    const char* range;
+    const char* status;
+    const char* body;
+  } cases[] = {
+      {"bytes=2-5", "HTTP/1.1 206", "2345"}, {"bytes=7-", "HTTP/1.1 206", "789"},
+      {"bytes=-3", "HTTP/1.1 206", "789"},   {"bytes=4-99", "HTTP/1.1 206", "456789"},
+      {"bytes=10-", "HTTP/1.1 416", ""},
+  };
+  for (const Case& c : cases) {
+    const QByteArray answer = Ask(movie, QByteArray("Range: ") + c.range + "\r\n");
+    EXPECT_TRUE(answer.startsWith(c.status)) << c.range << ": " << answer.toStdString();
+    EXPECT_EQ(Body(answer), c.body) << c.range;
+  }
+  EXPECT_EQ(Body(Ask("/" + token + "/page/player.html")), "<html></html>");
+}
+
+TEST_F(LocalFileServerTest, NothingElseIsServed) {
+  const QByteArray paths[] = {"/movie/17.Swf",
+                              "/wrongtoken/movie/17.Swf",
+                              "/" + token + "/movie/../secret.txt",
+                              "/" + token + "/movie/%2e%2e%2fsecret.txt",
+                              "/" + token + "/movie/..%2Fsecret.txt",
+                              "/" + token + "/movie/sub/other.Swf",
+                              "/" + token + "/movie/sub",
+                              "/" + token + "/other/x",
+                              "/" + token + "/page/missing.html"};
+  for (const QByteArray& path : paths) {
+    const QByteArray answer = Ask(path);
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 404"))
+        << path.toStdString() << ": " << answer.left(40).toStdString();
+    EXPECT_FALSE(answer.contains("TOPSECRET"));
+  }
+  EXPECT_TRUE(server.Owns(QUrl(server.BaseUrl() + "movie/17.Swf")));
+  EXPECT_FALSE(server.Owns(QUrl("http://127.0.0.1:" + QString::number(server.port()) + "/x/")));
+  EXPECT_FALSE(server.Owns(QUrl("http://192.0.2.1/" + token + "/movie/17.Swf")));
 }
 
 }  // namespace

@@ -272,6 +272,7 @@ class LocalFileServerTest : public ::testing::Test {
     ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
     outside.write("TOPSECRET");
     outside.close();
+    QFile::link(folder.filePath("secret.txt"), folder.filePath("movie/link.Swf"));
     server.MountFolder("movie", folder.filePath("movie"));
     server.AddPage("page", "player.html", "<html></html>");
     ASSERT_TRUE(server.Start());
@@ -328,6 +329,7 @@ TEST_F(LocalFileServerTest, NothingElseIsServed) {
                               "/" + token + "/movie/%2e%2e%2fsecret.txt",
                               "/" + token + "/movie/..%2Fsecret.txt",
                               "/" + token + "/movie/sub/other.Swf",
+                              "/" + token + "/movie/link.Swf",
                               "/" + token + "/movie/sub",
                               "/" + token + "/other/x",
                               "/" + token + "/page/missing.html"};

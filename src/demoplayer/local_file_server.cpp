@@ -124,7 +124,11 @@ void LocalFileServer::Serve(QTcpSocket* socket) {
   }
   if (!folders_.contains(mount)) return Reply(socket, "404 Not Found", "", "");
   auto file = std::make_shared<QFile>(QDir(folders_[mount]).filePath(name));
-  if (!QFileInfo(file->fileName()).isFile() || !file->open(QIODevice::ReadOnly))
+  // A link that leads out of the folder is not the folder's file.
+  const QFileInfo info(file->fileName());
+  const QString folder = QDir(folders_[mount]).canonicalPath();
+  if (!info.isFile() || QFileInfo(info.canonicalFilePath()).absolutePath() != folder ||
+      !file->open(QIODevice::ReadOnly))
     return Reply(socket, "404 Not Found", "", "");
 
   // A single byte range, which the video element asks for to seek.

@@ -122,7 +122,7 @@ Demonstrations::Resolution Demonstrations::Resolve(int question_no) {
   // Names from the paper and the parameter file that could point outside
   // the tree find nothing; say which one in the log.
   for (const std::string& name : {level, type, rec_no}) {
-    if (!IsSafePathComponent(name))
+    if (!name.empty() && !IsSafePathComponent(name))
       log.createlog(demo_text::kLogCode, std::string(demo_text::kLogPlay) +
                                              demo_text::kLogUnsafeName + "[" + name + "]");
   }

@@ -64,9 +64,11 @@ std::optional<std::string> OpenGradingDatabase(Session& session) {
 }  // namespace
 
 int RunManualStart(Session& session, ManualStartView& view, const GradeExaminee& grade) {
+  bool fresh = true;
   for (;;) {
-    std::optional<StartChoice> choice = view.ShowStartForm(session);
+    std::optional<StartChoice> choice = view.ShowStartForm(session, fresh);
     if (!choice) return exitcode::kOk;
+    fresh = false;
     choice->admission_no = textnum::Trim(choice->admission_no);
     if (choice->admission_no.empty()) {
       view.ShowMessage(kStartFormCaption, kNoAdmissionNoText);
@@ -79,6 +81,7 @@ int RunManualStart(Session& session, ManualStartView& view, const GradeExaminee&
       view.ShowMessage(kGradingErrorTitle, *failure);
       continue;
     }
+    fresh = true;  // the form is unloaded when a run starts
     try {
       grade(session);
     } catch (const ProcessEnd& end) {

@@ -46,9 +46,10 @@ void ResetRunState(Session& session);
 class ManualStartView {
  public:
   virtual ~ManualStartView() = default;
-  // Shows a freshly loaded start form and waits. The choice when "确定" was
-  // pressed; nullopt when the form was closed.
-  virtual std::optional<StartChoice> ShowStartForm(Session& session) = 0;
+  // Shows the start form and waits: freshly loaded (`fresh`: first time,
+  // after a run) or as the operator left it (after a refusal or an error).
+  // The choice when "确定" was pressed; nullopt when the form was closed.
+  virtual std::optional<StartChoice> ShowStartForm(Session& session, bool fresh) = 0;
   // A Yes/No question; true for Yes.
   virtual bool Confirm(const std::string& title, const std::string& text) = 0;
   virtual void ShowMessage(const std::string& title, const std::string& text) = 0;

@@ -14,8 +14,9 @@ namespace {
 // A start form that plays back the operator's choices and answers.
 class ScriptedView : public ManualStartView {
  public:
-  std::optional<StartChoice> ShowStartForm(Session&) override {
+  std::optional<StartChoice> ShowStartForm(Session&, bool fresh) override {
     ++forms_shown;
+    fresh_forms.push_back(fresh);
     if (choices.empty()) return std::nullopt;
     StartChoice next = choices.front();
     choices.pop_front();
@@ -34,6 +35,7 @@ class ScriptedView : public ManualStartView {
   std::deque<StartChoice> choices;
   std::deque<bool> answers;  // Yes when empty
   int forms_shown = 0;
+  std::vector<bool> fresh_forms;
   std::vector<std::string> questions;
   std::vector<std::string> messages;
 };
@@ -76,7 +78,7 @@ TEST_F(ManualStartTest, TwoExamineesOneAfterTheOther) {
     HandUp(session);
   });
   EXPECT_EQ(status, exitcode::kOk);
-  EXPECT_EQ(view_.forms_shown, 3);  // after each hand-in, then closed
+  EXPECT_EQ(view_.fresh_forms, (std::vector<bool>{true, true, true}));  // reloaded after each run
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].admission_no, "1001");
   EXPECT_TRUE(seen[0].subjective);
@@ -120,7 +122,8 @@ TEST_F(ManualStartTest, EmptyNumberRefusalAndMissingDatabaseReturnToTheForm) {
   int status = RunManualStart(session_, view_, [&](Session&) { ++runs; });
   EXPECT_EQ(status, exitcode::kOk);
   EXPECT_EQ(runs, 0);
-  EXPECT_EQ(view_.forms_shown, 4);
+  // Refused or failed starts show the form as the operator left it.
+  EXPECT_EQ(view_.fresh_forms, (std::vector<bool>{true, false, false, false}));
   ASSERT_EQ(view_.messages.size(), 2u);
   EXPECT_EQ(view_.messages[0], std::string(kStartFormCaption) + "|" + kNoAdmissionNoText);
   EXPECT_EQ(view_.messages[1].rfind("评分|", 0), 0u) << view_.messages[1];

@@ -11,6 +11,14 @@
 
 namespace pingfen {
 
+bool DisplayAvailable(const Platform& platform) {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    std::optional<std::string> value = platform.GetEnv(name);
+    if (value && !value->empty()) return true;
+  }
+  return false;
+}
+
 std::string StartBaseFolder(const Platform& platform) {
   std::string base =
       platform.NativePath(ParentFolder(platform.ProgramFolder(), platform.CurrentFolder()));

@@ -23,6 +23,11 @@ struct FolderProposal {
   std::vector<std::string> folders;  // every folder of the number, for both lists
 };
 
+// True when a desktop is there to show windows on (DISPLAY or
+// WAYLAND_DISPLAY set): the start form's dialogs and the wait screen of a
+// silent run need one; without it the terminal serves.
+bool DisplayAvailable(const Platform& platform);
+
 // The folder above the program's folder, native, without trailing separator.
 std::string StartBaseFolder(const Platform& platform);
 

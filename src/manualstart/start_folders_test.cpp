@@ -20,6 +20,14 @@ class StartFoldersTest : public testing::MainFixture {
   }
 };
 
+TEST_F(StartFoldersTest, DisplayComesFromTheEnvironment) {
+  EXPECT_FALSE(DisplayAvailable(platform_));
+  platform_.SetEnv("DISPLAY", "");
+  EXPECT_FALSE(DisplayAvailable(platform_));
+  platform_.SetEnv("WAYLAND_DISPLAY", "wayland-0");
+  EXPECT_TRUE(DisplayAvailable(platform_));
+}
+
 TEST_F(StartFoldersTest, BaseFolderIsAboveTheProgramFolder) {
   EXPECT_EQ(StartBaseFolder(platform_), exam_);
 }

@@ -50,6 +50,38 @@ class Converter {
     return out;
   }
 
+  // Whole-text conversion into UTF-8 that never fails: a byte the source code
+  // page cannot read, or a truncated sequence at the end, becomes U+FFFD and
+  // the conversion goes on with the next byte.
+  std::string ConvertToUtf8Lossy(std::string_view input) {
+    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    std::string out(input.size() * 4 + 16, '\0');
+    char* in_ptr = const_cast<char*>(input.data());
+    std::size_t in_left = input.size();
+    std::size_t used = 0;
+    while (in_left > 0) {
+      if (out.size() - used < kReplacement.size() + 16) out.resize(out.size() * 2);
+      char* out_ptr = out.data() + used;
+      std::size_t out_left = out.size() - used;
+      std::size_t r = iconv(cd_, &in_ptr, &in_left, &out_ptr, &out_left);
+      used = out.size() - out_left;
+      if (r != static_cast<std::size_t>(-1)) continue;
+      if (errno == E2BIG) {
+        out.resize(out.size() * 2);
+        continue;
+      }
+      // EILSEQ or EINVAL: replace one byte and resynchronise after it.
+      out.replace(used, kReplacement.size(), kReplacement);
+      used += kReplacement.size();
+      ++in_ptr;
+      --in_left;
+      iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    }
+    out.resize(used);
+    return out;
+  }
+
  private:
   iconv_t cd_;
 };
@@ -106,6 +138,12 @@ std::optional<std::string> AnsiToUtf8(std::string_view bytes, const std::string&
   Converter converter("UTF-8", code_page);
   if (!converter.ok()) return std::nullopt;
   return converter.Convert(bytes);
+}
+
+std::optional<std::string> AnsiToUtf8Lossy(std::string_view bytes, const std::string& code_page) {
+  Converter converter("UTF-8", code_page);
+  if (!converter.ok()) return std::nullopt;
+  return converter.ConvertToUtf8Lossy(bytes);
 }
 
 std::string Utf8ToAnsiLossy(std::string_view utf8, const std::string& code_page) {

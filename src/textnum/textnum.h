@@ -70,6 +70,9 @@ std::size_t FindNoCase(std::string_view text, std::string_view needle, std::size
 std::optional<std::string> Utf8ToAnsi(std::string_view utf8, const std::string& code_page);
 // Bytes in the code page -> UTF-8. nullopt when the bytes are not valid.
 std::optional<std::string> AnsiToUtf8(std::string_view bytes, const std::string& code_page);
+// For texts read in whatever they hold (rich texts): every byte the code page
+// cannot read becomes U+FFFD. nullopt only for an unknown code page.
+std::optional<std::string> AnsiToUtf8Lossy(std::string_view bytes, const std::string& code_page);
 // For texts that must go out whatever they hold (logs): every character the
 // code page cannot represent, and every byte that is not valid UTF-8, becomes
 // '?'. An unknown code page leaves the UTF-8 bytes as they are.

@@ -179,6 +179,17 @@ TEST(CodePage, UnrepresentableTextGivesNulloptOrQuestionMarks) {
   EXPECT_EQ(Utf8ToAnsiLossy("", "GB18030"), "");
 }
 
+TEST(CodePage, LossyReadReplacesUnreadableBytesAndGoesOn) {
+  EXPECT_EQ(AnsiToUtf8Lossy("\xB4\xED", "GB18030"), "错");
+  EXPECT_EQ(AnsiToUtf8Lossy("a\xB4", "GB18030"), "a\uFFFD");  // truncated at the end
+  EXPECT_EQ(AnsiToUtf8Lossy("\xFF\xB4\xEDz", "GB18030"), "\uFFFD错z");
+  EXPECT_EQ(AnsiToUtf8Lossy(std::string("a\x80\xFF") + "b", "UTF-8"), "a\uFFFD\uFFFDb");
+  EXPECT_EQ(AnsiToUtf8Lossy("", "GB18030"), "");
+  EXPECT_EQ(AnsiToUtf8Lossy("x", "NO-SUCH-CODEPAGE"), std::nullopt);
+  std::string garbage(100000, '\xFF');
+  EXPECT_EQ(AnsiToUtf8Lossy(garbage, "UTF-8")->size(), 300000u);
+}
+
 TEST(CodePage, LongTextGrowsTheBuffer) {
   std::string text;
   for (int i = 0; i < 5000; ++i) text += "𠀀";  // four bytes in both encodings

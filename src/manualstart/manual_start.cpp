@@ -1,0 +1,98 @@
+#include "manualstart/manual_start.h"
+
+#include <exception>
+
+#include "gradingdb/database.h"
+#include "runtime/error.h"
+#include "runtime/exit_codes.h"
+#include "session/session.h"
+#include "textnum/textnum.h"
+
+namespace pingfen {
+
+std::string FolderConfirmationText(const StartChoice& choice) {
+  return "考试路径:\n" + choice.examinee_folder + "\n评分库路径:\n" + choice.grading_folder;
+}
+
+void ApplyStartChoice(const StartChoice& choice, RunContext& context) {
+  context.ShowResults = true;
+  context.QuestionFilter.clear();
+  context.AdmissionNo = choice.admission_no;
+  context.ExamineeFolder = choice.examinee_folder;
+  context.GradingFolder = choice.grading_folder;
+  context.ReviewMode = true;
+  context.AllowRegrade = true;
+  context.SubjectiveMode = choice.subjective_mode;
+  context.SubjectiveOnly = choice.subjective_only;
+}
+
+void ResetRunState(Session& session) {
+  if (session.GradingDb) {
+    try {
+      session.GradingDb->Close();
+    } catch (const std::exception&) {
+    }
+    session.GradingDb.reset();
+  }
+  session.context.ScoreLine.clear();
+  session.GraderTable.clear();
+  session.RecycleBinRequested = false;
+  session.OddTenths = false;
+  session.JudgingDate.clear();
+  session.EarnedScoreTotal = 0.0f;
+  session.FullScoreTotal = 0.0f;
+}
+
+namespace {
+
+// Opens analysis.mdb of the chosen grading folder; the error text for the
+// "评分" message box when it cannot.
+std::optional<std::string> OpenGradingDatabase(Session& session) {
+  std::string path = session.context.GradingFolder + "/analysis.mdb";
+  try {
+    if (!session.platform.FileExists(path))
+      throw Error(err::kFileNotFound, "没有用于评分的数据库: " + path);
+    session.GradingDb = db::Database::Open(session.platform.NativePath(path));
+    return std::nullopt;
+  } catch (const Error& e) {
+    return e.description();
+  } catch (const std::exception& e) {
+    return std::string(e.what());
+  }
+}
+
+}  // namespace
+
+int RunManualStart(Session& session, ManualStartView& view, const GradeExaminee& grade) {
+  bool fresh = true;
+  for (;;) {
+    std::optional<StartChoice> choice = view.ShowStartForm(session, fresh);
+    if (!choice) return exitcode::kOk;
+    fresh = false;
+    choice->admission_no = textnum::Trim(choice->admission_no);
+    if (choice->admission_no.empty()) {
+      view.ShowMessage(kStartFormCaption, kNoAdmissionNoText);
+      continue;
+    }
+    ResetRunState(session);
+    ApplyStartChoice(*choice, session.context);
+    if (!view.Confirm(kFolderConfirmTitle, FolderConfirmationText(*choice))) continue;
+    if (std::optional<std::string> failure = OpenGradingDatabase(session)) {
+      view.ShowMessage(kGradingErrorTitle, *failure);
+      continue;
+    }
+    fresh = true;  // the form is unloaded when a run starts
+    try {
+      grade(session);
+    } catch (const ProcessEnd& end) {
+      return end.exit_code();
+    } catch (const Error& e) {
+      view.ShowMessage(kGradingErrorTitle, e.description());
+    } catch (const std::exception& e) {
+      view.ShowMessage(kGradingErrorTitle, e.what());
+    }
+    ResetRunState(session);  // the hand-in closed the database; make sure of it
+  }
+}
+
+}  // namespace pingfen

@@ -1,0 +1,151 @@
+#include "manualstart/manual_start.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "runcontrol/hand_in.h"
+#include "runcontrol/testing/main_fixture.h"
+#include "runtime/exit_codes.h"
+
+namespace pingfen {
+namespace {
+
+// A start form that plays back the operator's choices and answers.
+class ScriptedView : public ManualStartView {
+ public:
+  std::optional<StartChoice> ShowStartForm(Session&, bool fresh) override {
+    ++forms_shown;
+    fresh_forms.push_back(fresh);
+    if (choices.empty()) return std::nullopt;
+    StartChoice next = choices.front();
+    choices.pop_front();
+    return next;
+  }
+  bool Confirm(const std::string& title, const std::string& text) override {
+    questions.push_back(title + "|" + text);
+    bool yes = answers.empty() || answers.front();
+    if (!answers.empty()) answers.pop_front();
+    return yes;
+  }
+  void ShowMessage(const std::string& title, const std::string& text) override {
+    messages.push_back(title + "|" + text);
+  }
+
+  std::deque<StartChoice> choices;
+  std::deque<bool> answers;  // Yes when empty
+  int forms_shown = 0;
+  std::vector<bool> fresh_forms;
+  std::vector<std::string> questions;
+  std::vector<std::string> messages;
+};
+
+class ManualStartTest : public testing::MainFixture {
+ protected:
+  ManualStartTest() {
+    session_.context.ManualMode = true;
+    MakeDatabase(grading_ + "/analysis.mdb",
+                 {"create table tbl_analysispaper (i_questionno integer)"});
+    platform_.AddWindow(kShellWindowTitle, 4242);
+  }
+  StartChoice Choice(const std::string& number, bool subjective = false) {
+    return {number, examinee_, grading_, subjective, false};
+  }
+  std::vector<int> ShellMessages() {
+    std::vector<int> numbers;
+    for (const auto& message : platform_.Messages()) numbers.push_back(message.msg);
+    return numbers;
+  }
+
+  ScriptedView view_;
+};
+
+TEST_F(ManualStartTest, TwoExamineesOneAfterTheOther) {
+  view_.choices = {Choice("1001", true), Choice("1002")};
+  struct Seen {
+    std::string admission_no, score_line;
+    bool subjective, recycle, database_open;
+  };
+  std::vector<Seen> seen;
+  int status = RunManualStart(session_, view_, [&](Session& session) {
+    seen.push_back({session.context.AdmissionNo, session.context.ScoreLine,
+                    session.context.SubjectiveMode, session.RecycleBinRequested,
+                    session.GradingDb != nullptr});
+    // What a run leaves behind, then the hand-in of its results window.
+    session.context.ScoreLine = session.context.AdmissionNo == "1001" ? "10|20|30" : "1|2|3";
+    session.RecycleBinRequested = true;
+    session.EarnedScoreTotal = 30;
+    HandUp(session);
+  });
+  EXPECT_EQ(status, exitcode::kOk);
+  EXPECT_EQ(view_.fresh_forms, (std::vector<bool>{true, true, true}));  // reloaded after each run
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].admission_no, "1001");
+  EXPECT_TRUE(seen[0].subjective);
+  EXPECT_TRUE(seen[0].database_open);
+  // The second run sees nothing of the first.
+  EXPECT_EQ(seen[1].admission_no, "1002");
+  EXPECT_FALSE(seen[1].subjective);  // Check1 unchecked this time
+  EXPECT_EQ(seen[1].score_line, "");
+  EXPECT_FALSE(seen[1].recycle);
+  EXPECT_TRUE(seen[1].database_open);
+  EXPECT_EQ(session_.EarnedScoreTotal, 0.0f);
+  EXPECT_EQ(session_.GradingDb, nullptr);
+  EXPECT_EQ(ShellMessages(), (std::vector<int>{kHandInMessage, kHandInMessage}));
+  EXPECT_EQ(platform_.Messages()[0].clipboard, "交卷|10|20|30");
+  EXPECT_EQ(platform_.Messages()[1].clipboard, "交卷|1|2|3");
+}
+
+TEST_F(ManualStartTest, ChoiceFillsTheRunContext) {
+  session_.context.QuestionFilter = {3};
+  session_.context.ReviewMode = false;
+  session_.context.AllowRegrade = false;
+  session_.context.ShowResults = false;
+  ApplyStartChoice({"1001", "/ks/", "/pf", true, true}, session_.context);
+  const RunContext& context = session_.context;
+  EXPECT_TRUE(context.ShowResults);
+  EXPECT_TRUE(context.QuestionFilter.empty());
+  EXPECT_TRUE(context.ReviewMode);
+  EXPECT_TRUE(context.AllowRegrade);
+  EXPECT_TRUE(context.SubjectiveMode);
+  EXPECT_TRUE(context.SubjectiveOnly);
+  EXPECT_EQ(context.ExamineeFolder, "/ks/");
+  EXPECT_EQ(context.GradingFolder, "/pf");
+}
+
+TEST_F(ManualStartTest, EmptyNumberRefusalAndMissingDatabaseReturnToTheForm) {
+  StartChoice missing = Choice("1003");
+  missing.grading_folder = platform_.Root() + "/nowhere";
+  view_.choices = {Choice("  "), Choice("1001"), missing};
+  view_.answers = {false};  // "No" to the folders of 1001
+  int runs = 0;
+  int status = RunManualStart(session_, view_, [&](Session&) { ++runs; });
+  EXPECT_EQ(status, exitcode::kOk);
+  EXPECT_EQ(runs, 0);
+  // Refused or failed starts show the form as the operator left it.
+  EXPECT_EQ(view_.fresh_forms, (std::vector<bool>{true, false, false, false}));
+  ASSERT_EQ(view_.messages.size(), 2u);
+  EXPECT_EQ(view_.messages[0], std::string(kStartFormCaption) + "|" + kNoAdmissionNoText);
+  EXPECT_EQ(view_.messages[1].rfind("评分|", 0), 0u) << view_.messages[1];
+  EXPECT_NE(view_.messages[1].find("analysis.mdb"), std::string::npos);
+  ASSERT_EQ(view_.questions.size(), 2u);
+  EXPECT_EQ(view_.questions[0],
+            "路径是否正确|考试路径:\n" + examinee_ + "\n评分库路径:\n" + grading_);
+}
+
+TEST_F(ManualStartTest, ReturnEndsTheLoopAndErrorsOfARunAreShown) {
+  view_.choices = {Choice("1001"), Choice("1002")};
+  int runs = 0;
+  int status = RunManualStart(session_, view_, [&](Session& session) {
+    if (++runs == 1) throw Error(3078, "找不到表");
+    ReturnToExam(session);
+  });
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(status, exitcode::kOk);  // the return's own end of the process
+  EXPECT_EQ(view_.messages, std::vector<std::string>{"评分|找不到表"});
+  EXPECT_EQ(ShellMessages(), std::vector<int>{kReturnMessage});
+  EXPECT_EQ(view_.forms_shown, 2);
+}
+
+}  // namespace
+}  // namespace pingfen

@@ -1,0 +1,90 @@
+#include "manualstart/start_folders.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "gradingdb/database.h"
+#include "platform/platform.h"
+#include "runcontrol/command_line.h"
+#include "runtime/settings.h"
+#include "textnum/textnum.h"
+
+namespace pingfen {
+
+bool DisplayAvailable(const Platform& platform) {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    std::optional<std::string> value = platform.GetEnv(name);
+    if (value && !value->empty()) return true;
+  }
+  return false;
+}
+
+std::string StartBaseFolder(const Platform& platform) {
+  std::string base =
+      platform.NativePath(ParentFolder(platform.ProgramFolder(), platform.CurrentFolder()));
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  return base;
+}
+
+void ShowHiddenFolders(Platform& platform, const std::string& base) {
+  for (const DirEntry& entry : platform.ListFolder(base)) {
+    if (entry.name == "." || entry.name == ".." || entry.is_symlink || !entry.is_folder) continue;
+    std::string path = base + "/" + entry.name;
+    if (platform.IsSymlink(path)) continue;  // replaced by a link since the listing
+    std::optional<std::uint32_t> attributes = platform.GetAttributes(path);
+    if (!attributes || !(*attributes & kAttrHidden)) continue;
+    platform.SetAttributes(path, *attributes & ~std::uint32_t{kAttrHidden});
+  }
+}
+
+std::vector<std::string> ReadClientAdmissionNumbers(const Platform& platform,
+                                                    const Settings& settings,
+                                                    const std::string& base) {
+  std::string path = base + "/sysdata/client.mdb";
+  if (!platform.FileExists(path)) return {};
+  std::vector<std::string> numbers;
+  try {
+    db::OpenOptions options;
+    options.read_only = true;
+    options.connect = ";pwd=" + settings.Get(key::kClientDbPassword);
+    auto client = db::Database::Open(path, options);
+    auto rows = client->OpenRecordset("select * from tbl_restore");
+    for (; !rows->Eof(); rows->MoveNext()) {
+      const db::Value& id = rows->Get("c_studentid");
+      if (!id.IsNull()) numbers.push_back(id.ToText());
+    }
+    rows->Close();
+    client->Close();
+  } catch (const std::exception&) {
+    return {};  // locked, protected by another password, no tbl_restore
+  }
+  return numbers;
+}
+
+bool NameBeginsWith(std::string_view name, std::string_view admission_no) {
+  return name.size() >= admission_no.size() &&
+         textnum::EqualsNoCase(name.substr(0, admission_no.size()), admission_no);
+}
+
+FolderProposal ProposeFolders(const Platform& platform, const std::string& base,
+                              std::string_view admission_no) {
+  std::vector<std::string> names;
+  for (const DirEntry& entry : platform.ListFolder(base)) {
+    if (entry.name == "." || entry.name == ".." || !entry.is_folder) continue;
+    if (NameBeginsWith(entry.name, admission_no)) names.push_back(entry.name);
+  }
+  std::sort(names.begin(), names.end());
+  FolderProposal proposal;
+  for (const std::string& name : names) {
+    std::string path = base + "/" + name;
+    if (textnum::FindNoCase(name, ".bak") != std::string::npos) {
+      proposal.examinee_folder = path;
+    } else if (name.find('.') == std::string::npos) {
+      proposal.grading_folder = path;
+    }
+    proposal.folders.push_back(std::move(path));
+  }
+  return proposal;
+}
+
+}  // namespace pingfen

@@ -1,0 +1,25 @@
+#include "startwindow/access_code_dialog.h"
+
+#include <QLineEdit>
+
+#include "manualstart/manual_start.h"
+
+namespace pingfen {
+
+std::unique_ptr<QInputDialog> MakeAccessCodeDialog(const std::string& prompt, QWidget* parent) {
+  auto dialog = std::make_unique<QInputDialog>(parent);
+  dialog->setObjectName(QStringLiteral("AccessCode"));
+  dialog->setWindowTitle(QString::fromUtf8(kStartFormCaption));
+  dialog->setInputMode(QInputDialog::TextInput);
+  dialog->setTextEchoMode(QLineEdit::Password);
+  dialog->setLabelText(QString::fromStdString(prompt));
+  return dialog;
+}
+
+std::optional<std::string> AskAccessCodeInDialog(const std::string& prompt, QWidget* parent) {
+  std::unique_ptr<QInputDialog> dialog = MakeAccessCodeDialog(prompt, parent);
+  if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+  return dialog->textValue().toStdString();
+}
+
+}  // namespace pingfen

@@ -1,0 +1,34 @@
+// The manual mode with windows: the start form, its message boxes and the
+// loop of RunManualStart. Needs a QApplication.
+//
+//   int status = RunManualStartWindows(session, [&](Session& s) {
+//     // grading run with a WaitScreen, then the results window until the
+//     // hand-in returns (ManualMode) or a return ends the process
+//   });
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "manualstart/manual_start.h"
+
+namespace pingfen {
+
+class StartForm;
+
+class QtManualStartView : public ManualStartView {
+ public:
+  QtManualStartView();
+  ~QtManualStartView() override;
+
+  std::optional<StartChoice> ShowStartForm(Session& session, bool fresh) override;
+  bool Confirm(const std::string& title, const std::string& text) override;
+  void ShowMessage(const std::string& title, const std::string& text) override;
+
+ private:
+  std::unique_ptr<StartForm> form_;
+};
+
+int RunManualStartWindows(Session& session, const GradeExaminee& grade);
+
+}  // namespace pingfen

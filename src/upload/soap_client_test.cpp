@@ -6,39 +6,22 @@
 #include <cstdlib>
 
 #include "upload/header_handler.h"
-#include "upload/testing/http_stub.h"
+#include "upload/testing/soap_stub.h"
 
 namespace pingfen::upload {
 namespace {
 
 using testing::HttpReply;
 using testing::HttpStub;
+using testing::SoapStub;
+using testing::StubEnvelope;
 using testing::StubRequest;
 using testing::StubResponse;
+using testing::StubResult;
+using testing::StubWsdl;
 
 // Requests to 127.0.0.1 never go through a proxy of the environment.
 const bool kNoProxy = ::setenv("no_proxy", "127.0.0.1,localhost", 1) == 0;
-
-std::string Wsdl(const std::string& endpoint) {
-  return R"(<definitions xmlns="http://schemas.xmlsoap.org/wsdl/"
-      xmlns:soap="http://schemas.xmlsoap.org/wsdl/soap/" xmlns:xs="http://www.w3.org/2001/XMLSchema"
-      xmlns:tns="urn:score" targetNamespace="urn:score">
-    <types><xs:schema targetNamespace="urn:score" elementFormDefault="qualified">
-      <xs:element name="CheckCurrentCampaign"><xs:complexType><xs:sequence>
-        <xs:element name="campaignId" type="xs:string"/></xs:sequence></xs:complexType></xs:element>
-    </xs:schema></types>
-    <message name="In"><part name="parameters" element="tns:CheckCurrentCampaign"/></message>
-    <portType name="P"><operation name="CheckCurrentCampaign"><input message="tns:In"/></operation></portType>
-    <binding name="B" type="tns:P"><soap:binding style="document" transport="http://schemas.xmlsoap.org/soap/http"/>
-      <operation name="CheckCurrentCampaign"><soap:operation soapAction="urn:score/Check"/></operation></binding>
-    <service name="S"><port name="SP" binding="tns:B"><soap:address location=")" +
-         endpoint + R"("/></port></service></definitions>)";
-}
-
-std::string Envelope(const std::string& body) {
-  return "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>" + body +
-         "</s:Body></s:Envelope>";
-}
 
 HttpLimits ShortLimits() {
   HttpLimits limits;
@@ -48,29 +31,17 @@ HttpLimits ShortLimits() {
   return limits;
 }
 
-// A stub that serves the WSDL at /wsdl and answers SOAP posts with `reply`.
-struct Service {
-  explicit Service(std::function<StubResponse(const StubRequest&)> reply)
-      : stub([this, reply](const StubRequest& request) {
-          if (request.method == "GET") return HttpReply(200, Wsdl(stub.Url("/soap")));
-          return reply(request);
-        }) {}
-  HttpStub stub;
-};
-
 TEST(SoapClientTest, SendsTheHeaderActionAndArgumentsAndReadsTheResult) {
-  Service service([](const StubRequest&) {
-    return HttpReply(200, Envelope("<R xmlns='urn:score'><Result>Checked</Result></R>"));
-  });
+  SoapStub service([](const StubRequest&) { return StubResult("Checked"); });
   SoapClient client(ShortLimits());
   HeaderHandler header("urn:h");
   header.key = "K";
   client.SetHeaderHandler(&header);
-  ASSERT_EQ(client.Init(service.stub.Url("/wsdl")), "");
+  ASSERT_EQ(client.Init(service.WsdlUrl()), "");
   SoapReply reply = client.Call("CheckCurrentCampaign", {"C&1"});
   EXPECT_TRUE(reply.ok) << reply.error;
   EXPECT_EQ(ReplyText(reply), "Checked");
-  auto requests = service.stub.Requests();
+  auto requests = service.Requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[1].path, "/soap");
   EXPECT_NE(requests[1].headers.find("SOAPAction: \"urn:score/Check\""), std::string::npos);
@@ -119,19 +90,20 @@ TEST(SoapClientTest, EveryBadReplyBecomesAnExceptionText) {
   };
   const Case cases[] = {
       {"not SOAP", HttpReply(200, "Finish2", "text/plain")},
-      {"fault", HttpReply(500, Envelope("<s:Fault><faultcode>s:Server</faultcode>"
-                                        "<faultstring>database down</faultstring></s:Fault>"))},
-      {"empty body", HttpReply(200, Envelope(""))},
+      {"fault", HttpReply(500, StubEnvelope("<s:Fault><faultcode>s:Server</faultcode>"
+                                            "<faultstring>database down</faultstring></s:Fault>"))},
+      {"empty body", HttpReply(200, StubEnvelope(""))},
       {"empty reply", HttpReply(200, "")},
-      {"server error with a result", HttpReply(503, Envelope("<R><Result>Finish2</Result></R>"))},
+      {"server error with a result",
+       HttpReply(503, StubEnvelope("<R><Result>Finish2</Result></R>"))},
       {"10 MB reply",
-       HttpReply(200, Envelope("<R><Result>" + std::string(10 << 20, 'x') + "</Result></R>"))},
+       HttpReply(200, StubEnvelope("<R><Result>" + std::string(10 << 20, 'x') + "</Result></R>"))},
       {"never answers", StubResponse{"", true}},
   };
   for (const Case& c : cases) {
-    Service service([&c](const StubRequest&) { return c.response; });
+    SoapStub service([&c](const StubRequest&) { return c.response; });
     SoapClient client(ShortLimits());
-    ASSERT_EQ(client.Init(service.stub.Url("/wsdl")), "") << c.what;
+    ASSERT_EQ(client.Init(service.WsdlUrl()), "") << c.what;
     auto start = std::chrono::steady_clock::now();
     SoapReply reply = client.Call("CheckCurrentCampaign", {"C1"});
     EXPECT_FALSE(reply.ok) << c.what;
@@ -142,34 +114,35 @@ TEST(SoapClientTest, EveryBadReplyBecomesAnExceptionText) {
 }
 
 TEST(SoapClientTest, AFaultShowsItsText) {
-  Service service([](const StubRequest&) {
-    return HttpReply(500, Envelope("<s:Fault><faultcode>s:Server</faultcode>"
-                                   "<faultstring>database down</faultstring></s:Fault>"));
+  SoapStub service([](const StubRequest&) {
+    return HttpReply(500, StubEnvelope("<s:Fault><faultcode>s:Server</faultcode>"
+                                       "<faultstring>database down</faultstring></s:Fault>"));
   });
   SoapClient client(ShortLimits());
-  ASSERT_EQ(client.Init(service.stub.Url("/wsdl")), "");
+  ASSERT_EQ(client.Init(service.WsdlUrl()), "");
   EXPECT_EQ(ReplyText(client.Call("CheckCurrentCampaign", {"C1"})),
             "Exception: SOAP Fault s:Server: database down");
 }
 
 TEST(SoapClientTest, AnUnknownOperationIsNotSent) {
-  Service service([](const StubRequest&) { return HttpReply(200, Envelope("<R/>")); });
+  SoapStub service([](const StubRequest&) { return HttpReply(200, StubEnvelope("<R/>")); });
   SoapClient client(ShortLimits());
-  ASSERT_EQ(client.Init(service.stub.Url("/wsdl")), "");
-  SoapReply reply = client.Call("UploadTestScore", {"1", "2", "3", "4"});
+  ASSERT_EQ(client.Init(service.WsdlUrl()), "");
+  SoapReply reply = client.Call("DeleteAllScores", {"1"});
   EXPECT_FALSE(reply.ok);
-  EXPECT_NE(reply.error.find("UploadTestScore"), std::string::npos);
-  EXPECT_EQ(service.stub.Requests().size(), 1u);  // the WSDL only
+  EXPECT_NE(reply.error.find("DeleteAllScores"), std::string::npos);
+  EXPECT_EQ(service.Requests().size(), 1u);  // the WSDL only
 }
 
 TEST(SoapClientTest, RedirectsAreFollowedOnlyWithinTheSameOrigin) {
-  HttpStub other([](const StubRequest&) { return HttpReply(200, Wsdl("http://127.0.0.1:1/")); });
+  HttpStub other(
+      [](const StubRequest&) { return HttpReply(200, StubWsdl("http://127.0.0.1:1/")); });
   std::string other_url = "http://localhost:" + other.Url().substr(other.Url().rfind(':') + 1);
   HttpStub stub([&](const StubRequest& request) {
     if (request.path == "/moved") return HttpReply(301, "", "text/plain", "Location: /wsdl\r\n");
     if (request.path == "/away")
       return HttpReply(302, "", "text/plain", "Location: " + other_url + "wsdl\r\n");
-    return HttpReply(200, Wsdl("http://127.0.0.1:1/"));
+    return HttpReply(200, StubWsdl("http://127.0.0.1:1/"));
   });
   SoapClient client(ShortLimits());
   EXPECT_EQ(client.Init(stub.Url("/moved")), "");
@@ -178,7 +151,7 @@ TEST(SoapClientTest, RedirectsAreFollowedOnlyWithinTheSameOrigin) {
 }
 
 TEST(SoapClientTest, AnEndpointThatIsNotHttpIsRefused) {
-  HttpStub stub([](const StubRequest&) { return HttpReply(200, Wsdl("file:///etc/passwd")); });
+  HttpStub stub([](const StubRequest&) { return HttpReply(200, StubWsdl("file:///etc/passwd")); });
   SoapClient client(ShortLimits());
   ASSERT_EQ(client.Init(stub.Url("/wsdl")), "");
   SoapReply reply = client.Call("CheckCurrentCampaign", {"C1"});

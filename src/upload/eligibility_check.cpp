@@ -1,5 +1,7 @@
 #include "upload/eligibility_check.h"
 
+#include <exception>
+
 #include "runtime/run_log.h"
 #include "upload/login_form.h"
 #include "upload/reply_tables.h"
@@ -53,7 +55,12 @@ CheckOutcome CheckCurrentCampaign(const UploadRun& run, UploadServices& services
       ui.ShowMessage(action.message, kCheckTitle);
       return CheckOutcome::kStay;
     case ReplyKind::kOpenLogin: {
-      if (before_login) before_login();
+      try {
+        if (before_login) before_login();
+      } catch (const std::exception&) {
+        // Hiding the window or closing a database that is already gone
+        // must not keep the login form from opening.
+      }
       LoginForm form(run, services, ui);
       ui.ShowLoginForm(form);
       return CheckOutcome::kEndProcess;

@@ -34,6 +34,8 @@ class UploadFixture : public ::testing::Test {
     run.exam_kind = 1;
     run.earned_score_total = 87.5f;
     run.window_run = true;
+    platform.CreateFolders(run.examinee_folder);
+    platform.CreateFolders(run.grading_folder);
     for (const char* name : {"answer.doc", "KRScore.log", "noext"})
       platform.WriteFile(run.examinee_folder + name, "x");
     platform.CreateFolders(run.examinee_folder + "sub");

@@ -38,6 +38,13 @@ TEST(ScramblerTest, NumberScramblerWorksOnTheDecimalText) {
   EXPECT_EQ(fnDeOrEnString(enciphered, "3", true), "87");
 }
 
+TEST(ScramblerTest, DeciphersWhatAServiceEnciphered) {
+  // Made by the reference score service (tools/score-service/scrambler.py).
+  EXPECT_EQ(
+      DecipherString("APbIyzIWtbdX+AT09qrFyHV/NKWkgOEZhCA+wKiVIEaAbm1dUg==", "KR2026121592930"),
+      "密码 pw");
+}
+
 TEST(ScramblerTest, TextNotOfTheFormGivesACipherError) {
   const std::string good = EncipherString("secret", "6195");
   std::string altered = good;

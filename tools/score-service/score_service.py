@@ -25,6 +25,7 @@ from spyne.model.fault import Fault
 from spyne.protocol.soap import Soap11
 from spyne.server.wsgi import WsgiApplication
 
+sys.dont_write_bytecode = True  # keep the source folder clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import scrambler  # noqa: E402
 
@@ -109,6 +110,15 @@ class Store:
                               "AND exam_kind = ?", (card, subject, exam_kind)).fetchone()[0]
 
 
+def registration_word(now, start, end):
+    """RegNotBegin before the registration window, RegEnd after it, otherwise None."""
+    if start and now < start:
+        return "RegNotBegin"
+    if end and now > end:
+        return "RegEnd"
+    return None
+
+
 def make_application(store, options):
     """The spyne application; `options` carries the namespace, key prefix and rules."""
     namespace = options.namespace
@@ -118,13 +128,6 @@ def make_application(store, options):
         "__namespace__": namespace,
         "_type_info": [("Key", Unicode), ("Password", Unicode), ("Time", Unicode)],
     })
-
-    def window_word(now):
-        if options.registration_start and now < options.registration_start:
-            return "RegNotBegin"
-        if options.registration_end and now > options.registration_end:
-            return "RegEnd"
-        return None
 
     class ScoreService(ServiceBase):
         @rpc(Unicode, _returns=Unicode)
@@ -149,7 +152,7 @@ def make_application(store, options):
                 log.info("card %s: wrong card, password or identity number", card)
                 return "ErrorKey"
             now = datetime.datetime.now()
-            word = window_word(now)
+            word = registration_word(now, options.registration_start, options.registration_end)
             if word:
                 return word
             if subjectNo is None or subjectNo <= 0 or examKind is None:

@@ -29,7 +29,7 @@ CheckOutcome CheckCurrentCampaign(const UploadRun& run, UploadServices& services
   RunLog& log = services.log;
   log.WriteReturnLog(kLogClient, "soap");
   log.WriteReturnLog(kLogCommandLine, run.command_line);
-  SoapClient client(HttpLimitsFrom(services.settings));
+  SoapClient client(HttpLimitsFrom(services.settings, [&ui] { ui.Yield(); }));
   log.WriteReturnLog(kLogClient, "soap finish");
 
   if (run.campaign_id.empty()) {

@@ -54,6 +54,35 @@ std::optional<std::string> OriginOf(const std::string& address) {
   return origin;
 }
 
+using Multi = std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)>;
+
+constexpr int kIdleIntervalMs = 50;
+
+// Runs one transfer to its end, calling `idle` between short waits.
+CURLcode Perform(CURL* easy, const std::function<void()>& idle) {
+  if (!idle) return curl_easy_perform(easy);
+  Multi multi(curl_multi_init(), &curl_multi_cleanup);
+  if (!multi || curl_multi_add_handle(multi.get(), easy) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+  int running = 1;
+  CURLcode result = CURLE_OK;
+  while (running > 0) {
+    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+      result = CURLE_RECV_ERROR;
+      break;
+    }
+    if (running > 0) {
+      curl_multi_poll(multi.get(), nullptr, 0, kIdleIntervalMs, nullptr);
+      idle();
+    }
+  }
+  int queued = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+    if (message->msg == CURLMSG_DONE && message->easy_handle == easy) result = message->data.result;
+  }
+  curl_multi_remove_handle(multi.get(), easy);
+  return result;
+}
+
 }  // namespace
 
 bool IsHttpUrl(const std::string& url) {
@@ -112,7 +141,7 @@ HttpResult HttpClient::Exchange(const std::string& first_url, const std::string*
       curl_easy_setopt(h, CURLOPT_POSTFIELDS, post_body->data());
       curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(post_body->size()));
     }
-    CURLcode code = curl_easy_perform(h);
+    CURLcode code = Perform(h, limits_.idle);
     if (sink.overflowed) {
       result.error = "服务应答超过 " + std::to_string(limits_.max_reply_bytes) + " 字节";
       return result;

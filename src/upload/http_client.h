@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ struct HttpLimits {
   long connect_timeout_ms = 10000;
   long total_timeout_ms = 30000;
   std::size_t max_reply_bytes = 1 << 20;
+  // Called every few tens of milliseconds while a transfer runs, so that a
+  // window can repaint during the wait.
+  std::function<void()> idle;
 };
 
 struct HttpResult {

@@ -53,7 +53,7 @@ UploadAttempt LoginForm::Upload(const LoginEntries& entries) {
   try {
     StoreLogin(services_.platform, settings, entries.card, entries.password);
 
-    SoapClient client(HttpLimitsFrom(settings));
+    SoapClient client(HttpLimitsFrom(settings, [this] { ui_.Yield(); }));
     HeaderHandler header(settings.Get(key::kHeaderNamespace));
     header.Ldate = MakeLdate(services_.platform.Now());
     const std::string request_key =

@@ -160,3 +160,22 @@ TEST(SoapClientTest, AnEndpointThatIsNotHttpIsRefused) {
 
 }  // namespace
 }  // namespace pingfen::upload
+
+namespace pingfen::upload {
+namespace {
+
+TEST(SoapClientTest, TheWindowMayRepaintWhileTheServiceIsAwaited) {
+  testing::SoapStub silent([](const testing::StubRequest&) {
+    return testing::StubResponse{"", true};
+  });
+  HttpLimits limits = ShortLimits();
+  int idle_calls = 0;
+  limits.idle = [&idle_calls] { ++idle_calls; };
+  SoapClient client(limits);
+  ASSERT_EQ(client.Init(silent.WsdlUrl()), "");
+  EXPECT_FALSE(client.Call("CheckCurrentCampaign", {"C1"}).ok);
+  EXPECT_GT(idle_calls, 5);  // a 1 s wait, offered every 50 ms
+}
+
+}  // namespace
+}  // namespace pingfen::upload

@@ -1,13 +1,15 @@
 #include "upload/upload_settings.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "runtime/settings.h"
 
 namespace pingfen::upload {
 
-HttpLimits HttpLimitsFrom(const Settings& settings) {
+HttpLimits HttpLimitsFrom(const Settings& settings, std::function<void()> idle) {
   HttpLimits limits;
+  limits.idle = std::move(idle);
   limits.connect_timeout_ms =
       std::max(1L, settings.GetInt(key::kUploadConnectTimeoutSeconds)) * 1000;
   limits.total_timeout_ms = std::max(1L, settings.GetInt(key::kUploadTimeoutSeconds)) * 1000;

@@ -9,7 +9,8 @@ class Settings;
 
 namespace pingfen::upload {
 
-// UploadConnectTimeoutSeconds, UploadTimeoutSeconds, UploadMaxReplyBytes.
-HttpLimits HttpLimitsFrom(const Settings& settings);
+// UploadConnectTimeoutSeconds, UploadTimeoutSeconds, UploadMaxReplyBytes;
+// `idle` runs while a transfer waits.
+HttpLimits HttpLimitsFrom(const Settings& settings, std::function<void()> idle = {});
 
 }  // namespace pingfen::upload

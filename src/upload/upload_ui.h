@@ -19,7 +19,9 @@ class UploadUi {
   // Shows the login form over `form` and returns when the form is closed
   // (every way out of it ends the process).
   virtual void ShowLoginForm(LoginForm& form) = 0;
-  // Lets the window system deliver pending events (repaint after a pause).
+  // Lets the window system repaint: called after the pause that follows
+  // closing the exam window and every few tens of milliseconds while a
+  // service is being waited for. User input waits until the work is done.
   virtual void Yield() {}
 };
 

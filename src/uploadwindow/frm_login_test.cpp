@@ -12,20 +12,14 @@
 #include "upload/login_store.h"
 #include "upload/testing/soap_stub.h"
 #include "upload/testing/upload_fixture.h"
+#include "uploadwindow/testing/qt_app.h"
 
 namespace pingfen::uploadwindow {
 namespace {
 
 using upload::testing::ShownMessage;
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "frm_login_test";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication app(argc, argv);
-  return app;
-}
+using testing::App;
 
 class FrmLoginTest : public upload::testing::UploadFixture {
  protected:

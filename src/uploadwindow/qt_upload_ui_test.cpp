@@ -8,17 +8,12 @@
 #include <QTimer>
 #include <cstdlib>
 
+#include "uploadwindow/testing/qt_app.h"
+
 namespace pingfen::uploadwindow {
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "qt_upload_ui_test";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication app(argc, argv);
-  return app;
-}
+using testing::App;
 
 // Presses `button` of the message box once it is up; records its texts.
 void PressWhenShown(QMessageBox::StandardButton button, QString* title, QString* text) {

@@ -56,6 +56,8 @@ class Store:
 
     def __init__(self, path):
         self.path = path
+        # Password hashes and identity numbers: the file is the owner's alone.
+        os.close(os.open(path, os.O_RDWR | os.O_CREAT, 0o600))
         with self.connect() as db:
             db.executescript(SCHEMA)
 
@@ -190,6 +192,16 @@ def parse_card(text):
     return parts[0], parts[1], parts[2], subjects
 
 
+def read_cards(options):
+    """The cards of --card and of the --cards-file lines ('#' starts a comment line)."""
+    cards = list(options.card)
+    if options.cards_file:
+        with options.cards_file as lines:
+            cards += [parse_card(line.strip()) for line in lines
+                      if line.strip() and not line.startswith("#")]
+    return cards
+
+
 def parse_time(text):
     return datetime.datetime.fromisoformat(text)
 
@@ -202,6 +214,9 @@ def parse_args(argv):
     parser.add_argument("--card", type=parse_card, action="append", default=[],
                         metavar="CARD:PASSWORD:IDNUMBER[:SUBJECTS]",
                         help="add or replace a card; SUBJECTS like 1,3 (default: every subject)")
+    parser.add_argument("--cards-file", type=argparse.FileType("r", encoding="utf-8"),
+                        help="file of CARD:PASSWORD:IDNUMBER[:SUBJECTS] lines (keeps passwords "
+                             "out of the process list)")
     parser.add_argument("--campaign", action="append", default=[], help="an open campaign id")
     parser.add_argument("--namespace", default="http://tempuri.org/",
                         help="service and WsHeader namespace (the module's HeaderNamespace)")
@@ -225,7 +240,7 @@ def main(argv=None):
                         format="%(asctime)s %(name)s %(message)s")
     logging.getLogger("spyne").setLevel(logging.WARNING)
     store = Store(options.db)
-    for card, password, id_number, subjects in options.card:
+    for card, password, id_number, subjects in read_cards(options):
         store.add_card(card, password, id_number, subjects)
     for campaign in options.campaign:
         store.add_campaign(campaign)

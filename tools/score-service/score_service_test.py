@@ -144,6 +144,22 @@ class ServiceTest(unittest.TestCase):
         self.assertEqual(status, 500)
         self.assertIn("Fault", body)
 
+    def test_cards_come_from_a_file_and_the_database_is_private(self):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        cards = os.path.join(folder.name, "cards.txt")
+        with open(cards, "w", encoding="utf-8") as out:
+            out.write("# card:password:id:subjects\nF100:密码:ID-F:3,4\n")
+        options = score_service.parse_args(["--port", "0", "--cards-file", cards,
+                                            "--db", os.path.join(folder.name, "f.sqlite")])
+        parsed = score_service.read_cards(options)
+        self.assertEqual(parsed, [("F100", "密码", "ID-F", [3, 4])])
+        store = score_service.Store(options.db)
+        store.add_card(*parsed[0])
+        self.assertTrue(store.check_login("F100", "密码", "ID-F"))
+        self.assertFalse(store.check_login("F100", "密码x", "ID-F"))
+        self.assertEqual(os.stat(options.db).st_mode & 0o777, 0o600)
+
     def test_registration_window(self):
         day = datetime.datetime(2026, 12, 15, 10, 0)
         start, end = datetime.datetime(2026, 12, 1), datetime.datetime(2026, 12, 31)

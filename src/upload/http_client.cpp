@@ -108,66 +108,73 @@ HttpResult HttpClient::Exchange(const std::string& first_url, const std::string*
   }
   std::string url = first_url;
   for (int hop = 0; hop <= kMaxRedirects; ++hop) {
-    Easy easy(curl_easy_init(), &curl_easy_cleanup);
-    HeaderList header_list(nullptr, &curl_slist_free_all);
-    for (const std::string& header : headers) {
-      curl_slist* grown = curl_slist_append(header_list.get(), header.c_str());
-      if (!grown) break;
-      header_list.release();
-      header_list.reset(grown);
-    }
-    if (!easy) {
-      result.error = "无法创建网络连接";
-      return result;
-    }
-    result.body.clear();
-    Sink sink{&result.body, limits_.max_reply_bytes};
-    char error_text[CURL_ERROR_SIZE] = "";
-    CURL* h = easy.get();
-    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, limits_.connect_timeout_ms);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, limits_.total_timeout_ms);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_text);
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, header_list.get());
-    if (post_body) {
-      curl_easy_setopt(h, CURLOPT_POST, 1L);
-      curl_easy_setopt(h, CURLOPT_POSTFIELDS, post_body->data());
-      curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(post_body->size()));
-    }
-    CURLcode code = Perform(h, limits_.idle);
-    if (sink.overflowed) {
-      result.error = "服务应答超过 " + std::to_string(limits_.max_reply_bytes) + " 字节";
-      return result;
-    }
-    if (code != CURLE_OK) {
-      result.error = std::string(curl_easy_strerror(code));
-      if (error_text[0] != '\0') result.error += " (" + std::string(error_text) + ")";
-      return result;
-    }
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.status);
-    char* location = nullptr;
-    curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
-    if (result.status < 300 || result.status > 399 || location == nullptr) {
-      result.ok = true;
-      return result;
-    }
+    std::string location;
+    result = Transfer(url, post_body, headers, location);
+    if (!result.ok || result.status < 300 || result.status > 399 || location.empty()) return result;
     const bool repeats_post = result.status == 307 || result.status == 308;
     auto from = OriginOf(url);
     auto to = OriginOf(location);
     if (!from || !to || *from != *to || (post_body && !repeats_post)) {
-      result.error = "拒绝跟随重定向到 " + std::string(location);
+      result.ok = false;
+      result.error = "拒绝跟随重定向到 " + location;
       return result;
     }
     url = location;
   }
+  result.ok = false;
   result.error = "重定向次数过多";
+  return result;
+}
+
+HttpResult HttpClient::Transfer(const std::string& url, const std::string* post_body,
+                                const std::vector<std::string>& headers,
+                                std::string& redirect) const {
+  HttpResult result;
+  Easy easy(curl_easy_init(), &curl_easy_cleanup);
+  if (!easy) {
+    result.error = "无法创建网络连接";
+    return result;
+  }
+  curl_slist* list = nullptr;
+  for (const std::string& header : headers) {
+    if (curl_slist* grown = curl_slist_append(list, header.c_str())) list = grown;
+  }
+  HeaderList header_list(list, &curl_slist_free_all);
+  Sink sink{&result.body, limits_.max_reply_bytes};
+  char error_text[CURL_ERROR_SIZE] = "";
+  CURL* h = easy.get();
+  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, limits_.connect_timeout_ms);
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, limits_.total_timeout_ms);
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_text);
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, header_list.get());
+  if (post_body) {
+    curl_easy_setopt(h, CURLOPT_POST, 1L);
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, post_body->data());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(post_body->size()));
+  }
+  CURLcode code = Perform(h, limits_.idle);
+  if (sink.overflowed) {
+    result.error = "服务应答超过 " + std::to_string(limits_.max_reply_bytes) + " 字节";
+    return result;
+  }
+  if (code != CURLE_OK) {
+    result.error = std::string(curl_easy_strerror(code));
+    if (error_text[0] != '\0') result.error += " (" + std::string(error_text) + ")";
+    return result;
+  }
+  result.ok = true;
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.status);
+  char* location = nullptr;
+  curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
+  if (location) redirect = location;
   return result;
 }
 

@@ -37,8 +37,12 @@ class HttpClient {
                   const std::vector<std::string>& headers) const;
 
  private:
+  // The exchange with its redirects.
   HttpResult Exchange(const std::string& url, const std::string* post_body,
                       const std::vector<std::string>& headers) const;
+  // One request; `redirect` receives the address a 3xx reply points to.
+  HttpResult Transfer(const std::string& url, const std::string* post_body,
+                      const std::vector<std::string>& headers, std::string& redirect) const;
   HttpLimits limits_;
 };
 

@@ -49,36 +49,8 @@ UploadAttempt LoginForm::Upload(const LoginEntries& entries) {
     return attempt;
   }
 
-  const Settings& settings = services_.settings;
-  try {
-    StoreLogin(services_.platform, settings, entries.card, entries.password);
-
-    SoapClient client(HttpLimitsFrom(settings, [this] { ui_.Yield(); }));
-    HeaderHandler header(settings.Get(key::kHeaderNamespace));
-    header.Ldate = MakeLdate(services_.platform.Now());
-    const std::string request_key =
-        RequestKey(settings.Get(key::kUploadRequestKeyPrefix), header.Ldate);
-    header.key = fnDeOrEnString(entries.card, request_key, false);
-    header.password = fnDeOrEnString(entries.password, request_key, false);
-    client.SetHeaderHandler(&header);
-    std::string init_error = client.Init(services_.read_config("ws/Services"));
-
-    const auto score = static_cast<long>(std::trunc(run_.earned_score_total));
-    const std::string score_text =
-        fnDeOrEnNum(std::to_string(score), std::to_string(run_.subject_no), false);
-    const std::string identity = fnDeOrEnString(entries.id, request_key, false);
-
-    SoapReply reply;
-    if (init_error.empty()) {
-      reply = client.Call("UploadTestScore", {score_text, std::to_string(run_.subject_no),
-                                              std::to_string(run_.exam_kind), identity});
-    } else {
-      reply.error = init_error;
-    }
-    attempt.reply = ReplyText(reply);
-  } catch (const Error& error) {
-    attempt.reply = "Exception: " + error.description();
-  }
+  StoreLogin(services_.platform, services_.settings, entries.card, entries.password);
+  attempt.reply = SendScore(entries);
   services_.log.WriteReturnLog(kReturnLogReply, attempt.reply);
 
   ReplyAction action = InterpretUploadReply(attempt.reply);
@@ -98,6 +70,31 @@ UploadAttempt LoginForm::Upload(const LoginEntries& entries) {
       break;
   }
   return attempt;
+}
+
+std::string LoginForm::SendScore(const LoginEntries& entries) {
+  const Settings& settings = services_.settings;
+  try {
+    SoapClient client(HttpLimitsFrom(settings, [this] { ui_.Yield(); }));
+    HeaderHandler header(settings.Get(key::kHeaderNamespace));
+    header.Ldate = MakeLdate(services_.platform.Now());
+    const std::string request_key =
+        RequestKey(settings.Get(key::kUploadRequestKeyPrefix), header.Ldate);
+    header.key = fnDeOrEnString(entries.card, request_key, false);
+    header.password = fnDeOrEnString(entries.password, request_key, false);
+    client.SetHeaderHandler(&header);
+    std::string init_error = client.Init(services_.read_config("ws/Services"));
+
+    const auto score = static_cast<long>(std::trunc(run_.earned_score_total));
+    const std::string score_text =
+        fnDeOrEnNum(std::to_string(score), std::to_string(run_.subject_no), false);
+    const std::string identity = fnDeOrEnString(entries.id, request_key, false);
+    if (!init_error.empty()) return ReplyText({false, "", init_error});
+    return ReplyText(client.Call("UploadTestScore", {score_text, std::to_string(run_.subject_no),
+                                                     std::to_string(run_.exam_kind), identity}));
+  } catch (const Error& error) {
+    return "Exception: " + error.description();
+  }
 }
 
 void LoginForm::Finish(int remaining) {

@@ -45,6 +45,9 @@ class LoginForm {
   void Unload();
 
  private:
+  // Enciphers and sends the score; the reply text ("Exception: ..." when
+  // no reply came).
+  std::string SendScore(const LoginEntries& entries);
   // Kills the exam window; when it was there, waits for its files to be
   // released and empties the grading folder.
   void CloseExamWindow();

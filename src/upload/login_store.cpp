@@ -23,7 +23,12 @@ StoredLogin LoadLogin(const Platform& platform, const Settings& settings) {
 
 bool StoreLogin(Platform& platform, const Settings& settings, const std::string& card,
                 const std::string& password) {
-  std::string enciphered = fnDeOrEnString(password, settings.Get(key::kPasswordStoreKey), false);
+  std::string enciphered;
+  try {
+    enciphered = fnDeOrEnString(password, settings.Get(key::kPasswordStoreKey), false);
+  } catch (const Error&) {
+    return false;  // never store the password in the clear
+  }
   bool ok = platform.RegistrySet(kLoginStoreKey, "card", card);
   return platform.RegistrySet(kLoginStoreKey, "pwd", enciphered) && ok;
 }

@@ -23,7 +23,7 @@ struct StoredLogin {
 };
 
 StoredLogin LoadLogin(const Platform& platform, const Settings& settings);
-// False when the store could not be written.
+// False when the store could not be written; never throws.
 bool StoreLogin(Platform& platform, const Settings& settings, const std::string& card,
                 const std::string& password);
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/test_support.h"
+#include "upload/login_form.h"
 #include "upload/testing/score_service.h"
 #include "upload/testing/soap_stub.h"
 #include "upload/testing/upload_fixture.h"
@@ -19,7 +20,8 @@ class CheckTest : public testing::UploadFixture {
   static void SetUpTestSuite() {
     folder_ = std::make_unique<ScopedTempFolder>();
     service_ = std::make_unique<testing::ScoreService>(
-        folder_->path(), std::vector<std::string>{"--campaign", "C2026"});
+        folder_->path(),
+        std::vector<std::string>{"--campaign", "C2026", "--card", "A100:pwA:ID-A"});
   }
   static void TearDownTestSuite() {
     service_.reset();
@@ -51,6 +53,20 @@ TEST_F(CheckTest, CheckedWithThePassMarkOpensTheLoginForm) {
   EXPECT_EQ(config_reads, std::vector<std::string>{"ws/LoadTime"});
   EXPECT_EQ(ReturnLog(), (std::vector<std::string>{"3 soap", "2 1,ks,pf,2026001", "3 soap finish",
                                                    "3 ", "8 C2026", "1 Checked"}));
+}
+
+TEST_F(CheckTest, FromTheCheckThroughTheLoginFormToACountedUpload) {
+  run.earned_score_total = 92.0f;
+  UploadAttempt attempt;
+  ui.on_login = [&](LoginForm& form) {
+    EXPECT_EQ(prepared_for_login, 1);  // databases closed before the form opens
+    attempt = form.Upload({"A100", "pwA", "ID-A"});
+  };
+  EXPECT_EQ(Check(), CheckOutcome::kEndProcess);
+  EXPECT_EQ(attempt.reply, "Finish2");
+  EXPECT_TRUE(attempt.end_process);
+  EXPECT_FALSE(ExamineeFile("answer.doc"));
+  EXPECT_EQ(config_reads, (std::vector<std::string>{"ws/LoadTime", "ws/Services"}));
 }
 
 TEST_F(CheckTest, CheckedBelowThePassMarkShowsTheFailMessage) {

@@ -2,22 +2,34 @@
 # The main job on a fresh machine: build pingfen, make the sample exam, start
 # the exam-shell peer, grade the sample silently, and show what the shell
 # received and how every question scored.
+#   scripts/run-sample.sh              build here and grade with the build
+#   scripts/run-sample.sh --installed  grade with the installed package
+#                                      (/opt/pingfen/bin, tools on the PATH)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-
-build=build
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" --target pingfen pingfen-sample-exam examshell checkfile-grader >/dev/null
 
 sample=$PWD/out/sample
-"$build/tools/sample-exam/pingfen-sample-exam" "$sample" --build "$build" --base-score 0 >/dev/null
+if [ "${1:-}" = "--installed" ]; then
+  program=/opt/pingfen/bin
+  sample_exam=pingfen-sample-exam
+  examshell=examshell
+  "$sample_exam" "$sample" --program-folder "$program" --base-score 0 >/dev/null
+else
+  scripts/install-deps.sh
+  build=build
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$build" -j "$(nproc)" --target pingfen pingfen-sample-exam examshell checkfile-grader >/dev/null
+  program=$sample/program
+  sample_exam=$build/tools/sample-exam/pingfen-sample-exam
+  examshell=$build/tools/examshell/examshell
+  "$sample_exam" "$sample" --build "$build" --base-score 0 >/dev/null
+fi
 export PINGFEN_WINDOWS="$sample/windows"
 mkdir -p "$PINGFEN_WINDOWS"
 command_line="0,$sample/examinee/,$sample/grading,2026121500001,0"
 
 # The exam shell's window "KRScore": it prints every message it gets.
-"$build/tools/examshell/examshell" --once >"$sample/shell.out" 2>&1 &
+"$examshell" --once >"$sample/shell.out" 2>&1 &
 shell_pid=$!
 trap 'kill $shell_pid 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -S "$PINGFEN_WINDOWS/KRScore" ] && break; sleep 0.1; done
@@ -25,7 +37,7 @@ for _ in $(seq 50); do [ -S "$PINGFEN_WINDOWS/KRScore" ] && break; sleep 0.1; do
 echo "== pingfen $command_line"
 start=$(date +%s.%N)
 set +e
-"$sample/program/pingfen" "$command_line"
+"$program/pingfen" "$command_line"
 status=$?
 set -e
 end=$(date +%s.%N)
@@ -44,5 +56,5 @@ sqlite3 -header -column "$sample/grading/analysis.mdb" \
      join tbl_Account a on a.I_QuestionNo = p.I_QuestionNo order by p.I_QuestionNo"
 echo
 awk -v s="$start" -v e="$end" -v rc="$status" 'BEGIN { printf "== pingfen exit status %s, %.2f s\n", rc, e - s }'
-echo "   logs: $sample/examinee/KRScore.log, $sample/examinee/pinglog.log, $sample/program/quendalog.dat"
+echo "   logs: $sample/examinee/KRScore.log, $sample/examinee/pinglog.log, $program/quendalog.dat"
 exit "$status"

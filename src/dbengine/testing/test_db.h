@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "gradingdb/database.h"
+#include "dbengine/database.h"
 
 namespace pingfen::db::testing {
 

@@ -1,11 +1,11 @@
-#include "gradingdb/database.h"
+#include "dbengine/database.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "gradingdb/db_errors.h"
-#include "gradingdb/test_db.h"
+#include "dbengine/db_errors.h"
+#include "dbengine/testing/test_db.h"
 
 namespace pingfen::db {
 namespace {

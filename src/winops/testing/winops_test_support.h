@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake_platform.h"
+#include "platform/testing/fake_platform.h"
 #include "textnum/textnum.h"
 #include "winops/file_ops.h"
 #include "winops/path_guard.h"

@@ -2,8 +2,8 @@
 // the rest of the module shares (textnum).
 #include <cmath>
 
-#include "gradingdb/database.h"
-#include "gradingdb/db_errors.h"
+#include "dbengine/database.h"
+#include "dbengine/db_errors.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::db {

@@ -1,4 +1,4 @@
-#include "platform/fake_platform.h"
+#include "platform/testing/fake_platform.h"
 
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/linux_util.h"
+#include "textnum/textnum.h"
 
 namespace pingfen {
 
@@ -23,7 +24,7 @@ std::string MakeTempRoot() {
 }
 
 std::string RegistryKey(const std::string& key_path, const std::string& name) {
-  return ToLowerAscii(key_path) + '\n' + ToLowerAscii(name);
+  return textnum::ToLowerAscii(key_path) + '\n' + textnum::ToLowerAscii(name);
 }
 
 // Monday 2024-05-06 09:00:00, a plain working day.
@@ -173,7 +174,7 @@ void FakePlatform::SetRunningProcess(const std::string& name, int pid) {
 
 std::vector<int> FakePlatform::FindProcessesByName(const std::vector<std::string>& names) const {
   auto comparable = [](std::string name) {
-    name = ToLowerAscii(std::move(name));
+    name = textnum::ToLowerAscii(name);
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".exe") == 0)
       name.resize(name.size() - 4);
     return name;

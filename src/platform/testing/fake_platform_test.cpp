@@ -1,4 +1,4 @@
-#include "platform/fake_platform.h"
+#include "platform/testing/fake_platform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "gradingdb/connection.h"
+#include "dbengine/connection.h"
 
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <utility>
 
-#include "gradingdb/db_errors.h"
+#include "dbengine/db_errors.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::db {
@@ -325,10 +325,10 @@ ExternalFiles::ExternalFiles(Connection& connection, const std::vector<std::stri
   }
   try {
     for (const std::string& data_path : paths) {
-      std::string path = connection.options().native_path
-                             ? connection.options().native_path(data_path)
-                             : NativeDataPath(data_path);
-      std::error_code ec;
+      const std::string path = connection.options().native_path
+                                   ? connection.options().native_path(data_path)
+                                   : data_path;
+      std::error_code ec;  // a native path by now: checked here, below the platform
       if (!std::filesystem::is_regular_file(path, ec)) {
         Fail(dberr::kFileNotFound, "找不到文件 '" + data_path + "'。");
       }
@@ -355,14 +355,6 @@ void ExternalFiles::Detach() {
     std::string sql = "DETACH DATABASE " + ExternalSchema(attached_);
     sqlite3_exec(connection_.handle(), sql.c_str(), nullptr, nullptr, nullptr);
   }
-}
-
-std::string NativeDataPath(const std::string& data_path) {
-  std::string path = data_path;
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  return path;
 }
 
 }  // namespace pingfen::db

@@ -1,8 +1,8 @@
-#include "gradingdb/jet_sql.h"
+#include "dbengine/jet_sql.h"
 
 #include <gtest/gtest.h>
 
-#include "runtime/error.h"
+#include "textnum/error.h"
 
 namespace pingfen::db {
 namespace {

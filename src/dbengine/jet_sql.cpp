@@ -1,10 +1,10 @@
-#include "gradingdb/jet_sql.h"
+#include "dbengine/jet_sql.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 
-#include "gradingdb/db_errors.h"
+#include "dbengine/db_errors.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::db {

@@ -4,8 +4,8 @@
 // writes Edit/Update straight back to that row.
 #include <optional>
 
-#include "gradingdb/connection.h"
-#include "gradingdb/db_errors.h"
+#include "dbengine/connection.h"
+#include "dbengine/db_errors.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::db {
@@ -94,7 +94,8 @@ class SqliteRecordset final : public Recordset {
     editing_ = false;
     if (params.empty()) return;
     sql += " WHERE rowid=?";
-    params.push_back(Value(rowids_[row]));
+    // Built in place: GCC 12 takes a moved temporary Value for uninitialised.
+    params.emplace_back(rowids_[row]);
     connection_->Run(sql, params);
     if (sqlite3_changes(connection_->handle()) != 1) {
       Fail(dberr::kRecordDeleted, "记录已被删除。");

@@ -1,8 +1,10 @@
-// FakePlatform: the platform for unit tests.
+// FakePlatform: the platform for unit tests (library platform_testing, which
+// the product never links).
 //
-// Files and folders are REAL (the Linux implementation: NativePath with the
-// drive table, attributes in xattrs, file times, atomic writes), so keep
-// every path inside the fake's root folder. File times therefore come from
+// This fake WRITES REAL FILES: files and folders are the Linux
+// implementation's (NativePath with the drive table, attributes in xattrs,
+// file times, atomic writes), so keep every path inside the fake's root
+// folder. File times therefore come from
 // the real clock, not from the fake Now(); set them with SetFileTimes when
 // a test compares them. Everything else is faked, in memory, observable:
 //

@@ -25,7 +25,7 @@
 #include <variant>
 #include <vector>
 
-#include "runtime/error.h"
+#include "textnum/error.h"
 
 namespace pingfen::db {
 
@@ -136,8 +136,9 @@ struct OpenOptions {
   // The system's connect string: ";pwd=" + password, or empty.
   std::string connect = {};
   // Maps a file named by an external-database clause (in 'C:\data\x.mdb') to
-  // a path of this machine, e.g. Platform::NativePath. Default: backslashes
-  // become slashes.
+  // a path of this machine: the caller passes Platform::NativePath, the one
+  // path normaliser (with its drive table). Without it the name is used as it
+  // stands, as a native path.
   std::function<std::string(const std::string&)> native_path = nullptr;
 };
 

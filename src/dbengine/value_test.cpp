@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "gradingdb/database.h"
-#include "gradingdb/db_errors.h"
+#include "dbengine/database.h"
+#include "dbengine/db_errors.h"
 
 namespace pingfen::db {
 namespace {

@@ -14,8 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "gradingdb/database.h"
-#include "gradingdb/jet_sql.h"
+#include "dbengine/database.h"
+#include "dbengine/jet_sql.h"
 
 namespace pingfen::db {
 
@@ -108,8 +108,6 @@ class ExternalFiles {
   std::size_t attached_ = 0;
 };
 
-// A path named in SQL (either separator) as a file path of this machine.
-std::string NativeDataPath(const std::string& data_path);
 // "file:" URI that opens an existing file only (never creates one).
 std::string OpenOnlyUri(const std::string& path, bool read_only);
 

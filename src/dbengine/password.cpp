@@ -10,8 +10,8 @@
 #include <set>
 #include <vector>
 
-#include "gradingdb/connection.h"
-#include "gradingdb/db_errors.h"
+#include "dbengine/connection.h"
+#include "dbengine/db_errors.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::db {

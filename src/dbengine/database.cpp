@@ -1,10 +1,10 @@
 // The database engine over SQLite files.
-#include "gradingdb/database.h"
+#include "dbengine/database.h"
 
 #include <filesystem>
 
-#include "gradingdb/connection.h"
-#include "gradingdb/db_errors.h"
+#include "dbengine/connection.h"
+#include "dbengine/db_errors.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::db {
@@ -259,6 +259,8 @@ std::shared_ptr<Connection> OpenConnection(const std::string& path, const OpenOp
 }  // namespace
 
 std::unique_ptr<Database> Database::Open(const std::string& path, const OpenOptions& options) {
+  // The engine sits below the platform: callers hand it native paths, which
+  // it checks itself.
   std::error_code ec;
   if (path.empty() || !std::filesystem::exists(path, ec)) {
     Fail(dberr::kFileNotFound, "找不到文件 '" + path + "'。");

@@ -1,11 +1,11 @@
 // Error numbers and texts of the database engine that the shared table in
-// runtime/error.h does not carry, and the helper that raises them.
+// textnum/error.h does not carry, and the helper that raises them.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "runtime/error.h"
+#include "textnum/error.h"
 
 namespace pingfen::db {
 

@@ -268,6 +268,7 @@ void FrmGrade::BuildBottomBar() {
   bar->addWidget(frame_score_, 0, 0, 2, 1, Qt::AlignLeft | Qt::AlignTop);
 
   auto* labels = new QHBoxLayout;
+  labels->setSpacing(Px(240));  // the score labels must not run together
   lbl_grade1_ = NewLabel(pic_bottom_, "LblGrade1", QStringLiteral("一级题分:"));
   lbl_grade2_ = NewLabel(pic_bottom_, "LblGrade2", QStringLiteral("二级题分:"));
   lbl_score_ = NewLabel(pic_bottom_, "LblScore", QStringLiteral("总分:"));
@@ -314,7 +315,8 @@ void FrmGrade::BuildBottomBar() {
   bar->addLayout(buttons, 1, 1);
   spl_msg_ = NewLabel(pic_bottom_, "splMsg", QString());
   spl_msg_->setAccessibleName(QStringLiteral("状态"));
-  bar->addWidget(spl_msg_, 2, 0, 1, 2);
+  // In the visible part of the bar, under the buttons.
+  bar->addWidget(spl_msg_, 2, 1);
   bar->setColumnStretch(1, 1);
 
   auto call = [](const std::function<void()>& f) {
@@ -598,9 +600,9 @@ bool FrmGrade::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
   }
-  if (type == QEvent::Enter) {
+  if (type == QEvent::Enter || type == QEvent::Leave) {
     const QVariant hint = watched->property(kHintProperty);
-    if (hint.isValid()) SetStatus(hint.toString());
+    if (hint.isValid()) SetStatus(type == QEvent::Enter ? hint.toString() : QString());
   } else if (watched == pic_bottom_ && type == QEvent::MouseMove) {
     SetStatus(QString());
   }

@@ -67,8 +67,9 @@ class ShotHooks : public resultswindow::WindowHooks {
       return true;
     };
     const auto& grid = window.grid();
-    if (select(FindRow(grid, [](const auto& r) { return r.type_id == 11; })) ||
-        select(FindRow(grid, [](const auto& r) { return r.type_id == 1; }))) {
+    if (select(FindRow(grid, [](const auto& r) {
+          return (r.type_id == 1 || r.type_id == 11) && !r.FullMarks();
+        }))) {
       ok &= Save(window, folder_, "02-choice-question.png");
     }
     if (select(FindRow(grid, [](const auto& r) {

@@ -2,19 +2,33 @@
 # The main job on a fresh machine: build pingfen, make the sample exam, start
 # the exam-shell peer, grade the sample silently, and show what the shell
 # received and how every question scored.
+#
+#   scripts/run-sample.sh            silent run (field 1 = 0)
+#   scripts/run-sample.sh --window   window run (field 1 = 1): the results
+#                                    window opens; closing it hands in
 set -euo pipefail
 cd "$(dirname "$0")/.."
+show=0
+case "${1:-}" in
+  --window) show=1 ;;
+  "") ;;
+  *) echo "usage: $0 [--window]" >&2; exit 64 ;;
+esac
+if [ "$show" = 1 ] && [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
+  echo "run-sample.sh --window needs a display (or run it under xvfb-run)" >&2
+  exit 64
+fi
 scripts/install-deps.sh
 
 build=build
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" --target pingfen pingfen-sample-exam examshell checkfile-grader >/dev/null
+cmake --build "$build" -j "$(nproc)" --target pingfen pingfen-window pingfen-sample-exam examshell checkfile-grader >/dev/null
 
 sample=$PWD/out/sample
 "$build/tools/sample-exam/pingfen-sample-exam" "$sample" --build "$build" --base-score 0 >/dev/null
 export PINGFEN_WINDOWS="$sample/windows"
 mkdir -p "$PINGFEN_WINDOWS"
-command_line="0,$sample/examinee/,$sample/grading,2026121500001,0"
+command_line="$show,$sample/examinee/,$sample/grading,2026121500001,0"
 
 # The exam shell's window "KRScore": it prints every message it gets.
 "$build/tools/examshell/examshell" --once >"$sample/shell.out" 2>&1 &

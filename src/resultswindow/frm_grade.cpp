@@ -389,12 +389,13 @@ void FrmGrade::ToggleView(int item) {
 void FrmGrade::SetGrid(results::QuestionGrid grid) {
   model_->SetGrid(std::move(grid));
   HideKeyColumns();
+  // Column widths follow the width templates, so that the answer columns fit
+  // beside the scores in the list's design width; headers may elide.
   const QFontMetrics metrics(grid_view_->font());
   for (int c = 0; c < results::kGridColumnCount; ++c) {
     if (!results::IsGridColumnShown(c)) continue;
-    const int header = metrics.horizontalAdvance(Q(results::GridHeaders()[c])) + 16;
-    const int templ = metrics.horizontalAdvance(Q(results::GridWidthTemplate(c))) + 16;
-    grid_view_->setColumnWidth(c, std::max(header, templ));
+    const int chars = static_cast<int>(results::GridWidthTemplate(c).size());
+    grid_view_->setColumnWidth(c, chars * metrics.averageCharWidth() + 12);
   }
   grid_view_->horizontalHeader()->setStretchLastSection(true);
 }

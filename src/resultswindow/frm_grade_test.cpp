@@ -186,6 +186,49 @@ TEST_F(FrmGradeTest, EveryControlHasAnAccessibleName) {
   EXPECT_TRUE(Find<QPushButton>("cmdshow")->isHidden());
 }
 
+TEST_F(FrmGradeTest, CtrlRightClickOnTheTotalExportsEveryQuestion) {
+  std::vector<results::ExportEntry> exported;
+  QString told;
+  commands.export_questions = [&](const std::vector<results::ExportEntry>& e) { exported = e; };
+  commands.inform = [&](const QString&, const QString& text) { told = text; };
+  window = std::make_unique<FrmGrade>(commands);
+  window->SetExamineeFolder("/exam/");
+  window->SetGrid(SmallGrid());
+  window->show();
+  QLabel* total = Find<QLabel>("LblScore");
+  QMouseEvent plain(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::RightButton,
+                    Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(total, &plain);
+  EXPECT_TRUE(exported.empty());
+  QMouseEvent ctrl(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::RightButton,
+                   Qt::RightButton, Qt::ControlModifier);
+  QApplication::sendEvent(total, &ctrl);
+  ASSERT_EQ(exported.size(), 3u);
+  EXPECT_EQ(exported[0].title_text, "题11 /exam/");
+  EXPECT_TRUE(QString::fromStdString(exported[0].choice_text).startsWith("A、甲"));
+  EXPECT_EQ(exported[0].standard_answer, "AC");
+  EXPECT_EQ(exported[1].choice_text, "字体不对");
+  EXPECT_EQ(told, "OK");
+}
+
+TEST_F(FrmGradeTest, TenMegabyteOptionIsCutAndTheWindowGoesOn) {
+  commands.load_detail = [](const GridRow& row) {
+    QuestionDetail detail;
+    detail.question_no = row.question_no;
+    detail.type_id = 1;
+    detail.lower = results::LowerPane::kOptions;
+    detail.options = {{"A、", std::string(10 << 20, 'x'), true}};
+    detail.large_options = true;
+    return detail;
+  };
+  window = std::make_unique<FrmGrade>(commands);
+  window->SetGrid(SmallGrid());
+  window->show();
+  window->SelectFirstQuestion();
+  EXPECT_LT(window->choicePane()->document()->characterCount(), 100 * 1024);
+  EXPECT_TRUE(window->choicePane()->isVisible());  // the mask is gone again
+}
+
 TEST(ScorePanel, FortyFiveOfSixty) {
   resultswindow_testing::TestApp();
   QWidget parent;

@@ -24,7 +24,13 @@ void MergeOverAll(QTextDocument& doc, const QTextCharFormat& format) {
 
 void FillDocument(QTextDocument& doc, std::string_view stored) {
   // Stored rich text is shown as text until the rich-text reader takes over
-  // here; no other place fills a document from a stored text.
+  // here; no other place fills a document from a stored text. Text layout
+  // grows faster than linearly with a paragraph's length, so a huge text is
+  // cut rather than freezing the window.
+  if (stored.size() > kMaxShownTextBytes) {
+    doc.setPlainText(ToQString(stored.substr(0, kMaxShownTextBytes)) + QStringLiteral("……"));
+    return;
+  }
   doc.setPlainText(ToQString(stored));
 }
 

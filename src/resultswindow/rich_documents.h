@@ -24,6 +24,9 @@ inline constexpr const char* kSongTi = "宋体";
 inline constexpr double kChoicePointSize = 10.5;
 inline const QColor kMarkedOptionColour{0, 0, 255};
 
+// Longest stored text shown as plain text; the rest is cut ("……").
+inline constexpr std::size_t kMaxShownTextBytes = 64 * 1024;
+
 // Replaces the document's content by a stored text.
 void FillDocument(QTextDocument& doc, std::string_view stored);
 

@@ -345,6 +345,14 @@ int FrmGrade::innerHeightTwips() const {
   return results::PixelsToTwips(central_->height(), const_cast<FrmGrade*>(this)->Dpi());
 }
 
+void FrmGrade::CenterOnScreen() {
+  if (QScreen* screen = QApplication::primaryScreen()) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+  }
+}
+
 void FrmGrade::Relayout() {
   layout_.Arrange(innerWidthTwips(), innerHeightTwips());
   ApplyGeometry();

@@ -82,6 +82,8 @@ class FrmGrade : public QMainWindow {
   bool ClickDisplayMode() const { return click_display_mode_; }
   // Grid columns 0, 3 and 8 are never shown.
   void HideKeyColumns();
+  // Centres the window on its screen.
+  void CenterOnScreen();
   // Re-applies the layout to the current size.
   void Relayout();
   // Starts the automatic hand-in after `ms`; `Timer1` hides the window once

@@ -170,7 +170,10 @@ void WindowRun::FillWindow(const GradingRunResult& result) {
   window.setWindowTitle(
       Q("考生:" + context.AdmissionNo + "  考生文件夹:" + context.ExamineeFolder));
   window.SetExamineeFolder(context.ExamineeFolder);
-  if (!context.SubjectiveMode) window.show();
+  if (!context.SubjectiveMode) {
+    window.CenterOnScreen();
+    window.show();
+  }
   window.SelectFirstQuestion();
   window.SetReviewButtons(context.ReviewMode);
 

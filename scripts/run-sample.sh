@@ -1,15 +1,30 @@
 #!/usr/bin/env bash
 # The main job on a fresh machine: build pingfen, make the sample exam, start
-# the exam-shell peer, grade the sample silently, and show what the shell
-# received and how every question scored.
-#   scripts/run-sample.sh              build here and grade with the build
+# the exam-shell peer, grade the sample, and show what the shell received and
+# how every question scored.
+#   scripts/run-sample.sh              build here, grade silently (field 1 = 0)
+#   scripts/run-sample.sh --window     window run (field 1 = 1): the results
+#                                      window opens; closing it hands in
 #   scripts/run-sample.sh --installed  grade with the installed package
 #                                      (/opt/pingfen/bin, tools on the PATH)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+show=0
+installed=0
+for arg in "$@"; do
+  case "$arg" in
+    --window) show=1 ;;
+    --installed) installed=1 ;;
+    *) echo "usage: $0 [--window] [--installed]" >&2; exit 64 ;;
+  esac
+done
+if [ "$show" = 1 ] && [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
+  echo "run-sample.sh --window needs a display (or run it under xvfb-run)" >&2
+  exit 64
+fi
 
 sample=$PWD/out/sample
-if [ "${1:-}" = "--installed" ]; then
+if [ "$installed" = 1 ]; then
   program=/opt/pingfen/bin
   sample_exam=pingfen-sample-exam
   examshell=examshell
@@ -18,7 +33,7 @@ else
   scripts/install-deps.sh
   build=build
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$build" -j "$(nproc)" --target pingfen pingfen-sample-exam examshell checkfile-grader >/dev/null
+  cmake --build "$build" -j "$(nproc)" --target pingfen pingfen-window pingfen-sample-exam examshell checkfile-grader >/dev/null
   program=$sample/program
   sample_exam=$build/tools/sample-exam/pingfen-sample-exam
   examshell=$build/tools/examshell/examshell
@@ -26,7 +41,7 @@ else
 fi
 export PINGFEN_WINDOWS="$sample/windows"
 mkdir -p "$PINGFEN_WINDOWS"
-command_line="0,$sample/examinee/,$sample/grading,2026121500001,0"
+command_line="$show,$sample/examinee/,$sample/grading,2026121500001,0"
 
 # The exam shell's window "KRScore": it prints every message it gets.
 "$examshell" --once >"$sample/shell.out" 2>&1 &

@@ -209,6 +209,11 @@ void InstallPrograms(const fs::path& build, const fs::path& program) {
     Check(fs::exists(f), "not built: " + f.string());
     fs::copy_file(f, program / f.filename(), fs::copy_options::overwrite_existing);
   }
+  // Runs that show a window become pingfen-window; it exists when Qt was found.
+  const fs::path window = build / "app" / "pingfen-window";
+  if (fs::exists(window)) {
+    fs::copy_file(window, program / window.filename(), fs::copy_options::overwrite_existing);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "answers/message_sink.h"
 #include "answers/question_selection.h"
 #include "answers/result_package.h"
+#include "engine/paper_rows.h"
+#include "engine/question_types.h"
 #include "session/session.h"
 #include "textnum/textnum.h"
 #include "winops/date_text.h"
@@ -68,8 +70,7 @@ class PackageCleanup {
 
 void GenerateWindowsOperations(Session& session, WinCls& windows) {
   RunLog& log = session.log;
-  auto rows = session.GradingDb->OpenRecordset("select * from tbl_analysispaper where i_typeid=4",
-                                               db::RecordsetType::kDynaset);
+  auto rows = OpenPaperRowsOfType(session, qtype::kWindowsOperation);
   log.WriteProgress("");
   if (!rows->Eof()) {
     log.WriteProgress("0");

@@ -5,6 +5,9 @@
 
 #include "answers/answer_text.h"
 #include "answers/generation_steps.h"
+#include "engine/paper_rows.h"
+#include "engine/question_types.h"
+#include "runtime/error.h"
 #include "runtime/settings.h"
 #include "session/session.h"
 
@@ -52,13 +55,12 @@ void GenerateObjectiveAnswers(Session& session) {
       "update tbl_analysispaper set m_studentanswer=m_topicans  where (i_typeid=1 or i_typeid=11 "
       "or i_typeid=26 or i_typeid=27)";
   if (!filter.empty()) statement += " And I_QuestionNo In (" + filter + ")";
-  session.log.createlog(1, "生成客观题答案:[" + statement + "]");
+  session.log.createlog(logcode::kGenerationTrace, "生成客观题答案:[" + statement + "]");
   session.GradingDb->Execute(statement);
 }
 
 void GenerateFillInAnswers(Session& session) {
-  auto rows = session.GradingDb->OpenRecordset(
-      "select * from tbl_analysispaper where  i_typeid=26 ", db::RecordsetType::kDynaset);
+  auto rows = OpenPaperRowsOfType(session, qtype::kFillIn);
   db::Transaction transaction(*session.GradingDb);
   for (; !rows->Eof(); rows->MoveNext()) {
     // Rows outside the filter still hold the examinee's own answer: left alone.

@@ -7,6 +7,7 @@
 #include "answers/message_sink.h"
 #include "answers/text_files.h"
 #include "answers/zip_extractor.h"
+#include "runtime/error.h"
 #include "runtime/settings.h"
 #include "session/session.h"
 #include "textnum/textnum.h"
@@ -60,9 +61,9 @@ class PackageMerger {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
       sink_.YieldToMessages();
       zip_.SetArchivePath(examinee_ + name);
-      session_.log.createlog(1, total_path + " fCreateEndFile");
+      session_.log.createlog(logcode::kGenerationTrace, total_path + " fCreateEndFile");
       if (DirectMode(session_, total_path)) {
-        session_.log.createlog(2, "False fCreateEndFile");
+        session_.log.createlog(logcode::kPackagingTrace, "False fCreateEndFile");
         zip_.SetDestination(examinee_);
         zip_.SetKeepFolders(true);
         Extract();
@@ -111,12 +112,12 @@ class PackageMerger {
     PrepareScratch();
     zip_.SetDestination(scratch_);
     zip_.SetKeepFolders(false);
-    session_.log.createlog(1, "False fCreateEndFile");
+    session_.log.createlog(logcode::kGenerationTrace, "False fCreateEndFile");
     Extract();
     sink_.YieldToMessages();
-    session_.log.createlog(1, pending_error_ + "qmt1");
+    session_.log.createlog(logcode::kGenerationTrace, pending_error_ + "qmt1");
     if (!platform_.FileExists(zip_.ArchivePath())) return Outcome::kNoArchive;
-    session_.log.createlog(1, pending_error_ + "qmt2");
+    session_.log.createlog(logcode::kGenerationTrace, pending_error_ + "qmt2");
     const std::vector<std::string> files = RETRUNFILE(session_, scratch_, "", "");
     if (files.empty()) return Outcome::kEmpty;
     for (const std::string& file : files) Treat(file);
@@ -199,7 +200,8 @@ void binarytofile(Session& session, const std::vector<unsigned char>& bytes,
                   const std::string& path) {
   std::string content(bytes.begin(), bytes.end());
   if (!session.platform.WriteFile(path, content)) {
-    session.log.createlog(1, err::Description(err::kPathFileAccess) + "错误来自binarytofile");
+    session.log.createlog(logcode::kGenerationTrace,
+                          err::Description(err::kPathFileAccess) + "错误来自binarytofile");
   }
 }
 

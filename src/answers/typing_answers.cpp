@@ -12,7 +12,9 @@
 #include "answers/text_files.h"
 #include "engine/convention.h"
 #include "engine/paper_rows.h"
+#include "engine/question_types.h"
 #include "engine/typing_grader.h"
+#include "runtime/error.h"
 #include "session/session.h"
 #include "textnum/textnum.h"
 
@@ -44,13 +46,13 @@ void TypingResult(Session& session, std::int16_t type, const std::string& text_f
   if (!lines) return;
   std::string typing_text;
   for (const std::string& line : *lines) typing_text += line;
-  if (trace) session.log.createlog(1, "qmt1032");
+  if (trace) session.log.createlog(logcode::kGenerationTrace, "qmt1032");
   const std::optional<std::string> count_text = CountText(session, type);
   if (!count_text) return;
   const std::int32_t count = textnum::ToInt32(textnum::LeadingNumber(*count_text));
-  if (trace) session.log.createlog(1, "qmt1033");
+  if (trace) session.log.createlog(logcode::kGenerationTrace, "qmt1033");
   WriteAnsiLines(session, folder + TypingResultFile(type), {*count_text});
-  if (trace) session.log.createlog(1, "qmt1034");
+  if (trace) session.log.createlog(logcode::kGenerationTrace, "qmt1034");
   WriteAnsiLines(session, folder + result_file,
                  {textnum::Left(typing_text, count > 0 ? static_cast<std::size_t>(count) : 0)});
 }
@@ -58,13 +60,13 @@ void TypingResult(Session& session, std::int16_t type, const std::string& text_f
 }  // namespace
 
 void GenerateTypingResults(Session& session) {
-  TypingResult(session, 3, "testcn.dat", "CResult.dat", /*trace=*/true);
-  TypingResult(session, 2, "testen.dat", "EResult.dat", /*trace=*/false);
-  const std::string typing_log = ExamineeFolderPath(session) + TypingResultFile(12);
+  TypingResult(session, qtype::kChineseTyping, "testcn.dat", "CResult.dat", /*trace=*/true);
+  TypingResult(session, qtype::kEnglishTyping, "testen.dat", "EResult.dat", /*trace=*/false);
+  const std::string typing_log = ExamineeFolderPath(session) + TypingResultFile(qtype::kTyping);
   if (session.platform.FileExists(typing_log) &&
-      IsSelected(session, TypeQuestionList(session, 12), 12, 0)) {
+      IsSelected(session, TypeQuestionList(session, qtype::kTyping), qtype::kTyping, 0)) {
     session.platform.RemoveFile(typing_log);
-    if (auto count_text = CountText(session, 12)) {
+    if (auto count_text = CountText(session, qtype::kTyping)) {
       WriteAnsiLines(session, typing_log, {*count_text});
     }
   }

@@ -6,7 +6,9 @@
 #include "engine/field_cipher_io.h"
 #include "engine/graders.h"
 #include "engine/paper_rows.h"
+#include "engine/question_types.h"
 #include "engine/score_writer.h"
+#include "gradingdb/question_bank.h"
 #include "session/session.h"
 #include "textnum/textnum.h"
 
@@ -19,21 +21,14 @@ std::int16_t Bitmask(std::string_view answer) {
   return textnum::ToInt16(textnum::LeadingNumber(answer));
 }
 
-constexpr std::int16_t kTrueFalseType = 27;
-
-std::unique_ptr<db::Database> OpenQuestionBank(Session& session) {
-  db::OpenOptions options;
-  options.connect = ";pwd=" + session.settings.Get(key::kQuestionBankPassword);
-  return db::Database::Open(
-      session.platform.NativePath(session.context.GradingFolder + "\\pbase.mdb"), options);
-}
-
 // The paper-wide rule for questions with several correct options. 0, Null,
 // an empty tbl_paper and a question bank that cannot be read all count as
 // all or nothing.
 std::int16_t ReadMoreChoiceRule(Session& session, std::int16_t type) {
   try {
-    std::unique_ptr<db::Database> bank = OpenQuestionBank(session);
+    std::unique_ptr<db::Database> bank =
+        db::OpenQuestionBank(session.platform, session.context.GradingFolder,
+                             session.settings.Get(key::kQuestionBankPassword));
     std::unique_ptr<db::Recordset> paper =
         bank->OpenRecordset("select I_MoreChoiceScore from tbl_paper");
     if (paper->RecordCount() == 0) return kAllOrNothing;
@@ -58,7 +53,7 @@ void GradeChoiceRow(Session& session, db::Recordset& paper, std::int16_t type, s
                     ChoiceFillPing& compare) {
   std::string standard = ReadAnswerField(session, paper, "M_TopicAns");
   std::string answer = ReadAnswerField(session, paper, "M_StudentAnswer", /*null_as_empty=*/true);
-  if (type == kTrueFalseType) {
+  if (type == qtype::kTrueFalse) {
     standard = PlainTrueFalse(session, std::move(standard));
     answer = PlainTrueFalse(session, std::move(answer));
   }
@@ -78,7 +73,7 @@ void KRChoosePing(Session& session, std::int16_t type) {
     std::unique_ptr<db::Recordset> paper = OpenPaperRowsOfType(session, type);
     if (paper->RecordCount() == 0) return;
     const std::int16_t rule =
-        type == kTrueFalseType ? std::int16_t{kAllOrNothing} : ReadMoreChoiceRule(session, type);
+        type == qtype::kTrueFalse ? std::int16_t{kAllOrNothing} : ReadMoreChoiceRule(session, type);
 
     ChoiceFillPing compare;
     GradeRowsOfType(session, *paper, type,

@@ -8,6 +8,7 @@
 
 #include "engine/field_cipher_io.h"
 #include "engine/paper_rows.h"
+#include "engine/question_types.h"
 #include "gradingdb/database.h"
 #include "runtime/error.h"
 #include "session/session.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr std::array<std::string_view, 6> kFillTypeNames = {"有序题", "填空题", "改错题",
                                                             "论述题", "简答题", "问答题"};
 constexpr std::string_view kTrueFalseName = "是非题";
-constexpr std::int16_t kChineseTyping = 3;
 
 bool IsFillTypeName(std::string_view name) {
   for (std::string_view fill : kFillTypeNames) {
@@ -123,19 +123,19 @@ void RunGraderInTransaction(Session& session, std::string_view grader_name, Grad
 void GradeType(Session& session, const TypeRow& row, OperationGrader& operations,
                ProgressObserver& progress, std::string_view edition_comment) {
   switch (row.type) {
-    case 1:
-    case 11:
+    case qtype::kChoice:
+    case qtype::kMultipleChoice:
       progress.ShowProgress("正在处理选择题部分……");
       RunGraderInTransaction(session, "KRChoosePing", [&] { KRChoosePing(session, row.type); });
       return;
-    case 2:
-    case 3:
-    case 12:
+    case qtype::kEnglishTyping:
+    case qtype::kChineseTyping:
+    case qtype::kTyping:
       // The Chinese typing question is graded again after every typing type.
       progress.ShowProgress("正在处理打字题部分……");
       RunGraderInTransaction(session, "pingEtype", [&] {
         pingEtype(session, row.type);
-        pingEtype(session, kChineseTyping);
+        pingEtype(session, qtype::kChineseTyping);
       });
       return;
     default:

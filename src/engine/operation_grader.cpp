@@ -33,8 +33,6 @@ constexpr double kDefaultGraderTimeoutSeconds = 240;
 constexpr double kLongestGraderTimeoutSeconds = 24 * 3600;
 // A part convention shorter than this ("[*" pieces) holds no grader part.
 constexpr std::size_t kMinPartLength = 6;
-// The number given to a failure that carries no error number of its own.
-constexpr int kInternalError = 51;
 
 bool Contains(std::string_view text, std::string_view word) {
   return textnum::FindNoCase(text, word) != std::string_view::npos;
@@ -309,7 +307,7 @@ GraderResult ExternalOperationGrader::RunExternalGrader(
 
     const milliseconds timeout = GraderTimeout(session);
     for (;;) {
-      session.log.createlog(0, start.log_text);
+      session.log.createlog(logcode::kGraderTrace, start.log_text);
       if (start.sets_keyboard) SetKeyboardLayout(platform, kEnglishUsLayout, 1);
       ClearExchangeFiles(platform, folders);
       ProcessHandle process;
@@ -351,7 +349,7 @@ GraderResult ExternalOperationGrader::RunExternalGrader(
   } catch (const Error& error) {
     return {0.0f, opmsg::RunErrorNote(error.number(), error.description())};
   } catch (const std::exception& error) {
-    return {0.0f, opmsg::RunErrorNote(kInternalError, error.what())};
+    return {0.0f, opmsg::RunErrorNote(err::kInternalError, error.what())};
   }
 }
 

@@ -13,7 +13,7 @@
 
 #include "engine/operation_grader.h"
 #include "engine/operation_messages.h"
-#include "gradingdb/test_db.h"
+#include "gradingdb/testing/database_files.h"
 #include "platform/linux_platform.h"
 #include "runtime/error.h"
 #include "runtime/settings.h"
@@ -56,11 +56,11 @@ class OperationGraderProcessTest : public testing::Test {
       : graders_(GradersFolder()),
         platform_(OptionsFor(graders_)),
         session_(platform_, settings_),
-        examinee_(folder_.path() / "exam") {
+        examinee_(folder_.Sub("exam")) {
     fs::create_directories(examinee_);
     session_.context.ExamineeFolder = examinee_.string() + "/";
     session_.GradingDb = db::testing::MakeDatabase(
-        folder_.File("analysis.mdb"),
+        folder_.Sub("analysis.mdb"),
         {"create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, "
          "S_Score TEXT, S_GetScore TEXT, M_TopicAns TEXT, m_error TEXT, d_currentdate TEXT)",
          "create table tbl_Account (I_QuestionNo INTEGER, I_TypeID INTEGER, I_Distin INTEGER, "
@@ -96,7 +96,7 @@ class OperationGraderProcessTest : public testing::Test {
 
   void Touch(const std::string& name) { std::ofstream(examinee_ / name) << "x"; }
 
-  db::testing::TempFolder folder_;
+  ScopedTempFolder folder_;
   std::string graders_;
   LinuxPlatform platform_;
   Settings settings_;

@@ -13,7 +13,7 @@
 
 #include "engine/field_cipher_io.h"
 #include "engine/operation_messages.h"
-#include "gradingdb/test_db.h"
+#include "gradingdb/testing/database_files.h"
 #include "platform/fake_platform.h"
 #include "runtime/settings.h"
 #include "session/session.h"

@@ -12,13 +12,13 @@
 namespace pingfen {
 namespace {
 
-constexpr int kStatisticsError = 9004;
-
-// Commits what the walk has written so far, whatever happens after.
-void CommitQuietly(db::Transaction& transaction) {
+// Commits what the walk has written so far; the error that stopped the walk
+// is logged by the caller, a failing commit here is logged on its own.
+void CommitWrittenRows(RunLog& log, db::Transaction& transaction) {
   try {
     transaction.Commit();
-  } catch (const Error&) {
+  } catch (const Error& e) {
+    log.LogError(e.number(), "错误来自WriteTongJi", e.description());
   }
 }
 
@@ -65,7 +65,7 @@ bool WriteTongJi(Session& session) {
       StampAdmissionNo(session, *account);
       account->Close();
     } catch (const Error&) {
-      CommitQuietly(transaction);
+      CommitWrittenRows(session.log, transaction);
       throw;
     }
     transaction.Commit();
@@ -103,8 +103,9 @@ float LevelTypeTotal(Session& session, std::int16_t type, std::int16_t level,
     }
     rows->Close();
   } catch (const Error& e) {
-    session.log.createlog(kStatisticsError, "出现" + std::to_string(type) + "评分统计错误");
-    session.log.createlog(kStatisticsError, e.description());
+    session.log.createlog(logcode::kStatisticsError,
+                          "出现" + std::to_string(type) + "评分统计错误");
+    session.log.createlog(logcode::kStatisticsError, e.description());
     if (rows) {
       try {
         rows->Close();
@@ -127,7 +128,9 @@ float LevelTotal(Session& session, std::int16_t level, MissingLevels& missing) {
     }
     types->Close();
     return sum;
-  } catch (const Error&) {
+  } catch (const Error& e) {
+    // The level counts 0, but the total handed in must not hide why.
+    session.log.LogError(e.number(), "错误来自LevelTotal", e.description());
     return 0.0f;
   }
 }

@@ -28,7 +28,8 @@ using MissingLevels = std::string;
 float LevelTypeTotal(Session& session, std::int16_t type, std::int16_t level,
                      MissingLevels& missing);
 
-// Sum of LevelTypeTotal over every row of tbl_QuestionType; 0 after any error.
+// Sum of LevelTypeTotal over every row of tbl_QuestionType; 0 after an error,
+// which is logged with "错误来自LevelTotal" + its description.
 float LevelTotal(Session& session, std::int16_t level, MissingLevels& missing);
 
 // Adds the run's BaseScore to the first row's S_GetScore of `table_name`

@@ -6,47 +6,31 @@
 #include <vector>
 
 #include "engine/field_cipher_io.h"
-#include "gradingdb/test_db.h"
-#include "platform/fake_platform.h"
-#include "runtime/settings.h"
-#include "session/session.h"
+#include "engine/testing/grading_fixture.h"
 #include "textnum/textnum.h"
 
 namespace pingfen {
 namespace {
 
-// A grading database with a score sheet of two levels, the paper rows behind
-// it and three question types.
+// The standard grading database with three question types; the tests write
+// score-sheet rows of two levels and the paper rows behind them.
 class StatisticsTest : public testing::Test {
  protected:
-  StatisticsTest() : session_(platform_, settings_) {
-    session_.context.ExamineeFolder = platform_.Root() + "/exam/";
-    platform_.CreateFolders(session_.context.ExamineeFolder);
-    session_.context.AdmissionNo = "2024001";
-    session_.GradingDb = db::testing::MakeDatabase(
-        platform_.Root() + "/analysis.mdb",
-        {"create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, S_Score TEXT, "
-         "S_GetScore TEXT, M_TopicAns TEXT, M_StudentAnswer TEXT)",
-         "create table tbl_Account (I_QuestionNo INTEGER, I_TypeID INTEGER, I_Distin INTEGER, "
-         "S_Score TEXT, S_GetScore TEXT, C_StudentID TEXT)",
-         "create table tbl_QuestionType (I_TypeID INTEGER, C_TestStyle TEXT, C_PingExe TEXT)",
-         "create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)",
-         "insert into tbl_QuestionType values (1, '选择题', NULL)",
-         "insert into tbl_QuestionType values (26, '填空题', NULL)",
-         "insert into tbl_QuestionType values (4, 'Windows操作', 'winping.exe')"});
+  StatisticsTest() : session_(paper_.session()) {
+    paper_.AddType(1, "选择题");
+    paper_.AddType(26, "填空题");
+    paper_.AddType(4, "Windows操作", "winping.exe");
   }
 
   void Exec(const std::string& sql, const std::vector<db::Value>& params = {}) {
-    session_.GradingDb->Execute(sql, params);
+    paper_.grading_db().Execute(sql, params);
   }
 
-  void EncipherScores() { Exec("insert into tbl_encrypt values ('s_score', 1)"); }
+  void EncipherScores() { paper_.SetEnciphered(group::kScore, 1); }
   // The text a score is stored as: enciphered when the paper says so.
-  db::Value Stored(const std::string& score) {
-    if (!IsGroupEnciphered(session_, group::kScore)) return db::Value(score);
-    return db::Value(EncipherField(session_, score, CipherMode::kScore));
-  }
+  db::Value Stored(const std::string& score) { return paper_.Stored(score, CipherMode::kScore); }
 
+  // A score-sheet row without a paper row behind it.
   void AddAccountRow(int question, int type, int level, const db::Value& score) {
     Exec(
         "insert into tbl_Account (I_QuestionNo, I_TypeID, I_Distin, S_GetScore) "
@@ -55,20 +39,15 @@ class StatisticsTest : public testing::Test {
   }
 
   db::Value AccountField(int question, const std::string& field) {
-    auto row = session_.GradingDb->Query(
+    auto row = paper_.grading_db().Query(
         "select " + field + " from tbl_Account where I_QuestionNo=?", {question});
     return row->Eof() ? db::Value("<no row>") : row->Get(field);
   }
 
-  std::string Log() {
-    auto bytes = platform_.ReadFile(session_.context.ExamineeFolder + "KRScore.log");
-    if (!bytes) return {};
-    return textnum::AnsiToUtf8(*bytes, "GB18030").value_or("<not GB18030>");
-  }
+  std::string Log() const { return paper_.Log(); }
 
-  FakePlatform platform_;
-  Settings settings_;
-  Session session_;
+  engine_testing::GradingFixture paper_;
+  Session& session_;
   MissingLevels missing_;
 };
 
@@ -169,10 +148,12 @@ TEST_F(StatisticsTest, LevelTotalSumsEveryTypeAndNotesMissingLevels) {
   EXPECT_EQ(missing_, "333");
 }
 
-TEST_F(StatisticsTest, LevelTotalIsZeroWithoutTheTypeTable) {
+TEST_F(StatisticsTest, LevelTotalIsZeroWithoutTheTypeTableAndSaysWhy) {
   AddAccountRow(1, 1, 1, db::Value("2"));
   Exec("drop table tbl_QuestionType");
   EXPECT_FLOAT_EQ(LevelTotal(session_, 1, missing_), 0.0f);
+  // A 0 that is handed in must not go unexplained.
+  EXPECT_NE(Log().find(",\"错误来自LevelTotal"), std::string::npos) << Log();
 }
 
 TEST_F(StatisticsTest, AddBaseScoreAddsToTheFirstRowOnly) {

@@ -9,7 +9,7 @@
 #include "engine/field_cipher_io.h"
 #include "engine/grading_pass.h"
 #include "engine/statistics.h"
-#include "gradingdb/test_db.h"
+#include "gradingdb/testing/database_files.h"
 #include "platform/fake_platform.h"
 #include "runtime/settings.h"
 #include "session/session.h"

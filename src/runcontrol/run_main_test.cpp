@@ -180,11 +180,22 @@ TEST_F(RunMainTest, ManualRunReadsOnlyTheBaseScore) {
   EXPECT_EQ(session_.context.ShowScoreSeconds, 0);
 }
 
-TEST_F(RunMainTest, AccessCodeIsASetting) {
-  settings_.Set(key::kAccessCode, "OTHER1");
-  hooks_.access_code = "other1";
-  Run("x");
-  EXPECT_TRUE(hooks_.manual);
+TEST_F(RunMainTest, AccessCodeIsASettingComparedWithoutLetterCase) {
+  struct Case {
+    const char* setting;
+    const char* typed;
+    bool accepted;
+  } cases[] = {{"OTHER1", "other1", true},
+               {"other1", "other1", true},
+               {"other1", "OTHER1", true},
+               {"other1", "other2", false}};
+  for (const auto& c : cases) {
+    settings_.Set(key::kAccessCode, c.setting);
+    RecordingHooks hooks;
+    hooks.access_code = c.typed;
+    RunMain(session_, Line("x"), hooks);
+    EXPECT_EQ(hooks.manual, c.accepted) << c.setting << " / " << c.typed;
+  }
 }
 
 }  // namespace

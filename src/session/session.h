@@ -10,17 +10,12 @@
 
 #include "gradingdb/database.h"
 #include "platform/platform.h"
+#include "runtime/grader_entry.h"
 #include "runtime/run_context.h"
 #include "runtime/run_log.h"
 #include "runtime/settings.h"
 
 namespace pingfen {
-
-// One row of the external-grader table (torvex.mdb, tbl_pinginfo).
-struct GraderEntry {
-  std::string flag;     // c_pingflag
-  std::string program;  // c_pingexe
-};
 
 struct Session {
   Session(Platform& platform, const Settings& settings)

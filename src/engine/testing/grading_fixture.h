@@ -41,7 +41,7 @@ struct FixtureOptions {
 
 // One question of the paper. Texts are given plain; the fixture enciphers
 // them when their group is enciphered. nullopt stores Null.
-struct QuestionSpec {
+struct NewQuestion {
   int number = 1;
   int type = 1;
   std::optional<std::string> full_score = "2";
@@ -95,7 +95,7 @@ class GradingFixture {
   }
 
   // A row in tbl_AnalysisPaper and one in tbl_Account.
-  void AddQuestion(const QuestionSpec& q) {
+  void AddQuestion(const NewQuestion& q) {
     const db::Value full = Stored(q.full_score, CipherMode::kScore);
     std::string columns =
         "I_QuestionNo, I_TypeID, S_Score, S_GetScore, M_TopicAns, M_StudentAnswer, C_Media, "

@@ -97,7 +97,7 @@ class BenchPaper {
 
  private:
   db::Value Stored(const std::string& text, bool enciphered, CipherMode mode) {
-    return db::Value(enciphered ? EncipherField(session_, text, mode) : text);
+    return db::Value(enciphered ? EncipherField(session_.Grading(), text, mode) : text);
   }
 
   FakePlatform platform_;
@@ -122,7 +122,7 @@ void BM_GradeObjectivePaper(benchmark::State& state) {
   NoOperations operations;
   NoProgress progress;
   for (auto _ : state) {
-    GradingPass(paper.session(), operations, progress, "");
+    GradingPass(paper.session().Grading(), operations, progress, "");
   }
   state.SetItemsProcessed(state.iterations() * kQuestions);
 }

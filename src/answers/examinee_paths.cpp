@@ -1,7 +1,7 @@
 #include "answers/examinee_paths.h"
 
+#include "engine/grading_context.h"
 #include "platform/platform.h"
-#include "session/session.h"
 #include "textnum/textnum.h"
 
 namespace pingfen {
@@ -13,8 +13,8 @@ std::string WithTrailingSlash(std::string_view folder) {
   return result;
 }
 
-std::string ExamineeFolderPath(Session& session) {
-  return WithTrailingSlash(session.platform.NativePath(session.context.ExamineeFolder));
+std::string ExamineeFolderPath(const GradingContext& run) {
+  return WithTrailingSlash(run.platform.NativePath(run.examinee_folder));
 }
 
 bool IsInsideFolder(const Platform& platform, const std::string& root, const std::string& path) {

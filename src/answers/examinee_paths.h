@@ -9,10 +9,10 @@
 namespace pingfen {
 
 class Platform;
-struct Session;
+struct GradingContext;
 
 // The examinee folder as a native path that ends in '/'.
-std::string ExamineeFolderPath(Session& session);
+std::string ExamineeFolderPath(const GradingContext& run);
 
 // `folder` with exactly one trailing '/' (a '\' at the end counts as one).
 std::string WithTrailingSlash(std::string_view folder);

@@ -64,7 +64,7 @@ TEST_F(StatisticsTest, WriteTongJiCopiesScoresAsStoredAndStampsTheAdmissionNumbe
       "insert into tbl_Account (I_QuestionNo, I_TypeID, I_Distin, S_GetScore, C_StudentID) "
       "values (4, 1, 1, 'kept too', 'earlier')");
 
-  ASSERT_TRUE(WriteTongJi(session_));
+  ASSERT_TRUE(WriteTongJi(session_.Grading()));
 
   EXPECT_EQ(AccountField(1, "S_GetScore"), enciphered);  // not deciphered on the way
   EXPECT_TRUE(AccountField(2, "S_GetScore").IsNull());   // Null copied as Null
@@ -83,14 +83,14 @@ TEST_F(StatisticsTest, WriteTongJiWithoutAdmissionNumberLeavesTheStudentIdAlone)
   AddAccountRow(1, 1, 1, db::Value());
   AddAccountRow(2, 1, 1, db::Value());
 
-  ASSERT_TRUE(WriteTongJi(session_));
+  ASSERT_TRUE(WriteTongJi(session_.Grading()));
   EXPECT_EQ(AccountField(1, "S_GetScore"), db::Value("3"));
   EXPECT_TRUE(AccountField(1, "C_StudentID").IsNull());
   EXPECT_TRUE(AccountField(2, "C_StudentID").IsNull());
 }
 
 TEST_F(StatisticsTest, WriteTongJiFailsOnAnEmptyScoreSheet) {
-  EXPECT_FALSE(WriteTongJi(session_));
+  EXPECT_FALSE(WriteTongJi(session_.Grading()));
   EXPECT_NE(Log().find("3021,\"错误来自WriteTongJi"), std::string::npos) << Log();
 }
 
@@ -99,7 +99,7 @@ TEST_F(StatisticsTest, WriteTongJiKeepsTheRowsWrittenBeforeAnError) {
   AddAccountRow(1, 1, 1, db::Value());
   Exec("insert into tbl_Account (I_QuestionNo, I_TypeID, I_Distin) values (NULL, 1, 1)");
 
-  EXPECT_FALSE(WriteTongJi(session_));
+  EXPECT_FALSE(WriteTongJi(session_.Grading()));
   EXPECT_NE(Log().find("错误来自WriteTongJi"), std::string::npos);
   EXPECT_EQ(AccountField(1, "S_GetScore"), db::Value("3"));
 }
@@ -111,9 +111,10 @@ TEST_F(StatisticsTest, LevelTypeTotalAddsScoresReadWithTwoDecimals) {
   AddAccountRow(4, 26, 1, db::Value("5"));  // other type
   AddAccountRow(5, 1, 1, db::Value());      // not graded: counts 0
 
-  EXPECT_FLOAT_EQ(LevelTypeTotal(session_, 1, 1, missing_), 3.0f);
-  EXPECT_FLOAT_EQ(LevelTypeTotal(session_, 1, 2, missing_), 7.0f);
-  EXPECT_FLOAT_EQ(LevelTypeTotal(session_, 27, 1, missing_), 0.0f);  // level there, type not
+  EXPECT_FLOAT_EQ(LevelTypeTotal(session_.Grading(), 1, 1, missing_), 3.0f);
+  EXPECT_FLOAT_EQ(LevelTypeTotal(session_.Grading(), 1, 2, missing_), 7.0f);
+  EXPECT_FLOAT_EQ(LevelTypeTotal(session_.Grading(), 27, 1, missing_),
+                  0.0f);  // level there, type not
   EXPECT_EQ(missing_, "");
   EXPECT_EQ(Log(), "");
 }
@@ -122,7 +123,7 @@ TEST_F(StatisticsTest, LevelTypeTotalDeciphersEncipheredScores) {
   EncipherScores();
   AddAccountRow(1, 1, 1, Stored("1.5"));
   AddAccountRow(2, 1, 1, Stored("2.25"));
-  EXPECT_FLOAT_EQ(LevelTypeTotal(session_, 1, 1, missing_), 3.75f);
+  EXPECT_FLOAT_EQ(LevelTypeTotal(session_.Grading(), 1, 1, missing_), 3.75f);
 }
 
 TEST_F(StatisticsTest, LevelTypeTotalStopsAtAScoreThatIsNotANumber) {
@@ -130,7 +131,7 @@ TEST_F(StatisticsTest, LevelTypeTotalStopsAtAScoreThatIsNotANumber) {
   AddAccountRow(2, 1, 1, db::Value("abc"));
   AddAccountRow(3, 1, 1, db::Value("4"));
 
-  EXPECT_FLOAT_EQ(LevelTypeTotal(session_, 1, 1, missing_), 2.0f);
+  EXPECT_FLOAT_EQ(LevelTypeTotal(session_.Grading(), 1, 1, missing_), 2.0f);
   EXPECT_EQ(Log(), "9004,\"出现1评分统计错误\"\r\n9004,\"类型不匹配\"\r\n");
 }
 
@@ -140,18 +141,18 @@ TEST_F(StatisticsTest, LevelTotalSumsEveryTypeAndNotesMissingLevels) {
   AddAccountRow(3, 4, 1, db::Value("10"));
   AddAccountRow(4, 4, 2, db::Value("6"));
 
-  EXPECT_FLOAT_EQ(LevelTotal(session_, 1, missing_), 13.5f);
-  EXPECT_FLOAT_EQ(LevelTotal(session_, 2, missing_), 6.0f);
+  EXPECT_FLOAT_EQ(LevelTotal(session_.Grading(), 1, missing_), 13.5f);
+  EXPECT_FLOAT_EQ(LevelTotal(session_.Grading(), 2, missing_), 6.0f);
   EXPECT_EQ(missing_, "");
   // No level-3 row: the level's digit once per question type.
-  EXPECT_FLOAT_EQ(LevelTotal(session_, 3, missing_), 0.0f);
+  EXPECT_FLOAT_EQ(LevelTotal(session_.Grading(), 3, missing_), 0.0f);
   EXPECT_EQ(missing_, "333");
 }
 
 TEST_F(StatisticsTest, LevelTotalIsZeroWithoutTheTypeTableAndSaysWhy) {
   AddAccountRow(1, 1, 1, db::Value("2"));
   Exec("drop table tbl_QuestionType");
-  EXPECT_FLOAT_EQ(LevelTotal(session_, 1, missing_), 0.0f);
+  EXPECT_FLOAT_EQ(LevelTotal(session_.Grading(), 1, missing_), 0.0f);
   // A 0 that is handed in must not go unexplained.
   EXPECT_NE(Log().find(",\"错误来自LevelTotal"), std::string::npos) << Log();
 }
@@ -161,7 +162,7 @@ TEST_F(StatisticsTest, AddBaseScoreAddsToTheFirstRowOnly) {
   AddAccountRow(1, 1, 1, db::Value("2.5"));
   AddAccountRow(2, 1, 1, db::Value("3"));
 
-  AddBaseScore(session_, "tbl_Account");
+  AddBaseScore(session_.Grading(), "tbl_Account");
   EXPECT_EQ(AccountField(1, "S_GetScore"), db::Value("7.5"));
   EXPECT_EQ(AccountField(2, "S_GetScore"), db::Value("3"));
 }
@@ -171,11 +172,11 @@ TEST_F(StatisticsTest, AddBaseScoreKeepsTheScoreEncipheredAndCountsNullAsZero) {
   session_.context.BaseScore = 2.5f;
   AddAccountRow(1, 1, 1, db::Value());
 
-  AddBaseScore(session_, "tbl_Account");
+  AddBaseScore(session_.Grading(), "tbl_Account");
   const db::Value stored = AccountField(1, "S_GetScore");
   ASSERT_TRUE(stored.IsText());
   EXPECT_FALSE(textnum::IsNumeric(stored.ToText()));
-  EXPECT_EQ(DecipherField(session_, stored.ToText(), CipherMode::kScore), "2.5");
+  EXPECT_EQ(DecipherField(session_.Grading(), stored.ToText(), CipherMode::kScore), "2.5");
 }
 
 }  // namespace

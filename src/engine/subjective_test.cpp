@@ -62,7 +62,7 @@ TEST_F(DealSubjectiveTkTest, MarksQuestionsWithAPartMarkedByHand) {
   for (const MarkCase& c : kMarkCases) AddQuestion(question++, db::Value(c.convention));
   AddQuestion(question, db::Value());  // no convention
 
-  EXPECT_EQ(DealSubjectiveTk(session_), 0);
+  EXPECT_EQ(DealSubjectiveTk(session_.Grading()), 0);
 
   question = 1;
   for (const MarkCase& c : kMarkCases) {
@@ -75,8 +75,8 @@ TEST_F(DealSubjectiveTkTest, MarksQuestionsWithAPartMarkedByHand) {
 TEST_F(DealSubjectiveTkTest, RunsTwiceWithTheSameResultAndOneColumn) {
   AddQuestion(1, db::Value("x/*Subjective$3*/y"));
   AddQuestion(2, db::Value("plain"));
-  DealSubjectiveTk(session_);
-  DealSubjectiveTk(session_);
+  DealSubjectiveTk(session_.Grading());
+  DealSubjectiveTk(session_.Grading());
   EXPECT_EQ(Mark(1), db::Value(0));
   EXPECT_EQ(Mark(2), db::Value(-1));
   EXPECT_EQ(MarkColumns(), 1);
@@ -86,25 +86,27 @@ TEST_F(DealSubjectiveTkTest, KeepsAColumnThatExistsInAnotherLetterCase) {
   paper_.grading_db().Execute(
       "alter table tbl_AnalysisPaper add column s_subjectivegetscore INTEGER");
   AddQuestion(1, db::Value("/*SUBJECTIVE$1*/"));
-  DealSubjectiveTk(session_);
+  DealSubjectiveTk(session_.Grading());
   EXPECT_EQ(MarkColumns(), 1);
   EXPECT_EQ(Mark(1), db::Value(0));
 }
 
 TEST_F(DealSubjectiveTkTest, DeciphersEncipheredConventions) {
   paper_.SetEnciphered(group::kAnswer, 1);
-  AddQuestion(1, db::Value(EncipherField(session_, "a@/*subjective$2 b", CipherMode::kAnswer)));
-  AddQuestion(2, db::Value(EncipherField(session_, "a@b", CipherMode::kAnswer)));
-  DealSubjectiveTk(session_);
+  AddQuestion(
+      1, db::Value(EncipherField(session_.Grading(), "a@/*subjective$2 b", CipherMode::kAnswer)));
+  AddQuestion(2, db::Value(EncipherField(session_.Grading(), "a@b", CipherMode::kAnswer)));
+  DealSubjectiveTk(session_.Grading());
   EXPECT_EQ(Mark(1), db::Value(0));
   EXPECT_EQ(Mark(2), db::Value(-1));
 }
 
 TEST_F(DealSubjectiveTkTest, AnErrorReachesTheCallerAndChangesNoRow) {
   paper_.SetEnciphered(group::kAnswer, 1);
-  AddQuestion(1, db::Value(EncipherField(session_, "/*subjective$2*/", CipherMode::kAnswer)));
+  AddQuestion(
+      1, db::Value(EncipherField(session_.Grading(), "/*subjective$2*/", CipherMode::kAnswer)));
   AddQuestion(2, db::Value("not enciphered at all"));
-  EXPECT_THROW(DealSubjectiveTk(session_), Error);
+  EXPECT_THROW(DealSubjectiveTk(session_.Grading()), Error);
   EXPECT_TRUE(Mark(1).IsNull());
 }
 

@@ -7,12 +7,12 @@
 #include "engine/convention.h"
 #include "engine/field_cipher_io.h"
 #include "engine/graders.h"
+#include "engine/grading_context.h"
 #include "engine/paper_rows.h"
 #include "engine/question_types.h"
 #include "engine/score_writer.h"
 #include "gradingdb/database.h"
 #include "runtime/error.h"
-#include "session/session.h"
 #include "textnum/textnum.h"
 
 namespace pingfen {
@@ -32,10 +32,10 @@ std::string InExamineeFolder(const std::string& folder, const std::string& name)
 }
 
 // N from the type's result file; nullopt when the file does not exist.
-std::optional<std::int16_t> TypedCountFromFile(Session& session, std::int16_t type) {
-  const std::string path = InExamineeFolder(session.context.ExamineeFolder, TypingResultFile(type));
-  if (!session.platform.FileExists(path)) return std::nullopt;
-  const std::optional<std::string> text = session.platform.ReadFile(path);
+std::optional<std::int16_t> TypedCountFromFile(const GradingContext& run, std::int16_t type) {
+  const std::string path = InExamineeFolder(run.examinee_folder, TypingResultFile(type));
+  if (!run.platform.FileExists(path)) return std::nullopt;
+  const std::optional<std::string> text = run.platform.ReadFile(path);
   if (!text) throw Error(err::kPathFileAccess);
   return ReadTypedCount(*text);
 }
@@ -117,30 +117,30 @@ float TypingScore(const TypingConvention& convention, std::int16_t type, std::in
   return rounded < 0 ? 0.0f : static_cast<float>(rounded);
 }
 
-void pingEtype(Session& session, std::int16_t type) {
+void pingEtype(const GradingContext& run, std::int16_t type) {
   try {
-    auto paper = OpenPaperRowsOfType(session, type);
+    auto paper = OpenPaperRowsOfType(run, type);
     if (paper->RecordCount() == 0) return;
 
     // Only the first question of the type is graded.
-    const float full_score = ReadFullScore(session, *paper);
+    const float full_score = ReadFullScore(run, *paper);
     float score = 0.0f;
     const db::Value& stored_convention = paper->Get("M_TopicAns");
     if (!stored_convention.IsNull() && !stored_convention.ToText().empty()) {
       const std::optional<TypingConvention> convention =
-          ParseTypingConvention(ReadAnswerField(session, *paper, "M_TopicAns"));
+          ParseTypingConvention(ReadAnswerField(run, *paper, "M_TopicAns"));
       if (!convention) {
         paper->Close();
-        session.log.createlog(logcode::kTypingConventionWrong, "打字题评分约定不对!");
+        run.log.createlog(logcode::kTypingConventionWrong, "打字题评分约定不对!");
         return;
       }
-      const std::optional<std::int16_t> typed = TypedCountFromFile(session, type);
+      const std::optional<std::int16_t> typed = TypedCountFromFile(run, type);
       if (typed) score = TypingScore(*convention, type, *typed, full_score);
     }
-    WriteQuestionScore(session, *paper, score);
+    WriteQuestionScore(run, *paper, score);
     paper->Close();
   } catch (const Error& e) {
-    session.log.LogError(e.number(), "错误来自pingEtype", e.description());
+    run.log.LogError(e.number(), "错误来自pingEtype", e.description());
   }
 }
 

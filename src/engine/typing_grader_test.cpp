@@ -174,11 +174,11 @@ TEST_F(PingEtypeTest, GradesTheFirstQuestionOfTheTypeFromItsResultFile) {
   WriteResult("type000.log", "175,3\r\n");
   WriteResult("engl000.log", "175\r\n");
 
-  pingEtype(session_, 12);
+  pingEtype(session_.Grading(), 12);
   EXPECT_EQ(Score(1), "9");
   EXPECT_EQ(Score(2), "old");  // only the first question of a type
   EXPECT_EQ(Score(3), "old");  // another type
-  pingEtype(session_, 2);
+  pingEtype(session_.Grading(), 2);
   EXPECT_EQ(Score(3), "10");
   EXPECT_EQ(Log(), "");
 }
@@ -189,7 +189,7 @@ TEST_F(PingEtypeTest, MissingResultFileOrConventionGivesZero) {
   AddQuestion(3, 12, "10", "");
   WriteResult("chin000.log", "190");
   WriteResult("type000.log", "190");
-  for (std::int16_t type : {2, 3, 12}) pingEtype(session_, type);
+  for (std::int16_t type : {2, 3, 12}) pingEtype(session_.Grading(), type);
   EXPECT_EQ(Score(1), "0");
   EXPECT_EQ(Score(2), "0");
   EXPECT_EQ(Score(3), "0");
@@ -199,7 +199,7 @@ TEST_F(PingEtypeTest, MissingResultFileOrConventionGivesZero) {
 TEST_F(PingEtypeTest, ShortConventionLogs9000AndKeepsTheScore) {
   AddQuestion(1, 2, "10", "100,200,10");
   WriteResult("engl000.log", "190");
-  pingEtype(session_, 2);
+  pingEtype(session_.Grading(), 2);
   EXPECT_EQ(Score(1), "old");
   EXPECT_EQ(Log(), "9000,\"打字题评分约定不对!\"\r\n");
 }
@@ -227,7 +227,7 @@ TEST_F(PingEtypeTest, UnreadableInputIsLoggedAndWritesNoScore) {
     AddQuestion(1, 2, c.full_score ? db::Value(c.full_score) : db::Value(), c.convention);
     WriteResult("engl000.log", c.result_file);
 
-    pingEtype(session_, 2);
+    pingEtype(session_.Grading(), 2);
     EXPECT_EQ(Score(1), "old") << c.result_file << " / " << c.convention;
     EXPECT_EQ(Log().rfind(std::to_string(c.error) + ",\"错误来自pingEtype", 0), 0u)
         << c.result_file << " / " << c.convention << ": " << Log();
@@ -238,13 +238,13 @@ TEST_F(PingEtypeTest, EncipheredFieldsAreDecipheredAndTheScoreEnciphered) {
   for (std::string_view group_name : {group::kScore, group::kAnswer}) {
     paper_.SetEnciphered(group_name, 1);
   }
-  AddQuestion(1, 3, EncipherField(session_, "20", CipherMode::kScore),
-              EncipherField(session_, "100,200,10,2", CipherMode::kAnswer));
+  AddQuestion(1, 3, EncipherField(session_.Grading(), "20", CipherMode::kScore),
+              EncipherField(session_.Grading(), "100,200,10,2", CipherMode::kAnswer));
   WriteResult("chin000.log", "185");
-  pingEtype(session_, 3);
+  pingEtype(session_.Grading(), 3);
   const std::string stored = Score(1);
   EXPECT_FALSE(textnum::IsNumeric(stored));
-  EXPECT_EQ(DecipherField(session_, stored, CipherMode::kScore), "19");
+  EXPECT_EQ(DecipherField(session_.Grading(), stored, CipherMode::kScore), "19");
   EXPECT_EQ(Log(), "");
 }
 

@@ -70,7 +70,7 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
   auto bank = db::OpenQuestionBank(session.platform, context.GradingFolder,
                                    session.settings.Get(key::kQuestionBankPassword));
   db::WorkingCopies(*bank, *session.GradingDb, context.IdentityNumbering).Prepare();
-  if (context.SubjectiveMode) DealSubjectiveTk(session);
+  if (context.SubjectiveMode) DealSubjectiveTk(session.Grading());
   LoadGraderTable(session);
 
   // Housekeeping: failures are ignored, except the paper probe.
@@ -89,23 +89,24 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
   step([&] { services.wait_screen.Show(); });
   if (!context.SubjectiveMode) {
     step([&] {
-      GradingPass(session, services.operations, services.wait_screen, services.edition_comment);
+      GradingPass(session.Grading(), services.operations, services.wait_screen,
+                  services.edition_comment);
     });
   }
-  if (!WriteTongJi(session)) {
+  if (!WriteTongJi(session.Grading())) {
     session.log.createlog(logcode::kStatisticsFailed, "统计出现错误,导致系统异常退出");
     throw ProcessEnd(exitcode::kFatal);
   }
   result.statistics_written = true;
   step([&] {
-    result.level1 = ThroughText(LevelTotal(session, 1, result.missing_levels));
-    result.level2 = ThroughText(LevelTotal(session, 2, result.missing_levels));
-    result.level3 = ThroughText(LevelTotal(session, 3, result.missing_levels));
+    result.level1 = ThroughText(LevelTotal(session.Grading(), 1, result.missing_levels));
+    result.level2 = ThroughText(LevelTotal(session.Grading(), 2, result.missing_levels));
+    result.level3 = ThroughText(LevelTotal(session.Grading(), 3, result.missing_levels));
   });
   result.total = result.level1 + result.level2 + result.level3;
   result.total = context.BaseScore + result.total;
   step([&] {
-    if (context.BaseScore > 0) AddBaseScore(session, "tbl_Account");
+    if (context.BaseScore > 0) AddBaseScore(session.Grading(), "tbl_Account");
   });
   context.ScoreLine =
       ScoreTextF(result.level1) + "|" + ScoreTextF(result.level2) + "|" + ScoreTextF(result.total);

@@ -4,7 +4,7 @@
 
 #include "winops/runner.h"
 #include "winops/win_cls.h"
-#include "winops/winops_test_support.h"
+#include "winops/testing/winops_fixture.h"
 
 namespace pingfen {
 namespace {

@@ -7,7 +7,7 @@
 #include "runtime/run_log.h"
 #include "runtime/settings.h"
 #include "winops/win_cls.h"
-#include "winops/winops_test_support.h"
+#include "winops/testing/winops_fixture.h"
 
 namespace pingfen {
 namespace {

@@ -7,7 +7,7 @@
 #include "winops/shell_link.h"
 #include "winops/shortcut_ops.h"
 #include "winops/win_cls.h"
-#include "winops/winops_test_support.h"
+#include "winops/testing/winops_fixture.h"
 
 namespace pingfen {
 namespace {

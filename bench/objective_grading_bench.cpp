@@ -107,7 +107,8 @@ class BenchPaper {
 
 class NoOperations : public OperationGrader {
  public:
-  void PingTypeScore(Session&, std::int16_t, const std::string&, const std::string&) override {}
+  void PingTypeScore(const GradingContext&, std::int16_t, const std::string&,
+                     const std::string&) override {}
 };
 
 class NoProgress : public ProgressObserver {

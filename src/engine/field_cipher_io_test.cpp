@@ -35,9 +35,9 @@ TEST_F(FieldCipherIoTest, ReadsDecipherOnlyTheEncipheredGroup) {
   paper_.AddQuestion({.number = 1, .full_score = "2.5", .convention = "5", .answer = "1"});
   auto row = Row(1);
   EXPECT_FALSE(textnum::IsNumeric(row->Get("S_Score").ToText()));
-  EXPECT_EQ(ReadScoreField(paper_.session().Grading(), *row, "S_Score"), "2.5");
-  EXPECT_EQ(ReadFullScore(paper_.session().Grading(), *row), 2.5f);
-  EXPECT_EQ(ReadAnswerField(paper_.session().Grading(), *row, "M_TopicAns"), "5");
+  EXPECT_EQ(ReadScoreField(paper_.grading(), *row, "S_Score"), "2.5");
+  EXPECT_EQ(ReadFullScore(paper_.grading(), *row), 2.5f);
+  EXPECT_EQ(ReadAnswerField(paper_.grading(), *row, "M_TopicAns"), "5");
 }
 
 TEST_F(FieldCipherIoTest, NullIsAnErrorUnlessItMayReadAsEmpty) {
@@ -66,17 +66,15 @@ TEST_F(FieldCipherIoTest, FullScoresThatAreNotNumbers) {
 TEST_F(FieldCipherIoTest, PlainTextInAnEncipheredGroupIsACipherError) {
   paper_.grading_db().Execute(
       "insert into tbl_AnalysisPaper (I_QuestionNo, S_Score) values (9, '2')");
-  EXPECT_EQ(ErrorNumber([&] { ReadFullScore(paper_.session().Grading(), *Row(9)); }),
-            err::kCipherFailed);
+  EXPECT_EQ(ErrorNumber([&] { ReadFullScore(paper_.grading(), *Row(9)); }), err::kCipherFailed);
 }
 
 TEST_F(FieldCipherIoTest, SetGroupFieldEnciphersWhenTheGroupSaysSo) {
   paper_.AddQuestion({.number = 1});
   auto row = Row(1);
   row->Edit();
-  SetGroupField(paper_.session().Grading(), *row, "S_GetScore", "1.5", group::kScore,
-                CipherMode::kScore);
-  SetGroupField(paper_.session().Grading(), *row, "M_StudentAnswer", "3", group::kAnswer,
+  SetGroupField(paper_.grading(), *row, "S_GetScore", "1.5", group::kScore, CipherMode::kScore);
+  SetGroupField(paper_.grading(), *row, "M_StudentAnswer", "3", group::kAnswer,
                 CipherMode::kAnswer);
   row->Update();
   EXPECT_EQ(paper_.Score(1), "1.5");
@@ -98,9 +96,9 @@ TEST_F(FieldCipherIoTest, GroupSettingIsAskedAgainForEveryValue) {
 }
 
 TEST_F(FieldCipherIoTest, EmptyTextDeciphersToEmpty) {
-  EXPECT_EQ(DecipherField(paper_.session().Grading(), "", CipherMode::kAnswer), "");
-  const std::string enciphered = EncipherField(paper_.session().Grading(), "", CipherMode::kAnswer);
-  EXPECT_EQ(DecipherField(paper_.session().Grading(), enciphered, CipherMode::kAnswer), "");
+  EXPECT_EQ(DecipherField(paper_.grading(), "", CipherMode::kAnswer), "");
+  const std::string enciphered = EncipherField(paper_.grading(), "", CipherMode::kAnswer);
+  EXPECT_EQ(DecipherField(paper_.grading(), enciphered, CipherMode::kAnswer), "");
 }
 
 }  // namespace

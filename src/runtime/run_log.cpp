@@ -43,6 +43,7 @@ std::string RunLog::ExamineeFolder() const {
 }
 
 bool RunLog::WriteHeldRecords(const std::string& folder) {
+  if (held_.empty()) return true;
   bool run_log_written = true;
   std::vector<HeldRecord> kept;
   for (HeldRecord& record : held_) {

@@ -97,7 +97,7 @@ class BenchPaper {
 
  private:
   db::Value Stored(const std::string& text, bool enciphered, CipherMode mode) {
-    return db::Value(enciphered ? EncipherField(session_, text, mode) : text);
+    return db::Value(enciphered ? EncipherField(session_.Grading(), text, mode) : text);
   }
 
   FakePlatform platform_;
@@ -107,7 +107,8 @@ class BenchPaper {
 
 class NoOperations : public OperationGrader {
  public:
-  void PingTypeScore(Session&, std::int16_t, const std::string&, const std::string&) override {}
+  void PingTypeScore(const GradingContext&, std::int16_t, const std::string&,
+                     const std::string&) override {}
 };
 
 class NoProgress : public ProgressObserver {
@@ -122,7 +123,7 @@ void BM_GradeObjectivePaper(benchmark::State& state) {
   NoOperations operations;
   NoProgress progress;
   for (auto _ : state) {
-    GradingPass(paper.session(), operations, progress, "");
+    GradingPass(paper.session().Grading(), operations, progress, "");
   }
   state.SetItemsProcessed(state.iterations() * kQuestions);
 }

@@ -10,7 +10,9 @@
 #include "answers/message_sink.h"
 #include "answers/question_selection.h"
 #include "answers/result_package.h"
-#include "session/session.h"
+#include "engine/grading_context.h"
+#include "engine/paper_rows.h"
+#include "engine/question_types.h"
 #include "textnum/textnum.h"
 #include "winops/date_text.h"
 #include "winops/win_cls.h"
@@ -34,9 +36,9 @@ std::int32_t QuestionNoOf(const db::Recordset& row) {
 
 // The date the operation graders last judged against; before any operation
 // question has been graded in this process there is none, and today serves.
-DateTime JudgingDate(Session& session) {
-  if (auto published = ParseDateText(session.JudgingDate)) return DateOnly(*published);
-  return DateOnly(session.platform.Now());
+DateTime JudgingDate(const GradingContext& run) {
+  if (auto published = ParseDateText(run.judging_date)) return DateOnly(*published);
+  return DateOnly(run.platform.Now());
 }
 
 std::vector<unsigned char> PackageBytes(const db::Value& value) {
@@ -50,41 +52,40 @@ std::vector<unsigned char> PackageBytes(const db::Value& value) {
 // Removes the temporary packages however the pass ends.
 class PackageCleanup {
  public:
-  explicit PackageCleanup(Session& session) : session_(session) {}
+  explicit PackageCleanup(const GradingContext& run) : run_(run) {}
   ~PackageCleanup() {
-    const std::string folder = ExamineeFolderPath(session_);
-    for (const std::string& name : RETRUNFILE(session_, folder, "krxydoc", ".zip")) {
-      session_.platform.RemoveFile(folder + name);
+    const std::string folder = ExamineeFolderPath(run_);
+    for (const std::string& name : RETRUNFILE(run_, folder, "krxydoc", ".zip")) {
+      run_.platform.RemoveFile(folder + name);
     }
   }
   PackageCleanup(const PackageCleanup&) = delete;
   PackageCleanup& operator=(const PackageCleanup&) = delete;
 
  private:
-  Session& session_;
+  const GradingContext& run_;
 };
 
 }  // namespace
 
-void GenerateWindowsOperations(Session& session, WinCls& windows) {
-  RunLog& log = session.log;
-  auto rows = session.GradingDb->OpenRecordset("select * from tbl_analysispaper where i_typeid=4",
-                                               db::RecordsetType::kDynaset);
+void GenerateWindowsOperations(const GradingContext& run, WinCls& windows) {
+  RunLog& log = run.log;
+  auto rows = OpenPaperRowsOfType(run, qtype::kWindowsOperation);
   log.WriteProgress("");
   if (!rows->Eof()) {
     log.WriteProgress("0");
     for (; !rows->Eof(); rows->MoveNext()) {
       log.WriteProgress("1");
       const std::int16_t type = TypeOf(*rows);
-      if (!IsSelected(session, TypeQuestionList(session, type), type, 0)) continue;
+      if (!IsSelected(run, TypeQuestionList(run, type), type, 0)) continue;
       log.WriteProgress("2");
-      const std::string convention = ReadAnswerText(session, *rows, "m_topicans");
+      const std::string convention = ReadAnswerText(run, *rows, "m_topicans");
       log.WriteProgress("3");
-      windows.fPing(ExamineeFolderPath(session), convention, kOperationTotal, JudgingDate(session));
+      windows.fPing(ExamineeFolderPath(run), convention, kOperationTotal, JudgingDate(run));
       log.WriteProgress("4");
       if (ContainsNoCase(convention, "day")) {
         rows->Edit();
-        WriteAnswerText(session, *rows, "m_studentanswer", ShortDateText(windows.gettime()));
+        WriteAnswerText(run, *rows, "m_studentanswer", ShortDateText(windows.gettime()));
         rows->Update();
       }
       log.WriteProgress("5");
@@ -94,54 +95,54 @@ void GenerateWindowsOperations(Session& session, WinCls& windows) {
   log.WriteProgress("100");
 }
 
-void GenerateResultDocuments(Session& session, MessageSink& messages) {
-  PackageCleanup cleanup(session);
-  const std::string folder = ExamineeFolderPath(session);
-  auto rows = session.GradingDb->OpenRecordset(
+void GenerateResultDocuments(const GradingContext& run, MessageSink& messages) {
+  PackageCleanup cleanup(run);
+  const std::string folder = ExamineeFolderPath(run);
+  auto rows = run.grading_db->OpenRecordset(
       "select * from tbl_analysispaper where isnull(o_aimcont)=false order by I_QuestionNo");
   for (int ordinal = 0; !rows->Eof(); rows->MoveNext(), ++ordinal) {
     const std::int16_t type = TypeOf(*rows);
     const std::int32_t question_no = QuestionNoOf(*rows);
-    if (!IsSelected(session, TypeQuestionList(session, type), type, question_no)) continue;
+    if (!IsSelected(run, TypeQuestionList(run, type), type, question_no)) continue;
     const std::string name = "krxydoc" + std::to_string(ordinal) + ".zip";
     messages.YieldToMessages();
-    binarytofile(session, PackageBytes(rows->Get("O_Aimcont")), folder + name);
+    binarytofile(run, PackageBytes(rows->Get("O_Aimcont")), folder + name);
     messages.YieldToMessages();
-    if (!session.platform.FileExists(folder + name)) {
-      session.log.WritePingLog("未生成压缩文件！");
+    if (!run.platform.FileExists(folder + name)) {
+      run.log.WritePingLog("未生成压缩文件！");
       continue;
     }
-    fCreateEndFile(session, messages, name, question_no);
+    fCreateEndFile(run, messages, name, question_no);
   }
   rows->Close();
 }
 
-void GenerateBrowserAndTableItems(Session& session) {
-  auto rows = session.GradingDb->OpenRecordset("select * from tbl_analysispaper");
+void GenerateBrowserAndTableItems(const GradingContext& run) {
+  auto rows = run.grading_db->OpenRecordset("select * from tbl_analysispaper");
   for (; !rows->Eof(); rows->MoveNext()) {
     if (rows->Get("m_topicans").IsNull()) continue;
-    const std::string convention = ReadAnswerText(session, *rows, "m_topicans");
+    const std::string convention = ReadAnswerText(run, *rows, "m_topicans");
     if (ContainsNoCase(convention, "checkiedir") || ContainsNoCase(convention, "checkiefile") ||
         ContainsNoCase(convention, "checkoefile")) {
       const std::int16_t type = TypeOf(*rows);
-      if (IsSelected(session, TypeQuestionList(session, type), type, 0)) {
-        MakeBrowserItems(session, session.context.ExamineeFolder, convention);
+      if (IsSelected(run, TypeQuestionList(run, type), type, 0)) {
+        MakeBrowserItems(run, run.examinee_folder, convention);
       }
     } else if (ContainsNoCase(convention, "CheckDeltable")) {
-      CheckDeltable(session, convention);
+      CheckDeltable(run, convention);
     }
   }
   rows->Close();
 }
 
-void GenerateAnswers(Session& session, MessageSink& messages, WinCls& windows) {
-  GenerateObjectiveAnswers(session);
-  GenerateFillInAnswers(session);
-  GenerateClientAnswers(session);
-  GenerateTypingResults(session);
-  GenerateWindowsOperations(session, windows);
-  GenerateResultDocuments(session, messages);
-  GenerateBrowserAndTableItems(session);
+void GenerateAnswers(const GradingContext& run, MessageSink& messages, WinCls& windows) {
+  GenerateObjectiveAnswers(run);
+  GenerateFillInAnswers(run);
+  GenerateClientAnswers(run);
+  GenerateTypingResults(run);
+  GenerateWindowsOperations(run, windows);
+  GenerateResultDocuments(run, messages);
+  GenerateBrowserAndTableItems(run);
 }
 
 }  // namespace pingfen

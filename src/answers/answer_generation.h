@@ -10,18 +10,18 @@ namespace pingfen {
 
 class MessageSink;
 class WinCls;
-struct Session;
+struct GradingContext;
 
 // The whole pass, question type by question type: objective answers,
 // fill-in answers, the client database, typing results, Windows operations,
 // result documents, then browser, mail-client and table-deletion items.
-// Reads ExamineeFolder, GradingFolder, AdmissionNo and QuestionFilter from
-// the run context and the open GradingDb of the session.
+// Reads the examinee and grading folders, the admission number and the
+// question filter of `run`, and the open grading database.
 //
 // An error ends the pass at that point and is thrown (pingfen::Error) for
 // the caller to log; the temporary "krxydoc*.zip" packages are removed on
 // every path. `windows` is the run's WinCls, whose last date operation
 // outlives the pass.
-void GenerateAnswers(Session& session, MessageSink& messages, WinCls& windows);
+void GenerateAnswers(const GradingContext& run, MessageSink& messages, WinCls& windows);
 
 }  // namespace pingfen

@@ -45,14 +45,14 @@ class AnswerGenerationTest : public AnswersTest {
   // group "m_answer" is).
   db::Value Text(const std::string& text) {
     if (!enciphered_) return db::Value(text);
-    return db::Value(EncipherField(session_, text, CipherMode::kAnswer));
+    return db::Value(EncipherField(session_.Grading(), text, CipherMode::kAnswer));
   }
 
   std::string Answer(int number, const std::string& field = "M_StudentAnswer") {
     db::Value value = PaperField(number, field);
     if (value.IsNull()) return "<null>";
     std::string text = value.ToText();
-    return enciphered_ ? DecipherField(session_, text, CipherMode::kAnswer) : text;
+    return enciphered_ ? DecipherField(session_.Grading(), text, CipherMode::kAnswer) : text;
   }
 
   void Encipher() {
@@ -84,15 +84,17 @@ class AnswerGenerationTest : public AnswersTest {
     for (; !rows->Eof(); rows->MoveNext()) {
       std::string text = rows->Get("M_StudentAnswer").ToText();
       answers.push_back(enciphered_ && text != "unanswered"
-                            ? DecipherField(session_, text, CipherMode::kAnswer)
+                            ? DecipherField(session_.Grading(), text, CipherMode::kAnswer)
                             : text);
     }
     return answers;
   }
 
-  void Generate() { GenerateAnswers(session_, sink_, windows_); }
+  void Generate() { GenerateAnswers(session_.Grading(), sink_, windows_); }
 
-  bool NoPackagesLeft() { return RETRUNFILE(session_, examinee_, "krxydoc", ".zip").empty(); }
+  bool NoPackagesLeft() {
+    return RETRUNFILE(session_.Grading(), examinee_, "krxydoc", ".zip").empty();
+  }
 
   WinCls windows_;
   bool enciphered_ = false;

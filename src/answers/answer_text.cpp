@@ -2,23 +2,24 @@
 
 #include "engine/convention.h"
 #include "engine/field_cipher_io.h"
-#include "session/session.h"
+#include "engine/grading_context.h"
 #include "textnum/textnum.h"
 
 namespace pingfen {
 
-std::string ReadAnswerText(Session& session, const db::Recordset& row, std::string_view field) {
-  return ReadAnswerField(session, row, field, /*null_as_empty=*/true);
+std::string ReadAnswerText(const GradingContext& run, const db::Recordset& row,
+                           std::string_view field) {
+  return ReadAnswerField(run, row, field, /*null_as_empty=*/true);
 }
 
-void WriteAnswerText(Session& session, db::Recordset& row, std::string_view field,
+void WriteAnswerText(const GradingContext& run, db::Recordset& row, std::string_view field,
                      const std::string& text) {
-  SetGroupField(session, row, field, text, group::kAnswer, CipherMode::kAnswer);
+  SetGroupField(run, row, field, text, group::kAnswer, CipherMode::kAnswer);
 }
 
-std::string EncodeAnswerText(Session& session, const std::string& text) {
-  if (!IsGroupEnciphered(session, group::kAnswer)) return text;
-  return EncipherField(session, text, CipherMode::kAnswer);
+std::string EncodeAnswerText(const GradingContext& run, const std::string& text) {
+  if (!IsGroupEnciphered(run, group::kAnswer)) return text;
+  return EncipherField(run, text, CipherMode::kAnswer);
 }
 
 std::string RemoveMarkers(std::string text, std::initializer_list<std::string_view> markers) {

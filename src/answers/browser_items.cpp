@@ -5,7 +5,7 @@
 #include "answers/examinee_paths.h"
 #include "answers/text_files.h"
 #include "engine/convention.h"
-#include "session/session.h"
+#include "engine/grading_context.h"
 #include "textnum/textnum.h"
 
 namespace pingfen {
@@ -46,9 +46,9 @@ struct FavouritePath {
 
 class BrowserItemMaker {
  public:
-  BrowserItemMaker(Session& session, const std::string& examinee_folder)
-      : session_(session),
-        platform_(session.platform),
+  BrowserItemMaker(const GradingContext& run, const std::string& examinee_folder)
+      : run_(run),
+        platform_(run.platform),
         folder_(WithTrailingSeparator(platform_.NativePath(examinee_folder))) {}
 
   void Make(const std::string& item) {
@@ -85,7 +85,7 @@ class BrowserItemMaker {
     if (favourite.absent) {
       if (exists) platform_.RemoveFile(favourite.path);
     } else if (!exists) {
-      WriteAnsiLines(session_, favourite.path, {"sfdsf"});
+      WriteAnsiLines(run_, favourite.path, {"sfdsf"});
     }
   }
 
@@ -111,10 +111,10 @@ class BrowserItemMaker {
     std::vector<std::string> lines = SplitPlain(item, "\r\n");
     if (!lines.empty() && lines.back().empty()) lines.pop_back();  // the item's own line end
     if (lines.size() < 2) return;
-    AppendAnsiLines(session_, target, std::vector<std::string>(lines.begin() + 1, lines.end()));
+    AppendAnsiLines(run_, target, std::vector<std::string>(lines.begin() + 1, lines.end()));
   }
 
-  Session& session_;
+  const GradingContext& run_;
   Platform& platform_;
   const std::string folder_;
 };
@@ -134,11 +134,11 @@ std::string ExistingNoCase(const Platform& platform, const std::string& path) {
 
 }  // namespace
 
-void MakeBrowserItems(Session& session, const std::string& examinee_folder,
+void MakeBrowserItems(const GradingContext& run, const std::string& examinee_folder,
                       const std::string& convention) {
   std::size_t first = convention.find("#B");
   const std::string items = first == std::string::npos ? convention : convention.substr(first + 1);
-  BrowserItemMaker maker(session, examinee_folder);
+  BrowserItemMaker maker(run, examinee_folder);
   for (const std::string& item : SplitPlain(items, "#B")) {
     try {
       maker.Make(item);
@@ -148,9 +148,9 @@ void MakeBrowserItems(Session& session, const std::string& examinee_folder,
   }
 }
 
-int CheckDeltable(Session& session, const std::string& convention) {
-  Platform& platform = session.platform;
-  const std::string folder = ExamineeFolderPath(session);
+int CheckDeltable(const GradingContext& run, const std::string& convention) {
+  Platform& platform = run.platform;
+  const std::string folder = ExamineeFolderPath(run);
   for (std::string piece : SplitPlain(convention, "#B")) {
     try {
       if (piece.empty() || !ContainsNoCase(piece, "checkdeltable")) continue;

@@ -14,17 +14,17 @@ using testing::AnswersTest;
 class BrowserItemsTest : public AnswersTest {};
 
 TEST_F(BrowserItemsTest, FavouriteFileIsCreatedAndRemoved) {
-  MakeBrowserItems(session_, examinee_, "#Bcheckiefile|FAVR\\新闻.url");
+  MakeBrowserItems(session_.Grading(), examinee_, "#Bcheckiefile|FAVR\\新闻.url");
   EXPECT_EQ(Read(examinee_ + "Favorites/新闻.url"), "sfdsf\r\n");
   Write(examinee_ + "Favorites/新闻.url", "the examinee's own");
-  MakeBrowserItems(session_, examinee_, "#Bcheckiefile|FAVR\\新闻.url");
+  MakeBrowserItems(session_.Grading(), examinee_, "#Bcheckiefile|FAVR\\新闻.url");
   EXPECT_EQ(Read(examinee_ + "Favorites/新闻.url"), "the examinee's own");
-  MakeBrowserItems(session_, examinee_, "#Bcheckiefile|*FAVR\\新闻.url");
+  MakeBrowserItems(session_.Grading(), examinee_, "#Bcheckiefile|*FAVR\\新闻.url");
   EXPECT_FALSE(platform_.FileExists(examinee_ + "Favorites/新闻.url"));
 }
 
 TEST_F(BrowserItemsTest, PathWordsNameTheExamineeFolderFavouritesAndDesktop) {
-  MakeBrowserItems(session_, examinee_,
+  MakeBrowserItems(session_.Grading(), examinee_,
                    "x#Bcheckiefile|exam\\a.url#BCheckIEFile|desk\\b.url#Bcheckiefile|Favr\\c.url");
   EXPECT_TRUE(platform_.FileExists(examinee_ + "a.url"));
   EXPECT_TRUE(platform_.FileExists(platform_.DesktopFolder() + "/b.url"));
@@ -32,42 +32,43 @@ TEST_F(BrowserItemsTest, PathWordsNameTheExamineeFolderFavouritesAndDesktop) {
 }
 
 TEST_F(BrowserItemsTest, FavouriteFolderIsRemovedOnlyWhenEmpty) {
-  MakeBrowserItems(session_, examinee_, "#Bcheckiedir|FAVR\\学习");
+  MakeBrowserItems(session_.Grading(), examinee_, "#Bcheckiedir|FAVR\\学习");
   EXPECT_TRUE(platform_.FolderExists(examinee_ + "Favorites/学习"));
-  MakeBrowserItems(session_, examinee_, "#Bcheckiedir|FAVR\\学习*");
+  MakeBrowserItems(session_.Grading(), examinee_, "#Bcheckiedir|FAVR\\学习*");
   EXPECT_FALSE(platform_.FolderExists(examinee_ + "Favorites/学习"));
 
   Write(examinee_ + "Favorites/满/x.url", "x");
-  MakeBrowserItems(session_, examinee_, "#Bcheckiedir|*FAVR\\满");
+  MakeBrowserItems(session_.Grading(), examinee_, "#Bcheckiedir|*FAVR\\满");
   EXPECT_TRUE(platform_.FileExists(examinee_ + "Favorites/满/x.url"));
 }
 
 TEST_F(BrowserItemsTest, MailFileLinesAreAppendedInTheAnsiCodePage) {
-  MakeBrowserItems(session_, examinee_,
+  MakeBrowserItems(session_.Grading(), examinee_,
                    "#Bcheckoefile|mail\\a.txt\r\n收件人:张三\r\n主题:test\r\n");
   EXPECT_EQ(Read(examinee_ + "mail/a.txt"),
             "\xca\xd5\xbc\xfe\xc8\xcb:\xd5\xc5\xc8\xfd\r\n"
             "\xd6\xf7\xcc\xe2:test\r\n");
-  MakeBrowserItems(session_, examinee_, "#Bcheckoefile|mail\\a.txt\r\nmore");
+  MakeBrowserItems(session_.Grading(), examinee_, "#Bcheckoefile|mail\\a.txt\r\nmore");
   EXPECT_NE(Read(examinee_ + "mail/a.txt").find("test\r\nmore\r\n"), std::string::npos);
   // An item without further lines creates the folder and writes nothing.
-  MakeBrowserItems(session_, examinee_, "#Bcheckoefile|box\\b.txt");
+  MakeBrowserItems(session_.Grading(), examinee_, "#Bcheckoefile|box\\b.txt");
   EXPECT_TRUE(platform_.FolderExists(examinee_ + "box"));
   EXPECT_FALSE(platform_.FileExists(examinee_ + "box/b.txt"));
   // A mail file outside the examinee folder is not written.
-  MakeBrowserItems(session_, examinee_, "#Bcheckoefile|..\\escaped.txt\r\nline");
+  MakeBrowserItems(session_.Grading(), examinee_, "#Bcheckoefile|..\\escaped.txt\r\nline");
   EXPECT_FALSE(platform_.FileExists(root_ + "/escaped.txt"));
 }
 
 TEST_F(BrowserItemsTest, StartPageGoesToTheRegistryStore) {
-  MakeBrowserItems(session_, examinee_, "#Bcheckiefile|FAVR\\a.url#Bstartpage|about:blank");
+  MakeBrowserItems(session_.Grading(), examinee_,
+                   "#Bcheckiefile|FAVR\\a.url#Bstartpage|about:blank");
   EXPECT_EQ(platform_.RegistryGet(kStartPageKey, kStartPageValue), "about:blank");
 }
 
 TEST_F(BrowserItemsTest, ItemsBeyondThirtyTwoAreMadeToo) {
   std::string convention;
   for (int i = 0; i < 40; ++i) convention += "#Bcheckiefile|FAVR\\" + std::to_string(i) + ".url";
-  MakeBrowserItems(session_, examinee_, convention);
+  MakeBrowserItems(session_.Grading(), examinee_, convention);
   EXPECT_TRUE(platform_.FileExists(examinee_ + "Favorites/0.url"));
   EXPECT_TRUE(platform_.FileExists(examinee_ + "Favorites/39.url"));
 }
@@ -85,16 +86,16 @@ TEST_F(BrowserItemsTest, CheckDeltableDeletesMarkedTables) {
   };
   for (const DeltableCase& c : cases) {
     Write(examinee_ + "stu.dbf", "table");
-    EXPECT_EQ(CheckDeltable(session_, c.convention), 0);
+    EXPECT_EQ(CheckDeltable(session_.Grading(), c.convention), 0);
     EXPECT_EQ(platform_.FileExists(examinee_ + "stu.dbf"), !c.deleted) << c.convention;
   }
   // The name on disk may differ in letter case; a missing file is no failure.
   Write(examinee_ + "SCORE.DBF", "table");
-  CheckDeltable(session_, "#Bcheckdeltable|a|b|c|score|1#Bcheckdeltable|a|b|c|none|1");
+  CheckDeltable(session_.Grading(), "#Bcheckdeltable|a|b|c|score|1#Bcheckdeltable|a|b|c|none|1");
   EXPECT_FALSE(platform_.FileExists(examinee_ + "SCORE.DBF"));
   // Tables live in the examinee folder: a name that climbs out deletes nothing.
   Write(root_ + "/outside.dbf", "not the examinee's");
-  CheckDeltable(session_, "#Bcheckdeltable|a|b|c|../outside|1");
+  CheckDeltable(session_.Grading(), "#Bcheckdeltable|a|b|c|../outside|1");
   EXPECT_TRUE(platform_.FileExists(root_ + "/outside.dbf"));
 }
 

@@ -6,8 +6,8 @@
 
 #include "answers/examinee_paths.h"
 #include "answers/message_sink.h"
+#include "engine/grading_context.h"
 #include "runtime/settings.h"
-#include "session/session.h"
 #include "textnum/textnum.h"
 
 namespace pingfen {
@@ -31,15 +31,15 @@ std::string ParentOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-std::string ConnectFor(Session& session, const std::string& file) {
-  std::string password = JetPassword(session, file);
+std::string ConnectFor(const GradingContext& run, const std::string& file) {
+  std::string password = JetPassword(run, file);
   return password.empty() ? std::string() : ";pwd=" + password;
 }
 
-std::unique_ptr<db::Database> OpenForMerge(Session& session, const std::string& file) {
+std::unique_ptr<db::Database> OpenForMerge(const GradingContext& run, const std::string& file) {
   db::OpenOptions options;
-  options.connect = ConnectFor(session, file);
-  Platform& platform = session.platform;
+  options.connect = ConnectFor(run, file);
+  Platform& platform = run.platform;
   options.native_path = [&platform](const std::string& path) { return platform.NativePath(path); };
   return db::Database::Open(file, options);
 }
@@ -70,13 +70,13 @@ std::string ColumnList(const std::vector<std::string>& columns) {
 // The target's rows are replaced inside one transaction, so a failure leaves
 // the table as it was. (An external-database clause cannot be used inside a
 // transaction, so the rows are carried over one by one, as bound values.)
-void ReplaceRows(Session& session, MessageSink& sink, db::Database& source, db::Database& target,
-                 const std::string& table) {
+void ReplaceRows(const GradingContext& run, MessageSink& sink, db::Database& source,
+                 db::Database& target, const std::string& table) {
   const std::vector<std::string> columns = SharedColumns(source, target, table);
   auto rows = source.OpenRecordset("select * from " + DelimitedName(table));
   db::Transaction transaction(target);
   target.Execute("delete * from " + DelimitedName(table));
-  session.platform.Sleep(std::chrono::milliseconds(200));
+  run.platform.Sleep(std::chrono::milliseconds(200));
   sink.YieldToMessages();
   if (!columns.empty()) {
     std::string placeholders;
@@ -113,14 +113,14 @@ bool HasTable(db::Database& database, std::string_view name) {
   }
 }
 
-std::string JetPassword(Session& session, const std::string& file) {
+std::string JetPassword(const GradingContext& run, const std::string& file) {
   try {
     db::Database::Open(file, {})->Close();
     return {};
   } catch (const Error& error) {
     if (error.number() != err::kNotAValidPassword) return {};
   }
-  std::string client_password = session.settings.Get(key::kClientDbPassword);
+  std::string client_password = run.settings.Get(key::kClientDbPassword);
   try {
     db::Database::Open(file, {.connect = ";pwd=" + client_password})->Close();
     return client_password;
@@ -129,9 +129,9 @@ std::string JetPassword(Session& session, const std::string& file) {
   }
 }
 
-int MergeDatabase(Session& session, MessageSink& sink, const std::string& source,
+int MergeDatabase(const GradingContext& run, MessageSink& sink, const std::string& source,
                   const std::string& target) {
-  Platform& platform = session.platform;
+  Platform& platform = run.platform;
   try {
     if (!platform.FileExists(target)) {
       if (platform.IsSymlink(target)) platform.RemoveFile(target);
@@ -141,12 +141,12 @@ int MergeDatabase(Session& session, MessageSink& sink, const std::string& source
       }
       return 0;
     }
-    auto source_db = OpenForMerge(session, source);
-    auto target_db = OpenForMerge(session, target);
+    auto source_db = OpenForMerge(run, source);
+    auto target_db = OpenForMerge(run, target);
     const std::string source_path = platform.NativePath(source);
     for (const std::string& table : source_db->TableNames()) {
       if (HasTable(*target_db, table)) {
-        ReplaceRows(session, sink, *source_db, *target_db, table);
+        ReplaceRows(run, sink, *source_db, *target_db, table);
       } else {
         CopyTable(*target_db, table, source_path);
       }
@@ -154,15 +154,15 @@ int MergeDatabase(Session& session, MessageSink& sink, const std::string& source
     target_db->Close();
     source_db->Close();
   } catch (const Error& error) {
-    session.log.WriteProgress(error.description() + " createufdata");
+    run.log.WriteProgress(error.description() + " createufdata");
   }
   return 0;
 }
 
-void createufdata(Session& session, MessageSink& sink, const std::string& folder,
+void createufdata(const GradingContext& run, MessageSink& sink, const std::string& folder,
                   const std::string& file_name) {
-  Platform& platform = session.platform;
-  const std::string examinee = ExamineeFolderPath(session);
+  Platform& platform = run.platform;
+  const std::string examinee = ExamineeFolderPath(run);
   const std::string here = WithTrailingSeparator(platform.NativePath(folder));
   for (const std::string& name : MatchingPlainFiles(platform, here, file_name, "")) {
     if (!textnum::EqualsNoCase(name, file_name)) continue;
@@ -173,10 +173,10 @@ void createufdata(Session& session, MessageSink& sink, const std::string& folder
     relative.erase(scratch, kScratchPart.size());
     const std::string target = examinee + relative + name;
     if (!IsInsideFolder(platform, examinee, target)) {
-      session.log.WriteProgress("目标在考生文件夹之外:" + target + " createufdata");
+      run.log.WriteProgress("目标在考生文件夹之外:" + target + " createufdata");
       continue;
     }
-    MergeDatabase(session, sink, here + name, target);
+    MergeDatabase(run, sink, here + name, target);
   }
   std::vector<std::string> subfolders;
   for (const DirEntry& entry : platform.ListFolder(here)) {
@@ -184,7 +184,7 @@ void createufdata(Session& session, MessageSink& sink, const std::string& folder
     subfolders.push_back(here + entry.name + "/");
   }
   for (const std::string& subfolder : subfolders) {
-    createufdata(session, sink, subfolder, file_name);
+    createufdata(run, sink, subfolder, file_name);
   }
 }
 

@@ -41,7 +41,7 @@ TEST_F(DatabaseMergeTest, MissingTargetReceivesTheWholeFile) {
   const std::string source = examinee_ + "qmtTemp/ufdata.mdb";
   Create(source)->Execute("create table t (v TEXT)");
   const std::string target = examinee_ + "deep/er/ufdata.mdb";
-  EXPECT_EQ(MergeDatabase(session_, sink_, source, target), 0);
+  EXPECT_EQ(MergeDatabase(session_.Grading(), sink_, source, target), 0);
   EXPECT_EQ(Read(target), Read(source));
 }
 
@@ -67,7 +67,7 @@ TEST_F(DatabaseMergeTest, ReplacesRowsAndAddsTablesWhateverTheirNames) {
     db->Execute("create table keep (v TEXT)");
     db->Execute("insert into keep values ('kept')");
   }
-  EXPECT_EQ(MergeDatabase(session_, sink_, source, target), 0);
+  EXPECT_EQ(MergeDatabase(session_.Grading(), sink_, source, target), 0);
   for (const std::string& name : names) {
     EXPECT_EQ(Column(target, name), std::vector<std::string>{"new"})
         << name << " " << Read(program_ + "/quendalog.dat");
@@ -81,7 +81,7 @@ TEST_F(DatabaseMergeTest, FailureEndsTheMergeOnTheProgressLine) {
   const std::string target = examinee_ + "ufdata.mdb";
   Create(source)->Execute("create table t (v TEXT)");
   Write(target, "not a database");
-  EXPECT_EQ(MergeDatabase(session_, sink_, source, target), 0);
+  EXPECT_EQ(MergeDatabase(session_.Grading(), sink_, source, target), 0);
   EXPECT_NE(Read(program_ + "/quendalog.dat").find(" createufdata"), std::string::npos);
 }
 
@@ -100,9 +100,9 @@ TEST_F(DatabaseMergeTest, ProtectedFilesOpenWithTheClientPassword) {
     db->Execute("insert into t values ('old')");
   }
   db::SetDatabasePassword(target, "", password);
-  EXPECT_EQ(JetPassword(session_, source), "");
-  EXPECT_EQ(JetPassword(session_, target), password);
-  MergeDatabase(session_, sink_, source, target);
+  EXPECT_EQ(JetPassword(session_.Grading(), source), "");
+  EXPECT_EQ(JetPassword(session_.Grading(), target), password);
+  MergeDatabase(session_.Grading(), sink_, source, target);
   EXPECT_EQ(Column(target, "t", password), std::vector<std::string>{"new"});
 }
 
@@ -123,7 +123,7 @@ TEST_F(DatabaseMergeTest, CreateufdataWalksTheScratchTree) {
     db->Execute("insert into t values (?)", {db::Value("from " + folder)});
   }
   Write(scratch + "a/other.mdb", "not merged");
-  createufdata(session_, sink_, scratch, "ufdata.mdb");
+  createufdata(session_.Grading(), sink_, scratch, "ufdata.mdb");
   EXPECT_EQ(Column(examinee_ + "UFDATA.mdb", "t"), std::vector<std::string>{"from "});
   EXPECT_EQ(Column(examinee_ + "a/b/UFDATA.mdb", "t"), std::vector<std::string>{"from a/b/"});
   EXPECT_FALSE(platform_.FileExists(examinee_ + "a/other.mdb"));

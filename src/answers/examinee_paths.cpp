@@ -1,13 +1,13 @@
 #include "answers/examinee_paths.h"
 
+#include "engine/grading_context.h"
 #include "platform/platform.h"
-#include "session/session.h"
 #include "textnum/textnum.h"
 
 namespace pingfen {
 
-std::string ExamineeFolderPath(Session& session) {
-  return WithTrailingSeparator(session.platform.NativePath(session.context.ExamineeFolder));
+std::string ExamineeFolderPath(const GradingContext& run) {
+  return WithTrailingSeparator(run.platform.NativePath(run.examinee_folder));
 }
 
 bool IsInsideFolder(const Platform& platform, const std::string& root, const std::string& path) {

@@ -11,10 +11,10 @@
 namespace pingfen {
 
 class Platform;
-struct Session;
+struct GradingContext;
 
 // The examinee folder as a native path that ends in '/'.
-std::string ExamineeFolderPath(Session& session);
+std::string ExamineeFolderPath(const GradingContext& run);
 
 // True when `path`, with every symbolic link resolved, lies inside `root`
 // (also resolved). A path that cannot be resolved, or a symbolic link that

@@ -5,14 +5,14 @@ namespace pingfen {
 
 class MessageSink;
 class WinCls;
-struct Session;
+struct GradingContext;
 
-void GenerateObjectiveAnswers(Session& session);                    // types 1, 11, 26, 27
-void GenerateFillInAnswers(Session& session);                       // type 26
-void GenerateClientAnswers(Session& session);                       // client.mdb
-void GenerateTypingResults(Session& session);                       // types 3, 2, 12
-void GenerateWindowsOperations(Session& session, WinCls& windows);  // type 4
-void GenerateResultDocuments(Session& session, MessageSink& messages);
-void GenerateBrowserAndTableItems(Session& session);
+void GenerateObjectiveAnswers(const GradingContext& run);                    // types 1, 11, 26, 27
+void GenerateFillInAnswers(const GradingContext& run);                       // type 26
+void GenerateClientAnswers(const GradingContext& run);                       // client.mdb
+void GenerateTypingResults(const GradingContext& run);                       // types 3, 2, 12
+void GenerateWindowsOperations(const GradingContext& run, WinCls& windows);  // type 4
+void GenerateResultDocuments(const GradingContext& run, MessageSink& messages);
+void GenerateBrowserAndTableItems(const GradingContext& run);
 
 }  // namespace pingfen

@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "runtime/error.h"
 #include "runtime/run_log.h"
 
 namespace pingfen {
 
 void RunLogMessageSink::ShowInformation(std::string_view title, std::string_view text) {
-  log_.createlog(1, std::string(title) + ":" + std::string(text));
+  log_.createlog(logcode::kGenerationTrace, std::string(title) + ":" + std::string(text));
 }
 
 }  // namespace pingfen

@@ -1,13 +1,13 @@
 #include "answers/question_selection.h"
 
+#include "engine/grading_context.h"
 #include "engine/paper_rows.h"
-#include "session/session.h"
 
 namespace pingfen {
 
-TypeQuestions TypeQuestionList(Session& session, std::int16_t type) {
+TypeQuestions TypeQuestionList(const GradingContext& run, std::int16_t type) {
   TypeQuestions questions;
-  auto rows = OpenPaperRowsOfType(session, type);
+  auto rows = OpenPaperRowsOfType(run, type);
   std::string list;
   std::int32_t first = 0;
   for (; !rows->Eof(); rows->MoveNext()) {
@@ -25,9 +25,9 @@ TypeQuestions TypeQuestionList(Session& session, std::int16_t type) {
   return questions;
 }
 
-bool IsSelected(Session& session, const TypeQuestions& questions, std::int16_t type,
+bool IsSelected(const GradingContext& run, const TypeQuestions& questions, std::int16_t type,
                 std::int32_t question_no) {
-  const auto& filter = session.context.QuestionFilter;
+  const auto& filter = run.question_filter;
   if (filter.empty()) return true;
   for (std::int16_t entry : filter) {
     if (questions.rows == 1 && questions.single == entry) return true;

@@ -23,14 +23,14 @@ class QuestionSelectionTest : public AnswersTest {
 };
 
 TEST_F(QuestionSelectionTest, ListsTheQuestionsOfAType) {
-  TypeQuestions choice = TypeQuestionList(session_, 1);
+  TypeQuestions choice = TypeQuestionList(session_.Grading(), 1);
   EXPECT_EQ(choice.rows, 4);
   EXPECT_EQ(choice.single, 0);
   EXPECT_EQ(choice.list, "|3|5|9|");
-  TypeQuestions operation = TypeQuestionList(session_, 4);
+  TypeQuestions operation = TypeQuestionList(session_.Grading(), 4);
   EXPECT_EQ(operation.single, 7);
   EXPECT_EQ(operation.list, "");
-  TypeQuestions none = TypeQuestionList(session_, 12);
+  TypeQuestions none = TypeQuestionList(session_.Grading(), 12);
   EXPECT_EQ(none.rows, 0);
   EXPECT_EQ(none.single, 0);
   EXPECT_EQ(none.list, "");
@@ -54,8 +54,8 @@ TEST_F(QuestionSelectionTest, FollowsTheQuestionFilter) {
   };
   for (const SelectionCase& c : cases) {
     session_.context.QuestionFilter = c.filter;
-    EXPECT_EQ(IsSelected(session_, TypeQuestionList(session_, c.type), c.type, c.question),
-              c.selected)
+    const GradingContext run = session_.Grading();
+    EXPECT_EQ(IsSelected(run, TypeQuestionList(run, c.type), c.type, c.question), c.selected)
         << "type " << c.type << " question " << c.question << " filter size " << c.filter.size();
   }
 }

@@ -7,8 +7,9 @@
 #include "answers/message_sink.h"
 #include "answers/text_files.h"
 #include "answers/zip_extractor.h"
+#include "engine/grading_context.h"
+#include "runtime/error.h"
 #include "runtime/settings.h"
-#include "session/session.h"
 #include "textnum/textnum.h"
 
 namespace pingfen {
@@ -31,7 +32,7 @@ PackagedKind KindOf(const std::string& name) {
 
 // "data\total.mdb" of the exam system decides whether packages go straight
 // into the examinee folder (contract 45) or through the scratch folder.
-bool DirectMode(Session& session, const std::string& total_path) {
+bool DirectMode(const GradingContext& run, const std::string& total_path) {
   auto total = db::Database::Open(total_path, {});
   auto contract = total->OpenRecordset("select C_datacode from tbl_contract where C_datacode='45'");
   bool direct = !contract->Eof();
@@ -42,16 +43,16 @@ bool DirectMode(Session& session, const std::string& total_path) {
 
 class PackageMerger {
  public:
-  PackageMerger(Session& session, MessageSink& sink, std::int32_t question_no)
-      : session_(session),
-        platform_(session.platform),
+  PackageMerger(const GradingContext& run, MessageSink& sink, std::int32_t question_no)
+      : run_(run),
+        platform_(run.platform),
         sink_(sink),
         question_no_(question_no),
-        examinee_(ExamineeFolderPath(session)),
+        examinee_(ExamineeFolderPath(run)),
         scratch_(examinee_ + kScratchFolder),
-        zip_(session.platform, session.log, session.settings.Get(key::kAnsiCodePage)) {
+        zip_(run.platform, run.log, run.settings.Get(key::kAnsiCodePage)) {
     zip_.SetConfinement(examinee_);
-    long limit = session.settings.GetInt(key::kMaxPackageBytes);
+    long limit = run.settings.GetInt(key::kMaxPackageBytes);
     zip_.SetByteBudget(limit > 0 ? static_cast<std::uint64_t>(limit) : 0);
   }
 
@@ -60,9 +61,9 @@ class PackageMerger {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
       sink_.YieldToMessages();
       zip_.SetArchivePath(examinee_ + name);
-      session_.log.createlog(1, total_path + " fCreateEndFile");
-      if (DirectMode(session_, total_path)) {
-        session_.log.createlog(2, "False fCreateEndFile");
+      run_.log.createlog(logcode::kGenerationTrace, total_path + " fCreateEndFile");
+      if (DirectMode(run_, total_path)) {
+        run_.log.createlog(logcode::kPackagingTrace, "False fCreateEndFile");
         zip_.SetDestination(examinee_);
         zip_.SetKeepFolders(true);
         Extract();
@@ -80,7 +81,7 @@ class PackageMerger {
       }
     }
     RemoveScratch();
-    session_.log.WritePingLog("无法解开程序包");
+    run_.log.WritePingLog("无法解开程序包");
   }
 
  private:
@@ -111,13 +112,13 @@ class PackageMerger {
     PrepareScratch();
     zip_.SetDestination(scratch_);
     zip_.SetKeepFolders(false);
-    session_.log.createlog(1, "False fCreateEndFile");
+    run_.log.createlog(logcode::kGenerationTrace, "False fCreateEndFile");
     Extract();
     sink_.YieldToMessages();
-    session_.log.createlog(1, pending_error_ + "qmt1");
+    run_.log.createlog(logcode::kGenerationTrace, pending_error_ + "qmt1");
     if (!platform_.FileExists(zip_.ArchivePath())) return Outcome::kNoArchive;
-    session_.log.createlog(1, pending_error_ + "qmt2");
-    const std::vector<std::string> files = RETRUNFILE(session_, scratch_, "", "");
+    run_.log.createlog(logcode::kGenerationTrace, pending_error_ + "qmt2");
+    const std::vector<std::string> files = RETRUNFILE(run_, scratch_, "", "");
     if (files.empty()) return Outcome::kEmpty;
     for (const std::string& file : files) Treat(file);
     RemoveScratch();
@@ -140,14 +141,14 @@ class PackageMerger {
         zip_.SetArchivePath(unpacked);
         zip_.SetDestination(scratch_);
         zip_.SetKeepFolders(true);
-        if (Extract() <= 0) createufdata(session_, sink_, scratch_ + "/", "ufdata.mdb");
+        if (Extract() <= 0) createufdata(run_, sink_, scratch_ + "/", "ufdata.mdb");
         break;
     }
   }
 
   void AppendLines(const std::string& from, const std::string& to) {
     if (!IsInsideFolder(platform_, examinee_, to)) {
-      session_.log.WritePingLog("无法生成结果文档！" + to);
+      run_.log.WritePingLog("无法生成结果文档！" + to);
       return;
     }
     auto bytes = platform_.ReadFile(from);
@@ -164,11 +165,11 @@ class PackageMerger {
     platform_.Sleep(std::chrono::milliseconds(100));
     if (!platform_.FileExists(to)) {
       std::string name = to.substr(examinee_.size());
-      session_.log.WritePingLog("无法生成结果文档！" + name);
+      run_.log.WritePingLog("无法生成结果文档！" + name);
     }
   }
 
-  Session& session_;
+  const GradingContext& run_;
   Platform& platform_;
   MessageSink& sink_;
   std::int32_t question_no_;
@@ -180,26 +181,27 @@ class PackageMerger {
 
 }  // namespace
 
-void fCreateEndFile(Session& session, MessageSink& sink, const std::string& name,
+void fCreateEndFile(const GradingContext& run, MessageSink& sink, const std::string& name,
                     std::int32_t question_no) {
-  PackageMerger(session, sink, question_no).Run(name);
+  PackageMerger(run, sink, question_no).Run(name);
 }
 
-std::vector<std::string> RETRUNFILE(Session& session, const std::string& folder,
+std::vector<std::string> RETRUNFILE(const GradingContext& run, const std::string& folder,
                                     const std::string& prefix, const std::string& suffix) {
   try {
-    return MatchingPlainFiles(session.platform, folder, prefix, suffix);
+    return MatchingPlainFiles(run.platform, folder, prefix, suffix);
   } catch (const std::exception& error) {
-    session.log.createlog(err::kPathFileAccess, std::string(error.what()) + " 来自RETRUNFILE()");
+    run.log.createlog(err::kPathFileAccess, std::string(error.what()) + " 来自RETRUNFILE()");
     return {};
   }
 }
 
-void binarytofile(Session& session, const std::vector<unsigned char>& bytes,
+void binarytofile(const GradingContext& run, const std::vector<unsigned char>& bytes,
                   const std::string& path) {
   std::string content(bytes.begin(), bytes.end());
-  if (!session.platform.WriteFile(path, content)) {
-    session.log.createlog(1, err::Description(err::kPathFileAccess) + "错误来自binarytofile");
+  if (!run.platform.WriteFile(path, content)) {
+    run.log.createlog(logcode::kGenerationTrace,
+                      err::Description(err::kPathFileAccess) + "错误来自binarytofile");
   }
 }
 

@@ -1,15 +1,15 @@
 #include "answers/text_files.h"
 
+#include "engine/grading_context.h"
 #include "runtime/settings.h"
-#include "session/session.h"
 #include "textnum/textnum.h"
 
 namespace pingfen {
 
 namespace {
 
-std::string AnsiText(Session& session, const std::vector<std::string>& lines) {
-  const std::string code_page = session.settings.Get(key::kAnsiCodePage);
+std::string AnsiText(const GradingContext& run, const std::vector<std::string>& lines) {
+  const std::string code_page = run.settings.Get(key::kAnsiCodePage);
   std::string bytes;
   for (const std::string& line : lines) {
     bytes += textnum::Utf8ToAnsiLossy(line, code_page);
@@ -20,14 +20,14 @@ std::string AnsiText(Session& session, const std::vector<std::string>& lines) {
 
 }  // namespace
 
-bool WriteAnsiLines(Session& session, const std::string& path,
+bool WriteAnsiLines(const GradingContext& run, const std::string& path,
                     const std::vector<std::string>& lines) {
-  return session.platform.WriteFile(path, AnsiText(session, lines));
+  return run.platform.WriteFile(path, AnsiText(run, lines));
 }
 
-bool AppendAnsiLines(Session& session, const std::string& path,
+bool AppendAnsiLines(const GradingContext& run, const std::string& path,
                      const std::vector<std::string>& lines) {
-  return session.platform.AppendFile(path, AnsiText(session, lines));
+  return run.platform.AppendFile(path, AnsiText(run, lines));
 }
 
 std::vector<std::string> SplitRawLines(const std::string& bytes) {
@@ -44,10 +44,11 @@ std::vector<std::string> SplitRawLines(const std::string& bytes) {
   return lines;
 }
 
-std::optional<std::vector<std::string>> ReadAnsiLines(Session& session, const std::string& path) {
-  auto bytes = session.platform.ReadFile(path);
+std::optional<std::vector<std::string>> ReadAnsiLines(const GradingContext& run,
+                                                      const std::string& path) {
+  auto bytes = run.platform.ReadFile(path);
   if (!bytes) return std::nullopt;
-  const std::string code_page = session.settings.Get(key::kAnsiCodePage);
+  const std::string code_page = run.settings.Get(key::kAnsiCodePage);
   std::vector<std::string> lines = SplitRawLines(*bytes);
   for (std::string& line : lines) {
     if (auto utf8 = textnum::AnsiToUtf8(line, code_page)) line = std::move(*utf8);

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "dbengine/connection.h"
-#include "dbengine/db_errors.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::db {
@@ -101,7 +101,7 @@ class SqliteDatabase final : public Database {
 
   std::vector<FieldDef> Fields(std::string_view table) override {
     if (!HasTable(table)) {
-      Fail(dberr::kItemNotFound, "在此集合中找不到项目。(表 '" + std::string(table) + "')");
+      Fail(err::kItemNotFound, "在此集合中找不到项目。(表 '" + std::string(table) + "')");
     }
     Statement stmt = connection_->Prepare("SELECT name, type FROM pragma_table_info(?)");
     stmt.Bind(1, Value(std::string(table)));
@@ -116,7 +116,7 @@ class SqliteDatabase final : public Database {
   void AppendField(std::string_view table, const FieldDef& field) override {
     for (const FieldDef& existing : Fields(table)) {
       if (textnum::EqualsNoCase(existing.name, field.name)) {
-        Fail(dberr::kFieldExists, "不能多次定义字段 '" + field.name + "'。");
+        Fail(err::kFieldExists, "不能多次定义字段 '" + field.name + "'。");
       }
     }
     connection_->Run("ALTER TABLE " + QuoteIdentifier(table) + " ADD COLUMN " +
@@ -158,7 +158,7 @@ class SqliteDatabase final : public Database {
     connection_->EnsureOpen();
     const JetTranslation translation = connection_->Translate(sql);
     if (!translation.make_table.empty() || !translation.is_select) {
-      Fail(dberr::kInvalidOperation, "无效的操作。不能对操作查询打开记录集: " + std::string(sql));
+      Fail(err::kInvalidOperation, "无效的操作。不能对操作查询打开记录集: " + std::string(sql));
     }
     ExternalFiles external(*connection_, translation.external_paths);
     bool editable = dynaset && !translation.rowid_sql.empty();
@@ -172,7 +172,7 @@ class SqliteDatabase final : public Database {
   void RequireTransaction() {
     connection_->EnsureOpen();
     if (connection_->transaction_depth == 0) {
-      Fail(dberr::kNoTransaction, "没有开始事务就试图提交或回滚事务。");
+      Fail(err::kNoTransaction, "没有开始事务就试图提交或回滚事务。");
     }
   }
 
@@ -233,7 +233,7 @@ std::shared_ptr<Connection> OpenConnection(const std::string& path, const OpenOp
   int rc = sqlite3_open_v2(uri.c_str(), &handle, flags, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_close_v2(handle);
-    Fail(dberr::kCannotOpen, "不能打开数据库 '" + path + "'。");
+    Fail(err::kCannotOpenDatabase, "不能打开数据库 '" + path + "'。");
   }
   auto connection = std::make_shared<Connection>(handle, path, options);
   sqlite3_busy_timeout(handle, kBusyTimeoutMs);
@@ -263,15 +263,15 @@ std::unique_ptr<Database> Database::Open(const std::string& path, const OpenOpti
   // it checks itself.
   std::error_code ec;
   if (path.empty() || !std::filesystem::exists(path, ec)) {
-    Fail(dberr::kFileNotFound, "找不到文件 '" + path + "'。");
+    Fail(err::kFileNotFoundDb, "找不到文件 '" + path + "'。");
   }
   if (!std::filesystem::is_regular_file(path, ec)) {
-    Fail(dberr::kUnrecognizedFormat, "不可识别的数据库格式 '" + path + "'。");
+    Fail(err::kUnrecognizedFormat, "不可识别的数据库格式 '" + path + "'。");
   }
   std::shared_ptr<Connection> connection = OpenConnection(path, options, false);
   std::string stored = StoredPasswordHash(*connection);
   if (!stored.empty() && !PasswordMatches(PasswordFromConnect(options.connect), stored)) {
-    Fail(dberr::kNotAValidPassword, "不是有效的密码。");
+    Fail(err::kNotAValidPassword, "不是有效的密码。");
   }
   return std::make_unique<SqliteDatabase>(std::move(connection));
 }
@@ -279,7 +279,7 @@ std::unique_ptr<Database> Database::Open(const std::string& path, const OpenOpti
 std::unique_ptr<Database> Database::Create(const std::string& path) {
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) {
-    Fail(dberr::kDatabaseExists, "数据库已存在。('" + path + "')");
+    Fail(err::kDatabaseExists, "数据库已存在。('" + path + "')");
   }
   std::shared_ptr<Connection> connection = OpenConnection(path, {}, true);
   // The metadata table makes the file a database at once (SQLite writes
@@ -295,7 +295,7 @@ Transaction::~Transaction() {
   if (done_) return;
   try {
     db_->RollbackTransaction();
-  } catch (...) {
+  } catch (const std::exception&) {
     // The database was closed meanwhile: nothing is left to roll back.
   }
 }
@@ -306,11 +306,9 @@ void Transaction::Commit() {
 }
 
 bool HasField(Database& db, std::string_view table, std::string_view field) {
-  try {
-    for (const FieldDef& f : db.Fields(table)) {
-      if (textnum::EqualsNoCase(f.name, field)) return true;
-    }
-  } catch (...) {
+  if (!db.HasTable(table)) return false;
+  for (const FieldDef& f : db.Fields(table)) {
+    if (textnum::EqualsNoCase(f.name, field)) return true;
   }
   return false;
 }

@@ -207,8 +207,8 @@ class Database {
   virtual bool IsOpen() const = 0;
 };
 
-// True when the table has a field of that name (letter case ignored); any
-// error gives false.
+// True when the table has a field of that name (letter case ignored); false
+// when there is no such table. Other failures throw pingfen::Error.
 bool HasField(Database& db, std::string_view table, std::string_view field);
 
 // Sets (or with an empty password removes) the access password of a file.

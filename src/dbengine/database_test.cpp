@@ -4,14 +4,13 @@
 
 #include <fstream>
 
-#include "dbengine/db_errors.h"
+#include "textnum/error.h"
 #include "dbengine/testing/test_db.h"
 
 namespace pingfen::db {
 namespace {
 
 using testing::MakeDatabase;
-using testing::TempFolder;
 
 // Runs `f` and returns the error number it threw (0 when it did not throw).
 template <typename F>
@@ -27,7 +26,7 @@ int ErrorNumber(F&& f) {
 class DatabaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = folder_.File("analysis.mdb");
+    path_ = folder_.Sub("analysis.mdb");
     db_ = MakeDatabase(
         path_,
         {
@@ -51,37 +50,36 @@ class DatabaseTest : public ::testing::Test {
     return rs->Eof() ? "<none>" : rs->Get(rs->FieldNames().at(0)).ToText();
   }
 
-  TempFolder folder_;
+  ScopedTempFolder folder_;
   std::string path_;
   std::unique_ptr<Database> db_;
 };
 
 TEST(DatabaseOpenTest, MissingFileFailsWithoutCreatingIt) {
-  TempFolder folder;
-  std::string path = folder.File("none.mdb");
-  EXPECT_EQ(ErrorNumber([&] { Database::Open(path); }), dberr::kFileNotFound);
+  ScopedTempFolder folder;
+  std::string path = folder.Sub("none.mdb");
+  EXPECT_EQ(ErrorNumber([&] { Database::Open(path); }), err::kFileNotFoundDb);
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(DatabaseOpenTest, FileThatIsNoDatabaseIsRefused) {
-  TempFolder folder;
-  std::string path = folder.File("text.mdb");
+  ScopedTempFolder folder;
+  std::string path = folder.Sub("text.mdb");
   std::ofstream(path) << "Standard Jet DB? no, just text that is long enough to be a header......";
-  EXPECT_EQ(ErrorNumber([&] { Database::Open(path); }), dberr::kUnrecognizedFormat);
-  EXPECT_EQ(ErrorNumber([&] { Database::Open(folder.path().string()); }),
-            dberr::kUnrecognizedFormat);
+  EXPECT_EQ(ErrorNumber([&] { Database::Open(path); }), err::kUnrecognizedFormat);
+  EXPECT_EQ(ErrorNumber([&] { Database::Open(folder.path()); }), err::kUnrecognizedFormat);
 }
 
 TEST(DatabaseOpenTest, CreateRefusesAnExistingFile) {
-  TempFolder folder;
-  std::string path = folder.File("a.mdb");
+  ScopedTempFolder folder;
+  std::string path = folder.Sub("a.mdb");
   Database::Create(path);
-  EXPECT_EQ(ErrorNumber([&] { Database::Create(path); }), dberr::kDatabaseExists);
+  EXPECT_EQ(ErrorNumber([&] { Database::Create(path); }), err::kDatabaseExists);
 }
 
 TEST(DatabasePasswordTest, WrongPasswordFailsAndRightOneOpens) {
-  TempFolder folder;
-  std::string path = folder.File("pbase.mdb");
+  ScopedTempFolder folder;
+  std::string path = folder.Sub("pbase.mdb");
   MakeDatabase(path, {"create table tbl_Title (I_QuestionNo INTEGER)"})->Close();
 
   // A file without a password opens whatever password is given.
@@ -92,10 +90,10 @@ TEST(DatabasePasswordTest, WrongPasswordFailsAndRightOneOpens) {
     Database::Open(path, {.connect = ";pwd=wrong"});
     FAIL() << "wrong password accepted";
   } catch (const Error& e) {
-    EXPECT_EQ(e.number(), dberr::kNotAValidPassword);
+    EXPECT_EQ(e.number(), err::kNotAValidPassword);
     EXPECT_EQ(e.description(), "不是有效的密码。");
   }
-  EXPECT_EQ(ErrorNumber([&] { Database::Open(path); }), dberr::kNotAValidPassword);
+  EXPECT_EQ(ErrorNumber([&] { Database::Open(path); }), err::kNotAValidPassword);
   auto db = Database::Open(path, {.connect = ";pwd=qdelt823147"});
   // The metadata table stays out of sight.
   EXPECT_EQ(db->TableNames(), std::vector<std::string>{"tbl_Title"});
@@ -107,8 +105,7 @@ TEST(DatabasePasswordTest, WrongPasswordFailsAndRightOneOpens) {
   std::string bytes((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(bytes.find("qdelt823147"), std::string::npos);
 
-  EXPECT_EQ(ErrorNumber([&] { SetDatabasePassword(path, "wrong", ""); }),
-            dberr::kNotAValidPassword);
+  EXPECT_EQ(ErrorNumber([&] { SetDatabasePassword(path, "wrong", ""); }), err::kNotAValidPassword);
   SetDatabasePassword(path, "qdelt823147", "");
   EXPECT_NO_THROW(Database::Open(path));
 }
@@ -117,7 +114,7 @@ TEST_F(DatabaseTest, ReadOnlyOpenRefusesWrites) {
   db_->Close();
   auto db = Database::Open(path_, {.read_only = true});
   EXPECT_EQ(db->OpenRecordset("tbl_AnalysisPaper")->RecordCount(), 3);
-  EXPECT_EQ(ErrorNumber([&] { db->Execute("delete * from tbl_Account"); }), dberr::kReadOnly);
+  EXPECT_EQ(ErrorNumber([&] { db->Execute("delete * from tbl_Account"); }), err::kReadOnly);
 }
 
 TEST_F(DatabaseTest, WalksRowsWithEofBofAndCounts) {
@@ -125,21 +122,21 @@ TEST_F(DatabaseTest, WalksRowsWithEofBofAndCounts) {
   EXPECT_EQ(empty->RecordCount(), 0);
   EXPECT_TRUE(empty->Eof());
   EXPECT_TRUE(empty->Bof());
-  EXPECT_EQ(ErrorNumber([&] { empty->Get("S_Score"); }), dberr::kNoCurrentRecord);
-  EXPECT_EQ(ErrorNumber([&] { empty->MoveNext(); }), dberr::kNoCurrentRecord);
+  EXPECT_EQ(ErrorNumber([&] { empty->Get("S_Score"); }), err::kNoCurrentRecord);
+  EXPECT_EQ(ErrorNumber([&] { empty->MoveNext(); }), err::kNoCurrentRecord);
 
   auto rs = db_->OpenRecordset("select * from tbl_AnalysisPaper order by I_QuestionNo asc");
   EXPECT_GT(rs->RecordCount(), 0);
   std::vector<std::int16_t> numbers;
   for (; !rs->Eof(); rs->MoveNext()) numbers.push_back(rs->Get("i_questionno").ToInt16());
   EXPECT_EQ(numbers, (std::vector<std::int16_t>{1, 2, 3}));
-  EXPECT_EQ(ErrorNumber([&] { rs->Get("I_QuestionNo"); }), dberr::kNoCurrentRecord);
+  EXPECT_EQ(ErrorNumber([&] { rs->Get("I_QuestionNo"); }), err::kNoCurrentRecord);
   rs->MoveLast();
   EXPECT_EQ(rs->RecordCount(), 3);
   EXPECT_EQ(rs->Get("I_QUESTIONNO").ToInt32(), 3);
   rs->MoveFirst();
   EXPECT_FALSE(rs->Bof());
-  EXPECT_EQ(ErrorNumber([&] { rs->Get("NoSuchField"); }), dberr::kItemNotFound);
+  EXPECT_EQ(ErrorNumber([&] { rs->Get("NoSuchField"); }), err::kItemNotFound);
   EXPECT_TRUE(rs->HasField("s_getscore"));
   EXPECT_FALSE(rs->HasField("s_missing"));
 }
@@ -148,7 +145,7 @@ TEST_F(DatabaseTest, NullIsDistinctFromEmptyText) {
   auto rs = db_->OpenRecordset("tbl_AnalysisPaper");  // a bare table name: all rows
   EXPECT_TRUE(rs->Get("S_GetScore").IsNull());
   EXPECT_EQ(rs->Get("S_GetScore").ToText(), "");
-  EXPECT_EQ(ErrorNumber([&] { rs->Get("S_GetScore").ToReal(); }), dberr::kInvalidUseOfNull);
+  EXPECT_EQ(ErrorNumber([&] { rs->Get("S_GetScore").ToReal(); }), err::kInvalidUseOfNull);
   rs->MoveNext();
   EXPECT_TRUE(rs->Get("S_GetScore").IsText());
   EXPECT_EQ(rs->Get("O_Aimcont").ToBlob(), (Value::Blob{1, 2}));
@@ -182,23 +179,23 @@ TEST_F(DatabaseTest, EditUpdateWritesTheRowAtOnce) {
 
 TEST_F(DatabaseTest, EditingFailuresCarryTheirNumbers) {
   auto snapshot = db_->OpenRecordset("tbl_AnalysisPaper");
-  EXPECT_EQ(ErrorNumber([&] { snapshot->Edit(); }), dberr::kReadOnly);
+  EXPECT_EQ(ErrorNumber([&] { snapshot->Edit(); }), err::kReadOnly);
 
   auto join = db_->OpenRecordset(
       "Select TA.*,TC.I_Distin From Tbl_AnalysisPaper TA,Tbl_Account TC "
       "where TA.I_QuestionNo=TC.I_QuestionNo",
       RecordsetType::kDynaset);
-  EXPECT_EQ(ErrorNumber([&] { join->Edit(); }), dberr::kReadOnly);
+  EXPECT_EQ(ErrorNumber([&] { join->Edit(); }), err::kReadOnly);
 
   auto rs = db_->OpenRecordset("select * from tbl_AnalysisPaper", RecordsetType::kDynaset);
-  EXPECT_EQ(ErrorNumber([&] { rs->Update(); }), dberr::kUpdateWithoutEdit);
-  EXPECT_EQ(ErrorNumber([&] { rs->Set("S_GetScore", "1"); }), dberr::kUpdateWithoutEdit);
+  EXPECT_EQ(ErrorNumber([&] { rs->Update(); }), err::kUpdateWithoutEdit);
+  EXPECT_EQ(ErrorNumber([&] { rs->Set("S_GetScore", "1"); }), err::kUpdateWithoutEdit);
   rs->Edit();
-  EXPECT_EQ(ErrorNumber([&] { rs->Set("I_TypeID", "abc"); }), dberr::kConversion);
-  EXPECT_EQ(ErrorNumber([&] { rs->Set("Nope", "1"); }), dberr::kItemNotFound);
+  EXPECT_EQ(ErrorNumber([&] { rs->Set("I_TypeID", "abc"); }), err::kConversion);
+  EXPECT_EQ(ErrorNumber([&] { rs->Set("Nope", "1"); }), err::kItemNotFound);
   rs->MoveLast();
   rs->MoveNext();
-  EXPECT_EQ(ErrorNumber([&] { rs->Edit(); }), dberr::kNoCurrentRecord);
+  EXPECT_EQ(ErrorNumber([&] { rs->Edit(); }), err::kNoCurrentRecord);
 }
 
 TEST_F(DatabaseTest, AliasedSingleTableSelectIsEditable) {
@@ -285,7 +282,7 @@ TEST_F(DatabaseTest, MakeTableKeepsDeclaredTypesAndRefusesAnExistingTable) {
   EXPECT_EQ(fields[5].type, FieldType::kBinary);
   EXPECT_EQ(
       ErrorNumber([&] { db_->Execute("select * into LS_AnalysisPaper from tbl_analysispaper"); }),
-      dberr::kTableExists);
+      err::kTableExists);
   // A text field of the copy still stores numbers as text.
   auto rs = db_->OpenRecordset("select * from ls_analysispaper", RecordsetType::kDynaset);
   rs->Edit();
@@ -297,13 +294,14 @@ TEST_F(DatabaseTest, MakeTableKeepsDeclaredTypesAndRefusesAnExistingTable) {
 
 TEST_F(DatabaseTest, EngineErrorsCarryNumbers) {
   EXPECT_EQ(ErrorNumber([&] { db_->OpenRecordset("select * from tbl_Missing"); }),
-            dberr::kTableNotFound);
-  EXPECT_EQ(ErrorNumber([&] { db_->Execute("delete * from tbl_Missing"); }), dberr::kTableNotFound);
-  EXPECT_EQ(ErrorNumber([&] { db_->OpenRecordset("select * form tbl_Account"); }), dberr::kSyntax);
+            err::kTableNotFound);
+  EXPECT_EQ(ErrorNumber([&] { db_->Execute("delete * from tbl_Missing"); }), err::kTableNotFound);
+  EXPECT_EQ(ErrorNumber([&] { db_->OpenRecordset("select * form tbl_Account"); }),
+            err::kSyntaxError);
   EXPECT_EQ(ErrorNumber([&] { db_->OpenRecordset("select * from tbl_Account where x='a"); }),
-            dberr::kSyntax);
+            err::kSyntaxError);
   EXPECT_EQ(ErrorNumber([&] { db_->Execute("delete from tbl_Account; drop table tbl_Account"); }),
-            dberr::kTextAfterStatement);
+            err::kTextAfterStatement);
   EXPECT_TRUE(db_->HasTable("tbl_account"));
 }
 
@@ -318,11 +316,11 @@ TEST_F(DatabaseTest, ParametersStayData) {
   rs->MoveNext();
   EXPECT_TRUE(rs->Eof());
   EXPECT_EQ(ErrorNumber([&] { db_->Query("select * from tbl_Account where I_QuestionNo=?", {}); }),
-            dberr::kTooFewParameters);
+            err::kTooFewParameters);
 }
 
 TEST_F(DatabaseTest, ExternalDatabaseClause) {
-  std::string source = folder_.File("it's ufdata.mdb");
+  std::string source = folder_.Sub("it's ufdata.mdb");
   MakeDatabase(source, {"create table code (id INTEGER, name TEXT)",
                         "insert into code values (1, 'a')", "insert into code values (2, 'b')"})
       ->Close();
@@ -343,14 +341,14 @@ TEST_F(DatabaseTest, ExternalDatabaseClause) {
   auto schemas = db_->OpenRecordset("select count(*) from pragma_database_list");
   EXPECT_EQ(schemas->Get(schemas->FieldNames()[0]).ToInt16(), 1);  // main alone
 
-  std::string missing = folder_.File("missing.mdb");
+  std::string missing = folder_.Sub("missing.mdb");
   EXPECT_EQ(ErrorNumber([&] { db_->OpenRecordset("select * from code in '" + missing + "'"); }),
-            dberr::kFileNotFound);
+            err::kFileNotFoundDb);
   EXPECT_FALSE(std::filesystem::exists(missing));
 
   SetDatabasePassword(source, "", "secret");
   EXPECT_EQ(ErrorNumber([&] { db_->OpenRecordset("select * from code in " + quoted); }),
-            dberr::kNotAValidPassword);
+            err::kNotAValidPassword);
 }
 
 TEST_F(DatabaseTest, TableDefinitionsAndHasField) {
@@ -359,7 +357,7 @@ TEST_F(DatabaseTest, TableDefinitionsAndHasField) {
   EXPECT_TRUE(HasField(*db_, "TBL_ANALYSISPAPER", "s_getscore"));
   EXPECT_FALSE(HasField(*db_, "tbl_AnalysisPaper", "S_SubjectiveGetScore"));
   EXPECT_FALSE(HasField(*db_, "tbl_Missing", "S_Score"));
-  EXPECT_EQ(ErrorNumber([&] { db_->Fields("tbl_Missing"); }), dberr::kItemNotFound);
+  EXPECT_EQ(ErrorNumber([&] { db_->Fields("tbl_Missing"); }), err::kItemNotFound);
 
   db_->AppendField("tbl_AnalysisPaper", {"S_SubjectiveGetScore", FieldType::kLong, 200});
   db_->RefreshTableDefs();
@@ -368,7 +366,7 @@ TEST_F(DatabaseTest, TableDefinitionsAndHasField) {
   EXPECT_EQ(ErrorNumber([&] {
               db_->AppendField("tbl_AnalysisPaper", {"s_SUBJECTIVEgetscore", FieldType::kLong});
             }),
-            dberr::kFieldExists);
+            err::kFieldExists);
   db_->AppendField("tbl_Account", {"c_newanswer", FieldType::kText, 0});
   EXPECT_EQ(db_->Fields("tbl_Account").back().type, FieldType::kText);
 }
@@ -390,15 +388,15 @@ TEST_F(DatabaseTest, TransactionsRollBackUnlessCommitted) {
   }
   EXPECT_EQ(ScalarText("select S_GetScore from tbl_Account"), "1");
   EXPECT_EQ(db_->OpenRecordset("tbl_Account")->RecordCount(), 2);
-  EXPECT_EQ(ErrorNumber([&] { db_->CommitTransaction(); }), dberr::kNoTransaction);
+  EXPECT_EQ(ErrorNumber([&] { db_->CommitTransaction(); }), err::kNoTransaction);
 }
 
 TEST_F(DatabaseTest, ClosedDatabaseFailsClearly) {
   auto rs = db_->OpenRecordset("tbl_Account", RecordsetType::kDynaset);
   db_->Close();
   EXPECT_FALSE(db_->IsOpen());
-  EXPECT_EQ(ErrorNumber([&] { db_->OpenRecordset("tbl_Account"); }), dberr::kObjectClosed);
-  EXPECT_EQ(ErrorNumber([&] { rs->Edit(); }), dberr::kObjectClosed);
+  EXPECT_EQ(ErrorNumber([&] { db_->OpenRecordset("tbl_Account"); }), err::kObjectClosed);
+  EXPECT_EQ(ErrorNumber([&] { rs->Edit(); }), err::kObjectClosed);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "dbengine/db_errors.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::db {
@@ -23,7 +23,7 @@ bool IsWordStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0
 bool IsWordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c >= 0x80; }
 
 [[noreturn]] void FailSyntax(std::string_view sql, std::string_view why) {
-  Fail(dberr::kSyntax, "查询表达式中的语法错误 (" + std::string(why) + "): " + std::string(sql));
+  Fail(err::kSyntaxError, "查询表达式中的语法错误 (" + std::string(why) + "): " + std::string(sql));
 }
 
 std::string QuoteString(std::string_view value) {

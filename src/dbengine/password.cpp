@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dbengine/connection.h"
-#include "dbengine/db_errors.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::db {
@@ -49,7 +49,7 @@ std::vector<unsigned char> Derive(const std::string& password,
   if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
                         static_cast<int>(salt.size()), iterations, EVP_sha256(),
                         static_cast<int>(hash.size()), hash.data()) != 1) {
-    Fail(dberr::kEngine, "数据库引擎错误: 无法计算密码校验值。");
+    Fail(err::kDatabaseEngine, "数据库引擎错误: 无法计算密码校验值。");
   }
   return hash;
 }
@@ -69,7 +69,7 @@ std::vector<std::string> SplitDollar(const std::string& text) {
 std::string HashPassword(const std::string& password) {
   std::vector<unsigned char> salt(kSaltBytes);
   if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1) {
-    Fail(dberr::kEngine, "数据库引擎错误: 无法取得随机数。");
+    Fail(err::kDatabaseEngine, "数据库引擎错误: 无法取得随机数。");
   }
   std::vector<unsigned char> hash = Derive(password, salt, kIterations);
   return std::string(kScheme) + "$" + std::to_string(kIterations) + "$" +

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "dbengine/connection.h"
-#include "dbengine/db_errors.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::db {
@@ -47,7 +47,7 @@ class SqliteRecordset final : public Recordset {
   void MoveLast() override { MoveTo(static_cast<long>(rows_.size()) - 1); }
   void MoveNext() override {
     EnsureOpen();
-    if (Eof()) Fail(dberr::kNoCurrentRecord, "无当前记录。");
+    if (Eof()) Fail(err::kNoCurrentRecord, "无当前记录。");
     CancelEdit();
     ++position_;
   }
@@ -63,7 +63,7 @@ class SqliteRecordset final : public Recordset {
   void Edit() override {
     CurrentRow();
     if (!not_editable_reason_.empty()) {
-      Fail(dberr::kReadOnly, "不能更新。数据库或对象为只读。(" + not_editable_reason_ + ")");
+      Fail(err::kReadOnly, "不能更新。数据库或对象为只读。(" + not_editable_reason_ + ")");
     }
     connection_->EnsureOpen();
     pending_.assign(columns_.size(), std::nullopt);
@@ -72,16 +72,16 @@ class SqliteRecordset final : public Recordset {
 
   void Set(std::string_view name, const Value& value) override {
     std::size_t index = RequireField(name);
-    if (!editing_) Fail(dberr::kUpdateWithoutEdit, "更新或取消更新时没有添加新记录或编辑。");
+    if (!editing_) Fail(err::kUpdateWithoutEdit, "更新或取消更新时没有添加新记录或编辑。");
     const Column& column = columns_[index];
     if (column.origin.empty()) {
-      Fail(dberr::kReadOnly, "字段 '" + column.name + "' 不能更新。");
+      Fail(err::kReadOnly, "字段 '" + column.name + "' 不能更新。");
     }
     pending_[index] = CoerceForColumn(value, column.affinity, column.name);
   }
 
   void Update() override {
-    if (!editing_) Fail(dberr::kUpdateWithoutEdit, "更新或取消更新时没有添加新记录或编辑。");
+    if (!editing_) Fail(err::kUpdateWithoutEdit, "更新或取消更新时没有添加新记录或编辑。");
     std::size_t row = CurrentRow();
     std::string sql = "UPDATE " + update_table_ + " SET ";
     std::vector<Value> params;
@@ -98,7 +98,7 @@ class SqliteRecordset final : public Recordset {
     params.emplace_back(rowids_[row]);
     connection_->Run(sql, params);
     if (sqlite3_changes(connection_->handle()) != 1) {
-      Fail(dberr::kRecordDeleted, "记录已被删除。");
+      Fail(err::kRecordDeleted, "记录已被删除。");
     }
     for (std::size_t i = 0; i < columns_.size(); ++i) {
       // Every column of the row that shows the same source column changes.
@@ -119,11 +119,11 @@ class SqliteRecordset final : public Recordset {
 
  private:
   void EnsureOpen() const {
-    if (closed_) Fail(dberr::kObjectClosed, "对象无效或不再被设置。");
+    if (closed_) Fail(err::kObjectClosed, "对象无效或不再被设置。");
   }
   void MoveTo(long position) {
     EnsureOpen();
-    if (rows_.empty()) Fail(dberr::kNoCurrentRecord, "无当前记录。");
+    if (rows_.empty()) Fail(err::kNoCurrentRecord, "无当前记录。");
     CancelEdit();
     position_ = position;
   }
@@ -131,7 +131,7 @@ class SqliteRecordset final : public Recordset {
   std::size_t CurrentRow() const {
     EnsureOpen();
     if (position_ < 0 || position_ >= static_cast<long>(rows_.size())) {
-      Fail(dberr::kNoCurrentRecord, "无当前记录。");
+      Fail(err::kNoCurrentRecord, "无当前记录。");
     }
     return static_cast<std::size_t>(position_);
   }
@@ -144,7 +144,7 @@ class SqliteRecordset final : public Recordset {
   std::size_t RequireField(std::string_view name) const {
     EnsureOpen();
     auto index = IndexOf(name);
-    if (!index) Fail(dberr::kItemNotFound, "在此集合中找不到项目。(" + std::string(name) + ")");
+    if (!index) Fail(err::kItemNotFound, "在此集合中找不到项目。(" + std::string(name) + ")");
     return *index;
   }
 

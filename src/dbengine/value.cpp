@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "dbengine/database.h"
-#include "dbengine/db_errors.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::db {
 namespace {
 
-[[noreturn]] void FailNull() { Fail(dberr::kInvalidUseOfNull, "无效使用 Null"); }
+[[noreturn]] void FailNull() { Fail(err::kInvalidUseOfNull, "无效使用 Null"); }
 [[noreturn]] void FailType() { Fail(err::kTypeMismatch, "类型不匹配"); }
 
 // The numeric content of a value; Null and binary values are refused.

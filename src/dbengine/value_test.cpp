@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dbengine/database.h"
-#include "dbengine/db_errors.h"
+#include "textnum/error.h"
 
 namespace pingfen::db {
 namespace {
@@ -36,7 +36,7 @@ TEST(ValueTest, SixteenBitReads) {
   EXPECT_EQ(ErrorNumber([] { Value(32768).ToInt16(); }), err::kOverflow);
   EXPECT_EQ(ErrorNumber([] { Value("40000").ToInt16(); }), err::kOverflow);
   EXPECT_EQ(ErrorNumber([] { Value("12abc").ToInt16(); }), err::kTypeMismatch);
-  EXPECT_EQ(ErrorNumber([] { Value().ToInt16(); }), dberr::kInvalidUseOfNull);
+  EXPECT_EQ(ErrorNumber([] { Value().ToInt16(); }), err::kInvalidUseOfNull);
   EXPECT_EQ(ErrorNumber([] { Value(Value::Blob{1}).ToReal(); }), err::kTypeMismatch);
   EXPECT_EQ(ErrorNumber([] { Value(1e30).ToInt64(); }), err::kOverflow);
   EXPECT_EQ(Value(" 7.25 ").ToReal(), 7.25);

@@ -5,9 +5,11 @@
 #include "engine/choice_fill_ping.h"
 #include "engine/field_cipher_io.h"
 #include "engine/graders.h"
+#include "engine/grading_context.h"
 #include "engine/paper_rows.h"
+#include "engine/question_types.h"
 #include "engine/score_writer.h"
-#include "session/session.h"
+#include "gradingdb/question_bank.h"
 #include "textnum/textnum.h"
 
 namespace pingfen {
@@ -19,21 +21,13 @@ std::int16_t Bitmask(std::string_view answer) {
   return textnum::ToInt16(textnum::LeadingNumber(answer));
 }
 
-constexpr std::int16_t kTrueFalseType = 27;
-
-std::unique_ptr<db::Database> OpenQuestionBank(Session& session) {
-  db::OpenOptions options;
-  options.connect = ";pwd=" + session.settings.Get(key::kQuestionBankPassword);
-  return db::Database::Open(
-      session.platform.NativePath(session.context.GradingFolder + "\\pbase.mdb"), options);
-}
-
 // The paper-wide rule for questions with several correct options. 0, Null,
 // an empty tbl_paper and a question bank that cannot be read all count as
 // all or nothing.
-std::int16_t ReadMoreChoiceRule(Session& session, std::int16_t type) {
+std::int16_t ReadMoreChoiceRule(const GradingContext& run, std::int16_t type) {
   try {
-    std::unique_ptr<db::Database> bank = OpenQuestionBank(session);
+    std::unique_ptr<db::Database> bank = db::OpenQuestionBank(
+        run.platform, run.grading_folder, run.settings.Get(key::kQuestionBankPassword));
     std::unique_ptr<db::Recordset> paper =
         bank->OpenRecordset("select I_MoreChoiceScore from tbl_paper");
     if (paper->RecordCount() == 0) return kAllOrNothing;
@@ -42,30 +36,30 @@ std::int16_t ReadMoreChoiceRule(Session& session, std::int16_t type) {
     const std::int16_t rule = value.ToInt16();
     return rule == 0 ? std::int16_t{kAllOrNothing} : rule;
   } catch (const Error& error) {
-    LogObjectiveTypeError(session, error, type);
+    LogObjectiveTypeError(run, error, type);
     return kAllOrNothing;
   }
 }
 
 // An answer of a true/false question that does not read as a number is
 // enciphered, whatever tbl_encrypt says.
-std::string PlainTrueFalse(Session& session, std::string answer) {
+std::string PlainTrueFalse(const GradingContext& run, std::string answer) {
   if (textnum::IsNumeric(answer)) return answer;
-  return DecipherField(session, std::move(answer), CipherMode::kAnswer);
+  return DecipherField(run, std::move(answer), CipherMode::kAnswer);
 }
 
-void GradeChoiceRow(Session& session, db::Recordset& paper, std::int16_t type, std::int16_t rule,
-                    ChoiceFillPing& compare) {
-  std::string standard = ReadAnswerField(session, paper, "M_TopicAns");
-  std::string answer = ReadAnswerField(session, paper, "M_StudentAnswer", /*null_as_empty=*/true);
-  if (type == kTrueFalseType) {
-    standard = PlainTrueFalse(session, std::move(standard));
-    answer = PlainTrueFalse(session, std::move(answer));
+void GradeChoiceRow(const GradingContext& run, db::Recordset& paper, std::int16_t type,
+                    std::int16_t rule, ChoiceFillPing& compare) {
+  std::string standard = ReadAnswerField(run, paper, "M_TopicAns");
+  std::string answer = ReadAnswerField(run, paper, "M_StudentAnswer", /*null_as_empty=*/true);
+  if (type == qtype::kTrueFalse) {
+    standard = PlainTrueFalse(run, std::move(standard));
+    answer = PlainTrueFalse(run, std::move(answer));
   }
-  const float full_score = ReadFullScore(session, paper);
+  const float full_score = ReadFullScore(run, paper);
   float score = 0.0f;
   if (!compare.ChoicesPING(standard, answer, rule, full_score, score)) throw *compare.LastError();
-  WriteQuestionScore(session, paper, score);
+  WriteQuestionScore(run, paper, score);
 }
 
 }  // namespace
@@ -73,18 +67,18 @@ void GradeChoiceRow(Session& session, db::Recordset& paper, std::int16_t type, s
 // A row that cannot be graded (Null convention or full score, a bitmask
 // beyond 16 bits, a cipher failure) is logged and keeps its old score; the
 // other rows of the type are graded all the same.
-void KRChoosePing(Session& session, std::int16_t type) {
+void KRChoosePing(const GradingContext& run, std::int16_t type) {
   try {
-    std::unique_ptr<db::Recordset> paper = OpenPaperRowsOfType(session, type);
+    std::unique_ptr<db::Recordset> paper = OpenPaperRowsOfType(run, type);
     if (paper->RecordCount() == 0) return;
     const std::int16_t rule =
-        type == kTrueFalseType ? std::int16_t{kAllOrNothing} : ReadMoreChoiceRule(session, type);
+        type == qtype::kTrueFalse ? std::int16_t{kAllOrNothing} : ReadMoreChoiceRule(run, type);
 
     ChoiceFillPing compare;
-    GradeRowsOfType(session, *paper, type,
-                    [&](db::Recordset& row) { GradeChoiceRow(session, row, type, rule, compare); });
+    GradeRowsOfType(run, *paper, type,
+                    [&](db::Recordset& row) { GradeChoiceRow(run, row, type, rule, compare); });
   } catch (const Error& error) {
-    LogObjectiveTypeError(session, error, type);
+    LogObjectiveTypeError(run, error, type);
   }
 }
 

@@ -98,7 +98,7 @@ TEST_P(ChoiceRuleTest, RuleComesFromTheQuestionBank) {
   paper.SetMoreChoiceRule(c.has_row ? std::optional<db::Value>(c.stored_rule) : std::nullopt);
   paper.AddQuestion({.number = 1, .type = 11, .convention = "5", .answer = "1"});
   paper.AddQuestion({.number = 2, .type = 11, .convention = "5", .answer = "5"});
-  KRChoosePing(paper.session(), 11);
+  KRChoosePing(paper.grading(), 11);
   EXPECT_EQ(paper.Score(1), c.score_ac_against_a);
   EXPECT_EQ(paper.Score(2), "2");
   EXPECT_EQ(paper.Log(), "");
@@ -116,7 +116,7 @@ TEST(KRChoosePingTest, WritesFinishedScoreTextOfEveryQuestion) {
   paper.AddQuestion({.number = 2, .type = 1, .full_score = "3", .convention = "4", .answer = "4"});
   paper.AddQuestion({.number = 3, .type = 1, .convention = "4", .answer = std::nullopt});
   paper.AddQuestion({.number = 4, .type = 11, .convention = "4", .answer = "4"});
-  KRChoosePing(paper.session(), 1);
+  KRChoosePing(paper.grading(), 1);
   EXPECT_EQ(paper.Score(1), "0.6");  // 0.66 cut down to one decimal
   EXPECT_EQ(paper.Score(2), "3");
   EXPECT_EQ(paper.Score(3), "0");
@@ -129,7 +129,7 @@ TEST(KRChoosePingTest, OddTenthsCutToHalfPoints) {
   paper.AddQuestion({.number = 1, .type = 1, .convention = "7", .answer = "1"});
   paper.AddQuestion(
       {.number = 2, .type = 1, .full_score = "2.7", .convention = "1", .answer = "1"});
-  KRChoosePing(paper.session(), 1);
+  KRChoosePing(paper.grading(), 1);
   EXPECT_EQ(paper.Score(1), "0.5");
   EXPECT_EQ(paper.Score(2), "2.5");
 }
@@ -138,14 +138,14 @@ TEST(KRChoosePingTest, TrueFalseIsAllOrNothingAndDeciphersAnswersThatAreNotNumbe
   GradingFixture paper({.more_choice_rule = 2});
   // Answers enciphered although tbl_encrypt says the group is plain.
   auto enciphered = [&](const char* text) {
-    return EncipherField(paper.session(), text, CipherMode::kAnswer);
+    return EncipherField(paper.grading(), text, CipherMode::kAnswer);
   };
   paper.AddQuestion({.number = 1, .type = 27, .convention = enciphered("-1"), .answer = "-1"});
   paper.AddQuestion({.number = 2, .type = 27, .convention = "0", .answer = enciphered("0")});
   paper.AddQuestion({.number = 3, .type = 27, .convention = "-1", .answer = ""});
   paper.AddQuestion({.number = 4, .type = 27, .convention = "-1", .answer = std::nullopt});
   paper.AddQuestion({.number = 5, .type = 27, .convention = "-1", .answer = "0"});
-  KRChoosePing(paper.session(), 27);
+  KRChoosePing(paper.grading(), 27);
   EXPECT_EQ(paper.Score(1), "2");
   EXPECT_EQ(paper.Score(2), "2");
   EXPECT_EQ(paper.Score(3), "0");
@@ -160,8 +160,8 @@ TEST(KRChoosePingTest, EncipheredGroupsAreReadAndWrittenEnciphered) {
   paper.AddQuestion({.number = 1, .type = 1, .full_score = "4", .convention = "15", .answer = "3"});
   paper.AddQuestion({.number = 2, .type = 27, .convention = "-1", .answer = "-1"});
   paper.AddQuestion({.number = 3, .type = 27, .convention = "-1", .answer = std::nullopt});
-  KRChoosePing(paper.session(), 1);
-  KRChoosePing(paper.session(), 27);
+  KRChoosePing(paper.grading(), 1);
+  KRChoosePing(paper.grading(), 27);
   for (int number : {1, 2, 3}) {
     ASSERT_TRUE(paper.StoredScore(number)) << number;
     EXPECT_FALSE(textnum::IsNumeric(*paper.StoredScore(number))) << number;
@@ -182,7 +182,7 @@ TEST(KRChoosePingTest, BadRowsAreLoggedAndTheOthersStillGraded) {
       {.number = 3, .type = 1, .full_score = "zwei", .convention = "1", .answer = "1"});
   paper.AddQuestion({.number = 4, .type = 1, .convention = "40000", .answer = "1"});
   paper.AddQuestion({.number = 5, .type = 1, .convention = "1", .answer = "1"});
-  KRChoosePing(paper.session(), 1);
+  KRChoosePing(paper.grading(), 1);
   EXPECT_EQ(paper.Score(1), "7");  // keeps its old score
   EXPECT_EQ(paper.Score(2), "<Null>");
   EXPECT_EQ(paper.Score(3), "<Null>");
@@ -200,7 +200,7 @@ TEST(KRChoosePingTest, MissingQuestionBankCountsAsAllOrNothing) {
   GradingFixture paper({.question_bank = false});
   paper.AddQuestion({.number = 1, .type = 11, .convention = "5", .answer = "1"});
   paper.AddQuestion({.number = 2, .type = 11, .convention = "5", .answer = "5"});
-  KRChoosePing(paper.session(), 11);
+  KRChoosePing(paper.grading(), 11);
   EXPECT_EQ(paper.Score(1), "0");
   EXPECT_EQ(paper.Score(2), "2");
   EXPECT_NE(paper.Log().find("错误来自KRChoosePing"), std::string::npos);
@@ -209,15 +209,15 @@ TEST(KRChoosePingTest, MissingQuestionBankCountsAsAllOrNothing) {
 TEST(KRChoosePingTest, MissingPaperTableIsLogged) {
   GradingFixture paper;
   paper.grading_db().Execute("drop table tbl_AnalysisPaper");
-  KRChoosePing(paper.session(), 1);
+  KRChoosePing(paper.grading(), 1);
   EXPECT_NE(paper.Log().find("错误来自KRChoosePing"), std::string::npos);
 }
 
 TEST(KRChoosePingTest, NoGradingDatabaseIsLogged) {
   GradingFixture paper;
   paper.session().GradingDb.reset();
-  KRChoosePing(paper.session(), 1);
-  GradeFillType(paper.session(), 26);
+  KRChoosePing(paper.grading(), 1);
+  GradeFillType(paper.grading(), 26);
   EXPECT_NE(paper.Log().find("424,\"错误来自KRChoosePing"), std::string::npos) << paper.Log();
 }
 

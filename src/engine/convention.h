@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "session/session.h"
+#include "runtime/grader_entry.h"
 
 namespace pingfen {
 

@@ -35,9 +35,9 @@ TEST_F(FieldCipherIoTest, ReadsDecipherOnlyTheEncipheredGroup) {
   paper_.AddQuestion({.number = 1, .full_score = "2.5", .convention = "5", .answer = "1"});
   auto row = Row(1);
   EXPECT_FALSE(textnum::IsNumeric(row->Get("S_Score").ToText()));
-  EXPECT_EQ(ReadScoreField(paper_.session(), *row, "S_Score"), "2.5");
-  EXPECT_EQ(ReadFullScore(paper_.session(), *row), 2.5f);
-  EXPECT_EQ(ReadAnswerField(paper_.session(), *row, "M_TopicAns"), "5");
+  EXPECT_EQ(ReadScoreField(paper_.grading(), *row, "S_Score"), "2.5");
+  EXPECT_EQ(ReadFullScore(paper_.grading(), *row), 2.5f);
+  EXPECT_EQ(ReadAnswerField(paper_.grading(), *row, "M_TopicAns"), "5");
 }
 
 TEST_F(FieldCipherIoTest, NullIsAnErrorUnlessItMayReadAsEmpty) {
@@ -47,10 +47,10 @@ TEST_F(FieldCipherIoTest, NullIsAnErrorUnlessItMayReadAsEmpty) {
                       .answer = std::nullopt});
   auto row = Row(1);
   Session& session = paper_.session();
-  EXPECT_EQ(ErrorNumber([&] { ReadFullScore(session, *row); }), err::kInvalidUseOfNull);
-  EXPECT_EQ(ErrorNumber([&] { ReadAnswerField(session, *row, "M_TopicAns"); }),
+  EXPECT_EQ(ErrorNumber([&] { ReadFullScore(session.Grading(), *row); }), err::kInvalidUseOfNull);
+  EXPECT_EQ(ErrorNumber([&] { ReadAnswerField(session.Grading(), *row, "M_TopicAns"); }),
             err::kInvalidUseOfNull);
-  EXPECT_EQ(ReadAnswerField(session, *row, "M_StudentAnswer", true), "");
+  EXPECT_EQ(ReadAnswerField(session.Grading(), *row, "M_StudentAnswer", true), "");
 }
 
 TEST_F(FieldCipherIoTest, FullScoresThatAreNotNumbers) {
@@ -58,23 +58,23 @@ TEST_F(FieldCipherIoTest, FullScoresThatAreNotNumbers) {
   paper_.AddQuestion({.number = 2, .full_score = "1e39"});
   paper_.AddQuestion({.number = 3, .full_score = ""});
   Session& session = paper_.session();
-  EXPECT_EQ(ErrorNumber([&] { ReadFullScore(session, *Row(1)); }), err::kTypeMismatch);
-  EXPECT_EQ(ErrorNumber([&] { ReadFullScore(session, *Row(2)); }), err::kOverflow);
-  EXPECT_EQ(ErrorNumber([&] { ReadFullScore(session, *Row(3)); }), err::kTypeMismatch);
+  EXPECT_EQ(ErrorNumber([&] { ReadFullScore(session.Grading(), *Row(1)); }), err::kTypeMismatch);
+  EXPECT_EQ(ErrorNumber([&] { ReadFullScore(session.Grading(), *Row(2)); }), err::kOverflow);
+  EXPECT_EQ(ErrorNumber([&] { ReadFullScore(session.Grading(), *Row(3)); }), err::kTypeMismatch);
 }
 
 TEST_F(FieldCipherIoTest, PlainTextInAnEncipheredGroupIsACipherError) {
   paper_.grading_db().Execute(
       "insert into tbl_AnalysisPaper (I_QuestionNo, S_Score) values (9, '2')");
-  EXPECT_EQ(ErrorNumber([&] { ReadFullScore(paper_.session(), *Row(9)); }), err::kCipherFailed);
+  EXPECT_EQ(ErrorNumber([&] { ReadFullScore(paper_.grading(), *Row(9)); }), err::kCipherFailed);
 }
 
 TEST_F(FieldCipherIoTest, SetGroupFieldEnciphersWhenTheGroupSaysSo) {
   paper_.AddQuestion({.number = 1});
   auto row = Row(1);
   row->Edit();
-  SetGroupField(paper_.session(), *row, "S_GetScore", "1.5", group::kScore, CipherMode::kScore);
-  SetGroupField(paper_.session(), *row, "M_StudentAnswer", "3", group::kAnswer,
+  SetGroupField(paper_.grading(), *row, "S_GetScore", "1.5", group::kScore, CipherMode::kScore);
+  SetGroupField(paper_.grading(), *row, "M_StudentAnswer", "3", group::kAnswer,
                 CipherMode::kAnswer);
   row->Update();
   EXPECT_EQ(paper_.Score(1), "1.5");
@@ -84,21 +84,21 @@ TEST_F(FieldCipherIoTest, SetGroupFieldEnciphersWhenTheGroupSaysSo) {
 
 TEST_F(FieldCipherIoTest, GroupSettingIsAskedAgainForEveryValue) {
   Session& session = paper_.session();
-  EXPECT_TRUE(IsGroupEnciphered(session, group::kScore));
+  EXPECT_TRUE(IsGroupEnciphered(session.Grading(), group::kScore));
   paper_.SetEnciphered("s_score", 0);
-  EXPECT_FALSE(IsGroupEnciphered(session, group::kScore));
+  EXPECT_FALSE(IsGroupEnciphered(session.Grading(), group::kScore));
   paper_.grading_db().Execute("delete from tbl_encrypt");
-  EXPECT_FALSE(IsGroupEnciphered(session, group::kScore));
+  EXPECT_FALSE(IsGroupEnciphered(session.Grading(), group::kScore));
   EXPECT_EQ(paper_.Log(), "");
   paper_.grading_db().Execute("drop table tbl_encrypt");
-  EXPECT_FALSE(IsGroupEnciphered(session, group::kScore));
+  EXPECT_FALSE(IsGroupEnciphered(session.Grading(), group::kScore));
   EXPECT_NE(paper_.Log().find("错误来自GetJiaMiMode"), std::string::npos);
 }
 
 TEST_F(FieldCipherIoTest, EmptyTextDeciphersToEmpty) {
-  EXPECT_EQ(DecipherField(paper_.session(), "", CipherMode::kAnswer), "");
-  const std::string enciphered = EncipherField(paper_.session(), "", CipherMode::kAnswer);
-  EXPECT_EQ(DecipherField(paper_.session(), enciphered, CipherMode::kAnswer), "");
+  EXPECT_EQ(DecipherField(paper_.grading(), "", CipherMode::kAnswer), "");
+  const std::string enciphered = EncipherField(paper_.grading(), "", CipherMode::kAnswer);
+  EXPECT_EQ(DecipherField(paper_.grading(), enciphered, CipherMode::kAnswer), "");
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include "engine/convention.h"
 #include "engine/field_cipher_io.h"
 #include "engine/graders.h"
+#include "engine/grading_context.h"
 #include "engine/paper_rows.h"
 #include "engine/score_writer.h"
-#include "session/session.h"
 #include "textnum/textnum.h"
 
 namespace pingfen {
@@ -17,11 +17,11 @@ bool StartsSubjective(std::string_view text) {
   return textnum::ToUpperAscii(text.substr(0, kSubjectiveMark.size())) == kSubjectiveMark;
 }
 
-void GradeFillRow(Session& session, db::Recordset& paper, std::int16_t type, bool has_flag_column,
-                  ChoiceFillPing& compare) {
-  std::string standard = ReadAnswerField(session, paper, "M_TopicAns");
-  std::string answer = ReadAnswerField(session, paper, "M_StudentAnswer", /*null_as_empty=*/true);
-  const float full_score = ReadFullScore(session, paper);
+void GradeFillRow(const GradingContext& run, db::Recordset& paper, std::int16_t type,
+                  bool has_flag_column, ChoiceFillPing& compare) {
+  std::string standard = ReadAnswerField(run, paper, "M_TopicAns");
+  std::string answer = ReadAnswerField(run, paper, "M_StudentAnswer", /*null_as_empty=*/true);
+  const float full_score = ReadFullScore(run, paper);
 
   std::string flags;
   if (has_flag_column) {
@@ -36,10 +36,10 @@ void GradeFillRow(Session& session, db::Recordset& paper, std::int16_t type, boo
   bool has_wrong = false;
   if (!compare.FillPING1(standard, answer, flags, full_score, score, has_wrong)) {
     // Flags without a blank: logged, and the question scores nothing.
-    LogObjectiveTypeError(session, *compare.LastError(), type);
+    LogObjectiveTypeError(run, *compare.LastError(), type);
     score = 0.0f;
   }
-  WriteQuestionScore(session, paper, score);
+  WriteQuestionScore(run, paper, score);
 }
 
 }  // namespace
@@ -47,18 +47,18 @@ void GradeFillRow(Session& session, db::Recordset& paper, std::int16_t type, boo
 // A row that cannot be graded (Null convention, full score or blank flags, a
 // full score that is not a number, a cipher failure) is logged and keeps its
 // old score; the other rows of the type are graded all the same.
-void GradeFillType(Session& session, std::int16_t type) {
+void GradeFillType(const GradingContext& run, std::int16_t type) {
   try {
-    std::unique_ptr<db::Recordset> paper = OpenPaperRowsOfType(session, type);
+    std::unique_ptr<db::Recordset> paper = OpenPaperRowsOfType(run, type);
     if (paper->RecordCount() == 0) return;
     const bool has_flag_column = paper->HasField("C_IsSubjective");
 
     ChoiceFillPing compare;
-    GradeRowsOfType(session, *paper, type, [&](db::Recordset& row) {
-      GradeFillRow(session, row, type, has_flag_column, compare);
+    GradeRowsOfType(run, *paper, type, [&](db::Recordset& row) {
+      GradeFillRow(run, row, type, has_flag_column, compare);
     });
   } catch (const Error& error) {
-    LogObjectiveTypeError(session, error, type);
+    LogObjectiveTypeError(run, error, type);
   }
 }
 

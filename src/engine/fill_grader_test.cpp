@@ -115,7 +115,7 @@ TEST(GradeFillTypeTest, FlagsComeFromTheConventionWithoutTheColumn) {
   paper.AddQuestion(
       {.number = 2, .type = 26, .convention = "China#中国@Beijing", .answer = "china@beijing"});
   paper.AddQuestion({.number = 3, .type = 26, .convention = "x", .answer = std::nullopt});
-  GradeFillType(paper.session(), 26);
+  GradeFillType(paper.grading(), 26);
   EXPECT_EQ(paper.Score(1), "2");
   EXPECT_EQ(paper.Score(2), "2");
   EXPECT_EQ(paper.Score(3), "0");
@@ -136,7 +136,7 @@ TEST(GradeFillTypeTest, FlagsComeFromTheColumnWhenItExists) {
                      .convention = "a@b@c",
                      .answer = "a@x@c",
                      .subjective = "F|F|F"});
-  GradeFillType(paper.session(), 26);
+  GradeFillType(paper.grading(), 26);
   EXPECT_EQ(paper.Score(1), "2");
   EXPECT_EQ(paper.Score(2), "2");
 }
@@ -161,7 +161,7 @@ TEST(GradeFillTypeTest, BadRowsAreLoggedAndDoNotTakeAnotherRowsScore) {
   paper.AddQuestion(
       {.number = 5, .type = 26, .convention = std::nullopt, .answer = "a", .subjective = "F"});
   paper.AddQuestion({.number = 6, .type = 26, .convention = "a", .answer = "a", .subjective = "F"});
-  GradeFillType(paper.session(), 26);
+  GradeFillType(paper.grading(), 26);
   EXPECT_EQ(paper.Score(1), "2");
   EXPECT_EQ(paper.Score(2), "0");  // no blank in its flags: nothing, not question 1's score
   EXPECT_EQ(paper.Score(3), "9");  // Null flags: keeps its old score
@@ -182,7 +182,7 @@ TEST(GradeFillTypeTest, EncipheredAnswersAndScores) {
       {.number = 1, .type = 28, .full_score = "3", .convention = "A@B@C", .answer = "A@C@B"});
   paper.AddQuestion({.number = 2, .type = 28, .convention = R"(a\@b@c)", .answer = R"(a\@b@c)"});
   paper.AddQuestion({.number = 3, .type = 28, .convention = "a", .answer = std::nullopt});
-  GradeFillType(paper.session(), 28);
+  GradeFillType(paper.grading(), 28);
   for (int number : {1, 2, 3}) {
     ASSERT_TRUE(paper.StoredScore(number)) << number;
     EXPECT_FALSE(textnum::IsNumeric(*paper.StoredScore(number))) << number;
@@ -200,7 +200,7 @@ TEST(GradeFillTypeTest, ProportionalScoreIsRoundedThenCut) {
   // 2 of 7 blanks of 1 point: 0.2857143, rounded to 0.29, cut to 0.2.
   paper.AddQuestion(
       {.number = 2, .type = 26, .full_score = "1", .convention = "a@b@c@d@e@f@g", .answer = "a@b"});
-  GradeFillType(paper.session(), 26);
+  GradeFillType(paper.grading(), 26);
   EXPECT_EQ(paper.Score(1), "0.6");
   EXPECT_EQ(paper.Score(2), "0.2");
 }

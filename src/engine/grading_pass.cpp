@@ -8,9 +8,11 @@
 
 #include "dbengine/database.h"
 #include "engine/field_cipher_io.h"
+#include "engine/grading_context.h"
 #include "engine/paper_rows.h"
+#include "engine/question_types.h"
+#include "dbengine/database.h"
 #include "runtime/error.h"
-#include "session/session.h"
 #include "textnum/textnum.h"
 
 namespace pingfen {
@@ -20,7 +22,6 @@ namespace {
 constexpr std::array<std::string_view, 6> kFillTypeNames = {"有序题", "填空题", "改错题",
                                                             "论述题", "简答题", "问答题"};
 constexpr std::string_view kTrueFalseName = "是非题";
-constexpr std::int16_t kChineseTyping = 3;
 
 bool IsFillTypeName(std::string_view name) {
   for (std::string_view fill : kFillTypeNames) {
@@ -45,22 +46,22 @@ void ReadTypeRow(const db::Recordset& row, TypeRow& type_row) {
 
 // A full score that does not read as a number cannot set the flag; its own
 // grader reports it when the question is graded.
-void ScanOddTenths(Session& session) {
-  if (session.OddTenths) return;
+void ScanOddTenths(const GradingContext& run) {
+  if (run.odd_tenths) return;
   // One read transaction: the file is locked once for the scan, not per row,
   // and tbl_encrypt cannot change under it, so its answer holds for the scan.
-  db::Transaction read_only(*session.GradingDb);
-  const bool enciphered = IsGroupEnciphered(session, group::kScore);
-  auto scores = session.GradingDb->OpenRecordset("select S_Score from tbl_AnalysisPaper");
+  db::Transaction read_only(*run.grading_db);
+  const bool enciphered = IsGroupEnciphered(run, group::kScore);
+  auto scores = run.grading_db->OpenRecordset("select S_Score from tbl_AnalysisPaper");
   for (; !scores->Eof(); scores->MoveNext()) {
     const db::Value& stored = scores->Get("S_Score");
     if (stored.IsNull()) continue;
     try {
       std::string text = stored.ToText();
-      if (enciphered) text = DecipherField(session, std::move(text), CipherMode::kScore);
+      if (enciphered) text = DecipherField(run, std::move(text), CipherMode::kScore);
       if (!textnum::IsNumeric(text)) continue;
       if (HasOddTenths(textnum::ToNumber(text))) {
-        session.OddTenths = true;
+        run.odd_tenths = true;
         break;
       }
     } catch (const Error&) {
@@ -72,10 +73,10 @@ void ScanOddTenths(Session& session) {
 }
 
 // Whether the type holds a question of the run's QuestionFilter.
-bool TypeSelected(Session& session, std::int16_t type) {
-  const std::vector<std::int16_t>& filter = session.context.QuestionFilter;
+bool TypeSelected(const GradingContext& run, std::int16_t type) {
+  const std::vector<std::int16_t>& filter = run.question_filter;
   if (filter.empty()) return true;
-  auto questions = OpenPaperRowsOfType(session, type);
+  auto questions = OpenPaperRowsOfType(run, type);
   std::vector<std::string> numbers;
   for (; !questions->Eof(); questions->MoveNext()) {
     numbers.push_back(questions->Get("I_QuestionNo").ToText());
@@ -99,13 +100,13 @@ bool TypeSelected(Session& session, std::int16_t type) {
 // Graders log their own errors; one that still escapes is logged here and
 // the next type is graded all the same.
 template <typename Grade>
-void RunGrader(Session& session, std::string_view grader_name, Grade grade) {
+void RunGrader(const GradingContext& run, std::string_view grader_name, Grade grade) {
   try {
     grade();
   } catch (const Error& e) {
-    session.log.LogError(e.number(), "错误来自" + std::string(grader_name), e.description());
+    run.log.LogError(e.number(), "错误来自" + std::string(grader_name), e.description());
   } catch (const std::exception& e) {
-    session.log.LogError(err::kDatabaseEngine, "错误来自" + std::string(grader_name), e.what());
+    run.log.LogError(err::kDatabaseEngine, "错误来自" + std::string(grader_name), e.what());
   }
 }
 
@@ -114,28 +115,28 @@ void RunGrader(Session& session, std::string_view grader_name, Grade grade) {
 // around operation types: no transaction stays open while a grader program
 // runs.)
 template <typename Grade>
-void RunGraderInTransaction(Session& session, std::string_view grader_name, Grade grade) {
-  db::Transaction transaction(*session.GradingDb);
-  RunGrader(session, grader_name, grade);
+void RunGraderInTransaction(const GradingContext& run, std::string_view grader_name, Grade grade) {
+  db::Transaction transaction(*run.grading_db);
+  RunGrader(run, grader_name, grade);
   transaction.Commit();
 }
 
-void GradeType(Session& session, const TypeRow& row, OperationGrader& operations,
+void GradeType(const GradingContext& run, const TypeRow& row, OperationGrader& operations,
                ProgressObserver& progress, std::string_view edition_comment) {
   switch (row.type) {
-    case 1:
-    case 11:
+    case qtype::kChoice:
+    case qtype::kMultipleChoice:
       progress.ShowProgress("正在处理选择题部分……");
-      RunGraderInTransaction(session, "KRChoosePing", [&] { KRChoosePing(session, row.type); });
+      RunGraderInTransaction(run, "KRChoosePing", [&] { KRChoosePing(run, row.type); });
       return;
-    case 2:
-    case 3:
-    case 12:
+    case qtype::kEnglishTyping:
+    case qtype::kChineseTyping:
+    case qtype::kTyping:
       // The Chinese typing question is graded again after every typing type.
       progress.ShowProgress("正在处理打字题部分……");
-      RunGraderInTransaction(session, "pingEtype", [&] {
-        pingEtype(session, row.type);
-        pingEtype(session, kChineseTyping);
+      RunGraderInTransaction(run, "pingEtype", [&] {
+        pingEtype(run, row.type);
+        pingEtype(run, qtype::kChineseTyping);
       });
       return;
     default:
@@ -145,13 +146,13 @@ void GradeType(Session& session, const TypeRow& row, OperationGrader& operations
     const bool shown_as_ordered = edition_comment == kGuangdongEdition && row.name == "填空题";
     progress.ShowProgress("正在处理" + (shown_as_ordered ? std::string("有序题") : row.name) +
                           "部分……");
-    RunGraderInTransaction(session, "GradeFillType", [&] { GradeFillType(session, row.type); });
+    RunGraderInTransaction(run, "GradeFillType", [&] { GradeFillType(run, row.type); });
   } else if (row.name == kTrueFalseName) {
     progress.ShowProgress("正在处理是非题部分……");
-    RunGraderInTransaction(session, "KRChoosePing", [&] { KRChoosePing(session, row.type); });
+    RunGraderInTransaction(run, "KRChoosePing", [&] { KRChoosePing(run, row.type); });
   } else {
-    RunGrader(session, "PingTypeScore",
-              [&] { operations.PingTypeScore(session, row.type, row.grader_program, row.name); });
+    RunGrader(run, "PingTypeScore",
+              [&] { operations.PingTypeScore(run, row.type, row.grader_program, row.name); });
   }
 }
 
@@ -165,23 +166,23 @@ bool HasOddTenths(double full_score) {
   return digit != '0' && digit != '5';
 }
 
-void GradingPass(Session& session, OperationGrader& operations, ProgressObserver& progress,
+void GradingPass(const GradingContext& run, OperationGrader& operations, ProgressObserver& progress,
                  std::string_view edition_comment) {
   try {
-    ScanOddTenths(session);
-    auto types = session.GradingDb->OpenRecordset(
+    ScanOddTenths(run);
+    auto types = run.grading_db->OpenRecordset(
         "Select * From Tbl_QuestionType Where I_TypeID In "
         "(SELECT I_TypeID From Tbl_AnalysisPaper Group by I_TypeID)");
     TypeRow row;
     for (; !types->Eof(); types->MoveNext()) {
       ReadTypeRow(*types, row);
-      if (!TypeSelected(session, row.type)) continue;
-      GradeType(session, row, operations, progress, edition_comment);
+      if (!TypeSelected(run, row.type)) continue;
+      GradeType(run, row, operations, progress, edition_comment);
     }
     types->Close();
   } catch (const Error& e) {
     // The questions not graded yet keep the scores they had.
-    session.log.LogError(e.number(), "错误来自GradingPass", e.description());
+    run.log.LogError(e.number(), "错误来自GradingPass", e.description());
   }
 }
 

@@ -11,7 +11,7 @@
 
 namespace pingfen {
 
-struct Session;
+struct GradingContext;
 
 // The edition whose progress line calls the "填空题" types "有序题".
 inline constexpr std::string_view kGuangdongEdition = "广东版";
@@ -19,10 +19,10 @@ inline constexpr std::string_view kGuangdongEdition = "广东版";
 // Grades every question type of the paper that holds a question of the run's
 // QuestionFilter (every type when the filter is empty): choice and
 // true/false types, fill-in types, typing types, and operation types through
-// `operations`. Sets session.OddTenths when a full score has a tenths digit
+// `operations`. Sets run.odd_tenths when a full score has a tenths digit
 // other than 0 or 5 (never clears it). Shows one progress line per objective
 // or typing type. An error outside the graders ends the pass (logged).
-void GradingPass(Session& session, OperationGrader& operations, ProgressObserver& progress,
+void GradingPass(const GradingContext& run, OperationGrader& operations, ProgressObserver& progress,
                  std::string_view edition_comment);
 
 // True when the full score's tenths digit is neither 0 nor 5 (2.3, 1.25).

@@ -8,6 +8,7 @@
 
 #include "dbengine/testing/test_db.h"
 #include "engine/field_cipher_io.h"
+#include "gradingdb/testing/database_files.h"
 #include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
 #include "session/session.h"
@@ -29,7 +30,7 @@ void PrintTo(const OperationCall& call, std::ostream* out) {
 
 class RecordingOperations : public OperationGrader {
  public:
-  void PingTypeScore(Session&, std::int16_t type, const std::string& grader_program,
+  void PingTypeScore(const GradingContext&, std::int16_t type, const std::string& grader_program,
                      const std::string& type_name) override {
     calls.push_back({type, grader_program, type_name});
     if (failing_types.count(type)) throw Error(err::kDatabaseEngine, "grader broke");
@@ -84,7 +85,7 @@ class GradingPassTest : public testing::Test {
     return textnum::AnsiToUtf8(*bytes, "GB18030").value_or("<not GB18030>");
   }
   void Run(std::string_view edition = "") {
-    GradingPass(session_, operations_, progress_, edition);
+    GradingPass(session_.Grading(), operations_, progress_, edition);
   }
 
   FakePlatform platform_;
@@ -124,8 +125,8 @@ TEST_F(GradingPassTest, OddTenthsFlagFollowsTheFullScores) {
 TEST_F(GradingPassTest, OddTenthsScanDeciphersEncipheredFullScores) {
   Exec("insert into tbl_encrypt values ('s_score', 1)");
   AddType(40, "Word操作", "w.exe");
-  AddQuestion(1, 40, EncipherField(session_, "2.5", CipherMode::kScore));
-  AddQuestion(2, 40, EncipherField(session_, "2.3", CipherMode::kScore));
+  AddQuestion(1, 40, EncipherField(session_.Grading(), "2.5", CipherMode::kScore));
+  AddQuestion(2, 40, EncipherField(session_.Grading(), "2.3", CipherMode::kScore));
   Run();
   EXPECT_TRUE(session_.OddTenths);
   EXPECT_EQ(operations_.calls.size(), 1u);

@@ -9,6 +9,7 @@
 
 #include "engine/convention.h"
 #include "engine/field_cipher_io.h"
+#include "engine/grading_context.h"
 #include "engine/operation_app_windows.h"
 #include "engine/operation_command_line.h"
 #include "engine/operation_dates.h"
@@ -19,7 +20,6 @@
 #include "engine/score_text.h"
 #include "runtime/error.h"
 #include "runtime/os_helpers.h"
-#include "session/session.h"
 #include "textnum/textnum.h"
 
 namespace pingfen {
@@ -33,16 +33,14 @@ constexpr double kDefaultGraderTimeoutSeconds = 240;
 constexpr double kLongestGraderTimeoutSeconds = 24 * 3600;
 // A part convention shorter than this ("[*" pieces) holds no grader part.
 constexpr std::size_t kMinPartLength = 6;
-// The number given to a failure that carries no error number of its own.
-constexpr int kInternalError = 51;
 
 bool Contains(std::string_view text, std::string_view word) {
   return textnum::FindNoCase(text, word) != std::string_view::npos;
 }
 
 // The grader time-out; the setting may hold fractions of a second.
-milliseconds GraderTimeout(const Session& session) {
-  const std::string text = textnum::Trim(session.settings.Get(key::kGraderTimeoutSeconds));
+milliseconds GraderTimeout(const GradingContext& run) {
+  const std::string text = textnum::Trim(run.settings.Get(key::kGraderTimeoutSeconds));
   double seconds = textnum::IsNumeric(text) ? textnum::LeadingNumber(text) : 0;
   if (!(seconds > 0)) seconds = kDefaultGraderTimeoutSeconds;
   seconds = std::min(seconds, kLongestGraderTimeoutSeconds);
@@ -50,19 +48,17 @@ milliseconds GraderTimeout(const Session& session) {
 }
 
 // The examinee folder as the run knows it, with its trailing separator.
-std::string ExamineeFolder(const Session& session) {
-  return WithTrailingSeparator(session.context.ExamineeFolder);
-}
+std::string ExamineeFolder(const GradingContext& run) { return WithTrailingSeparator(run.examinee_folder); }
 
 // A folder as the grader process must be given it: native, with a trailing
 // separator.
-std::string NativeFolder(const Session& session, const std::string& folder) {
+std::string NativeFolder(const GradingContext& run, const std::string& folder) {
   if (folder.empty()) return folder;
-  return WithTrailingSeparator(session.platform.NativePath(folder));
+  return WithTrailingSeparator(run.platform.NativePath(folder));
 }
 
-bool Selected(const Session& session, std::int32_t question_no) {
-  const auto& filter = session.context.QuestionFilter;
+bool Selected(const GradingContext& run, std::int32_t question_no) {
+  const auto& filter = run.question_filter;
   if (filter.empty()) return true;
   for (std::int16_t n : filter) {
     if (n == question_no) return true;
@@ -81,21 +77,21 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-void LogTypeError(Session& session, const Error& error, std::int16_t type) {
-  session.log.createlog(error.number(), "错误来自PingTypeScore  " + error.description() +
-                                            "   试题类型序号" + std::to_string(type));
+void LogTypeError(const GradingContext& run, const Error& error, std::int16_t type) {
+  run.log.createlog(error.number(), "错误来自PingTypeScore  " + error.description() +
+                                        "   试题类型序号" + std::to_string(type));
 }
 
 // Copies the examinee's mail database "outlook<n>.mdb" into the staging
 // folder as "outlook.mdb", the file a mail grader inspects.
-void StageMailDatabase(Session& session, const std::string& staging_folder,
+void StageMailDatabase(const GradingContext& run, const std::string& staging_folder,
                        std::int32_t staging_number) {
-  Platform& platform = session.platform;
+  Platform& platform = run.platform;
   if (!platform.FolderExists(staging_folder) && !platform.CreateFolders(staging_folder)) {
     throw Error(err::kPathNotFound);
   }
   const std::string name = "outlook" + std::to_string(staging_number) + ".mdb";
-  std::optional<std::string> source = FindFileNoCase(platform, ExamineeFolder(session), name);
+  std::optional<std::string> source = FindFileNoCase(platform, ExamineeFolder(run), name);
   if (!source) throw Error(err::kFileNotFound);
   if (!platform.CopyFile(*source, JoinPath(staging_folder, "outlook.mdb"), true)) {
     throw Error(err::kPathFileAccess);
@@ -115,17 +111,17 @@ struct GraderStart {
 ExternalOperationGrader::ExternalOperationGrader(GraderWaitScreen* wait_screen)
     : screen_(wait_screen ? wait_screen : &no_screen_) {}
 
-void ExternalOperationGrader::PingTypeScore(Session& session, std::int16_t type,
+void ExternalOperationGrader::PingTypeScore(const GradingContext& run, std::int16_t type,
                                             const std::string& grader_program,
                                             const std::string& type_name) {
   bool graded_one = false;
   try {
-    auto paper = OpenPaperRowsOfType(session, type);
+    auto paper = OpenPaperRowsOfType(run, type);
     for (; !paper->Eof(); paper->MoveNext()) {
       try {
-        if (GradePaperRow(session, *paper, type, grader_program, type_name)) graded_one = true;
+        if (GradePaperRow(run, *paper, type, grader_program, type_name)) graded_one = true;
       } catch (const Error& error) {
-        LogTypeError(session, error, type);
+        LogTypeError(run, error, type);
         if (!graded_one) {
           screen_->ShowProgress("");
           return;
@@ -134,55 +130,53 @@ void ExternalOperationGrader::PingTypeScore(Session& session, std::int16_t type,
     }
     paper->Close();
   } catch (const Error& error) {
-    LogTypeError(session, error, type);
+    LogTypeError(run, error, type);
     screen_->ShowProgress("");
     return;
   }
   for (const char* window_class : {kWordWindowClass, kExcelWindowClass, kPowerPointWindowClass}) {
-    CloseAppWindows(session.platform, window_class, true, true);
+    CloseAppWindows(run.platform, window_class, true, true);
   }
   screen_->ShowProgress("");
 }
 
-bool ExternalOperationGrader::GradePaperRow(Session& session, db::Recordset& paper,
+bool ExternalOperationGrader::GradePaperRow(const GradingContext& run, db::Recordset& paper,
                                             std::int16_t type, const std::string& grader_program,
                                             const std::string& type_name) {
   GraderResult result;
   const bool has_convention = !paper.Get("M_TopicAns").IsNull();
   if (has_convention) {
-    const std::string convention = ReadAnswerField(session, paper, "M_TopicAns");
-    const float full_score = paper.Get("S_Score").IsNull() ? 0.0f : ReadFullScore(session, paper);
+    const std::string convention = ReadAnswerField(run, paper, "M_TopicAns");
+    const float full_score = paper.Get("S_Score").IsNull() ? 0.0f : ReadFullScore(run, paper);
     OperationQuestion question;
     const db::Value& number = paper.Get("I_QuestionNo");
     question.number = number.IsNull() ? 0 : number.ToInt32();
-    const DateTime today = session.platform.Now();
+    const DateTime today = run.platform.Now();
     question.judging_date = JudgingDateText(paper.Get("d_currentdate"), today);
-    session.JudgingDate = question.judging_date;  // answer generation works on this date
+    run.judging_date = question.judging_date;  // answer generation works on this date
     question.handin_date = DateText(today);
-    if (Contains(convention, "recycled")) session.RecycleBinRequested = true;
+    if (Contains(convention, "recycled")) run.recycle_bin_requested = true;
 
-    if (!Selected(session, question.number)) {
+    if (!Selected(run, question.number)) {
       // Outside the question filter: not graded, scored 0.
     } else if (Contains(convention, "[*") && Contains(convention, "*]")) {
-      result = GradeMultiPart(session, question, convention, type, type_name, full_score);
+      result = GradeMultiPart(run, question, convention, type, type_name, full_score);
     } else {
-      result = GradeConvention(session, question, convention, grader_program, type, type_name,
-                               full_score);
+      result =
+          GradeConvention(run, question, convention, grader_program, type, type_name, full_score);
     }
   }
   paper.Edit();
-  SetGroupField(session, paper, "S_GetScore", FinishScore(result.score, session.OddTenths),
-                group::kScore, CipherMode::kScore);
+  SetGroupField(run, paper, "S_GetScore", FinishScore(result.score, run.odd_tenths), group::kScore,
+                CipherMode::kScore);
   paper.Set("m_error", db::Value(result.notes));
   paper.Update();
   return has_convention;
 }
 
-GraderResult ExternalOperationGrader::GradeMultiPart(Session& session, OperationQuestion& question,
-                                                     const std::string& convention,
-                                                     std::int16_t type,
-                                                     const std::string& type_name,
-                                                     float full_score) {
+GraderResult ExternalOperationGrader::GradeMultiPart(
+    const GradingContext& run, OperationQuestion& question, const std::string& convention,
+    std::int16_t type, const std::string& type_name, float full_score) {
   std::vector<std::string> parts;
   for (std::string& piece : SplitPlain(convention, "[*")) {
     if (textnum::Utf8Length(piece) >= kMinPartLength) parts.push_back(std::move(piece));
@@ -196,23 +190,20 @@ GraderResult ExternalOperationGrader::GradeMultiPart(Session& session, Operation
   for (const std::string& part : parts) {
     const float share = Share(GetTotalFromFlag(part), sum, full_score);
     GraderResult result =
-        GradeConvention(session, question, GetAnsFromFlag(part),
-                        GetExeFromFlag(part, session.GraderTable), type, type_name, share);
+        GradeConvention(run, question, GetAnsFromFlag(part), GetExeFromFlag(part, run.grader_table),
+                        type, type_name, share);
     total.score += result.score;
     total.notes += std::string(opmsg::kCrLf) + result.notes;
   }
   return total;
 }
 
-GraderResult ExternalOperationGrader::GradeConvention(Session& session, OperationQuestion& question,
-                                                      const std::string& convention,
-                                                      const std::string& program, std::int16_t type,
-                                                      const std::string& type_name,
-                                                      float full_score) {
+GraderResult ExternalOperationGrader::GradeConvention(
+    const GradingContext& run, OperationQuestion& question, const std::string& convention,
+    const std::string& program, std::int16_t type, const std::string& type_name, float full_score) {
   if (!Contains(convention, "/*subjective")) {
     if (program.empty()) return {0.0f, std::string(opmsg::kNoGrader)};
-    return GradeOperation(session, question, convention, program, type, type_name, 1, 1,
-                          full_score);
+    return GradeOperation(run, question, convention, program, type, type_name, 1, 1, full_score);
   }
   const std::vector<std::string> sections = SplitPlain(convention, "/*");
   std::int32_t sum = 0;
@@ -226,7 +217,7 @@ GraderResult ExternalOperationGrader::GradeConvention(Session& session, Operatio
     if (program.empty()) {
       result.notes = opmsg::kNoGrader;
     } else {
-      result = GradeOperation(session, question, GetCurrentAns(section), program, type, type_name,
+      result = GradeOperation(run, question, GetCurrentAns(section), program, type, type_name,
                               GetCurrentTotal(section), static_cast<float>(sum), full_score);
     }
     total.score += result.score;
@@ -235,15 +226,16 @@ GraderResult ExternalOperationGrader::GradeConvention(Session& session, Operatio
   return total;
 }
 
-GraderResult ExternalOperationGrader::GradeOperation(Session& session, OperationQuestion& question,
+GraderResult ExternalOperationGrader::GradeOperation(const GradingContext& run,
+                                                     OperationQuestion& question,
                                                      const std::string& convention,
                                                      const std::string& program, std::int16_t type,
                                                      const std::string& type_name, float numerator,
                                                      float denominator, float full_score) {
   screen_->ProcessPendingMessages();
   std::string name;
-  if (session.GradingDb) {
-    name = TypeDisplayName(session.context.ExamLevel, question.number, *session.GradingDb);
+  if (run.grading_db) {
+    name = TypeDisplayName(run.exam_level, question.number, *run.grading_db);
   }
   if (name.empty()) name = type_name;
   screen_->ShowProgress("正在处理" + name + (EndsWith(name, "题") ? "……" : "操作题……"));
@@ -253,58 +245,57 @@ GraderResult ExternalOperationGrader::GradeOperation(Session& session, Operation
   if (Contains(program, "powerpoint")) {
     // A presentation grader drives the office application itself: nothing
     // may hold the document open and the wait screen must be off the desktop.
-    CloseOfficeApps(session.platform, session.settings);
+    CloseOfficeApps(run.platform, run.settings);
     screen_->Unload();
-    session.platform.Sleep(kPauseBeforePresentationGrader);
+    run.platform.Sleep(kPauseBeforePresentationGrader);
     screen_->ProcessPendingMessages();
-    result = RunExternalGrader(session, question, convention, share, program, type, "", 0);
-    CloseOfficeApps(session.platform, session.settings);
+    result = RunExternalGrader(run, question, convention, share, program, type, "", 0);
+    CloseOfficeApps(run.platform, run.settings);
     screen_->Show();
   } else if (Contains(convention, "outlook.mdb")) {
-    result = RunExternalGrader(session, question, convention, share, program, type,
-                               ExamineeFolder(session) + "UseOutlook", question.number);
+    result = RunExternalGrader(run, question, convention, share, program, type,
+                               ExamineeFolder(run) + "UseOutlook", question.number);
   } else {
-    result = RunExternalGrader(session, question, convention, share, program, type, "", 0);
+    result = RunExternalGrader(run, question, convention, share, program, type, "", 0);
   }
-  session.platform.Sleep(kPauseAfterGrader);
+  run.platform.Sleep(kPauseAfterGrader);
   return result;
 }
 
 GraderResult ExternalOperationGrader::RunExternalGrader(
-    Session& session, OperationQuestion& question, const std::string& convention, float share,
-    const std::string& program, std::int16_t type, const std::string& staging_folder,
+    const GradingContext& run, OperationQuestion& question, const std::string& convention,
+    float share, const std::string& program, std::int16_t type, const std::string& staging_folder,
     std::int32_t staging_number) {
-  Platform& platform = session.platform;
+  Platform& platform = run.platform;
   GraderResult result;
   try {
     if (textnum::Trim(question.handin_date).empty()) {
       question.handin_date = DateText(platform.Now());
     }
-    session.log.WritePingLog(std::string(opmsg::kHandInDateLog) + question.handin_date);
-    if (!staging_folder.empty()) StageMailDatabase(session, staging_folder, staging_number);
+    run.log.WritePingLog(std::string(opmsg::kHandInDateLog) + question.handin_date);
+    if (!staging_folder.empty()) StageMailDatabase(run, staging_folder, staging_number);
 
-    const ExchangeFolders folders{platform.ProgramFolder(), ExamineeFolder(session),
-                                  staging_folder};
+    const ExchangeFolders folders{platform.ProgramFolder(), ExamineeFolder(run), staging_folder};
     GraderStart start;
     if (std::optional<std::string> path =
             GraderProgramPath(platform, platform.ProgramFolder(), program)) {
       start.program_path = *path;
     }
     if (type == kWindowsOperationType) {
-      const std::string folder = NativeFolder(session, ExamineeFolder(session));
+      const std::string folder = NativeFolder(run, ExamineeFolder(run));
       start.argument = WindowsOperationArgument(folder, convention, share, question.judging_date,
                                                 question.handin_date);
       start.log_text = start.argument;
     } else {
-      const std::string target = staging_folder.empty() ? ExamineeFolder(session) : staging_folder;
-      start.argument = GraderArgument(NativeFolder(session, target), convention, share);
+      const std::string target = staging_folder.empty() ? ExamineeFolder(run) : staging_folder;
+      start.argument = GraderArgument(NativeFolder(run, target), convention, share);
       start.log_text = program + "--->" + start.argument;
       start.sets_keyboard = true;
     }
 
-    const milliseconds timeout = GraderTimeout(session);
+    const milliseconds timeout = GraderTimeout(run);
     for (;;) {
-      session.log.createlog(0, start.log_text);
+      run.log.createlog(logcode::kGraderTrace, start.log_text);
       if (start.sets_keyboard) SetKeyboardLayout(platform, kEnglishUsLayout, 1);
       ClearExchangeFiles(platform, folders);
       ProcessHandle process;
@@ -322,7 +313,7 @@ GraderResult ExternalOperationGrader::RunExternalGrader(
         screen_->ProcessPendingMessages();
         ++hang_count_;
         if (hang_count_ < 2) continue;  // one more start, on the same command line
-        ReportHang(session, question.number, type);
+        ReportHang(run, question.number, type);
         hang_count_ = 0;
         return result;
       }
@@ -340,30 +331,30 @@ GraderResult ExternalOperationGrader::RunExternalGrader(
         result.score = 0.0f;
         result.notes += opmsg::kNoScoreFile;
       }
-      result.notes += TakeGraderNotes(platform, folders, session.settings.Get(key::kAnsiCodePage));
+      result.notes += TakeGraderNotes(platform, folders, run.settings.Get(key::kAnsiCodePage));
       return result;
     }
   } catch (const Error& error) {
     return {0.0f, opmsg::RunErrorNote(error.number(), error.description())};
   } catch (const std::exception& error) {
-    return {0.0f, opmsg::RunErrorNote(kInternalError, error.what())};
+    return {0.0f, opmsg::RunErrorNote(err::kInternalError, error.what())};
   }
 }
 
-void ExternalOperationGrader::ReportHang(Session& session, std::int32_t question_no,
+void ExternalOperationGrader::ReportHang(const GradingContext& run, std::int32_t question_no,
                                          std::int16_t type) {
   try {
-    if (!session.GradingDb) throw Error(err::kObjectRequired);
-    auto account = session.GradingDb->OpenRecordset(
-        "select * from tbl_Account where I_QuestionNo=" + std::to_string(question_no));
+    if (!run.grading_db) throw Error(err::kObjectRequired);
+    auto account = run.grading_db->OpenRecordset("select * from tbl_Account where I_QuestionNo=" +
+                                                 std::to_string(question_no));
     if (!account->Eof()) {
-      session.log.WritePingLog(std::string(opmsg::kHangReportPrefix) +
-                               account->Get("I_RecNo").ToText() + "|" + std::to_string(type));
+      run.log.WritePingLog(std::string(opmsg::kHangReportPrefix) +
+                           account->Get("I_RecNo").ToText() + "|" + std::to_string(type));
     }
     account->Close();
   } catch (const Error& error) {
     // The hang is still in the question's notes; the report is what failed.
-    session.log.createlog(error.number(), "错误来自RunExternalGrader  " + error.description());
+    run.log.createlog(error.number(), "错误来自RunExternalGrader  " + error.description());
   }
 }
 

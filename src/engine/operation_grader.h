@@ -26,7 +26,7 @@
 
 namespace pingfen {
 
-struct Session;
+struct GradingContext;
 namespace db {
 class Recordset;
 }
@@ -69,14 +69,14 @@ class ExternalOperationGrader final : public OperationGrader {
   // C_PingExe) and stores each question's score text and notes. Errors are
   // logged; until the first question with a convention has been written an
   // error ends the type, afterwards only the failing question is skipped.
-  void PingTypeScore(Session& session, std::int16_t type, const std::string& grader_program,
-                     const std::string& type_name) override;
+  void PingTypeScore(const GradingContext& run, std::int16_t type,
+                     const std::string& grader_program, const std::string& type_name) override;
 
   // Grades one convention worth `full_score`. A convention with subjective
   // sections ("/*subjective") has only its "ans$" sections graded by the
   // program, each with its share of the full score; the others are left for
   // hand marking. An empty program name gives 0 and a note.
-  GraderResult GradeConvention(Session& session, OperationQuestion& question,
+  GraderResult GradeConvention(const GradingContext& run, OperationQuestion& question,
                                const std::string& convention, const std::string& program,
                                std::int16_t type, const std::string& type_name, float full_score);
 
@@ -84,7 +84,7 @@ class ExternalOperationGrader final : public OperationGrader {
   // progress line. A "powerpoint" grader runs with the office applications
   // closed and the wait screen off the desktop; a convention that names
   // "outlook.mdb" has the examinee's mail database staged first.
-  GraderResult GradeOperation(Session& session, OperationQuestion& question,
+  GraderResult GradeOperation(const GradingContext& run, OperationQuestion& question,
                               const std::string& convention, const std::string& program,
                               std::int16_t type, const std::string& type_name, float numerator,
                               float denominator, float full_score);
@@ -94,7 +94,7 @@ class ExternalOperationGrader final : public OperationGrader {
   // the examinee's "outlook<staging_number>.mdb" is copied there as
   // "outlook.mdb" and the grader works on that folder. Every failure gives
   // the score 0 and a note; nothing is thrown but ProcessEnd.
-  GraderResult RunExternalGrader(Session& session, OperationQuestion& question,
+  GraderResult RunExternalGrader(const GradingContext& run, OperationQuestion& question,
                                  const std::string& convention, float share,
                                  const std::string& program, std::int16_t type,
                                  const std::string& staging_folder, std::int32_t staging_number);
@@ -103,14 +103,14 @@ class ExternalOperationGrader final : public OperationGrader {
   std::int16_t HangCount() const { return hang_count_; }
 
  private:
-  GraderResult GradeMultiPart(Session& session, OperationQuestion& question,
+  GraderResult GradeMultiPart(const GradingContext& run, OperationQuestion& question,
                               const std::string& convention, std::int16_t type,
                               const std::string& type_name, float full_score);
   // Reads, grades and writes the current paper row; true when it had a
   // convention.
-  bool GradePaperRow(Session& session, db::Recordset& paper, std::int16_t type,
+  bool GradePaperRow(const GradingContext& run, db::Recordset& paper, std::int16_t type,
                      const std::string& grader_program, const std::string& type_name);
-  void ReportHang(Session& session, std::int32_t question_no, std::int16_t type);
+  void ReportHang(const GradingContext& run, std::int32_t question_no, std::int16_t type);
 
   GraderWaitScreen no_screen_;
   GraderWaitScreen* screen_;

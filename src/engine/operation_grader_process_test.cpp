@@ -14,6 +14,7 @@
 #include "dbengine/testing/test_db.h"
 #include "engine/operation_grader.h"
 #include "engine/operation_messages.h"
+#include "gradingdb/testing/database_files.h"
 #include "platform/linux_platform.h"
 #include "runtime/error.h"
 #include "runtime/settings.h"
@@ -56,11 +57,11 @@ class OperationGraderProcessTest : public testing::Test {
       : graders_(GradersFolder()),
         platform_(OptionsFor(graders_)),
         session_(platform_, settings_),
-        examinee_(folder_.path() / "exam") {
+        examinee_(folder_.Sub("exam")) {
     fs::create_directories(examinee_);
     session_.context.ExamineeFolder = examinee_.string() + "/";
     session_.GradingDb = db::testing::MakeDatabase(
-        folder_.File("analysis.mdb"),
+        folder_.Sub("analysis.mdb"),
         {"create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, "
          "S_Score TEXT, S_GetScore TEXT, M_TopicAns TEXT, m_error TEXT, d_currentdate TEXT)",
          "create table tbl_Account (I_QuestionNo INTEGER, I_TypeID INTEGER, I_Distin INTEGER, "
@@ -96,7 +97,7 @@ class OperationGraderProcessTest : public testing::Test {
 
   void Touch(const std::string& name) { std::ofstream(examinee_ / name) << "x"; }
 
-  db::testing::TempFolder folder_;
+  ScopedTempFolder folder_;
   std::string graders_;
   LinuxPlatform platform_;
   Settings settings_;
@@ -119,7 +120,7 @@ TEST_P(RealGraderTest, ScoreAndNotesComeBackThroughTheExchangeFiles) {
   const GraderCase& c = GetParam();
   Touch("report.txt");
   AddQuestion(1, kWordType, "10", c.convention);
-  grader_.PingTypeScore(session_, kWordType, c.program, "Word操作题");
+  grader_.PingTypeScore(session_.Grading(), kWordType, c.program, "Word操作题");
   EXPECT_EQ(Field(1, "S_GetScore"), c.score);
   EXPECT_EQ(Field(1, "m_error"), c.notes);
   EXPECT_FALSE(fs::exists(examinee_ / "score.dat"));
@@ -144,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OperationGraderProcessTest, WindowsOperationGraderGetsTheDates) {
   Touch("a.txt");
   AddQuestion(1, 4, "6", "a.txt;b.txt");
-  grader_.PingTypeScore(session_, 4, "checkfile-grader", "Windows操作题");
+  grader_.PingTypeScore(session_.Grading(), 4, "checkfile-grader", "Windows操作题");
   EXPECT_EQ(Field(1, "S_GetScore"), "3");
   EXPECT_EQ(Field(1, "m_error"), "考生文件夹中没有文件b.txt\r\n");
 }
@@ -153,7 +154,7 @@ TEST_F(OperationGraderProcessTest, MultiPartQuestionRunsOneGraderPerPart) {
   session_.GraderTable = {{"doc", "checkfile-grader"}, {"xls", "errlines-grader"}};
   Touch("report.txt");
   AddQuestion(1, kWordType, "10", "[*doc$2*] report.txt[*xls$3*] budget.xls");
-  grader_.PingTypeScore(session_, kWordType, "", "Word操作题");
+  grader_.PingTypeScore(session_.Grading(), kWordType, "", "Word操作题");
   EXPECT_EQ(Field(1, "S_GetScore"), "7");  // 4 + 6 / 2
   EXPECT_EQ(Field(1, "m_error"), "\r\n\r\n第1处操作不正确\r\n第2处操作不正确\r\n");
 }
@@ -161,7 +162,7 @@ TEST_F(OperationGraderProcessTest, MultiPartQuestionRunsOneGraderPerPart) {
 TEST_F(OperationGraderProcessTest, HungGraderIsKilledRestartedOnceAndReported) {
   settings_.Set(key::kGraderTimeoutSeconds, "0.3");
   AddQuestion(7, kWordType, "10", "report.txt");
-  grader_.PingTypeScore(session_, kWordType, "hang-grader", "Word操作题");
+  grader_.PingTypeScore(session_.Grading(), kWordType, "hang-grader", "Word操作题");
 
   EXPECT_EQ(Field(7, "S_GetScore"), "0");
   EXPECT_EQ(Field(7, "m_error"), opmsg::HangNote("report.txt"));

@@ -14,6 +14,7 @@
 #include "dbengine/testing/test_db.h"
 #include "engine/field_cipher_io.h"
 #include "engine/operation_messages.h"
+#include "gradingdb/testing/database_files.h"
 #include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
 #include "session/session.h"
@@ -157,7 +158,7 @@ class OperationGraderTest : public testing::Test {
 
   void Grade(const std::string& program = "wordping.exe", std::int16_t type = kWordType,
              const std::string& type_name = "Word操作") {
-    grader_.PingTypeScore(session_, type, program, type_name);
+    grader_.PingTypeScore(session_.Grading(), type, program, type_name);
   }
 
   FakePlatform platform_;
@@ -476,13 +477,13 @@ TEST_F(OperationGraderTest, NullConventionScoresZero) {
 TEST_F(OperationGraderTest, EncipheredScoresAreReadAndWrittenEnciphered) {
   session_.GradingDb->Execute("insert into tbl_encrypt values ('s_score', 1)");
   AddGrader("wordping.exe", Writes("7.5"));
-  AddQuestion(1, kWordType, EncipherField(session_, "10", CipherMode::kScore), "x");
+  AddQuestion(1, kWordType, EncipherField(session_.Grading(), "10", CipherMode::kScore), "x");
   Grade();
   ASSERT_EQ(calls_.size(), 1u);
   EXPECT_EQ(calls_[0].share, "10");
   const std::string stored = ScoreOf(1);
   EXPECT_NE(stored, "7.5");
-  EXPECT_EQ(DecipherField(session_, stored, CipherMode::kScore), "7.5");
+  EXPECT_EQ(DecipherField(session_.Grading(), stored, CipherMode::kScore), "7.5");
 }
 
 TEST_F(OperationGraderTest, ScoreIsCutDownToTenths) {
@@ -555,7 +556,7 @@ TEST_F(OperationGraderTest, PresentationGraderRunsWithOfficeClosedAndScreenAway)
   platform_.SetRunningProcess("powerpnt", 501);
   AddGrader("PowerPointPing.exe", Writes("4"));
   AddQuestion(1, kWordType, "10", "slides");
-  grader_.PingTypeScore(session_, kWordType, "PowerPointPing.exe", "演示文稿");
+  grader_.PingTypeScore(session_.Grading(), kWordType, "PowerPointPing.exe", "演示文稿");
   EXPECT_EQ(platform_.Killed(), std::vector<int>{501});
   EXPECT_EQ(ScoreOf(1), "4");
   const auto& sleeps = platform_.Sleeps();

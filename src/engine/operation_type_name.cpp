@@ -1,14 +1,13 @@
 #include "engine/operation_type_name.h"
 
+#include "engine/question_types.h"
 #include "runtime/error.h"
 
 namespace pingfen {
 namespace {
 
-constexpr int kProgramType = 44;
-
 std::string ByPart(std::int16_t part, std::int16_t type, const std::string& style) {
-  const bool program = type == kProgramType;
+  const bool program = type == qtype::kProgramming;
   switch (part) {
     case 1:
       return program ? "程序填空" : "基本操作";
@@ -35,11 +34,11 @@ std::string TypeDisplayName(std::int32_t level, std::int32_t question_no, db::Da
     if (row->Eof()) return "";
     name = row->Get("C_TestStyle").ToText();
     const std::int16_t type = row->Get("I_TypeID").ToInt16();
-    if (type == 1 || type == 11) return "选择题";
-    if (type == 26) return "填空题";
+    if (qtype::IsChoice(type)) return "选择题";
+    if (type == qtype::kFillIn) return "填空题";
     switch (level) {
       case 1:
-        return type == 7 || type == 8 ? "上网题" : name;
+        return type == qtype::kInternet || type == qtype::kInternetMail ? "上网题" : name;
       case 2:
         return ByPart(row->Get("I_Distin").ToInt16(), type, name);
       case 3:

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dbengine/testing/test_db.h"
+#include "gradingdb/testing/database_files.h"
 
 namespace pingfen {
 namespace {
@@ -11,7 +11,7 @@ class TypeDisplayNameTest : public testing::Test {
  protected:
   TypeDisplayNameTest()
       : db_(db::testing::MakeDatabase(
-            folder_.File("analysis.mdb"),
+            folder_.Sub("analysis.mdb"),
             {"create table tbl_Account (I_QuestionNo INTEGER, I_TypeID INTEGER, "
              "I_Distin INTEGER, I_Difficult INTEGER)",
              "create table tbl_QuestionType (I_TypeID INTEGER, C_TestStyle TEXT)",
@@ -21,7 +21,7 @@ class TypeDisplayNameTest : public testing::Test {
              "(4, 30, 1, 1), (5, 30, 2, 1), (6, 30, 3, 1), (7, 44, 1, 1), (8, 44, 2, 1), "
              "(9, 44, 3, 1), (10, 30, 9, 1), (11, 30, NULL, 1)"})) {}
 
-  db::testing::TempFolder folder_;
+  ScopedTempFolder folder_;
   std::unique_ptr<db::Database> db_;
 };
 

@@ -2,14 +2,14 @@
 
 #include <string>
 
+#include "engine/grading_context.h"
 #include "runtime/error.h"
-#include "session/session.h"
 
 namespace pingfen {
 
-std::unique_ptr<db::Recordset> OpenPaperRowsOfType(Session& session, std::int16_t type) {
-  if (!session.GradingDb) throw Error(err::kObjectRequired);
-  return session.GradingDb->OpenRecordset(
+std::unique_ptr<db::Recordset> OpenPaperRowsOfType(const GradingContext& run, std::int16_t type) {
+  if (!run.grading_db) throw Error(err::kObjectRequired);
+  return run.grading_db->OpenRecordset(
       "select * from tbl_analysispaper where i_typeid=" + std::to_string(type),
       db::RecordsetType::kDynaset);
 }

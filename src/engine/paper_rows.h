@@ -9,11 +9,11 @@
 
 namespace pingfen {
 
-struct Session;
+struct GradingContext;
 
 // "select * from tbl_analysispaper where i_typeid=" + type on the grading
 // database, as a dynaset the graders edit in place. Error 424 when the
 // grading database is not open.
-std::unique_ptr<db::Recordset> OpenPaperRowsOfType(Session& session, std::int16_t type);
+std::unique_ptr<db::Recordset> OpenPaperRowsOfType(const GradingContext& run, std::int16_t type);
 
 }  // namespace pingfen

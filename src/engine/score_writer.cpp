@@ -1,8 +1,8 @@
 #include "engine/score_writer.h"
 
 #include "engine/field_cipher_io.h"
+#include "engine/grading_context.h"
 #include "engine/score_text.h"
-#include "session/session.h"
 #include "textnum/textnum.h"
 
 namespace pingfen {
@@ -14,48 +14,48 @@ float RoundScoreTwoDecimals(float score) {
       textnum::RoundTwoDecimals(textnum::LeadingNumber(textnum::SingleText(score))));
 }
 
-std::string ScoreFieldText(Session& session, float score) {
-  std::string text = FinishScore(RoundScoreTwoDecimals(score), session.OddTenths);
-  if (IsGroupEnciphered(session, group::kScore))
-    text = EncipherField(session, std::move(text), CipherMode::kScore);
+std::string ScoreFieldText(const GradingContext& run, float score) {
+  std::string text = FinishScore(RoundScoreTwoDecimals(score), run.odd_tenths);
+  if (IsGroupEnciphered(run, group::kScore))
+    text = EncipherField(run, std::move(text), CipherMode::kScore);
   return text;
 }
 
-void WriteQuestionScore(Session& session, db::Recordset& paper, float score) {
-  std::string text = ScoreFieldText(session, score);
+void WriteQuestionScore(const GradingContext& run, db::Recordset& paper, float score) {
+  std::string text = ScoreFieldText(run, score);
   paper.Edit();
   paper.Set("S_GetScore", db::Value(std::move(text)));
   paper.Update();
 }
 
-void LogObjectiveTypeError(Session& session, const Error& error, std::int16_t type) {
-  session.log.createlog(error.number(), "错误来自KRChoosePing" + error.description() + "   " +
-                                            "试题类型序号" + std::to_string(type));
+void LogObjectiveTypeError(const GradingContext& run, const Error& error, std::int16_t type) {
+  run.log.createlog(error.number(), "错误来自KRChoosePing" + error.description() + "   " +
+                                        "试题类型序号" + std::to_string(type));
 }
 
-void CommitTypeWrites(Session& session, db::Transaction& transaction, std::int16_t type) {
+void CommitTypeWrites(const GradingContext& run, db::Transaction& transaction, std::int16_t type) {
   try {
     transaction.Commit();
   } catch (const Error& error) {
-    LogObjectiveTypeError(session, error, type);
+    LogObjectiveTypeError(run, error, type);
   }
 }
 
-void GradeRowsOfType(Session& session, db::Recordset& paper, std::int16_t type,
+void GradeRowsOfType(const GradingContext& run, db::Recordset& paper, std::int16_t type,
                      const std::function<void(db::Recordset&)>& grade_row) {
-  db::Transaction transaction(*session.GradingDb);
+  db::Transaction transaction(*run.grading_db);
   try {
     for (paper.MoveFirst(); !paper.Eof(); paper.MoveNext()) {
       try {
         grade_row(paper);
       } catch (const Error& error) {
-        LogObjectiveTypeError(session, error, type);
+        LogObjectiveTypeError(run, error, type);
       }
     }
   } catch (const Error& error) {  // the walk itself failed: keep what was written
-    LogObjectiveTypeError(session, error, type);
+    LogObjectiveTypeError(run, error, type);
   }
-  CommitTypeWrites(session, transaction, type);
+  CommitTypeWrites(run, transaction, type);
 }
 
 }  // namespace pingfen

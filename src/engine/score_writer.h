@@ -13,32 +13,32 @@
 
 namespace pingfen {
 
-struct Session;
+struct GradingContext;
 
 // The score rounded to two decimals, as "##0.##" reads back (single).
 float RoundScoreTwoDecimals(float score);
 
 // The text that goes into S_GetScore for `score`: rounded, FinishScore with
-// the session's odd-tenths flag, enciphered when "s_score" is enciphered.
+// the run's odd-tenths flag, enciphered when "s_score" is enciphered.
 // Throws pingfen::Error when the cipher fails.
-std::string ScoreFieldText(Session& session, float score);
+std::string ScoreFieldText(const GradingContext& run, float score);
 
 // Stores ScoreFieldText(score) in S_GetScore of the current row of `paper`
 // (a dynaset) and updates the row. Throws pingfen::Error on failure.
-void WriteQuestionScore(Session& session, db::Recordset& paper, float score);
+void WriteQuestionScore(const GradingContext& run, db::Recordset& paper, float score);
 
 // The objective graders' error line in the run log (KRScore.log): the error
 // number and "错误来自KRChoosePing" + description + "   试题类型序号" + type.
-void LogObjectiveTypeError(Session& session, const Error& error, std::int16_t type);
+void LogObjectiveTypeError(const GradingContext& run, const Error& error, std::int16_t type);
 
 // Commits the writes of one question type; a failing commit is logged as
 // above (the rows then keep their old scores).
-void CommitTypeWrites(Session& session, db::Transaction& transaction, std::int16_t type);
+void CommitTypeWrites(const GradingContext& run, db::Transaction& transaction, std::int16_t type);
 
 // Grades every row of `paper` (one question type) with `grade_row` inside
 // one transaction: a failing row is logged and keeps its old score, a
 // failing walk keeps what was written, and the writes are committed.
-void GradeRowsOfType(Session& session, db::Recordset& paper, std::int16_t type,
+void GradeRowsOfType(const GradingContext& run, db::Recordset& paper, std::int16_t type,
                      const std::function<void(db::Recordset&)>& grade_row);
 
 }  // namespace pingfen

@@ -5,26 +5,27 @@
 
 #include "dbengine/database.h"
 #include "engine/field_cipher_io.h"
+#include "engine/grading_context.h"
+#include "dbengine/database.h"
 #include "runtime/error.h"
-#include "session/session.h"
 #include "textnum/textnum.h"
 
 namespace pingfen {
 namespace {
 
-constexpr int kStatisticsError = 9004;
-
-// Commits what the walk has written so far, whatever happens after.
-void CommitQuietly(db::Transaction& transaction) {
+// Commits what the walk has written so far; the error that stopped the walk
+// is logged by the caller, a failing commit here is logged on its own.
+void CommitWrittenRows(RunLog& log, db::Transaction& transaction) {
   try {
     transaction.Commit();
-  } catch (const Error&) {
+  } catch (const Error& e) {
+    log.LogError(e.number(), "错误来自WriteTongJi", e.description());
   }
 }
 
-void CopyQuestionScores(Session& session, db::Recordset& account) {
-  db::Database& grading_db = *session.GradingDb;
-  const std::string& admission_no = session.context.AdmissionNo;
+void CopyQuestionScores(const GradingContext& run, db::Recordset& account) {
+  db::Database& grading_db = *run.grading_db;
+  const std::string& admission_no = run.admission_no;
   for (account.MoveFirst(); !account.Eof(); account.MoveNext()) {
     const std::int32_t question = account.Get("I_QuestionNo").ToInt32();
     auto paper = grading_db.Query("select S_GetScore from tbl_analysispaper where i_questionno=?",
@@ -40,8 +41,8 @@ void CopyQuestionScores(Session& session, db::Recordset& account) {
 }
 
 // Score-sheet rows without a paper row still get the admission number.
-void StampAdmissionNo(Session& session, db::Recordset& account) {
-  const std::string& admission_no = session.context.AdmissionNo;
+void StampAdmissionNo(const GradingContext& run, db::Recordset& account) {
+  const std::string& admission_no = run.admission_no;
   if (admission_no.empty()) return;
   for (account.MoveFirst(); !account.Eof(); account.MoveNext()) {
     if (!account.Get("C_StudentID").IsNull()) continue;
@@ -53,35 +54,35 @@ void StampAdmissionNo(Session& session, db::Recordset& account) {
 
 }  // namespace
 
-bool WriteTongJi(Session& session) {
+bool WriteTongJi(const GradingContext& run) {
   try {
-    db::Database& grading_db = *session.GradingDb;
+    db::Database& grading_db = *run.grading_db;
     db::Transaction transaction(grading_db);
     try {
       auto account =
           grading_db.OpenRecordset("select * from tbl_account", db::RecordsetType::kDynaset);
       if (account->Eof()) throw Error(err::kNoCurrentRecord);
-      CopyQuestionScores(session, *account);
-      StampAdmissionNo(session, *account);
+      CopyQuestionScores(run, *account);
+      StampAdmissionNo(run, *account);
       account->Close();
     } catch (const Error&) {
-      CommitQuietly(transaction);
+      CommitWrittenRows(run.log, transaction);
       throw;
     }
     transaction.Commit();
     return true;
   } catch (const Error& e) {
-    session.log.LogError(e.number(), "错误来自WriteTongJi", e.description());
+    run.log.LogError(e.number(), "错误来自WriteTongJi", e.description());
     return false;
   }
 }
 
-float LevelTypeTotal(Session& session, std::int16_t type, std::int16_t level,
+float LevelTypeTotal(const GradingContext& run, std::int16_t type, std::int16_t level,
                      MissingLevels& missing) {
   float sum = 0.0f;
   std::unique_ptr<db::Recordset> rows;
   try {
-    db::Database& grading_db = *session.GradingDb;
+    db::Database& grading_db = *run.grading_db;
     const std::string level_text = std::to_string(level);
     auto level_rows = grading_db.OpenRecordset(
         "select * from tbl_account where i_distin=" + level_text, db::RecordsetType::kDynaset);
@@ -97,14 +98,14 @@ float LevelTypeTotal(Session& session, std::int16_t type, std::int16_t level,
                                     db::RecordsetType::kDynaset);
     for (; !rows->Eof(); rows->MoveNext()) {
       if (rows->Get("S_GetScore").IsNull()) continue;  // not graded: no points
-      const std::string score = ReadScoreField(session, *rows, "S_GetScore");
+      const std::string score = ReadScoreField(run, *rows, "S_GetScore");
       sum = textnum::ToSingle(static_cast<double>(sum) +
                               textnum::RoundTwoDecimals(textnum::ToNumber(score)));
     }
     rows->Close();
   } catch (const Error& e) {
-    session.log.createlog(kStatisticsError, "出现" + std::to_string(type) + "评分统计错误");
-    session.log.createlog(kStatisticsError, e.description());
+    run.log.createlog(logcode::kStatisticsError, "出现" + std::to_string(type) + "评分统计错误");
+    run.log.createlog(logcode::kStatisticsError, e.description());
     if (rows) {
       try {
         rows->Close();
@@ -115,37 +116,39 @@ float LevelTypeTotal(Session& session, std::int16_t type, std::int16_t level,
   return sum;
 }
 
-float LevelTotal(Session& session, std::int16_t level, MissingLevels& missing) {
+float LevelTotal(const GradingContext& run, std::int16_t level, MissingLevels& missing) {
   try {
     float sum = 0.0f;
-    auto types = session.GradingDb->OpenRecordset("tbl_QuestionType");
+    auto types = run.grading_db->OpenRecordset("tbl_QuestionType");
     for (; !types->Eof(); types->MoveNext()) {
       const float type_total =
-          LevelTypeTotal(session, types->Get("I_TypeID").ToInt16(), level, missing);
+          LevelTypeTotal(run, types->Get("I_TypeID").ToInt16(), level, missing);
       sum = textnum::ToSingle(static_cast<double>(sum) +
                               textnum::ToNumber(textnum::SingleText(type_total)));
     }
     types->Close();
     return sum;
-  } catch (const Error&) {
+  } catch (const Error& e) {
+    // The level counts 0, but the total handed in must not hide why.
+    run.log.LogError(e.number(), "错误来自LevelTotal", e.description());
     return 0.0f;
   }
 }
 
-void AddBaseScore(Session& session, const std::string& table_name) {
+void AddBaseScore(const GradingContext& run, const std::string& table_name) {
   auto rows =
-      session.GradingDb->OpenRecordset("select * from " + table_name, db::RecordsetType::kDynaset);
+      run.grading_db->OpenRecordset("select * from " + table_name, db::RecordsetType::kDynaset);
   if (rows->Eof()) {
     rows->Close();
     return;
   }
   float score = 0.0f;
   if (!rows->Get("S_GetScore").IsNull()) {
-    score = textnum::ToSingle(textnum::ToNumber(ReadScoreField(session, *rows, "S_GetScore")));
+    score = textnum::ToSingle(textnum::ToNumber(ReadScoreField(run, *rows, "S_GetScore")));
   }
-  const std::string text = textnum::Trim(textnum::SingleText(score + session.context.BaseScore));
+  const std::string text = textnum::Trim(textnum::SingleText(score + run.base_score));
   rows->Edit();
-  SetGroupField(session, *rows, "S_GetScore", text, group::kScore, CipherMode::kScore);
+  SetGroupField(run, *rows, "S_GetScore", text, group::kScore, CipherMode::kScore);
   rows->Update();
   rows->Close();
 }

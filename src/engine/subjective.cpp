@@ -4,7 +4,8 @@
 
 #include "dbengine/database.h"
 #include "engine/field_cipher_io.h"
-#include "session/session.h"
+#include "engine/grading_context.h"
+#include "dbengine/database.h"
 #include "textnum/textnum.h"
 
 namespace pingfen {
@@ -16,9 +17,9 @@ constexpr int kMarkFieldSize = 200;
 
 }  // namespace
 
-std::int16_t DealSubjectiveTk(Session& session) {
-  db::Database& grading_db = *session.GradingDb;
-  const bool enciphered = IsGroupEnciphered(session, group::kAnswer);
+std::int16_t DealSubjectiveTk(const GradingContext& run) {
+  db::Database& grading_db = *run.grading_db;
+  const bool enciphered = IsGroupEnciphered(run, group::kAnswer);
 
   if (!db::HasField(grading_db, kPaperTable, kMarkField)) {
     grading_db.AppendField(kPaperTable, {kMarkField, db::FieldType::kLong, kMarkFieldSize});
@@ -32,7 +33,7 @@ std::int16_t DealSubjectiveTk(Session& session) {
     const db::Value& stored = paper->Get("M_TopicAns");
     if (stored.IsNull()) continue;
     std::string convention = stored.ToText();
-    if (enciphered) convention = DecipherField(session, std::move(convention), CipherMode::kAnswer);
+    if (enciphered) convention = DecipherField(run, std::move(convention), CipherMode::kAnswer);
     const bool has_hand_marked_part =
         textnum::FindNoCase(convention, "/*Subjective") != std::string::npos;
     paper->Edit();

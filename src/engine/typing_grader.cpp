@@ -8,17 +8,16 @@
 #include "engine/convention.h"
 #include "engine/field_cipher_io.h"
 #include "engine/graders.h"
+#include "engine/grading_context.h"
 #include "engine/paper_rows.h"
+#include "engine/question_types.h"
 #include "engine/score_writer.h"
 #include "platform/path_text.h"
 #include "runtime/error.h"
-#include "session/session.h"
 #include "textnum/textnum.h"
 
 namespace pingfen {
 namespace {
-
-constexpr int kTypingConventionWrong = 9000;
 
 std::int16_t ReadInt16Field(const std::string& field) {
   return textnum::ToInt16(textnum::ToNumber(field));
@@ -33,10 +32,10 @@ std::string InExamineeFolder(const std::string& folder, const std::string& name)
 }
 
 // N from the type's result file; nullopt when the file does not exist.
-std::optional<std::int16_t> TypedCountFromFile(Session& session, std::int16_t type) {
-  const std::string path = InExamineeFolder(session.context.ExamineeFolder, TypingResultFile(type));
-  if (!session.platform.FileExists(path)) return std::nullopt;
-  const std::optional<std::string> text = session.platform.ReadFile(path);
+std::optional<std::int16_t> TypedCountFromFile(const GradingContext& run, std::int16_t type) {
+  const std::string path = InExamineeFolder(run.examinee_folder, TypingResultFile(type));
+  if (!run.platform.FileExists(path)) return std::nullopt;
+  const std::optional<std::string> text = run.platform.ReadFile(path);
   if (!text) throw Error(err::kPathFileAccess);
   return ReadTypedCount(*text);
 }
@@ -57,11 +56,11 @@ std::optional<TypingConvention> ParseTypingConvention(std::string_view conventio
 
 std::string TypingResultFile(std::int16_t type) {
   switch (type) {
-    case 2:
+    case qtype::kEnglishTyping:
       return "engl000.log";
-    case 3:
+    case qtype::kChineseTyping:
       return "chin000.log";
-    case 12:
+    case qtype::kTyping:
       return "type000.log";
     default:
       return {};
@@ -70,7 +69,7 @@ std::string TypingResultFile(std::int16_t type) {
 
 std::int16_t ReadTypedCount(std::string_view file_text) {
   std::size_t pos = file_text.find_first_not_of(" \t\r\n");
-  if (pos == std::string_view::npos) throw Error(kInputPastEndOfFile, "输入超出文件尾");
+  if (pos == std::string_view::npos) throw Error(err::kInputPastEndOfFile);
   std::string_view item;
   if (file_text[pos] == '"') {
     const std::size_t close = file_text.find('"', pos + 1);
@@ -89,7 +88,7 @@ float TypingScore(const TypingConvention& convention, std::int16_t type, std::in
   if (typed <= 1) return 0.0f;
 
   if (convention.min_ratio && *convention.min_ratio > 0.0f) {
-    if (convention.text_length == 0) throw Error(kDivisionByZero, "除数为零");
+    if (convention.text_length == 0) throw Error(err::kDivisionByZero);
     const float ratio = static_cast<float>(typed) / static_cast<float>(convention.text_length);
     if (!(ratio > *convention.min_ratio)) return 0.0f;
     const float score = std::floor(ratio * full_score) + 1.0f;
@@ -100,7 +99,7 @@ float TypingScore(const TypingConvention& convention, std::int16_t type, std::in
   // typed correctly, and one more for an incomplete last group.
   const std::int16_t missed = textnum::ToInt16(static_cast<double>(convention.text_length) - typed);
   if (convention.group_size == 0 || convention.full_marks == 0.0f) {
-    throw Error(kDivisionByZero, "除数为零");
+    throw Error(err::kDivisionByZero);
   }
   const std::int32_t whole_groups =
       textnum::ToInt32(static_cast<float>(missed) * convention.group_deduction) /
@@ -109,7 +108,7 @@ float TypingScore(const TypingConvention& convention, std::int16_t type, std::in
   double score;
   if (missed % convention.group_size == 0) {
     score = (marks - whole_groups) * full_score / marks;
-  } else if (type == 12) {
+  } else if (type == qtype::kTyping) {
     score = (marks - whole_groups) * full_score / marks - convention.group_deduction;
   } else {
     score = (marks - whole_groups - convention.group_deduction) * full_score / marks;
@@ -118,30 +117,30 @@ float TypingScore(const TypingConvention& convention, std::int16_t type, std::in
   return rounded < 0 ? 0.0f : static_cast<float>(rounded);
 }
 
-void pingEtype(Session& session, std::int16_t type) {
+void pingEtype(const GradingContext& run, std::int16_t type) {
   try {
-    auto paper = OpenPaperRowsOfType(session, type);
+    auto paper = OpenPaperRowsOfType(run, type);
     if (paper->RecordCount() == 0) return;
 
     // Only the first question of the type is graded.
-    const float full_score = ReadFullScore(session, *paper);
+    const float full_score = ReadFullScore(run, *paper);
     float score = 0.0f;
     const db::Value& stored_convention = paper->Get("M_TopicAns");
     if (!stored_convention.IsNull() && !stored_convention.ToText().empty()) {
       const std::optional<TypingConvention> convention =
-          ParseTypingConvention(ReadAnswerField(session, *paper, "M_TopicAns"));
+          ParseTypingConvention(ReadAnswerField(run, *paper, "M_TopicAns"));
       if (!convention) {
         paper->Close();
-        session.log.createlog(kTypingConventionWrong, "打字题评分约定不对!");
+        run.log.createlog(logcode::kTypingConventionWrong, "打字题评分约定不对!");
         return;
       }
-      const std::optional<std::int16_t> typed = TypedCountFromFile(session, type);
+      const std::optional<std::int16_t> typed = TypedCountFromFile(run, type);
       if (typed) score = TypingScore(*convention, type, *typed, full_score);
     }
-    WriteQuestionScore(session, *paper, score);
+    WriteQuestionScore(run, *paper, score);
     paper->Close();
   } catch (const Error& e) {
-    session.log.LogError(e.number(), "错误来自pingEtype", e.description());
+    run.log.LogError(e.number(), "错误来自pingEtype", e.description());
   }
 }
 

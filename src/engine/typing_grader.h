@@ -20,10 +20,6 @@ struct TypingConvention {
   std::optional<float> min_ratio;  // R: completion ratio rule when above 0
 };
 
-// Error numbers of the typing grader that the common table does not hold.
-inline constexpr int kDivisionByZero = 11;
-inline constexpr int kInputPastEndOfFile = 62;
-
 // Splits and reads a typing convention. nullopt when it has fewer than four
 // fields; throws Error 13 for a field that is not a number and 6 for one out
 // of the 16-bit range. An empty fifth field counts as absent.

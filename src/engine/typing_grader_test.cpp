@@ -5,14 +5,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "dbengine/testing/test_db.h"
 #include "engine/field_cipher_io.h"
 #include "engine/graders.h"
-#include "platform/testing/fake_platform.h"
+#include "engine/testing/grading_fixture.h"
 #include "runtime/error.h"
-#include "runtime/settings.h"
-#include "session/session.h"
 #include "textnum/textnum.h"
 
 namespace pingfen {
@@ -85,11 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TypingScore, ZeroDivisorsAndOverflowAreErrors) {
   EXPECT_EQ(ErrorNumberOf([] { TypingScore(Convention("100,200,0,1"), 2, 150, 10); }),
-            kDivisionByZero);
+            err::kDivisionByZero);
   EXPECT_EQ(ErrorNumberOf([] { TypingScore(Convention("0,200,10,1"), 2, 150, 10); }),
-            kDivisionByZero);
+            err::kDivisionByZero);
   EXPECT_EQ(ErrorNumberOf([] { TypingScore(Convention("100,0,10,1,0.5"), 2, 150, 10); }),
-            kDivisionByZero);
+            err::kDivisionByZero);
   // T - N beyond 16 bits, and a score beyond 16 bits.
   EXPECT_EQ(ErrorNumberOf([] { TypingScore(Convention("100,-30000,10,1"), 2, 5000, 10); }),
             err::kOverflow);
@@ -131,8 +130,8 @@ TEST(ReadTypedCount, ReadsTheFirstItem) {
 }
 
 TEST(ReadTypedCount, EmptyOrBadFilesAreErrors) {
-  EXPECT_EQ(ErrorNumberOf([] { ReadTypedCount(""); }), kInputPastEndOfFile);
-  EXPECT_EQ(ErrorNumberOf([] { ReadTypedCount(" \r\n"); }), kInputPastEndOfFile);
+  EXPECT_EQ(ErrorNumberOf([] { ReadTypedCount(""); }), err::kInputPastEndOfFile);
+  EXPECT_EQ(ErrorNumberOf([] { ReadTypedCount(" \r\n"); }), err::kInputPastEndOfFile);
   EXPECT_EQ(ErrorNumberOf([] { ReadTypedCount("abc\r\n"); }), err::kTypeMismatch);
   EXPECT_EQ(ErrorNumberOf([] { ReadTypedCount("12abc"); }), err::kTypeMismatch);
   EXPECT_EQ(ErrorNumberOf([] { ReadTypedCount("40000"); }), err::kOverflow);
@@ -149,39 +148,24 @@ TEST(TypingResultFile, NamesTheFileOfEachTypingType) {
 // the convention and full score in the paper table.
 class PingEtypeTest : public testing::Test {
  protected:
-  PingEtypeTest() : session_(platform_, settings_) {
-    session_.context.ExamineeFolder = platform_.Root() + "/exam/";
-    platform_.CreateFolders(session_.context.ExamineeFolder);
-    session_.GradingDb = db::testing::MakeDatabase(
-        platform_.Root() + "/analysis.mdb",
-        {"create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, S_Score TEXT, "
-         "S_GetScore TEXT, M_TopicAns TEXT, M_StudentAnswer TEXT)",
-         "create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)"});
-  }
+  PingEtypeTest() : session_(paper_.session()) {}
 
+  // A paper row with the score "old" before grading.
   void AddQuestion(int question, int type, const db::Value& full_score,
                    const db::Value& convention) {
-    session_.GradingDb->Execute(
+    paper_.grading_db().Execute(
         "insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_Score, M_TopicAns, S_GetScore) "
         "values (?, ?, ?, ?, 'old')",
         {question, type, full_score, convention});
   }
   void WriteResult(const std::string& name, const std::string& text) {
-    ASSERT_TRUE(platform_.WriteFile(session_.context.ExamineeFolder + name, text));
+    ASSERT_TRUE(paper_.platform().WriteFile(session_.context.ExamineeFolder + name, text));
   }
-  std::string Score(int question) {
-    auto row = session_.GradingDb->Query(
-        "select S_GetScore from tbl_AnalysisPaper where I_QuestionNo=?", {question});
-    return row->Get("S_GetScore").ToText();
-  }
-  std::string Log() {
-    auto bytes = platform_.ReadFile(session_.context.ExamineeFolder + "KRScore.log");
-    return bytes ? textnum::AnsiToUtf8(*bytes, "GB18030").value_or("?") : "";
-  }
+  std::string Score(int question) { return paper_.StoredScore(question).value_or("<Null>"); }
+  std::string Log() const { return paper_.Log(); }
 
-  FakePlatform platform_;
-  Settings settings_;
-  Session session_;
+  engine_testing::GradingFixture paper_;
+  Session& session_;
 };
 
 TEST_F(PingEtypeTest, GradesTheFirstQuestionOfTheTypeFromItsResultFile) {
@@ -191,11 +175,11 @@ TEST_F(PingEtypeTest, GradesTheFirstQuestionOfTheTypeFromItsResultFile) {
   WriteResult("type000.log", "175,3\r\n");
   WriteResult("engl000.log", "175\r\n");
 
-  pingEtype(session_, 12);
+  pingEtype(session_.Grading(), 12);
   EXPECT_EQ(Score(1), "9");
   EXPECT_EQ(Score(2), "old");  // only the first question of a type
   EXPECT_EQ(Score(3), "old");  // another type
-  pingEtype(session_, 2);
+  pingEtype(session_.Grading(), 2);
   EXPECT_EQ(Score(3), "10");
   EXPECT_EQ(Log(), "");
 }
@@ -206,7 +190,7 @@ TEST_F(PingEtypeTest, MissingResultFileOrConventionGivesZero) {
   AddQuestion(3, 12, "10", "");
   WriteResult("chin000.log", "190");
   WriteResult("type000.log", "190");
-  for (std::int16_t type : {2, 3, 12}) pingEtype(session_, type);
+  for (std::int16_t type : {2, 3, 12}) pingEtype(session_.Grading(), type);
   EXPECT_EQ(Score(1), "0");
   EXPECT_EQ(Score(2), "0");
   EXPECT_EQ(Score(3), "0");
@@ -216,7 +200,7 @@ TEST_F(PingEtypeTest, MissingResultFileOrConventionGivesZero) {
 TEST_F(PingEtypeTest, ShortConventionLogs9000AndKeepsTheScore) {
   AddQuestion(1, 2, "10", "100,200,10");
   WriteResult("engl000.log", "190");
-  pingEtype(session_, 2);
+  pingEtype(session_.Grading(), 2);
   EXPECT_EQ(Score(1), "old");
   EXPECT_EQ(Log(), "9000,\"打字题评分约定不对!\"\r\n");
 }
@@ -229,22 +213,22 @@ TEST_F(PingEtypeTest, UnreadableInputIsLoggedAndWritesNoScore) {
     int error;
   };
   const Case cases[] = {
-      {"", "10", "100,200,10,1", kInputPastEndOfFile},
-      {"\r\n", "10", "100,200,10,1", kInputPastEndOfFile},
+      {"", "10", "100,200,10,1", err::kInputPastEndOfFile},
+      {"\r\n", "10", "100,200,10,1", err::kInputPastEndOfFile},
       {"many", "10", "100,200,10,1", err::kTypeMismatch},
       {"99999", "10", "100,200,10,1", err::kOverflow},
       {"180", nullptr, "100,200,10,1", err::kInvalidUseOfNull},
       {"180", "ten", "100,200,10,1", err::kTypeMismatch},
-      {"180", "10", "0,200,10,1", kDivisionByZero},
+      {"180", "10", "0,200,10,1", err::kDivisionByZero},
       {"180", "10", "100,200,x,1", err::kTypeMismatch},
   };
   for (const Case& c : cases) {
-    platform_.RemoveFile(session_.context.ExamineeFolder + "KRScore.log");
-    session_.GradingDb->Execute("delete from tbl_AnalysisPaper");
+    paper_.platform().RemoveFile(session_.context.ExamineeFolder + "KRScore.log");
+    paper_.grading_db().Execute("delete from tbl_AnalysisPaper");
     AddQuestion(1, 2, c.full_score ? db::Value(c.full_score) : db::Value(), c.convention);
     WriteResult("engl000.log", c.result_file);
 
-    pingEtype(session_, 2);
+    pingEtype(session_.Grading(), 2);
     EXPECT_EQ(Score(1), "old") << c.result_file << " / " << c.convention;
     EXPECT_EQ(Log().rfind(std::to_string(c.error) + ",\"错误来自pingEtype", 0), 0u)
         << c.result_file << " / " << c.convention << ": " << Log();
@@ -252,16 +236,16 @@ TEST_F(PingEtypeTest, UnreadableInputIsLoggedAndWritesNoScore) {
 }
 
 TEST_F(PingEtypeTest, EncipheredFieldsAreDecipheredAndTheScoreEnciphered) {
-  for (const char* group : {"s_score", "m_answer"}) {
-    session_.GradingDb->Execute("insert into tbl_encrypt values (?, 1)", {group});
+  for (std::string_view group_name : {group::kScore, group::kAnswer}) {
+    paper_.SetEnciphered(group_name, 1);
   }
-  AddQuestion(1, 3, EncipherField(session_, "20", CipherMode::kScore),
-              EncipherField(session_, "100,200,10,2", CipherMode::kAnswer));
+  AddQuestion(1, 3, EncipherField(session_.Grading(), "20", CipherMode::kScore),
+              EncipherField(session_.Grading(), "100,200,10,2", CipherMode::kAnswer));
   WriteResult("chin000.log", "185");
-  pingEtype(session_, 3);
+  pingEtype(session_.Grading(), 3);
   const std::string stored = Score(1);
   EXPECT_FALSE(textnum::IsNumeric(stored));
-  EXPECT_EQ(DecipherField(session_, stored, CipherMode::kScore), "19");
+  EXPECT_EQ(DecipherField(session_.Grading(), stored, CipherMode::kScore), "19");
   EXPECT_EQ(Log(), "");
 }
 

@@ -10,6 +10,7 @@
 #include "engine/field_cipher_io.h"
 #include "engine/grading_pass.h"
 #include "engine/statistics.h"
+#include "gradingdb/testing/database_files.h"
 #include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
 #include "session/session.h"
@@ -62,7 +63,8 @@ struct Outcome {
 
 class NoOperations : public OperationGrader {
  public:
-  void PingTypeScore(Session&, std::int16_t type, const std::string&, const std::string&) override {
+  void PingTypeScore(const GradingContext&, std::int16_t type, const std::string&,
+                     const std::string&) override {
     ADD_FAILURE() << "no operation type on this paper, got " << type;
   }
 };
@@ -116,12 +118,12 @@ class WholePaper {
   Outcome Grade() {
     NoOperations operations;
     SilentProgress progress;
-    GradingPass(session_, operations, progress, "");
-    EXPECT_TRUE(WriteTongJi(session_));
+    GradingPass(session_.Grading(), operations, progress, "");
+    EXPECT_TRUE(WriteTongJi(session_.Grading()));
     Outcome outcome;
     MissingLevels missing;
-    outcome.level1 = LevelTotal(session_, 1, missing);
-    outcome.level2 = LevelTotal(session_, 2, missing);
+    outcome.level1 = LevelTotal(session_.Grading(), 1, missing);
+    outcome.level2 = LevelTotal(session_.Grading(), 2, missing);
     auto rows = session_.GradingDb->OpenRecordset("select * from tbl_AnalysisPaper");
     for (; !rows->Eof(); rows->MoveNext()) {
       const int number = rows->Get("I_QuestionNo").ToInt32();
@@ -131,7 +133,7 @@ class WholePaper {
       if (enciphered()) {
         EXPECT_FALSE(textnum::IsNumeric(stored.ToText())) << number;
       }
-      outcome.scores[number] = ReadScoreField(session_, *rows, "S_GetScore");
+      outcome.scores[number] = ReadScoreField(session_.Grading(), *rows, "S_GetScore");
     }
     return outcome;
   }
@@ -142,12 +144,12 @@ class WholePaper {
   }
 
  private:
-  bool enciphered() { return IsGroupEnciphered(session_, group::kScore); }
+  bool enciphered() { return IsGroupEnciphered(session_.Grading(), group::kScore); }
 
   db::Value Stored(const char* text, CipherMode mode) {
     const std::string_view group = mode == CipherMode::kScore ? group::kScore : group::kAnswer;
-    if (!IsGroupEnciphered(session_, group)) return db::Value(text);
-    return db::Value(EncipherField(session_, text, mode));
+    if (!IsGroupEnciphered(session_.Grading(), group)) return db::Value(text);
+    return db::Value(EncipherField(session_.Grading(), text, mode));
   }
 
   // Proportional scoring for questions with several correct options.

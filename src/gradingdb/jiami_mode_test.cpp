@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dbengine/testing/test_db.h"
+#include "gradingdb/testing/database_files.h"
 #include "platform/testing/fake_platform.h"
 #include "runtime/run_context.h"
 #include "runtime/run_log.h"
@@ -13,13 +13,12 @@ namespace pingfen::db {
 namespace {
 
 using testing::MakeDatabase;
-using testing::TempFolder;
 
 class GetJiaMiModeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     context_.ExamineeFolder = platform_.Root() + "/";
-    db_ = MakeDatabase(folder_.File("analysis.mdb"),
+    db_ = MakeDatabase(folder_.Sub("analysis.mdb"),
                        {"create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)",
                         "insert into tbl_encrypt values ('s_score', 0)",
                         "insert into tbl_encrypt values ('M_Answer', 1)",
@@ -31,7 +30,7 @@ class GetJiaMiModeTest : public ::testing::Test {
     return textnum::AnsiToUtf8(*bytes, "GB18030").value_or("");
   }
 
-  TempFolder folder_;
+  ScopedTempFolder folder_;
   FakePlatform platform_;
   Settings settings_;
   RunContext context_;

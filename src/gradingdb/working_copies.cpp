@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <set>
+#include <stdexcept>
 
-#include "runtime/exit_codes.h"
+#include "runtime/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::db {
@@ -59,7 +60,7 @@ std::string str_order(std::string_view str) {
       }
     }
     return Concat(characters);
-  } catch (...) {
+  } catch (const Error&) {
     return {};
   }
 }
@@ -74,7 +75,7 @@ bool RndintArr(std::vector<std::int32_t>& intArr, const UniformSource& uniform) 
       std::swap(intArr.at(a), intArr.at(b));
     }
     return true;
-  } catch (...) {
+  } catch (const std::exception&) {  // an index or a failing draw
     return false;
   }
 }
@@ -197,7 +198,8 @@ void WorkingCopies::NumberGroup(std::int16_t level, std::int16_t type) {
     shuffle_table_.push_back(std::move(record));
   }
   if (!identity_numbering_ && !RndintArr(questions, uniform_)) {
-    throw ProcessEnd(exitcode::kFatal);
+    // The run cannot go on with half-numbered copies; run control ends it.
+    throw Error(err::kInternalError, "题号打乱失败");
   }
   for (std::size_t k = 0; k < questions.size(); ++k) shuffle_table_[k].NewNo = questions[k];
 

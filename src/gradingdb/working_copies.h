@@ -47,7 +47,7 @@ class WorkingCopies {
 
   // The driver: every group (type, and level unless numbering is the
   // identity) that is not ready gets numbered. Database errors propagate;
-  // a failing permutation ends the process (ProcessEnd).
+  // a failing permutation throws Error 51 (the run cannot go on).
   void Prepare();
 
   bool CopiesReady(std::int16_t level, std::int16_t type);

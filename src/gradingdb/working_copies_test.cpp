@@ -6,13 +6,12 @@
 #include <map>
 #include <random>
 
-#include "dbengine/testing/test_db.h"
+#include "gradingdb/testing/database_files.h"
 
 namespace pingfen::db {
 namespace {
 
 using testing::MakeDatabase;
-using testing::TempFolder;
 
 UniformSource Seeded(unsigned seed) {
   auto engine = std::make_shared<std::mt19937>(seed);
@@ -59,7 +58,7 @@ class WorkingCopiesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     bank_ = MakeDatabase(
-        folder_.File("pbase.mdb"),
+        folder_.Sub("pbase.mdb"),
         {"create table tbl_Title (I_QuestionNo INTEGER, M_Title TEXT, I_TypeID INTEGER, "
          "I_Distin INTEGER)",
          "insert into tbl_Title values (11, 'q11', 1, 1)",
@@ -76,7 +75,7 @@ class WorkingCopiesTest : public ::testing::Test {
                        {Value(q), Value(letter)});
       }
     }
-    paper_ = MakeDatabase(folder_.File("analysis.mdb"),
+    paper_ = MakeDatabase(folder_.Sub("analysis.mdb"),
                           {"create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID "
                            "INTEGER, S_Score TEXT)"});
     for (int q : {11, 12, 13, 14, 21, 31}) {
@@ -94,7 +93,7 @@ class WorkingCopiesTest : public ::testing::Test {
     return out;
   }
 
-  TempFolder folder_;
+  ScopedTempFolder folder_;
   std::unique_ptr<Database> bank_;
   std::unique_ptr<Database> paper_;
 };
@@ -204,10 +203,15 @@ TEST_F(WorkingCopiesTest, CopiesWithoutTheirExtraFieldAreCompleted) {
   EXPECT_TRUE(HasField(*paper_, "ls_analysispaper", "i_newno"));
 }
 
-TEST_F(WorkingCopiesTest, FailingPermutationEndsTheProcess) {
+TEST_F(WorkingCopiesTest, FailingPermutationStopsTheRunWithAnError) {
   bank_->Execute("delete * from tbl_ChoiceVice");  // no letters: the first draw is RndintArr's
   WorkingCopies copies(*bank_, *paper_, false, []() -> double { throw std::runtime_error("rng"); });
-  EXPECT_THROW(copies.NumberGroup(1, 1), ProcessEnd);
+  try {
+    copies.NumberGroup(1, 1);
+    FAIL() << "numbering went on";
+  } catch (const Error& error) {
+    EXPECT_EQ(error.number(), err::kInternalError);
+  }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "engine/convention.h"
-#include "gradingdb/database.h"
+#include "dbengine/database.h"
 #include "gradingdb/field_cipher.h"
 #include "gradingdb/jiami_mode.h"
 #include "results/answer_letters.h"

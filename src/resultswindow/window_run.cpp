@@ -6,7 +6,7 @@
 #include "answers/answer_generation.h"
 #include "answers/message_sink.h"
 #include "engine/operation_grader.h"
-#include "gradingdb/database.h"
+#include "dbengine/database.h"
 #include "results/grid_sources.h"
 #include "results/list_query.h"
 #include "results/question_detail.h"

@@ -7,6 +7,7 @@
 #include "engine/grading_pass.h"
 #include "engine/statistics.h"
 #include "engine/subjective.h"
+#include "gradingdb/question_bank.h"
 #include "gradingdb/working_copies.h"
 #include "runcontrol/grader_table.h"
 #include "runcontrol/hand_in.h"
@@ -20,14 +21,6 @@
 
 namespace pingfen {
 namespace {
-
-std::unique_ptr<db::Database> OpenQuestionBank(Session& session) {
-  const std::string path =
-      session.platform.NativePath(session.context.GradingFolder + "\\pbase.mdb");
-  db::OpenOptions options;
-  options.connect = ";pwd=" + session.settings.Get(key::kQuestionBankPassword);
-  return db::Database::Open(path, options);
-}
 
 // Removes every "*.log" of the program folder (letter case ignored).
 void CleanProgramLogs(Session& session) {
@@ -44,11 +37,11 @@ void CleanProgramLogs(Session& session) {
 
 void ProbePaper(Session& session) {
   const std::string query = PaperProbeQuery(session);
-  session.log.createlog(1223, query);
+  session.log.createlog(logcode::kPaperProbe, query);
   try {
     session.GradingDb->OpenRecordset(query, db::RecordsetType::kDynaset)->Close();
   } catch (const Error&) {
-    session.log.createlog(9008, "题库出错,无法打开题库");
+    session.log.createlog(logcode::kQuestionBankFailed, "题库出错,无法打开题库");
     throw ProcessEnd(exitcode::kFatal);
   }
 }
@@ -74,9 +67,10 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
   GradingRunResult result;
 
   // Preparation: errors go to the caller.
-  auto bank = OpenQuestionBank(session);
+  auto bank = db::OpenQuestionBank(session.platform, context.GradingFolder,
+                                   session.settings.Get(key::kQuestionBankPassword));
   db::WorkingCopies(*bank, *session.GradingDb, context.IdentityNumbering).Prepare();
-  if (context.SubjectiveMode) DealSubjectiveTk(session);
+  if (context.SubjectiveMode) DealSubjectiveTk(session.Grading());
   LoadGraderTable(session);
 
   // Housekeeping: failures are ignored, except the paper probe.
@@ -95,23 +89,24 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
   step([&] { services.wait_screen.Show(); });
   if (!context.SubjectiveMode) {
     step([&] {
-      GradingPass(session, services.operations, services.wait_screen, services.edition_comment);
+      GradingPass(session.Grading(), services.operations, services.wait_screen,
+                  services.edition_comment);
     });
   }
-  if (!WriteTongJi(session)) {
-    session.log.createlog(9006, "统计出现错误,导致系统异常退出");
+  if (!WriteTongJi(session.Grading())) {
+    session.log.createlog(logcode::kStatisticsFailed, "统计出现错误,导致系统异常退出");
     throw ProcessEnd(exitcode::kFatal);
   }
   result.statistics_written = true;
   step([&] {
-    result.level1 = ThroughText(LevelTotal(session, 1, result.missing_levels));
-    result.level2 = ThroughText(LevelTotal(session, 2, result.missing_levels));
-    result.level3 = ThroughText(LevelTotal(session, 3, result.missing_levels));
+    result.level1 = ThroughText(LevelTotal(session.Grading(), 1, result.missing_levels));
+    result.level2 = ThroughText(LevelTotal(session.Grading(), 2, result.missing_levels));
+    result.level3 = ThroughText(LevelTotal(session.Grading(), 3, result.missing_levels));
   });
   result.total = result.level1 + result.level2 + result.level3;
   result.total = context.BaseScore + result.total;
   step([&] {
-    if (context.BaseScore > 0) AddBaseScore(session, "tbl_Account");
+    if (context.BaseScore > 0) AddBaseScore(session.Grading(), "tbl_Account");
   });
   context.ScoreLine =
       ScoreTextF(result.level1) + "|" + ScoreTextF(result.level2) + "|" + ScoreTextF(result.total);

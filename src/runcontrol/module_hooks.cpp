@@ -19,7 +19,7 @@ namespace pingfen {
 void ModuleHooks::GenerateAnswers(Session& session) {
   RunLogMessageSink messages(session.log);
   WinCls windows(session.platform, session.log, session.settings);
-  pingfen::GenerateAnswers(session, messages, windows);
+  pingfen::GenerateAnswers(session.Grading(), messages, windows);
 }
 
 int ModuleHooks::RunGrading(Session& session) {

@@ -53,21 +53,25 @@ TEST(PeStringResources, RejectsWhatIsNotAnImage) {
 }
 
 TEST(PeStringResources, TruncatedImagesNeverReadOutOfBounds) {
+  // Run under the sanitizers, this is where a read past the image shows.
   std::string image = BuildPeImage({{8003, u"1"}, {8007, u"3"}});
   for (std::size_t size = 0; size < image.size(); size += 7) {
     std::string cut = image.substr(0, size);
     if (auto resources = PeStringResources::Parse(cut)) {
-      resources->Get(8003);
-      resources->Get(8007);
+      // A cut image gives the right text or none, never another one.
+      EXPECT_EQ(resources->Get(8003).value_or("1"), "1") << size;
+      EXPECT_EQ(resources->Get(8007).value_or("3"), "3") << size;
     }
   }
-  // Corrupt every byte of the resource section in turn.
+  // Corrupt every byte of the resource section in turn: every text read
+  // stays within the string-table limit.
   for (std::size_t at = 0x200; at < image.size(); ++at) {
     std::string corrupt = image;
     corrupt[at] = static_cast<char>(0xFF);
-    if (auto resources = PeStringResources::Parse(corrupt)) resources->Get(8007);
+    if (auto resources = PeStringResources::Parse(corrupt)) {
+      EXPECT_LE(resources->Get(8007).value_or("").size(), 255u * 3) << at;
+    }
   }
-  SUCCEED();
 }
 
 }  // namespace

@@ -16,7 +16,6 @@ namespace pingfen {
 namespace {
 
 constexpr int kCommandLineReturnCode = 2;
-constexpr int kNoGradingDatabase = 9007;
 
 std::string Today(const Platform& platform) {
   DateTime now = platform.Now();
@@ -29,6 +28,9 @@ int ManualRun(Session& session, MainHooks& hooks) {
   std::optional<std::string> typed = hooks.AskAccessCode(kAccessCodePrompt);
   if (!typed || !AccessCodeMatches(session, *typed)) return exitcode::kAccessDenied;
   session.context.ManualMode = true;
+  // No examinee folder comes with a short command line: what was logged so
+  // far stays beside the program.
+  session.log.WriteHeldRecordsBesideProgram();
   ReadSetupBaseScore(session);
   return hooks.ManualStart(session);
 }
@@ -36,13 +38,17 @@ int ManualRun(Session& session, MainHooks& hooks) {
 int CommandLineRun(Session& session, const std::vector<std::string>& fields, MainHooks& hooks) {
   RunContext& context = session.context;
   ApplyLeadingFields(fields, context);
+  // The examinee folder is used with a trailing separator from here on; the
+  // records logged before it was known go into its files now.
+  std::string& folder = context.ExamineeFolder;
+  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
   session.log.WritePingLog("考生路径:" + fields[1]);
   session.log.WritePingLog("评分库路径:" + fields[2]);
   session.log.WritePingLog("准考证号:" + fields[3]);
 
   std::string database_path = context.GradingFolder + "\\analysis.mdb";
   if (!session.platform.FileExists(database_path)) {
-    session.log.createlog(kNoGradingDatabase, "没有用于评分的数据库");
+    session.log.createlog(logcode::kNoGradingDatabase, "没有用于评分的数据库");
     return exitcode::kFatal;
   }
   session.GradingDb = db::Database::Open(session.platform.NativePath(database_path));
@@ -80,22 +86,31 @@ int RunMainSteps(Session& session, const std::string& argument_text, MainHooks& 
 }  // namespace
 
 bool AccessCodeMatches(const Session& session, const std::string& typed) {
-  return textnum::ToUpperAscii(typed) == session.settings.Get(key::kAccessCode);
+  // Both sides upper-cased: a setting written in lower case must match too.
+  return textnum::ToUpperAscii(typed) ==
+         textnum::ToUpperAscii(session.settings.Get(key::kAccessCode));
 }
 
 int RunMain(Session& session, const std::string& argument_text, MainHooks& hooks) {
+  int status = exitcode::kFatal;
   try {
     try {
-      return RunMainSteps(session, argument_text, hooks);
+      status = RunMainSteps(session, argument_text, hooks);
     } catch (const Error& e) {
       session.log.LogError(e, kMainErrorPrefix);
     } catch (const std::exception& e) {
       session.log.LogError(err::kInternalError, kMainErrorPrefix, e.what());
     }
-    return exitcode::kFatal;
   } catch (const ProcessEnd& end) {
-    return end.exit_code();
+    status = end.exit_code();
+  } catch (const RunLogFailure& failure) {
+    // An error that cannot be logged would go unseen: the run ends here.
+    session.log.WriteFatalNote(failure);
+    status = exitcode::kFatal;
   }
+  // Nothing logged is lost, even when no examinee folder ever came.
+  session.log.WriteHeldRecordsBesideProgram();
+  return status;
 }
 
 }  // namespace pingfen

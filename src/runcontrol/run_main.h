@@ -43,7 +43,7 @@ inline constexpr const char* kAccessCodePrompt = "请输入使用密码:";
 // ends the run with exitcode::kFatal.
 int RunMain(Session& session, const std::string& argument_text, MainHooks& hooks);
 
-// True when `typed`, upper-cased, equals the access code setting.
+// True when `typed` equals the access code setting, both upper-cased.
 bool AccessCodeMatches(const Session& session, const std::string& typed);
 
 }  // namespace pingfen

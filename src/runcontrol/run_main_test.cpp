@@ -80,6 +80,25 @@ TEST_F(RunMainTest, ParameterFileGradeBeatsTheBuildLevel) {
   EXPECT_EQ(hooks_.paras.Grade(), 1);
 }
 
+TEST_F(RunMainTest, RecordsBeforeTheExamineeFolderReachItsRunLog) {
+  // The parameter file is read before the command line names the examinee
+  // folder; its complaint must survive the program folder's log clean-up.
+  ASSERT_TRUE(platform_.WriteFile(program_ + "/RunTorvex.xml", "<Paras><Grade>"));
+  Run(Line("1,0"));
+  EXPECT_EQ(RunLogText().rfind("4,\"[InitXParasObject]", 0), 0u) << RunLogText();
+  EXPECT_NE(RunLogText().find("9007,"), std::string::npos) << RunLogText();
+  EXPECT_FALSE(platform_.FileExists(program_ + "/KRScore.log"));
+}
+
+TEST_F(RunMainTest, ShortLineKeepsEarlyRecordsBesideTheProgram) {
+  ASSERT_TRUE(platform_.WriteFile(program_ + "/RunTorvex.xml", "<Paras><Grade>"));
+  hooks_.access_code = "MT3817";
+  Run("x");
+  EXPECT_TRUE(hooks_.manual);
+  EXPECT_EQ(Read(program_ + "/KRScore.log").rfind("4,\"[InitXParasObject]", 0), 0u)
+      << Read(program_ + "/KRScore.log");
+}
+
 TEST_F(RunMainTest, MissingGradingDatabaseEndsWith9007) {
   EXPECT_EQ(Run(Line("1,0")), exitcode::kFatal);
   EXPECT_FALSE(hooks_.graded);
@@ -180,11 +199,22 @@ TEST_F(RunMainTest, ManualRunReadsOnlyTheBaseScore) {
   EXPECT_EQ(session_.context.ShowScoreSeconds, 0);
 }
 
-TEST_F(RunMainTest, AccessCodeIsASetting) {
-  settings_.Set(key::kAccessCode, "OTHER1");
-  hooks_.access_code = "other1";
-  Run("x");
-  EXPECT_TRUE(hooks_.manual);
+TEST_F(RunMainTest, AccessCodeIsASettingComparedWithoutLetterCase) {
+  struct Case {
+    const char* setting;
+    const char* typed;
+    bool accepted;
+  } cases[] = {{"OTHER1", "other1", true},
+               {"other1", "other1", true},
+               {"other1", "OTHER1", true},
+               {"other1", "other2", false}};
+  for (const auto& c : cases) {
+    settings_.Set(key::kAccessCode, c.setting);
+    RecordingHooks hooks;
+    hooks.access_code = c.typed;
+    RunMain(session_, Line("x"), hooks);
+    EXPECT_EQ(hooks.manual, c.accepted) << c.setting << " / " << c.typed;
+  }
 }
 
 }  // namespace

@@ -8,8 +8,6 @@
 
 namespace pingfen {
 
-constexpr int kParasLogCode = 4;
-
 void ClsXParas::SetDefaults() {
   is_net_ = false;
   grade_desc_.clear();
@@ -47,7 +45,7 @@ bool ClsXParas::GetParasValue(Session& session, std::string& error_text) {
     std::string operation = text("//Paras/IsOperation");
     is_operation_ = operation == "1" || textnum::EqualsNoCase(operation, "TRUE");
   } catch (const Error& e) {
-    session.log.createlog(kParasLogCode, "[GetParasValue]" + e.description());
+    session.log.createlog(logcode::kParameterTrace, "[GetParasValue]" + e.description());
     return false;
   }
   return true;
@@ -61,9 +59,9 @@ void InitXParasObject(Session& session, ClsXParas& paras) {
     paras.XmlFile = *path;
     std::string error_text;
     if (!paras.GetParasValue(session, error_text))
-      session.log.createlog(kParasLogCode, "[InitXParasObject]" + error_text);
+      session.log.createlog(logcode::kParameterTrace, "[InitXParasObject]" + error_text);
   } catch (const Error& e) {
-    session.log.createlog(kParasLogCode, "[InitXParasObject]" + e.description());
+    session.log.createlog(logcode::kParameterTrace, "[InitXParasObject]" + e.description());
   }
 }
 

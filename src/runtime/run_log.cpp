@@ -5,7 +5,6 @@
 #include "platform/path_text.h"
 #include "platform/platform.h"
 #include "runtime/error.h"
-#include "runtime/exit_codes.h"
 #include "runtime/run_context.h"
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
@@ -21,7 +20,7 @@ constexpr const char* kFatalLogName = "tping.log";
 
 }  // namespace
 
-RunLog::RunLog(Platform& platform, RunContext& context, const Settings& settings)
+RunLog::RunLog(Platform& platform, const RunContext& context, const Settings& settings)
     : platform_(platform), context_(context), settings_(settings) {}
 
 std::string RunLog::Encode(std::string_view line) const {
@@ -30,41 +29,67 @@ std::string RunLog::Encode(std::string_view line) const {
   return textnum::Utf8ToAnsiLossy(text, settings_.Get(key::kAnsiCodePage));
 }
 
-std::string RunLog::ExamineeFile(const char* name) {
-  // The examinee folder is used with a trailing separator; the corrected
-  // value is kept for every later user. Before any folder is known the
-  // records go beside the program rather than to the file-system root.
-  if (context_.ExamineeFolder.empty()) return ProgramFile(name);
-  if (!EndsWithSeparator(context_.ExamineeFolder)) context_.ExamineeFolder += '/';
-  return context_.ExamineeFolder + name;
-}
-
 std::string RunLog::ProgramFile(const char* name) const {
   return platform_.ProgramFolder() + "/" + name;
 }
 
-void RunLog::createlog(int number, std::string_view text) {
-  std::string path = ExamineeFile(kRunLogName);
-  // The number in full decimal even beyond 16 bits (engine and component
-  // errors), the text in quotes without escaping.
-  std::string record = std::to_string(number) + ",\"" + std::string(text) + "\"";
-  std::string folder = path.substr(0, path.find_last_of("/\\") + 1);
-  if (!platform_.FolderExists(folder)) {
-    FailAndEnd(err::kPathNotFound);
-  }
-  if (!platform_.AppendFile(path, Encode(record))) FailAndEnd(err::kPathFileAccess);
+std::string RunLog::ExamineeFolder() const {
+  const std::string& folder = context_.ExamineeFolder;
+  if (folder.empty() || EndsWithSeparator(folder)) return folder;
+  return folder + '/';
 }
 
-void RunLog::FailAndEnd(int number) {
-  // A silent run has no other witness: say why in tping.log, then end.
-  std::string line = "错误号" + std::to_string(number) + "错误内容" + err::Description(number) +
-                     "错误来自createlog()";
+bool RunLog::WriteHeldRecords(const std::string& folder) {
+  if (held_.empty()) return true;
+  bool run_log_written = true;
+  std::vector<HeldRecord> kept;
+  for (HeldRecord& record : held_) {
+    if (platform_.AppendFile(folder + record.file_name, record.bytes)) continue;
+    if (std::string_view(record.file_name) == kRunLogName) run_log_written = false;
+    kept.push_back(std::move(record));
+  }
+  held_ = std::move(kept);
+  return run_log_written;
+}
+
+void RunLog::createlog(int number, std::string_view text) {
+  // The number in full decimal even beyond 16 bits (engine and component
+  // errors), the text in quotes without escaping.
+  std::string record = Encode(std::to_string(number) + ",\"" + std::string(text) + "\"");
+  const std::string folder = ExamineeFolder();
+  if (folder.empty()) {
+    held_.push_back({kRunLogName, std::move(record)});
+    return;
+  }
+  if (!platform_.FolderExists(folder)) throw RunLogFailure(err::kPathNotFound);
+  if (!WriteHeldRecords(folder) || !platform_.AppendFile(folder + kRunLogName, record)) {
+    throw RunLogFailure(err::kPathFileAccess);
+  }
+}
+
+void RunLog::WriteFatalNote(const RunLogFailure& failure) {
+  // A silent run has no other witness: say why beside the program.
+  std::string line = "错误号" + std::to_string(failure.number()) + "错误内容" +
+                     err::Description(failure.number()) + "错误来自createlog()";
   platform_.AppendFile(ProgramFile(kFatalLogName), Encode(line));
-  throw ProcessEnd(exitcode::kFatal);
 }
 
 void RunLog::WritePingLog(std::string_view text) {
-  platform_.AppendFile(ExamineeFile(kPingLogName), Encode(text));
+  std::string record = Encode(text);
+  const std::string folder = ExamineeFolder();
+  if (folder.empty()) {
+    held_.push_back({kPingLogName, std::move(record)});
+    return;
+  }
+  WriteHeldRecords(folder);  // what fails stays held for a later record
+  platform_.AppendFile(folder + kPingLogName, record);
+}
+
+void RunLog::WriteHeldRecordsBesideProgram() {
+  for (const HeldRecord& record : held_) {
+    platform_.AppendFile(ProgramFile(record.file_name), record.bytes);
+  }
+  held_.clear();
 }
 
 void RunLog::WriteProgress(std::string_view text) {

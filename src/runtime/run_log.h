@@ -4,16 +4,22 @@
 //   pinglog.log   (examinee folder)  WritePingLog
 //   quendalog.dat (program folder)   WriteProgress
 //   sReturn.Log   (program folder)   WriteReturnLog
-//   tping.log     (program folder)   createlog's own failure
+//   tping.log     (program folder)   WriteFatalNote, when createlog failed
 //
 // Texts a code page cannot hold are still written: each such character
 // becomes '?'. Numbers that do not fit 16 bits are written in full decimal.
-// Before an examinee folder is known, its two files go beside the program.
+//
+// Records for the examinee folder that come before the folder is known
+// (the parameter file and exam level are read first) are held in memory and
+// written into the examinee's files, in order, with the first record once
+// the run context names the folder. Where no folder comes (a short command
+// line), run control has them written beside the program.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pingfen {
 
@@ -22,13 +28,28 @@ class Platform;
 class Settings;
 struct RunContext;
 
+// Thrown by createlog when its record cannot be written. A silent run has
+// no other witness, so the run cannot go on: run control catches it, writes
+// WriteFatalNote and ends the process. Deliberately not an Error nor a
+// std::exception, so that no grader's handler takes it for its own.
+class RunLogFailure {
+ public:
+  explicit RunLogFailure(int number) : number_(number) {}
+  int number() const { return number_; }
+
+ private:
+  int number_;
+};
+
 class RunLog {
  public:
-  RunLog(Platform& platform, RunContext& context, const Settings& settings);
+  // The examinee folder is read from `context` for every record; the log
+  // never changes the context.
+  RunLog(Platform& platform, const RunContext& context, const Settings& settings);
 
-  // Appends `number,"text"` to KRScore.log. When the record cannot be
-  // written (no examinee folder, no access): the tping.log line, then
-  // ProcessEnd(exitcode::kFatal) is thrown.
+  // Appends `number,"text"` to KRScore.log in the examinee folder (with or
+  // without its trailing separator). Throws RunLogFailure when the record
+  // cannot be written (the folder is missing or not writable).
   void createlog(int number, std::string_view text);
   void WritePingLog(std::string_view text);
   void WriteProgress(std::string_view text);
@@ -38,17 +59,35 @@ class RunLog {
   void LogError(int number, std::string_view prefix, std::string_view description);
   void LogError(const Error& error, std::string_view prefix);
 
+  // The tping.log line of a createlog that failed: "错误号" + number +
+  // "错误内容" + description + "错误来自createlog()". Errors are ignored.
+  void WriteFatalNote(const RunLogFailure& failure);
+
+  // Writes the records still held for want of an examinee folder into the
+  // files of their names beside the program; errors are ignored.
+  void WriteHeldRecordsBesideProgram();
+  // Records held for want of an examinee folder.
+  std::size_t HeldRecordCount() const { return held_.size(); }
+
  private:
+  struct HeldRecord {
+    const char* file_name;
+    std::string bytes;  // encoded, CR LF ended
+  };
+
   // One record line in the code page, CR LF ended.
   std::string Encode(std::string_view line) const;
-  // File in the examinee folder (its trailing separator corrected first).
-  std::string ExamineeFile(const char* name);
   std::string ProgramFile(const char* name) const;
-  [[noreturn]] void FailAndEnd(int number);
+  // The examinee folder with its trailing separator; empty while unknown.
+  std::string ExamineeFolder() const;
+  // Writes the held records into `folder`; what cannot be written stays
+  // held. False when a held run-log record could not be written.
+  bool WriteHeldRecords(const std::string& folder);
 
   Platform& platform_;
-  RunContext& context_;
+  const RunContext& context_;
   const Settings& settings_;
+  std::vector<HeldRecord> held_;
 };
 
 }  // namespace pingfen

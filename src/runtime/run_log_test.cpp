@@ -4,7 +4,6 @@
 
 #include "platform/testing/fake_platform.h"
 #include "runtime/error.h"
-#include "runtime/exit_codes.h"
 #include "runtime/run_context.h"
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
@@ -36,11 +35,11 @@ class RunLogTest : public ::testing::Test {
   std::string program_, examinee_;
 };
 
-TEST_F(RunLogTest, CreatelogCorrectsTheFolderAndQuotesWithoutEscaping) {
+TEST_F(RunLogTest, CreatelogWritesInsideTheFolderAndQuotesWithoutEscaping) {
   context_.ExamineeFolder = examinee_;  // no trailing separator
   log_.createlog(9007, "没有用于评分的数据库");
   log_.createlog(4, "say \"hi\"");
-  EXPECT_EQ(context_.ExamineeFolder, examinee_ + "/");
+  EXPECT_EQ(context_.ExamineeFolder, examinee_);  // the log leaves the context alone
   EXPECT_EQ(Read(examinee_ + "/KRScore.log"),
             "9007,\"没有用于评分的数据库\"\r\n4,\"say \"hi\"\"\r\n");
   EXPECT_FALSE(platform_.FileExists(platform_.Root() + "/ksKRScore.log"));
@@ -66,13 +65,14 @@ TEST_F(RunLogTest, LargeAndNegativeNumbersInFullDecimal) {
             "-2147217900,\"a\"\r\n0,\"b\"\r\n13,\"错误来自评分程序main()中类型不匹配\"\r\n");
 }
 
-TEST_F(RunLogTest, MissingExamineeFolderWritesTpingAndEnds) {
+TEST_F(RunLogTest, MissingExamineeFolderIsReportedToTheCaller) {
   context_.ExamineeFolder = platform_.Root() + "/absent";
   try {
     log_.createlog(1, "x");
-    FAIL() << "the process did not end";
-  } catch (const ProcessEnd& end) {
-    EXPECT_EQ(end.exit_code(), exitcode::kFatal);
+    FAIL() << "createlog returned";
+  } catch (const RunLogFailure& failure) {
+    EXPECT_EQ(failure.number(), err::kPathNotFound);
+    log_.WriteFatalNote(failure);
   }
   EXPECT_EQ(Read(program_ + "/tping.log"), "错误号76错误内容路径未找到错误来自createlog()\r\n");
   EXPECT_FALSE(platform_.FolderExists(platform_.Root() + "/absent"));
@@ -80,11 +80,13 @@ TEST_F(RunLogTest, MissingExamineeFolderWritesTpingAndEnds) {
 
 TEST_F(RunLogTest, OtherWritersSwallowFailures) {
   context_.ExamineeFolder = platform_.Root() + "/absent/";
-  log_.WritePingLog("lost");
+  EXPECT_NO_THROW(log_.WritePingLog("lost"));
   platform_.SetProgramFolder(platform_.Root() + "/absent-program");
-  log_.WriteProgress("lost");
-  log_.WriteReturnLog(2, "lost");
-  SUCCEED();
+  EXPECT_NO_THROW(log_.WriteProgress("lost"));
+  EXPECT_NO_THROW(log_.WriteReturnLog(2, "lost"));
+  // Nothing is created on the way.
+  EXPECT_FALSE(platform_.FolderExists(platform_.Root() + "/absent"));
+  EXPECT_FALSE(platform_.FolderExists(platform_.Root() + "/absent-program"));
 }
 
 TEST_F(RunLogTest, ProgressAndReturnLogBesideTheProgram) {
@@ -102,9 +104,37 @@ TEST_F(RunLogTest, UnrepresentableTextStillLogged) {
   EXPECT_EQ(platform_.ReadFile(program_ + "/quendalog.dat"), "level ? ok\r\n");
 }
 
-TEST_F(RunLogTest, NoExamineeFolderYetLogsBesideTheProgram) {
+TEST_F(RunLogTest, RecordsBeforeTheFolderIsKnownGoIntoItsFilesInOrder) {
+  log_.createlog(4, "[InitXParasObject]early");
+  log_.WritePingLog("早");
+  EXPECT_EQ(log_.HeldRecordCount(), 2u);
+  EXPECT_EQ(Read(program_ + "/KRScore.log"), "<missing>");
+
+  context_.ExamineeFolder = examinee_;
+  log_.WritePingLog("考生路径:ks");
+  log_.createlog(9007, "late");
+  EXPECT_EQ(log_.HeldRecordCount(), 0u);
+  EXPECT_EQ(Read(examinee_ + "/KRScore.log"), "4,\"[InitXParasObject]early\"\r\n9007,\"late\"\r\n");
+  EXPECT_EQ(Read(examinee_ + "/pinglog.log"), "早\r\n考生路径:ks\r\n");
+  EXPECT_EQ(Read(program_ + "/KRScore.log"), "<missing>");
+}
+
+TEST_F(RunLogTest, HeldRecordsGoBesideTheProgramWhenNoFolderComes) {
   log_.createlog(5, "early");
-  EXPECT_EQ(context_.ExamineeFolder, "");
+  log_.WritePingLog("早");
+  log_.WriteHeldRecordsBesideProgram();
+  EXPECT_EQ(Read(program_ + "/KRScore.log"), "5,\"early\"\r\n");
+  EXPECT_EQ(Read(program_ + "/pinglog.log"), "早\r\n");
+  EXPECT_EQ(log_.HeldRecordCount(), 0u);
+}
+
+TEST_F(RunLogTest, HeldRecordsThatCannotBeWrittenAreKeptAndReported) {
+  log_.createlog(5, "early");
+  context_.ExamineeFolder = platform_.Root() + "/absent/";
+  log_.WritePingLog("lost here");  // cannot write: the early record stays held
+  EXPECT_EQ(log_.HeldRecordCount(), 1u);
+  EXPECT_THROW(log_.createlog(6, "x"), RunLogFailure);
+  log_.WriteHeldRecordsBesideProgram();
   EXPECT_EQ(Read(program_ + "/KRScore.log"), "5,\"early\"\r\n");
 }
 

@@ -1,26 +1,23 @@
 // Everything one run of the module shares: the platform, the settings, the
 // logs, the run context and the open grading database, plus the few
 // run-wide flags. Owned by main (or a test) and passed by reference; there
-// are no mutable globals.
+// are no mutable globals. The grading engine sees only its narrow view,
+// Grading().
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/grading_context.h"
 #include "dbengine/database.h"
 #include "platform/platform.h"
+#include "runtime/grader_entry.h"
 #include "runtime/run_context.h"
 #include "runtime/run_log.h"
 #include "runtime/settings.h"
 
 namespace pingfen {
-
-// One row of the external-grader table (torvex.mdb, tbl_pinginfo).
-struct GraderEntry {
-  std::string flag;     // c_pingflag
-  std::string program;  // c_pingexe
-};
 
 struct Session {
   Session(Platform& platform, const Settings& settings)
@@ -42,6 +39,26 @@ struct Session {
   std::string JudgingDate;           // last judging date given to a grader (yyyy-mm-dd)
   float EarnedScoreTotal = 0.0f;
   float FullScoreTotal = 0.0f;
+
+  // The grading engine's view of this session: its members by reference,
+  // the cipher keys as the settings hold them now.
+  GradingContext Grading() {
+    return GradingContext{GradingDb.get(),
+                          log,
+                          {settings.Get(key::kEncipherKey), settings.Get(key::kDecipherKey)},
+                          OddTenths,
+                          JudgingDate,
+                          RecycleBinRequested,
+                          context.QuestionFilter,
+                          GraderTable,
+                          context.ExamineeFolder,
+                          context.GradingFolder,
+                          context.AdmissionNo,
+                          context.BaseScore,
+                          context.ExamLevel,
+                          platform,
+                          settings};
+  }
 };
 
 }  // namespace pingfen

@@ -10,6 +10,8 @@ std::string Description(int number) {
       return "溢出";
     case kSubscriptOutOfRange:
       return "下标越界";
+    case kDivisionByZero:
+      return "除数为零";
     case kTypeMismatch:
       return "类型不匹配";
     case kInternalError:
@@ -18,6 +20,8 @@ std::string Description(int number) {
       return "文件未找到";
     case kBadFileMode:
       return "文件模式不对";
+    case kInputPastEndOfFile:
+      return "输入超出文件尾";
     case kPathFileAccess:
       return "路径/文件访问错误";
     case kPathNotFound:

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "winops/runner.h"
-#include "winops/testing/winops_test_support.h"
+#include "winops/testing/winops_fixture.h"
 #include "winops/win_cls.h"
+#include "winops/testing/winops_fixture.h"
 
 namespace pingfen {
 namespace {

@@ -6,8 +6,9 @@
 #include "runtime/run_context.h"
 #include "runtime/run_log.h"
 #include "runtime/settings.h"
-#include "winops/testing/winops_test_support.h"
+#include "winops/testing/winops_fixture.h"
 #include "winops/win_cls.h"
+#include "winops/testing/winops_fixture.h"
 
 namespace pingfen {
 namespace {
@@ -167,15 +168,9 @@ TEST_F(RunnerTest, ExamineeFolderGetsItsTrailingSeparator) {
   EXPECT_TRUE(IsFolder(E("b")));
 }
 
-TEST_F(RunnerTest, FacadeTextsAndEnd) {
+TEST_F(RunnerTest, FacadeTexts) {
   EXPECT_EQ(Cls().sGetErr(), "windows基础操作评分信息\r\n");
   EXPECT_EQ(Cls().fPing(examinee_, "#5\r\nmd #\\a 5", 100, {2010, 5, 10}), 0.0f);
-  try {
-    Cls().sClose();
-    FAIL() << "sClose returned";
-  } catch (const ProcessEnd& end) {
-    EXPECT_EQ(end.exit_code(), 0);
-  }
 }
 
 TEST_F(RunnerTest, PingLogsBesideTheProgramAreDeletedFirst) {

@@ -117,26 +117,26 @@ std::string LinkInfo(const std::string& target, const std::string& code_page) {
 
 }  // namespace
 
-std::string BuildShellLink(const ShellLinkSpec& spec, const std::string& code_page) {
+std::string BuildShellLink(const ShellLinkFields& link, const std::string& code_page) {
   std::uint32_t flags = kHasLinkInfo | kIsUnicode;
-  if (!spec.working_folder.empty()) flags |= kHasWorkingDir;
-  if (!spec.arguments.empty()) flags |= kHasArguments;
+  if (!link.working_folder.empty()) flags |= kHasWorkingDir;
+  if (!link.arguments.empty()) flags |= kHasArguments;
 
   std::string out;
   Put32(out, kHeaderSize);
   out.append(reinterpret_cast<const char*>(kLinkClsid), sizeof kLinkClsid);
   Put32(out, flags);
-  Put32(out, spec.target_attributes);
+  Put32(out, link.target_attributes);
   PutZeros(out, 24);  // creation, access and write times: unknown
-  Put32(out, spec.target_size);
-  Put32(out, static_cast<std::uint32_t>(spec.icon_index));
-  Put32(out, spec.show_command);
+  Put32(out, link.target_size);
+  Put32(out, static_cast<std::uint32_t>(link.icon_index));
+  Put32(out, link.show_command);
   Put16(out, 0);      // HotKey
   PutZeros(out, 10);  // Reserved1..3
 
-  out += LinkInfo(spec.target, code_page);
-  if (!spec.working_folder.empty()) PutCountedString(out, spec.working_folder);
-  if (!spec.arguments.empty()) PutCountedString(out, spec.arguments);
+  out += LinkInfo(link.target, code_page);
+  if (!link.working_folder.empty()) PutCountedString(out, link.working_folder);
+  if (!link.arguments.empty()) PutCountedString(out, link.arguments);
   Put32(out, 0);  // TerminalBlock
   return out;
 }

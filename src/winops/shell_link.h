@@ -9,7 +9,7 @@
 
 namespace pingfen {
 
-struct ShellLinkSpec {
+struct ShellLinkFields {
   std::string target;          // full path of the target, UTF-8
   std::string working_folder;  // UTF-8; empty for none
   std::string arguments;       // UTF-8; empty for none
@@ -21,6 +21,6 @@ struct ShellLinkSpec {
 
 // The bytes of the .lnk file. `code_page` encodes the ANSI copy of the
 // target path; a path it cannot hold is written in the UTF-16 copy only.
-std::string BuildShellLink(const ShellLinkSpec& spec, const std::string& code_page);
+std::string BuildShellLink(const ShellLinkFields& link, const std::string& code_page);
 
 }  // namespace pingfen

@@ -41,22 +41,22 @@ void WriteShortcut(FileOps& ops, const std::string& folder, const std::string& n
                    const std::string& target, const std::string& arguments) {
   Platform& platform = ops.platform();
   std::string native_target = platform.NativePath(target);
-  ShellLinkSpec spec;
-  spec.target = native_target;
+  ShellLinkFields link;
+  link.target = native_target;
   std::size_t last = native_target.find_last_of('/');
-  if (last != std::string::npos) spec.working_folder = native_target.substr(0, last + 1);
-  spec.arguments = arguments;
-  spec.show_command = kShowNormal;
+  if (last != std::string::npos) link.working_folder = native_target.substr(0, last + 1);
+  link.arguments = arguments;
+  link.show_command = kShowNormal;
   if (platform.FolderExists(native_target)) {
-    spec.target_attributes = kAttrDirectory;
+    link.target_attributes = kAttrDirectory;
   } else if (auto size = platform.FileSize(native_target)) {
-    spec.target_attributes = kAttrArchive;
-    spec.target_size = static_cast<std::uint32_t>(std::min<std::uint64_t>(*size, 0xFFFFFFFFu));
+    link.target_attributes = kAttrArchive;
+    link.target_size = static_cast<std::uint32_t>(std::min<std::uint64_t>(*size, 0xFFFFFFFFu));
   }
   std::string link_file = folder + name + ".lnk";
   auto confined = ops.Writable(link_file);
   if (!confined) return;
-  platform.WriteFile(*confined, BuildShellLink(spec, ops.code_page()));
+  platform.WriteFile(*confined, BuildShellLink(link, ops.code_page()));
 }
 
 void EnsureOneFolder(FileOps& ops, const std::string& folder) {

@@ -6,8 +6,9 @@
 
 #include "winops/shell_link.h"
 #include "winops/shortcut_ops.h"
-#include "winops/testing/winops_test_support.h"
+#include "winops/testing/winops_fixture.h"
 #include "winops/win_cls.h"
+#include "winops/testing/winops_fixture.h"
 
 namespace pingfen {
 namespace {
@@ -47,10 +48,10 @@ class ShortcutTest : public testing::WinopsTest {
 };
 
 TEST_F(ShortcutTest, ShellLinkHeaderFields) {
-  ShellLinkSpec spec;
-  spec.target = "/e/a.txt";
-  spec.working_folder = "/e/";
-  std::string bytes = BuildShellLink(spec, "GB18030");
+  ShellLinkFields link;
+  link.target = "/e/a.txt";
+  link.working_folder = "/e/";
+  std::string bytes = BuildShellLink(link, "GB18030");
   ASSERT_GT(bytes.size(), 0x4Cu);
   EXPECT_EQ(bytes.substr(0, 4), std::string("\x4C\0\0\0", 4));
   EXPECT_EQ(bytes.substr(4, 4), std::string("\x01\x14\x02\0", 4));  // shell link class id

@@ -25,8 +25,6 @@ float WinCls::fPing(const std::string& studentPath, const std::string& ans, floa
 
 std::string WinCls::sGetErr() const { return "windows基础操作评分信息\r\n" + base_.ShowErr(); }
 
-void WinCls::sClose() { throw ProcessEnd(0); }
-
 void WinCls::DeletePingLogs() {
   std::string folder = platform_.ProgramFolder();
   for (const auto& entry : platform_.ListFolder(folder)) {

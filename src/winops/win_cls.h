@@ -32,8 +32,6 @@ class WinCls {
   DateTime gettime() const { return base_.Timers(); }
   // "windows基础操作评分信息" CR LF and the runner's error text.
   std::string sGetErr() const;
-  // Ends the process at once (throws ProcessEnd).
-  [[noreturn]] void sClose();
 
   const Base& runner() const { return base_; }
 

@@ -8,7 +8,7 @@
 //   paper.AddType(1, "单项选择题");
 //   paper.AddQuestion({.number = 1, .type = 1, .full_score = "2",
 //                      .convention = "5", .answer = "1"});
-//   KRChoosePing(paper.session(), 1);
+//   KRChoosePing(paper.grading(), 1);
 //   EXPECT_EQ(paper.Score(1), "1");
 //
 // Header only: the engine's test programs include it directly.
@@ -42,7 +42,7 @@ struct FixtureOptions {
 // One question of the paper. Texts are given plain; the fixture enciphers
 // them when their group is enciphered. nullopt stores Null. Every member has
 // an initialiser, so a designated initialiser may leave any of them out.
-struct QuestionSpec {
+struct NewQuestion {
   int number = 1;
   int type = 1;
   std::optional<std::string> full_score = "2";
@@ -74,6 +74,8 @@ class GradingFixture {
   FakePlatform& platform() { return platform_; }
   Settings& settings() { return settings_; }
   Session& session() { return session_; }
+  // The engine's view of the session, as the grading run hands it over.
+  GradingContext grading() { return session_.Grading(); }
   db::Database& grading_db() { return *session_.GradingDb; }
   std::string GradingFile(std::string_view name) const {
     return session_.context.GradingFolder + "/" + std::string(name);
@@ -96,7 +98,7 @@ class GradingFixture {
   }
 
   // A row in tbl_AnalysisPaper and one in tbl_Account.
-  void AddQuestion(const QuestionSpec& q) {
+  void AddQuestion(const NewQuestion& q) {
     const db::Value full = Stored(q.full_score, CipherMode::kScore);
     std::string columns =
         "I_QuestionNo, I_TypeID, S_Score, S_GetScore, M_TopicAns, M_StudentAnswer, C_Media, "
@@ -156,8 +158,8 @@ class GradingFixture {
   db::Value Stored(const std::optional<std::string>& text, CipherMode mode) {
     if (!text) return db::Value();
     const std::string_view group_name = mode == CipherMode::kScore ? group::kScore : group::kAnswer;
-    if (!IsGroupEnciphered(session_, group_name)) return db::Value(*text);
-    return db::Value(EncipherField(session_, *text, mode));
+    if (!IsGroupEnciphered(grading(), group_name)) return db::Value(*text);
+    return db::Value(EncipherField(grading(), *text, mode));
   }
 
   // --- observation -------------------------------------------------------------
@@ -175,7 +177,7 @@ class GradingFixture {
     auto row = grading_db().Query("select S_GetScore from tbl_AnalysisPaper where I_QuestionNo = ?",
                                   {number});
     if (row->Eof() || row->Get("S_GetScore").IsNull()) return "<Null>";
-    return ReadScoreField(session_, *row, "S_GetScore");
+    return ReadScoreField(grading(), *row, "S_GetScore");
   }
 
   // KRScore.log of the examinee folder, as UTF-8 ("" when nothing was logged).

@@ -1,5 +1,5 @@
 // Test scaffolding shared by the winops tests: a fake platform rooted in a
-// temporary folder whose path holds no "un" (a shortcut target containing
+// temporary folder (real files) whose path holds no "un" (a shortcut target containing
 // "un" is refused, so a random folder name must not contain it), an
 // examinee folder inside it, and the progress lines kept in a list.
 #pragma once
@@ -17,41 +17,34 @@
 #include <vector>
 
 #include "platform/testing/fake_platform.h"
+#include "platform/testing/test_support.h"
 #include "textnum/textnum.h"
 #include "winops/file_ops.h"
 #include "winops/path_guard.h"
 
 namespace pingfen::testing {
 
-inline std::string MakeRootWithoutUn() {
+// A temporary folder whose path holds no "un".
+inline std::unique_ptr<ScopedTempFolder> MakeRootWithoutUn() {
   while (true) {
-    std::string pattern = "/tmp/wops-XXXXXX";
-    char* made = ::mkdtemp(pattern.data());
-    if (made == nullptr) return {};
-    std::string root = made;
-    if (textnum::FindNoCase(root, "un") == std::string::npos) return root;
-    ::rmdir(made);
+    auto folder = std::make_unique<ScopedTempFolder>();
+    if (folder->path().empty() || textnum::FindNoCase(folder->path(), "un") == std::string::npos) {
+      return folder;
+    }
   }
 }
 
 class WinopsTest : public ::testing::Test {
  protected:
   WinopsTest()
-      : root_(MakeRootWithoutUn()),
+      : root_folder_(MakeRootWithoutUn()),
+        root_(root_folder_->path()),
         platform_(std::make_unique<FakePlatform>(root_)),
         examinee_(root_ + "/exam") {
     std::filesystem::create_directories(examinee_);
   }
-  ~WinopsTest() override {
-    platform_.reset();
-    std::error_code error;
-    // Read-only entries left by a test must not stop the clean-up.
-    for (auto it = std::filesystem::recursive_directory_iterator(root_, error);
-         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-      ::chmod(it->path().c_str(), 0755);
-    }
-    std::filesystem::remove_all(root_, error);
-  }
+  // The platform goes first; the folder (read-only entries included) last.
+  ~WinopsTest() override { platform_.reset(); }
 
   FakePlatform& platform() { return *platform_; }
   // The examinee folder + "/" + relative (relative may use '\').
@@ -84,6 +77,7 @@ class WinopsTest : public ::testing::Test {
     return std::find(progress_.begin(), progress_.end(), line) != progress_.end();
   }
 
+  std::unique_ptr<ScopedTempFolder> root_folder_;
   std::string root_;
   std::unique_ptr<FakePlatform> platform_;
   std::string examinee_;

@@ -1,0 +1,51 @@
+// What the grading engine works with in one run, each part named: the
+// grading database it reads and writes with the log it reports to and the
+// keys of the field cipher, the run-wide flags it sets, and the set-up of
+// the run it only reads. The graders, the grading pass and the statistics
+// take this instead of the whole session, so a reader sees what they touch;
+// Session::Grading() makes one over a session's members.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dbengine/database.h"
+#include "platform/platform.h"
+#include "runtime/grader_entry.h"
+#include "runtime/run_log.h"
+#include "runtime/settings.h"
+
+namespace pingfen {
+
+// The key texts of the field cipher (settings EncipherKey, DecipherKey).
+struct FieldCipherKeys {
+  std::string encipher;
+  std::string decipher;
+};
+
+struct GradingContext {
+  // Read and written: the open grading database (null until it is opened:
+  // Error 424) and the run's logs.
+  db::Database* grading_db;
+  RunLog& log;
+  FieldCipherKeys cipher;
+
+  // Set here, read by other parts of the run.
+  bool& odd_tenths;             // a full score with a tenths digit other than 0 or 5
+  std::string& judging_date;    // the last judging date handed to a grader
+  bool& recycle_bin_requested;  // a convention inspected the recycle bin
+
+  // The run's set-up, read only.
+  const std::vector<std::int16_t>& question_filter;  // empty: the whole paper
+  const std::vector<GraderEntry>& grader_table;
+  const std::string& examinee_folder;
+  const std::string& grading_folder;
+  const std::string& admission_no;
+  const float& base_score;
+  const std::int32_t& exam_level;
+  Platform& platform;        // grader programs, result files, the question bank's path
+  const Settings& settings;  // code page, grader time-out, question-bank password
+};
+
+}  // namespace pingfen

@@ -14,7 +14,7 @@
 #include "dbengine/testing/test_db.h"
 #include "engine/operation_grader.h"
 #include "engine/operation_messages.h"
-#include "gradingdb/testing/database_files.h"
+#include "dbengine/testing/test_db.h"
 #include "platform/linux_platform.h"
 #include "runtime/error.h"
 #include "runtime/settings.h"

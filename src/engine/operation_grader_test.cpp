@@ -14,7 +14,7 @@
 #include "dbengine/testing/test_db.h"
 #include "engine/field_cipher_io.h"
 #include "engine/operation_messages.h"
-#include "gradingdb/testing/database_files.h"
+#include "dbengine/testing/test_db.h"
 #include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
 #include "session/session.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gradingdb/testing/database_files.h"
+#include "dbengine/testing/test_db.h"
 
 namespace pingfen {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/field_cipher_io.h"
 #include "engine/grading_pass.h"
 #include "engine/statistics.h"
-#include "gradingdb/testing/database_files.h"
+#include "dbengine/testing/test_db.h"
 #include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
 #include "session/session.h"

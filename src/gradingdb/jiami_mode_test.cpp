@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gradingdb/testing/database_files.h"
+#include "dbengine/testing/test_db.h"
 #include "platform/testing/fake_platform.h"
 #include "runtime/run_context.h"
 #include "runtime/run_log.h"

@@ -1,31 +1,17 @@
-// Test helper: a temporary folder with fresh database files.
+// Test helper: database files made from a list of statements, in a
+// temporary folder (ScopedTempFolder) the test owns.
 #pragma once
 
-#include <filesystem>
+#include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "dbengine/database.h"
+#include "platform/testing/test_support.h"
 
 namespace pingfen::db::testing {
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pingfen-db-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-// Creates a database file and runs the statements on it.
+// Creates a database file and runs the statements on it in one transaction.
 inline std::unique_ptr<Database> MakeDatabase(const std::string& path,
                                               std::initializer_list<const char*> statements) {
   auto db = Database::Create(path);

@@ -16,6 +16,7 @@
 
 #include "dbengine/database.h"
 #include "dbengine/jet_sql.h"
+#include "dbengine/password.h"
 
 namespace pingfen::db {
 
@@ -113,7 +114,6 @@ std::string OpenOnlyUri(const std::string& path, bool read_only);
 
 // Password check (salted PBKDF2-HMAC-SHA256 kept in the metadata table).
 inline constexpr const char* kMetaTable = "pingfen_meta";
-std::string HashPassword(const std::string& password);
 bool PasswordMatches(const std::string& password, const std::string& stored);
 std::string PasswordFromConnect(std::string_view connect);
 // The stored hash of the file (or attached schema), "" when it has none.

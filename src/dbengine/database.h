@@ -7,9 +7,9 @@
 //
 // Statements are prepared once per database and SQL text and reused. A
 // record set reads its rows when it opens; a dynaset over one table writes
-// each Update straight to its row. Writable files use a write-ahead log, so
-// a killed run leaves every file whole; group many writes in a Transaction
-// (one commit instead of one per row).
+// each Update straight to its row. Files keep the journal mode they came with
+// and nothing stays beside them after a close; a killed run leaves every file
+// whole. Group many writes in a Transaction (one commit instead of one per row).
 //
 // Every failure throws pingfen::Error with a number and a description
 // (numbers in db_errors.h).

@@ -77,6 +77,7 @@ class Connection {
   const JetTranslation& Translate(std::string_view jet_sql);
 
   int transaction_depth = 0;
+  std::uint64_t transaction_serial = 0;  // of the outermost transaction; 0 outside one
 
   [[noreturn]] void Throw(int rc, std::string_view sql) const;
 

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
@@ -14,6 +15,12 @@ namespace pingfen::db {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
+
+// Serials of outermost transactions, unique in the process.
+std::uint64_t NextSerial() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
 constexpr const char* kSnapshotReason = "快照类型的记录集";
 constexpr const char* kJoinReason = "记录集来自多个表、分组、计算或外部数据库";
 
@@ -134,13 +141,13 @@ class SqliteDatabase final : public Database {
   void BeginTransaction() override {
     connection_->EnsureOpen();
     connection_->Run("SAVEPOINT pingfen_t" + std::to_string(connection_->transaction_depth + 1));
-    ++connection_->transaction_depth;
+    if (++connection_->transaction_depth == 1) connection_->transaction_serial = NextSerial();
   }
 
   void CommitTransaction() override {
     RequireTransaction();
     connection_->Run("RELEASE pingfen_t" + std::to_string(connection_->transaction_depth));
-    --connection_->transaction_depth;
+    if (--connection_->transaction_depth == 0) connection_->transaction_serial = 0;
   }
 
   void RollbackTransaction() override {
@@ -148,7 +155,11 @@ class SqliteDatabase final : public Database {
     std::string name = "pingfen_t" + std::to_string(connection_->transaction_depth);
     connection_->Run("ROLLBACK TO " + name);
     connection_->Run("RELEASE " + name);
-    --connection_->transaction_depth;
+    if (--connection_->transaction_depth == 0) connection_->transaction_serial = 0;
+  }
+
+  std::uint64_t TransactionSerial() const override {
+    return connection_->IsOpen() ? connection_->transaction_serial : 0;
   }
 
   const std::string& Path() const override { return connection_->path(); }

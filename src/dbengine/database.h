@@ -201,6 +201,10 @@ class Database {
   virtual void BeginTransaction() = 0;
   virtual void CommitTransaction() = 0;
   virtual void RollbackTransaction() = 0;
+  // Names the outermost transaction in progress with a number no other
+  // transaction of the process had; 0 outside a transaction. A value that
+  // cannot change while one transaction lasts may be kept under it.
+  virtual std::uint64_t TransactionSerial() const = 0;
 
   virtual const std::string& Path() const = 0;
   virtual void Close() = 0;

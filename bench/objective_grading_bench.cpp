@@ -1,8 +1,10 @@
 // Grading a generated paper of 2,000 objective questions (choice under each
 // scoring rule, fill-in with markers and escapes, true/false) through the
 // grading pass, plain and with the score and answer fields enciphered.
-// Baseline, in the same run: a pass that only reads each row and writes a
-// fixed S_GetScore inside one transaction.
+// Baselines, in the same run: a pass that only reads each row and writes a
+// fixed S_GetScore inside one transaction; for the enciphered paper, the
+// same pass deciphering the three fields it reads and enciphering the score
+// it writes.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -135,20 +137,29 @@ BENCHMARK(BM_GradeObjectivePaper)
     ->Args({2, 1})
     ->Unit(benchmark::kMillisecond);
 
-// The least a grading pass must do: read every row once and write a score.
+// The least a grading pass must do: read every row once and write a score
+// (enciphered: decipher what it reads, encipher what it writes).
 void BM_BaselineFixedScore(benchmark::State& state) {
-  BenchPaper paper(1, state.range(0) != 0);
-  db::Database& grading_db = *paper.session().GradingDb;
+  const bool enciphered = state.range(0) != 0;
+  BenchPaper paper(1, enciphered);
+  Session& session = paper.session();
+  db::Database& grading_db = *session.GradingDb;
+  auto read = [&](const db::Recordset& row, const char* field, CipherMode mode) {
+    std::string text = row.Get(field).ToText();
+    return enciphered ? DecipherField(session, std::move(text), mode) : text;
+  };
   for (auto _ : state) {
     db::Transaction transaction(grading_db);
     auto rows =
         grading_db.OpenRecordset("select * from tbl_analysispaper", db::RecordsetType::kDynaset);
     for (; !rows->Eof(); rows->MoveNext()) {
-      benchmark::DoNotOptimize(rows->Get("M_TopicAns").ToText());
-      benchmark::DoNotOptimize(rows->Get("M_StudentAnswer").ToText());
-      benchmark::DoNotOptimize(rows->Get("S_Score").ToText());
+      benchmark::DoNotOptimize(read(*rows, "M_TopicAns", CipherMode::kAnswer));
+      benchmark::DoNotOptimize(read(*rows, "M_StudentAnswer", CipherMode::kAnswer));
+      benchmark::DoNotOptimize(read(*rows, "S_Score", CipherMode::kScore));
       rows->Edit();
-      rows->Set("S_GetScore", db::Value("1"));
+      // Every score is enciphered afresh, as the graders write it.
+      rows->Set("S_GetScore", db::Value(enciphered ? EncipherField(session, "1", CipherMode::kScore)
+                                                   : std::string("1")));
       rows->Update();
     }
     rows->Close();

@@ -197,6 +197,7 @@ void Connection::Close() {
   sqlite3_close_v2(handle_);  // rolls back an open transaction
   handle_ = nullptr;
   transaction_depth = 0;
+  transaction_serial = 0;
 }
 
 void Connection::EnsureOpen() const {

@@ -16,6 +16,7 @@
 
 #include "dbengine/database.h"
 #include "dbengine/jet_sql.h"
+#include "dbengine/password.h"
 
 namespace pingfen::db {
 
@@ -76,6 +77,7 @@ class Connection {
   const JetTranslation& Translate(std::string_view jet_sql);
 
   int transaction_depth = 0;
+  std::uint64_t transaction_serial = 0;  // of the outermost transaction; 0 outside one
 
   [[noreturn]] void Throw(int rc, std::string_view sql) const;
 
@@ -113,7 +115,6 @@ std::string OpenOnlyUri(const std::string& path, bool read_only);
 
 // Password check (salted PBKDF2-HMAC-SHA256 kept in the metadata table).
 inline constexpr const char* kMetaTable = "pingfen_meta";
-std::string HashPassword(const std::string& password);
 bool PasswordMatches(const std::string& password, const std::string& stored);
 std::string PasswordFromConnect(std::string_view connect);
 // The stored hash of the file (or attached schema), "" when it has none.

@@ -1,7 +1,11 @@
 // The database engine over SQLite files.
 #include "dbengine/database.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <filesystem>
+#include <fstream>
 
 #include "dbengine/connection.h"
 #include "textnum/error.h"
@@ -11,6 +15,12 @@ namespace pingfen::db {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
+
+// Serials of outermost transactions, unique in the process.
+std::uint64_t NextSerial() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
 constexpr const char* kSnapshotReason = "快照类型的记录集";
 constexpr const char* kJoinReason = "记录集来自多个表、分组、计算或外部数据库";
 
@@ -131,13 +141,13 @@ class SqliteDatabase final : public Database {
   void BeginTransaction() override {
     connection_->EnsureOpen();
     connection_->Run("SAVEPOINT pingfen_t" + std::to_string(connection_->transaction_depth + 1));
-    ++connection_->transaction_depth;
+    if (++connection_->transaction_depth == 1) connection_->transaction_serial = NextSerial();
   }
 
   void CommitTransaction() override {
     RequireTransaction();
     connection_->Run("RELEASE pingfen_t" + std::to_string(connection_->transaction_depth));
-    --connection_->transaction_depth;
+    if (--connection_->transaction_depth == 0) connection_->transaction_serial = 0;
   }
 
   void RollbackTransaction() override {
@@ -145,7 +155,11 @@ class SqliteDatabase final : public Database {
     std::string name = "pingfen_t" + std::to_string(connection_->transaction_depth);
     connection_->Run("ROLLBACK TO " + name);
     connection_->Run("RELEASE " + name);
-    --connection_->transaction_depth;
+    if (--connection_->transaction_depth == 0) connection_->transaction_serial = 0;
+  }
+
+  std::uint64_t TransactionSerial() const override {
+    return connection_->IsOpen() ? connection_->transaction_serial : 0;
   }
 
   const std::string& Path() const override { return connection_->path(); }
@@ -219,12 +233,38 @@ class SqliteDatabase final : public Database {
   std::shared_ptr<Connection> connection_;
 };
 
+// True when the file's header says write-ahead logging (format versions 2).
+// Read directly: the engine checks the native files it is handed.
+bool InWalMode(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  char header[20] = {};
+  if (!file.read(header, sizeof header)) return false;
+  return header[18] == 2 && header[19] == 2;
+}
+
+// A read-only connection that closes last leaves a write-ahead log and its
+// index beside the file. A file in that mode, when this process may write
+// to it and its folder, is therefore read through a writable connection
+// that refuses writes (query_only), whose close removes both.
+bool ReadThroughWritableConnection(const std::string& path) {
+  if (!InWalMode(path)) return false;
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  return ::access(path.c_str(), W_OK) == 0 &&
+         ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+}
+
 // Opens the file behind the URI, or fails with the system's error numbers.
+//
+// Every file keeps the journal mode it came with: the exam shell shares these
+// files, and a grading folder on a network file system cannot use a
+// write-ahead log. Callers group their writes in transactions instead.
 std::shared_ptr<Connection> OpenConnection(const std::string& path, const OpenOptions& options,
                                            bool create) {
+  const bool query_only = options.read_only && !create && ReadThroughWritableConnection(path);
+  const bool read_only_handle = options.read_only && !query_only;
   int flags = SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX |
-              (options.read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
-  std::string uri = OpenOnlyUri(path, options.read_only);
+              (read_only_handle ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+  std::string uri = OpenOnlyUri(path, read_only_handle);
   if (create) {
     flags |= SQLITE_OPEN_CREATE;
     uri = uri.substr(0, uri.rfind('?')) + "?mode=rwc";
@@ -238,21 +278,10 @@ std::shared_ptr<Connection> OpenConnection(const std::string& path, const OpenOp
   auto connection = std::make_shared<Connection>(handle, path, options);
   sqlite3_busy_timeout(handle, kBusyTimeoutMs);
   sqlite3_extended_result_codes(handle, 1);
+  if (query_only) connection->Run("PRAGMA query_only=ON");
   // Reading the schema tells a database from any other file.
   connection->Run("SELECT count(*) FROM sqlite_master");
   if (options.exclusive) connection->Run("PRAGMA locking_mode=EXCLUSIVE");
-  if (!options.read_only) {
-    // A write-ahead log commits without waiting for the disk at every
-    // statement, and a killed run or a power cut still leaves the file whole
-    // (at worst without the last commits). SQLite removes the side files
-    // when the last connection closes. Best effort: a file busy elsewhere
-    // keeps its journal mode.
-    try {
-      connection->Run("PRAGMA journal_mode=WAL");
-      connection->Run("PRAGMA synchronous=NORMAL");
-    } catch (const Error&) {
-    }
-  }
   return connection;
 }
 
@@ -315,6 +344,13 @@ bool HasField(Database& db, std::string_view table, std::string_view field) {
 
 void SetDatabasePassword(const std::string& path, const std::string& old_password,
                          const std::string& new_password) {
+  SetDatabasePassword(path, old_password, new_password, kDefaultPasswordIterations);
+}
+
+void SetDatabasePassword(const std::string& path, const std::string& old_password,
+                         const std::string& new_password, int iterations) {
+  // The count is checked before the file changes.
+  const std::string stored = new_password.empty() ? "" : HashPassword(new_password, iterations);
   auto db = Database::Open(path, {.connect = ";pwd=" + old_password});
   db->Execute("CREATE TABLE IF NOT EXISTS " + std::string(kMetaTable) +
               " (name TEXT PRIMARY KEY, value TEXT)");
@@ -323,7 +359,7 @@ void SetDatabasePassword(const std::string& path, const std::string& old_passwor
   } else {
     db->Execute("INSERT OR REPLACE INTO " + std::string(kMetaTable) +
                     " (name, value) VALUES ('password', ?)",
-                {Value(HashPassword(new_password))});
+                {Value(stored)});
   }
   db->Close();
 }

@@ -7,9 +7,9 @@
 //
 // Statements are prepared once per database and SQL text and reused. A
 // record set reads its rows when it opens; a dynaset over one table writes
-// each Update straight to its row. Writable files use a write-ahead log, so
-// a killed run leaves every file whole; group many writes in a Transaction
-// (one commit instead of one per row).
+// each Update straight to its row. Files keep the journal mode they came with
+// and nothing stays beside them after a close; a killed run leaves every file
+// whole. Group many writes in a Transaction (one commit instead of one per row).
 //
 // Every failure throws pingfen::Error with a number and a description
 // (numbers in db_errors.h).
@@ -201,6 +201,10 @@ class Database {
   virtual void BeginTransaction() = 0;
   virtual void CommitTransaction() = 0;
   virtual void RollbackTransaction() = 0;
+  // Names the outermost transaction in progress with a number no other
+  // transaction of the process had; 0 outside a transaction. A value that
+  // cannot change while one transaction lasts may be kept under it.
+  virtual std::uint64_t TransactionSerial() const = 0;
 
   virtual const std::string& Path() const = 0;
   virtual void Close() = 0;

@@ -1,10 +1,15 @@
 #include "dbengine/database.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "textnum/error.h"
+#include "dbengine/password.h"
 #include "dbengine/testing/test_db.h"
 
 namespace pingfen::db {
@@ -397,6 +402,112 @@ TEST_F(DatabaseTest, ClosedDatabaseFailsClearly) {
   EXPECT_FALSE(db_->IsOpen());
   EXPECT_EQ(ErrorNumber([&] { db_->OpenRecordset("tbl_Account"); }), err::kObjectClosed);
   EXPECT_EQ(ErrorNumber([&] { rs->Edit(); }), err::kObjectClosed);
+}
+
+// The PBKDF2 iteration count travels with the stored hash.
+TEST(DatabasePasswordTest, IterationCountIsStoredAndEveryStoredCountOpens) {
+  TempFolder folder;
+  std::string path = folder.File("pbase.mdb");
+  MakeDatabase(path, {"create table t (n INTEGER)"})->Close();
+  auto stored = [&](const std::string& password) {
+    auto db = Database::Open(path, {.connect = ";pwd=" + password});
+    std::string text =
+        db->QueryScalar("select value from pingfen_meta where name='password'", {})->ToText();
+    db->Close();
+    return text.substr(0, text.find('$', text.find('$') + 1));
+  };
+
+  SetDatabasePassword(path, "", "a");
+  EXPECT_EQ(stored("a"), "pbkdf2-sha256$" + std::to_string(kDefaultPasswordIterations));
+  // A file written with the earlier count keeps opening.
+  SetDatabasePassword(path, "a", "b", 20000);
+  EXPECT_EQ(stored("b"), "pbkdf2-sha256$20000");
+  EXPECT_EQ(ErrorNumber([&] { Database::Open(path, {.connect = ";pwd=a"}); }),
+            dberr::kNotAValidPassword);
+
+  // A count out of range is refused before the file changes.
+  for (int count : {0, -1, kMaxPasswordIterations + 1}) {
+    EXPECT_EQ(ErrorNumber([&] { SetDatabasePassword(path, "b", "c", count); }),
+              err::kInvalidProcedureCall)
+        << count;
+  }
+  EXPECT_EQ(stored("b"), "pbkdf2-sha256$20000");
+}
+
+// Files are shared with the exam shell: whatever journal mode a file comes
+// with, it keeps, and no journal file is left beside it after a close.
+class JournalModeTest : public ::testing::Test {
+ protected:
+  // The journal mode as another SQLite client sees it.
+  std::string JournalMode() {
+    sqlite3* handle = nullptr;
+    sqlite3_open_v2(path_.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(handle, "PRAGMA journal_mode", -1, &stmt, nullptr);
+    std::string mode = sqlite3_step(stmt) == SQLITE_ROW
+                           ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))
+                           : "<none>";
+    sqlite3_finalize(stmt);
+    sqlite3_close_v2(handle);
+    return mode;
+  }
+  void SetJournalMode(const std::string& mode) {
+    sqlite3* handle = nullptr;
+    sqlite3_open_v2(path_.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(handle, ("PRAGMA journal_mode=" + mode).c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close_v2(handle);
+  }
+  std::vector<std::string> FilesInFolder() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  void WriteAndRead(bool read_only) {
+    auto db = Database::Open(path_, {.read_only = read_only});
+    if (!read_only) {
+      Transaction transaction(*db);
+      db->Execute("insert into t values (2)");
+      transaction.Commit();
+    }
+    EXPECT_EQ(db->OpenRecordset("select count(*) as n from t")->Get("n").ToInt32(),
+              read_only ? 1 : 2);
+    db->Close();
+  }
+
+  TempFolder folder_;
+  std::string path_ = folder_.File("torvex.mdb");
+};
+
+TEST_F(JournalModeTest, NewFilesUseARollbackJournalAndWritesKeepIt) {
+  MakeDatabase(path_, {"create table t (n INTEGER)", "insert into t values (1)"})->Close();
+  EXPECT_EQ(JournalMode(), "delete");
+  WriteAndRead(false);
+  EXPECT_EQ(JournalMode(), "delete");
+  EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"torvex.mdb"});
+}
+
+TEST_F(JournalModeTest, AWriteAheadLogFileStaysSoAndLeavesNothingBesideIt) {
+  for (bool read_only : {true, false}) {
+    SCOPED_TRACE(read_only ? "read-only" : "read-write");
+    std::filesystem::remove(path_);
+    MakeDatabase(path_, {"create table t (n INTEGER)", "insert into t values (1)"})->Close();
+    SetJournalMode("wal");
+    WriteAndRead(read_only);
+    EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"torvex.mdb"});
+    EXPECT_EQ(JournalMode(), "wal");
+  }
+}
+
+TEST_F(JournalModeTest, ReadOnlyOpenOfAWriteAheadLogFileStillRefusesWrites) {
+  MakeDatabase(path_, {"create table t (n INTEGER)"})->Close();
+  SetJournalMode("wal");
+  auto db = Database::Open(path_, {.read_only = true});
+  EXPECT_EQ(ErrorNumber([&] { db->Execute("insert into t values (1)"); }), dberr::kReadOnly);
+  db->Close();
+  EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"torvex.mdb"});
 }
 
 }  // namespace

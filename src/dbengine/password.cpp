@@ -18,7 +18,6 @@ namespace pingfen::db {
 namespace {
 
 constexpr const char* kScheme = "pbkdf2-sha256";
-constexpr int kIterations = 20000;
 constexpr std::size_t kSaltBytes = 16;
 constexpr std::size_t kHashBytes = 32;
 
@@ -66,13 +65,17 @@ std::vector<std::string> SplitDollar(const std::string& text) {
 
 }  // namespace
 
-std::string HashPassword(const std::string& password) {
+std::string HashPassword(const std::string& password, int iterations) {
+  if (iterations < 1 || iterations > kMaxPasswordIterations) {
+    Fail(err::kInvalidProcedureCall,
+         "无效的过程调用或参数: 迭代次数 " + std::to_string(iterations));
+  }
   std::vector<unsigned char> salt(kSaltBytes);
   if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1) {
     Fail(err::kDatabaseEngine, "数据库引擎错误: 无法取得随机数。");
   }
-  std::vector<unsigned char> hash = Derive(password, salt, kIterations);
-  return std::string(kScheme) + "$" + std::to_string(kIterations) + "$" +
+  std::vector<unsigned char> hash = Derive(password, salt, iterations);
+  return std::string(kScheme) + "$" + std::to_string(iterations) + "$" +
          Hex(salt.data(), salt.size()) + "$" + Hex(hash.data(), hash.size());
 }
 
@@ -117,7 +120,8 @@ bool PasswordMatchesUncached(const std::string& password, const std::string& sto
   int iterations = std::atoi(parts[1].c_str());
   auto salt = FromHex(parts[2]);
   auto expected = FromHex(parts[3]);
-  if (iterations <= 0 || iterations > 10'000'000 || !salt || !expected || expected->empty()) {
+  if (iterations <= 0 || iterations > kMaxPasswordIterations || !salt || !expected ||
+      expected->empty()) {
     return false;
   }
   std::vector<unsigned char> hash = Derive(password, *salt, iterations);

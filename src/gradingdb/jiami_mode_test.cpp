@@ -51,6 +51,29 @@ TEST_F(GetJiaMiModeTest, SeesChangesBetweenCalls) {
   EXPECT_EQ(GetJiaMiMode(*db_, log_, group::kScore), 1);
 }
 
+// A question type is graded inside one transaction, under which tbl_encrypt
+// cannot change: each group is read once per transaction.
+TEST_F(GetJiaMiModeTest, ReadOncePerTransactionAndAgainInTheNext) {
+  {
+    Transaction transaction(*db_);
+    EXPECT_EQ(GetJiaMiMode(*db_, log_, group::kScore), 0);
+    db_->Execute("update tbl_encrypt set i_encryptno=1 where c_fieldname='s_score'");
+    EXPECT_EQ(GetJiaMiMode(*db_, log_, group::kScore), 0);
+    transaction.Commit();
+  }
+  Transaction next(*db_);
+  EXPECT_EQ(GetJiaMiMode(*db_, log_, group::kScore), 1);
+
+  // Another database's transaction reads its own table, and never hands its
+  // values to the first one.
+  auto other = MakeDatabase(folder_.File("other.mdb"),
+                            {"create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)",
+                             "insert into tbl_encrypt values ('s_score', 5)"});
+  Transaction other_transaction(*other);
+  EXPECT_EQ(GetJiaMiMode(*other, log_, group::kScore), 5);
+  EXPECT_EQ(GetJiaMiMode(*db_, log_, group::kScore), 1);
+}
+
 TEST_F(GetJiaMiModeTest, GroupNameIsNeverSql) {
   EXPECT_EQ(GetJiaMiMode(*db_, log_, "x' or '1'='1"), 0);
   EXPECT_EQ(RunLogText(), "");

@@ -158,6 +158,10 @@ void WorkingCopies::CreateWorkingCopies() {
     } catch (const Error&) {
     }
   };
+  // One commit per file instead of one per step (each step that fails rolls
+  // back only itself); the grading database first, as in NumberGroup.
+  Transaction bank_transaction(question_bank_);
+  Transaction grading_transaction(grading_db_);
   ignore_failure([&] {
     question_bank_.Execute("select * into ls_title from tbl_title order by i_questionno");
   });
@@ -177,9 +181,17 @@ void WorkingCopies::CreateWorkingCopies() {
   ignore_failure([&] {
     grading_db_.AppendField("ls_analysispaper", {"i_newno", FieldType::kLong, 0});
   });
+  grading_transaction.Commit();
+  bank_transaction.Commit();
 }
 
 void WorkingCopies::NumberGroup(std::int16_t level, std::int16_t type) {
+  // Both files change together: the grading database commits first, the
+  // question bank (whose ls_title numbers say "ready") last, so a run that
+  // ends in between numbers the group again next time. Making the copies
+  // joins the same commit.
+  Transaction bank_transaction(question_bank_);
+  Transaction grading_transaction(grading_db_);
   CreateWorkingCopies();
   const std::string group_sql = GroupSql(level, type);
 
@@ -203,11 +215,6 @@ void WorkingCopies::NumberGroup(std::int16_t level, std::int16_t type) {
   }
   for (std::size_t k = 0; k < questions.size(); ++k) shuffle_table_[k].NewNo = questions[k];
 
-  // Both files change together: the grading database commits first, the
-  // question bank (whose ls_title numbers say "ready") last, so a run that
-  // ends in between numbers the group again next time.
-  Transaction bank_transaction(question_bank_);
-  Transaction grading_transaction(grading_db_);
   for (auto rs = question_bank_.OpenRecordset(group_sql, RecordsetType::kDynaset); !rs->Eof();
        rs->MoveNext()) {
     std::int32_t number = rs->Get("i_questionno").ToInt32();

@@ -6,18 +6,23 @@
 //   pingfen-dbpass FILE OLD NEW      change it (NEW "" removes it)
 //   pingfen-dbpass --create FILE     create an empty database file
 //
-// A password given as "-" is read from the first line of standard input, so
-// that it need not appear in the process list.
+// --iterations N before FILE sets the PBKDF2 iteration count of the new
+// password (default 1000; the count is stored with the hash). A password
+// given as "-" is read from the first line of standard input, so that it need
+// not appear in the process list.
+#include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "dbengine/database.h"
+#include "dbengine/password.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: pingfen-dbpass FILE [OLD] NEW   (NEW \"\" removes the password; \"-\" reads "
-    "a password from standard input)\n"
+    "usage: pingfen-dbpass [--iterations N] FILE [OLD] NEW   (NEW \"\" removes the password; "
+    "\"-\" reads a password from standard input)\n"
     "       pingfen-dbpass --create FILE\n";
 
 std::string Resolve(const std::string& argument) {
@@ -32,18 +37,32 @@ std::string Resolve(const std::string& argument) {
 
 int main(int argc, char** argv) {
   using pingfen::Error;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  int iterations = pingfen::db::kDefaultPasswordIterations;
+  if (args.size() >= 2 && args[0] == "--iterations") {
+    char* end = nullptr;
+    const long count = std::strtol(args[1].c_str(), &end, 10);
+    if (end == args[1].c_str() || *end != '\0' || count < 1 ||
+        count > pingfen::db::kMaxPasswordIterations) {
+      std::cerr << "pingfen-dbpass: --iterations takes a count from 1 to "
+                << pingfen::db::kMaxPasswordIterations << "\n";
+      return 2;
+    }
+    iterations = static_cast<int>(count);
+    args.erase(args.begin(), args.begin() + 2);
+  }
   try {
-    if (argc == 3 && std::string(argv[1]) == "--create") {
-      pingfen::db::Database::Create(argv[2])->Close();
+    if (args.size() == 2 && args[0] == "--create") {
+      pingfen::db::Database::Create(args[1])->Close();
       return 0;
     }
-    if (argc == 3) {
-      pingfen::db::SetDatabasePassword(argv[1], "", Resolve(argv[2]));
+    if (args.size() == 2) {
+      pingfen::db::SetDatabasePassword(args[0], "", Resolve(args[1]), iterations);
       return 0;
     }
-    if (argc == 4) {
-      std::string old_password = Resolve(argv[2]);
-      pingfen::db::SetDatabasePassword(argv[1], old_password, Resolve(argv[3]));
+    if (args.size() == 3) {
+      std::string old_password = Resolve(args[1]);
+      pingfen::db::SetDatabasePassword(args[0], old_password, Resolve(args[2]), iterations);
       return 0;
     }
     std::cerr << kUsage;

@@ -216,6 +216,14 @@ void InstallPrograms(const fs::path& build, const fs::path& program) {
   }
 }
 
+// Removes a database file made by an earlier sample with the journal files
+// an older build may have left beside it.
+void RemoveDatabaseFile(const fs::path& file) {
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+    fs::remove(file.string() + suffix);
+  }
+}
+
 }  // namespace
 
 Layout Build(const Options& options) {
@@ -237,9 +245,9 @@ Layout Build(const Options& options) {
   if (options.encipher) EncipherGroups(fs::path(layout.grading) / "analysis.mdb");
   BuildQuestionBank(fs::path(layout.grading) / "pbase.mdb", options, bank_password);
   // An installed program folder may hold the tables of an earlier sample.
-  fs::remove(program / "torvex.mdb");
+  RemoveDatabaseFile(program / "torvex.mdb");
   BuildGraderTable(program / "torvex.mdb");
-  fs::remove(sysdata / "info.mdb");
+  RemoveDatabaseFile(sysdata / "info.mdb");
   BuildSetupDb(sysdata / "info.mdb", options.base_score);
   BuildExaminee(layout.examinee);
   if (!options.build_folder.empty()) InstallPrograms(options.build_folder, layout.program);

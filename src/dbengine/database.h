@@ -12,7 +12,7 @@
 // whole. Group many writes in a Transaction (one commit instead of one per row).
 //
 // Every failure throws pingfen::Error with a number and a description
-// (numbers in db_errors.h).
+// (numbers in textnum/error.h).
 #pragma once
 
 #include <cstdint>

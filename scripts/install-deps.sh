@@ -17,3 +17,12 @@ if ((${#missing[@]})); then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
+
+# Ruffle, the Flash Player emulator of the demonstration player, from npm,
+# pinned (with its checksum) by package-lock.json. npm ci installs exactly
+# that; --ignore-scripts runs nothing from the package.
+if ! command -v npm >/dev/null 2>&1; then
+  SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq nodejs npm >/dev/null
+fi
+(cd "$(dirname "$0")/../src/demoplayer/ruffle" && npm ci --ignore-scripts --no-audit --no-fund)

@@ -36,6 +36,7 @@ const std::map<std::string, std::string>& DefaultTable() {
       {key::kOfficeProcessNames,
        "OpusApp=winword|lowriter;XLMAIN=excel|localc;PP97FrameClass=powerpnt|loimpress"},
       {key::kMaxPackageBytes, "536870912"},
+      {key::kShareRoot, "/net"},
       {key::kPasswordStoreKey, "6195"},
       {key::kHeaderNamespace, "http://tempuri.org/"},
       {key::kUploadRequestKeyPrefix, "KR"},

@@ -61,6 +61,8 @@ inline constexpr const char* kDriveTable = "DriveTable";        // "" e.g. C=/sr
 // Window class -> process names owning such a window:
 // "OpusApp=winword|lowriter;XLMAIN=excel|localc;PP97FrameClass=powerpnt|loimpress"
 inline constexpr const char* kOfficeProcessNames = "OfficeProcessNames";
+// Folder under which a server share \\server\share appears as server/share.
+inline constexpr const char* kShareRoot = "ShareRoot";  // /net
 inline constexpr const char* kMaxPackageBytes = "MaxPackageBytes";  // 512 MiB
 // Score upload: key text of the stored "pwd" (6195), the WsHeader namespace
 // URI and the two-letter prefix of the request key, agreed with the service.

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Start of the demonstration player: from starting pingfen-demo-player on a
+# small Flash movie until its first frame shows, against starting an empty
+# Qt WebEngine page (bench/webengine_blank_page) in the same run.
+#   bench/demo_player_start.sh [BUILD_DIR] [RUNS]
+# Without a display it runs itself under xvfb-run.
+set -euo pipefail
+build=$(realpath "${1:-build}")
+runs=${2:-7}
+player="$build/app/pingfen-demo-player"
+blank="$build/bench/webengine_blank_page"
+for program in "$player" "$blank"; do
+  [ -x "$program" ] || { echo "missing $program (build pingfen-demo-player webengine_blank_page)" >&2; exit 1; }
+done
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$build" "$runs"
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# A small movie: 200 x 150 pixels, 50 frames at 12 per second.
+python3 - "$work/17.Swf" <<'PY'
+import struct, sys
+nbits, values = 15, [0, 4000, 0, 3000]
+bits = [(nbits >> i) & 1 for i in range(4, -1, -1)]
+for v in values:
+    bits += [(v >> i) & 1 for i in range(nbits - 1, -1, -1)]
+bits += [0] * (-len(bits) % 8)
+body = bytes(int("".join(map(str, bits[i:i + 8])), 2) for i in range(0, len(bits), 8))
+body += struct.pack("<HH", 12 << 8, 50) + struct.pack("<H", (9 << 6) | 3) + bytes([32, 128, 32])
+body += struct.pack("<H", 1 << 6) * 50 + struct.pack("<H", 0)
+open(sys.argv[1], "wb").write(b"FWS" + bytes([8]) + struct.pack("<I", 8 + len(body)) + body)
+PY
+
+elapsed_ms() {  # program args... -> wall milliseconds
+  local start end
+  start=$(date +%s%N)
+  "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000000))
+}
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
+
+player_times=() blank_times=()
+for ((i = 0; i < runs; i++)); do  # interleaved, so that load changes hit both
+  blank_times+=("$(elapsed_ms "$blank")")
+  player_times+=("$(elapsed_ms "$player" "$work/17.Swf" --exit-when-shown)")
+done
+player_ms=$(printf '%s\n' "${player_times[@]}" | median)
+blank_ms=$(printf '%s\n' "${blank_times[@]}" | median)
+echo "runs: $runs (median wall time, process start to first frame / page loaded)"
+echo "empty WebEngine page:           ${blank_ms} ms  [${blank_times[*]}]"
+echo "player, first frame of a movie: ${player_ms} ms  [${player_times[*]}]"
+awk -v p="$player_ms" -v b="$blank_ms" 'BEGIN {printf "ratio player / empty page: %.2f\n", p / b}'

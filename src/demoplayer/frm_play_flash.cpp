@@ -1,0 +1,468 @@
+#include "demoplayer/frm_play_flash.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTextEdit>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+#include <cmath>
+
+#include "demoplayer/local_file_server.h"
+#include "demoplayer/local_only_interceptor.h"
+#include "media/rtf_plain_text.h"
+
+// The page lives in a static library, whose resources must be registered
+// by name; Q_INIT_RESOURCE cannot stand inside a namespace.
+static void InitPlayerResources() { Q_INIT_RESOURCE(player); }
+
+namespace pingfen {
+namespace {
+
+constexpr int kTimerMs = 500;      // TimerDispFrame
+constexpr int kReadyPollMs = 100;  // while the movie loads
+constexpr int kReadyLimitMs = 30000;
+
+// Design sizes in twips.
+constexpr int kBarHeight = 888;
+constexpr int kPanelWidth = 5775;
+constexpr int kPanelHeight = 3000;
+
+// Passes the page's console errors to the log (stderr).
+class PlayerPage : public QWebEnginePage {
+ public:
+  using QWebEnginePage::QWebEnginePage;
+
+ protected:
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                int line, const QString& source) override {
+    if (level == ErrorMessageLevel || qEnvironmentVariableIsSet("PINGFEN_PLAYER_DEBUG"))
+      qWarning().noquote() << "pingfen-demo-player: page:" << message << source << line;
+  }
+};
+
+QByteArray Resource(const char* path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+QString QuestionPanelText(const QString& rich_text, const QString& examinee_folder) {
+  const std::string plain = RtfPlainText(rich_text.toStdString());
+  return QString::fromStdString(ReplaceFirstUser(plain, examinee_folder.toStdString()));
+}
+
+FrmPlayFlash::FrmPlayFlash(QString ruffle_folder, QWidget* parent)
+    : QDialog(parent), ruffle_folder_(std::move(ruffle_folder)) {
+  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                 Qt::WindowTitleHint);
+  setWindowTitle(player_text::kWindowTitle);
+  setAccessibleName(player_text::kWindowTitle);
+  setModal(true);
+  InitPlayerResources();
+  elapsed_.start();
+  BuildControls();
+  timer_disp_frame_.setInterval(kTimerMs);
+  connect(&timer_disp_frame_, &QTimer::timeout, this, &FrmPlayFlash::OnTimer);
+  ready_timer_.setInterval(kReadyPollMs);
+  connect(&ready_timer_, &QTimer::timeout, this, &FrmPlayFlash::PollUntilReady);
+}
+
+FrmPlayFlash::~FrmPlayFlash() {
+  // The page goes before the profile it was made with.
+  delete flash_;
+  flash_ = nullptr;
+  delete page_;
+  delete profile_;
+}
+
+int FrmPlayFlash::Px(int twips) const {
+  return static_cast<int>(std::lround(twips * logicalDpiX() / 1440.0));
+}
+
+int FrmPlayFlash::Twips(int px) const {
+  return static_cast<int>(std::lround(px * 1440.0 / logicalDpiX()));
+}
+
+int FrmPlayFlash::BlockedRequests() const { return interceptor_ ? interceptor_->blocked() : 0; }
+
+void FrmPlayFlash::BuildControls() {
+  auto name = [](QWidget* widget, const char* object, const QString& accessible) {
+    widget->setObjectName(object);
+    widget->setAccessibleName(accessible);
+  };
+  pic_view_ = new QWidget(this);
+  name(pic_view_, "PicView", "演示画面");
+  pic_view_->setAutoFillBackground(true);
+  QPalette palette = pic_view_->palette();
+  palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xFF));  // &HFFC0C0
+  pic_view_->setPalette(palette);
+
+  message_ = new QLabel(pic_view_);
+  name(message_, "Message", "提示");
+  message_->setAlignment(Qt::AlignCenter);
+  message_->setWordWrap(true);
+  message_->hide();
+
+  frame_tools_ = new QWidget(this);
+  name(frame_tools_, "FrameTools", "播放控制");
+  auto button = [&](QPushButton*& target, const char* object, const char* caption) {
+    target = new QPushButton(QString::fromUtf8(caption), frame_tools_);
+    name(target, object, QString::fromUtf8(caption));
+  };
+  button(cmd_exit_, "CmdExit", player_text::kExit);
+  button(command1_, "Command1", player_text::kShowPanel);
+  button(cmd_play_, "CmdPlay", player_text::kPlay);
+  button(cmd_pause_, "CmdPause", player_text::kPause);
+  button(cmd_stop_, "CmdStop", player_text::kStop);
+  slider_ = new QSlider(Qt::Horizontal, frame_tools_);
+  name(slider_, "SliderProgress", "播放进度");
+  slider_->setRange(0, 0);
+
+  picture1_ = new QFrame(pic_view_);
+  name(picture1_, "Picture1", player_text::kPanelCaption);
+  picture1_->setAutoFillBackground(true);
+  QPalette caption_palette = picture1_->palette();
+  caption_palette.setColor(QPalette::Window, caption_palette.color(QPalette::Highlight));
+  picture1_->setPalette(caption_palette);
+  picture1_->hide();
+  label1_ = new QLabel(player_text::kPanelCaption, picture1_);
+  name(label1_, "Label1", player_text::kPanelCaption);
+  QFont caption_font("宋体", 9);
+  caption_font.setBold(true);
+  label1_->setFont(caption_font);
+  command2_ = new QPushButton(player_text::kPanelClose, picture1_);
+  name(command2_, "Command2", "关闭题面");
+  rich_text_box_ = new QTextEdit(picture1_);
+  name(rich_text_box_, "RichTextBox1", "题面");
+  rich_text_box_->setReadOnly(true);
+  picture1_->installEventFilter(this);
+  label1_->installEventFilter(this);
+
+  connect(cmd_exit_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(command1_, &QPushButton::clicked, this, [this] {
+    model_.TogglePanel();
+    ApplyControls();
+  });
+  connect(command2_, &QPushButton::clicked, this, [this] {
+    model_.HidePanel();
+    ApplyControls();
+  });
+  connect(cmd_play_, &QPushButton::clicked, this, [this] { DoMovie(model_.OnPlay(), 0); });
+  connect(cmd_pause_, &QPushButton::clicked, this, [this] { DoMovie(model_.OnPause(), 0); });
+  connect(cmd_stop_, &QPushButton::clicked, this, [this] { DoMovie(model_.OnStop(), 0); });
+  connect(slider_, &QSlider::sliderReleased, this, &FrmPlayFlash::OnSliderScroll);
+  connect(slider_, &QSlider::actionTriggered, this, [this](int) {
+    // The value changes after this signal; a drag is handled on release.
+    if (!slider_->isSliderDown()) QTimer::singleShot(0, this, &FrmPlayFlash::OnSliderScroll);
+  });
+}
+
+void FrmPlayFlash::setPalyFileName(const QString& path) {
+  play_file_name_ = QFileInfo(path).isFile() ? path : QString();
+}
+
+void FrmPlayFlash::PlayFlash() {
+  if (!OpenMovie()) return;
+  exec();
+}
+
+bool FrmPlayFlash::OpenMovie() {
+  if (play_file_name_.isEmpty()) return false;
+  rich_text_box_->setPlainText(QuestionPanelText(question_title_, examinee_folder_));
+
+  const QScreen* screen = QApplication::primaryScreen();
+  const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+  setGeometry(area);
+  picture1_->setGeometry(Px(50), area.height() - Px(4000), Px(kPanelWidth), Px(kPanelHeight));
+  setWindowState(Qt::WindowFullScreen);
+  show();
+  LayoutControls();
+
+  QFile file(play_file_name_);
+  const QString file_name = QFileInfo(play_file_name_).fileName();
+  if (!file.open(QIODevice::ReadOnly)) {
+    ShowProblem(player_text::kUnreadable + file_name);
+    return true;
+  }
+  const QByteArray head = file.read(8);
+  const DemoFileCheck check = CheckDemoFile(file_name.toStdString(), head.toStdString(),
+                                            static_cast<std::uint64_t>(file.size()));
+  kind_ = check.kind;
+  if (check.kind == DemoKind::kInvalid) {
+    ShowProblem(QString::fromStdString(check.problem));
+    return true;
+  }
+  if (kind_ == DemoKind::kFlash && !QFileInfo(ruffle_folder_ + "/ruffle.js").isFile()) {
+    ShowProblem(player_text::kNoRuffle + ruffle_folder_);
+    return true;
+  }
+
+  server_ = new LocalFileServer(this);
+  server_->AddPage("page", "player.html", Resource(":/pingfen/demoplayer/player.html"));
+  server_->AddPage("page", "player.js", Resource(":/pingfen/demoplayer/player.js"));
+  server_->MountFolder("ruffle", ruffle_folder_);
+  server_->MountFolder("movie", QFileInfo(play_file_name_).absolutePath());
+  if (!server_->Start()) {
+    ShowProblem(player_text::kLoadFailed + file_name);
+    return true;
+  }
+  const QString base = server_->BaseUrl();
+  QUrlQuery query;
+  query.addQueryItem("movie", base + "movie/" + QUrl::toPercentEncoding(file_name));
+  query.addQueryItem("kind", kind_ == DemoKind::kVideo ? "video" : "flash");
+  query.addQueryItem("ruffle", base + "ruffle/");
+  QUrl url(base + "page/player.html");
+  url.setQuery(query);
+  page_url_ = url.toString();
+
+  // Off the record: no cache, cookies or storage on disk.
+  profile_ = new QWebEngineProfile();
+  interceptor_ =
+      new LocalOnlyInterceptor([this](const QUrl& u) { return server_->Owns(u); }, profile_);
+  profile_->setUrlRequestInterceptor(interceptor_);
+  page_ = new PlayerPage(profile_);
+  QWebEngineSettings* settings = page_->settings();
+  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+  settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+  settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+  settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+  settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+  flash_ = new QWebEngineView(pic_view_);
+  flash_->setObjectName("Flash");
+  flash_->setAccessibleName("演示动画");
+  flash_->setPage(page_);
+  flash_->setContextMenuPolicy(Qt::NoContextMenu);
+  LayoutControls();
+  flash_->show();
+  picture1_->raise();
+  LoadPage(true);
+  return true;
+}
+
+void FrmPlayFlash::LoadPage(bool play_when_ready) {
+  ready_ = false;
+  loading_ = true;
+  play_when_ready_ = play_when_ready;
+  ready_polls_ = 0;
+  if (qEnvironmentVariableIsSet("PINGFEN_PLAYER_DEBUG"))
+    qWarning().noquote() << "pingfen-demo-player: loading" << page_url_;
+  page_->load(QUrl(page_url_));
+  ready_timer_.start();
+}
+
+void FrmPlayFlash::PollUntilReady() {
+  if (!loading_) return;
+  if (++ready_polls_ * kReadyPollMs > kReadyLimitMs) {
+    ShowProblem(player_text::kLoadFailed + QFileInfo(play_file_name_).fileName());
+    return;
+  }
+  page_->runJavaScript(
+      "typeof pingfenState === 'function' ? pingfenState() : ''", [this](const QVariant& result) {
+        if (!loading_) return;
+        const QJsonObject state = QJsonDocument::fromJson(result.toString().toUtf8()).object();
+        if (!state.value("error").toString().isEmpty()) {
+          qWarning().noquote() << "pingfen-demo-player: movie:" << state.value("error").toString();
+          ShowProblem(player_text::kLoadFailed + QFileInfo(play_file_name_).fileName());
+        } else if (state.value("ready").toBool()) {
+          OnReady(state.value("numFrames").toInt(), state.value("frameRate").toDouble());
+        }
+      });
+}
+
+void FrmPlayFlash::OnReady(int frames, double frame_rate) {
+  loading_ = false;
+  ready_timer_.stop();
+  frame_rate_ = frame_rate;
+  ready_ = true;
+  clock_.Rewind(NowMs());
+  current_frame_ = 0;
+  if (!started_) {
+    model_.Start(frames);  // PlayFlash: the movie plays from the start
+    started_ = true;
+  }
+  if (play_when_ready_) {
+    clock_.SetPlaying(true, NowMs());
+  } else {
+    RunScript("pingfenPause()");
+    clock_.SetPlaying(false, NowMs());
+  }
+  ApplyControls();
+  emit movieReady();
+}
+
+void FrmPlayFlash::ShowProblem(const QString& text) {
+  loading_ = false;
+  ready_timer_.stop();
+  timer_disp_frame_.stop();
+  problem_ = text;
+  if (flash_) flash_->hide();
+  message_->setText(text);
+  message_->setAccessibleName(text);
+  message_->show();
+  message_->raise();
+  for (QWidget* control : {static_cast<QWidget*>(cmd_play_), static_cast<QWidget*>(cmd_pause_),
+                           static_cast<QWidget*>(cmd_stop_), static_cast<QWidget*>(slider_)})
+    control->setEnabled(false);
+  qWarning().noquote() << "pingfen-demo-player:" << text;
+  emit movieFailed(text);
+}
+
+void FrmPlayFlash::RunScript(const QString& script) {
+  if (page_) page_->runJavaScript(script);
+}
+
+void FrmPlayFlash::DoMovie(MovieAction action, int target_frame) {
+  switch (action) {
+    case MovieAction::kNone:
+      break;
+    case MovieAction::kPlay:
+      play_when_ready_ = true;  // when a reload is still on its way
+      RunScript("pingfenPlay()");
+      clock_.SetPlaying(true, NowMs());
+      break;
+    case MovieAction::kPause:
+      play_when_ready_ = false;
+      RunScript("pingfenPause()");
+      clock_.SetPlaying(false, NowMs());
+      break;
+    case MovieAction::kRewindStopped:
+    case MovieAction::kRewindAndPlay: {
+      const bool play = action == MovieAction::kRewindAndPlay;
+      current_frame_ = 0;
+      clock_.SetPlaying(false, NowMs());
+      clock_.Rewind(NowMs());
+      if (kind_ == DemoKind::kVideo) {
+        RunScript(play ? "pingfenSeek(0); pingfenPlay()" : "pingfenPause(); pingfenSeek(0)");
+        clock_.SetPlaying(play, NowMs());
+      } else {
+        LoadPage(play);  // a Flash movie starts again only by loading it again
+      }
+      break;
+    }
+    case MovieAction::kSeek:
+      if (frame_rate_ > 0) {
+        const double seconds = target_frame / frame_rate_;
+        RunScript(QString("pingfenSeek(%1)").arg(seconds, 0, 'f', 3));
+        clock_.SeekTo(seconds, NowMs());
+        current_frame_ = target_frame;
+      }
+      break;
+  }
+  ApplyControls();
+}
+
+void FrmPlayFlash::OnTimer() {
+  if (!page_ || loading_) return;
+  page_->runJavaScript("pingfenState()", [this](const QVariant& result) {
+    const QJsonObject state = QJsonDocument::fromJson(result.toString().toUtf8()).object();
+    if (state.isEmpty() || loading_) return;
+    if (!timer_disp_frame_.isActive()) return;  // paused or stopped meanwhile
+    clock_.SetPlaying(state.value("playing").toBool(), NowMs());
+    const int total = model_.controls().slider_max;
+    if (kind_ == DemoKind::kVideo) {
+      const double time = state.value("time").toDouble();
+      current_frame_ = std::min(total, static_cast<int>(std::floor(time * frame_rate_)));
+    } else {
+      current_frame_ = DerivedFrame(clock_.Seconds(NowMs()), frame_rate_, total);
+    }
+    model_.OnTimer(current_frame_);
+    ApplyControls();
+    emit frameShown(current_frame_);
+  });
+}
+
+void FrmPlayFlash::OnSliderScroll() {
+  if (!ready_) return;
+  const bool timer_was_on = timer_disp_frame_.isActive();
+  timer_disp_frame_.stop();
+  int target = 0;
+  const MovieAction action = model_.OnSlider(slider_->value(), clock_.playing(),
+                                             kind_ == DemoKind::kVideo, current_frame_, target);
+  DoMovie(action, target);
+  if (timer_was_on && model_.controls().timer_on) timer_disp_frame_.start();
+}
+
+void FrmPlayFlash::ApplyControls() {
+  const FlashControls& c = model_.controls();
+  cmd_play_->setEnabled(c.play_enabled && problem_.isEmpty());
+  cmd_pause_->setEnabled(c.pause_enabled && problem_.isEmpty());
+  cmd_pause_->setText(QString::fromStdString(c.pause_caption));
+  cmd_pause_->setAccessibleName(cmd_pause_->text());
+  cmd_pause_->setProperty("Tag", QString::fromStdString(c.pause_tag));
+  cmd_stop_->setEnabled(c.stop_enabled && problem_.isEmpty());
+  slider_->setEnabled(problem_.isEmpty());
+  slider_->setMaximum(c.slider_max);
+  if (!slider_->isSliderDown()) slider_->setValue(c.slider_value);
+  command1_->setText(QString::fromStdString(c.panel_button_caption));
+  command1_->setAccessibleName(command1_->text());
+  picture1_->setVisible(c.panel_visible);
+  if (c.panel_visible) picture1_->raise();
+  if (c.timer_on && ready_ && !timer_disp_frame_.isActive()) timer_disp_frame_.start();
+  if (!c.timer_on) timer_disp_frame_.stop();
+}
+
+void FrmPlayFlash::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  LayoutControls();
+}
+
+void FrmPlayFlash::LayoutControls() {
+  const int bar = Px(kBarHeight);
+  frame_tools_->setGeometry(0, height() - bar, std::max(0, width() - Px(100)), bar);
+  pic_view_->setGeometry(0, 0, width(), std::max(0, height() - bar));
+  const QRect movie(Px(50), Px(50), std::max(0, pic_view_->width() - Px(100)),
+                    std::max(0, pic_view_->height() - Px(100)));
+  if (flash_) flash_->setGeometry(movie);
+  message_->setGeometry(movie);
+  cmd_exit_->setGeometry(Px(120), Px(285), Px(1065), Px(435));
+  command1_->setGeometry(Px(1200), Px(285), Px(1065), Px(435));
+  cmd_play_->setGeometry(Px(2280), Px(285), Px(1065), Px(435));
+  cmd_pause_->setGeometry(Px(3360), Px(285), Px(1065), Px(435));
+  cmd_stop_->setGeometry(Px(4440), Px(285), Px(1065), Px(435));
+  slider_->setGeometry(Px(5535), Px(330), Px(3675), Px(375));
+  const int caption = Px(330);
+  label1_->setGeometry(Px(60), 0, picture1_->width() - caption - Px(120), caption);
+  command2_->setGeometry(picture1_->width() - caption, 0, caption, caption);
+  rich_text_box_->setGeometry(Px(30), caption, picture1_->width() - Px(60),
+                              picture1_->height() - caption - Px(30));
+}
+
+bool FrmPlayFlash::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != picture1_ && watched != label1_) return QDialog::eventFilter(watched, event);
+  if (event->type() == QEvent::MouseButtonPress) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::LeftButton) {
+      drag_start_ = picture1_->mapFromGlobal(mouse->globalPosition().toPoint());
+      return true;
+    }
+  } else if (event->type() == QEvent::MouseMove) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->buttons() & Qt::LeftButton) {
+      const QPoint at = picture1_->mapFromGlobal(mouse->globalPosition().toPoint());
+      const TwipRect panel{Twips(picture1_->x()), Twips(picture1_->y()), Twips(picture1_->width()),
+                           Twips(picture1_->height())};
+      const TwipRect moved =
+          DragQuestionPanel(panel, Twips(at.x() - drag_start_.x()), Twips(at.y() - drag_start_.y()),
+                            Twips(pic_view_->width()), Twips(pic_view_->height()));
+      picture1_->move(Px(moved.left), Px(moved.top));
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace pingfen

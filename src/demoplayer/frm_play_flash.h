@@ -1,0 +1,133 @@
+// FrmPlayFlash: the full-screen, always-on-top, modal window that plays one
+// demonstration (a Flash movie through Ruffle, or a video recording) with
+// play, pause/continue, stop, a frame slider and a floating, draggable
+// panel holding the question text. The state of the controls lives in the
+// Qt-free FlashPlayerModel; this class shows it and drives the movie.
+#pragma once
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QString>
+#include <QTimer>
+
+#include "media/demo_file_check.h"
+#include "media/flash_player_model.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QTextEdit;
+class QWebEnginePage;
+class QWebEngineProfile;
+class QWebEngineView;
+
+namespace pingfen {
+
+class LocalFileServer;
+class LocalOnlyInterceptor;
+
+class FrmPlayFlash : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `ruffle_folder`: where ruffle.js and its files lie.
+  explicit FrmPlayFlash(QString ruffle_folder, QWidget* parent = nullptr);
+  ~FrmPlayFlash() override;
+
+  // The movie path: kept only when a file of that name exists.
+  void setPalyFileName(const QString& path);
+  QString PlayFileName() const { return play_file_name_; }
+  void setQuestionTitle(const QString& rich_text) { question_title_ = rich_text; }
+  QString QuestionTitle() const { return question_title_; }
+  // Replaces the first "%user%" of the question text.
+  void setExamineeFolder(const QString& folder) { examinee_folder_ = folder; }
+
+  // Shows the movie modally and returns when the window closes; returns at
+  // once, showing nothing, when there is no movie file.
+  void PlayFlash();
+  // PlayFlash without the modal loop (the window is shown): false when
+  // there is no movie file.
+  bool OpenMovie();
+
+  // What the window knows about the movie.
+  bool IsReady() const { return ready_; }
+  int TotalFrames() const { return model_.controls().slider_max; }
+  int CurrentFrame() const { return current_frame_; }
+  QString Problem() const { return problem_; }
+  bool IsPlaying() const { return clock_.playing(); }
+  int BlockedRequests() const;
+
+ signals:
+  void movieReady();
+  void movieFailed(const QString& problem);
+  void frameShown(int frame);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildControls();
+  void LayoutControls();
+  void ApplyControls();
+  void ShowProblem(const QString& text);
+  void LoadPage(bool play_when_ready);
+  void PollUntilReady();
+  void OnReady(int frames, double frame_rate);
+  void OnTimer();
+  void OnSliderScroll();
+  void DoMovie(MovieAction action, int target_frame);
+  void RunScript(const QString& script);
+  std::int64_t NowMs() const { return elapsed_.elapsed(); }
+  int Px(int twips) const;
+  int Twips(int px) const;
+
+  QString ruffle_folder_;
+  QString play_file_name_;
+  QString question_title_;
+  QString examinee_folder_;
+  DemoKind kind_ = DemoKind::kInvalid;
+  QString page_url_;
+
+  FlashPlayerModel model_;
+  PlayClock clock_;
+  QElapsedTimer elapsed_;
+  double frame_rate_ = 0;
+  int current_frame_ = 0;
+  bool ready_ = false;
+  bool started_ = false;  // the controls were set up for the movie
+  bool loading_ = false;
+  bool play_when_ready_ = true;
+  int ready_polls_ = 0;
+  QString problem_;
+  QPoint drag_start_;  // sngNowX, sngNowy (pixels inside the panel)
+
+  LocalFileServer* server_ = nullptr;
+  LocalOnlyInterceptor* interceptor_ = nullptr;
+  QWebEngineProfile* profile_ = nullptr;
+  QWebEnginePage* page_ = nullptr;
+
+  QWidget* pic_view_ = nullptr;
+  QWebEngineView* flash_ = nullptr;
+  QLabel* message_ = nullptr;
+  QWidget* frame_tools_ = nullptr;
+  QPushButton* cmd_exit_ = nullptr;
+  QPushButton* command1_ = nullptr;
+  QPushButton* cmd_play_ = nullptr;
+  QPushButton* cmd_pause_ = nullptr;
+  QPushButton* cmd_stop_ = nullptr;
+  QSlider* slider_ = nullptr;
+  QFrame* picture1_ = nullptr;
+  QLabel* label1_ = nullptr;
+  QPushButton* command2_ = nullptr;
+  QTextEdit* rich_text_box_ = nullptr;
+  QTimer timer_disp_frame_;
+  QTimer ready_timer_;
+};
+
+// The text the question panel shows: the question's rich text as plain
+// text, its first "%user%" replaced by the examinee folder.
+QString QuestionPanelText(const QString& rich_text, const QString& examinee_folder);
+
+}  // namespace pingfen

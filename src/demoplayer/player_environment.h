@@ -1,0 +1,11 @@
+// What the browser engine needs before the application object exists.
+#pragma once
+
+namespace pingfen {
+
+// The engine's sandbox stays on, except for root, where Chromium refuses
+// to start with it; off-screen GL contexts are shared as the engine asks.
+// Call before constructing QApplication.
+void PrepareWebEngineEnvironment();
+
+}  // namespace pingfen

@@ -1,0 +1,135 @@
+// The movie inside the demonstration player. The window asks
+// pingfenState() every few hundred milliseconds and calls the commands;
+// nothing here talks to the network (the window blocks it as well).
+"use strict";
+
+// Recordings in video formats count frames at this rate.
+const VIDEO_FRAME_RATE = 25;
+
+const pingfen = {
+  kind: "",
+  ready: false,
+  error: "",
+  numFrames: 0,
+  frameRate: 0,
+  element: null,
+};
+
+function pingfenFail(text) {
+  if (!pingfen.error) pingfen.error = String(text);
+}
+
+// Without WebGL (a machine without graphics acceleration, a virtual
+// display) Ruffle would try its GPU renderers first and lose a second.
+function pingfenHasWebGl() {
+  try {
+    const canvas = document.createElement("canvas");
+    return !!(canvas.getContext("webgl2") || canvas.getContext("webgl"));
+  } catch (e) {
+    return false;
+  }
+}
+
+function pingfenLoadFlash(movieUrl, ruffleUrl) {
+  window.RufflePlayer = window.RufflePlayer || {};
+  window.RufflePlayer.config = {
+    publicPath: ruffleUrl,
+    polyfills: false,
+    autoplay: "on",
+    unmuteOverlay: "hidden",
+    splashScreen: false,
+    contextMenu: "off",
+    showSwfDownload: false,
+    warnOnUnsupportedContent: false,
+    letterbox: "on",
+    allowNetworking: "none",
+    openUrlMode: "deny",
+    allowScriptAccess: false,
+    logLevel: "error",
+  };
+  if (!pingfenHasWebGl()) window.RufflePlayer.config.preferredRenderer = "canvas";
+  const script = document.createElement("script");
+  script.src = ruffleUrl + "ruffle.js";
+  script.onerror = () => pingfenFail("ruffle.js");
+  script.onload = () => {
+    try {
+      const player = window.RufflePlayer.newest().createPlayer();
+      document.getElementById("stage").appendChild(player);
+      pingfen.element = player;
+      player.addEventListener("loadedmetadata", () => {
+        const metadata = player.ruffle().metadata;
+        pingfen.numFrames = metadata.numFrames;
+        pingfen.frameRate = metadata.frameRate;
+        pingfen.ready = true;
+      });
+      player.ruffle().load({ url: movieUrl }).catch(pingfenFail);
+    } catch (e) {
+      pingfenFail(e);
+    }
+  };
+  document.head.appendChild(script);
+}
+
+function pingfenLoadVideo(movieUrl) {
+  const video = document.createElement("video");
+  video.preload = "auto";
+  video.autoplay = true;
+  video.addEventListener("loadedmetadata", () => {
+    pingfen.frameRate = VIDEO_FRAME_RATE;
+    pingfen.numFrames = Math.max(1, Math.ceil(video.duration * VIDEO_FRAME_RATE));
+    pingfen.ready = Number.isFinite(video.duration);
+    if (!pingfen.ready) pingfenFail("duration");
+  });
+  video.addEventListener("error", () => pingfenFail(video.error ? video.error.message || video.error.code : "video"));
+  video.src = movieUrl;
+  document.getElementById("stage").appendChild(video);
+  pingfen.element = video;
+}
+
+function pingfenLoad(movieUrl, kind, ruffleUrl) {
+  pingfen.kind = kind;
+  if (kind === "video") pingfenLoadVideo(movieUrl);
+  else pingfenLoadFlash(movieUrl, ruffleUrl);
+}
+
+function pingfenIsPlaying() {
+  const e = pingfen.element;
+  if (!e || !pingfen.ready) return false;
+  if (pingfen.kind === "video") return !e.paused && !e.ended;
+  return e.ruffle().isPlaying;
+}
+
+function pingfenState() {
+  const e = pingfen.element;
+  return JSON.stringify({
+    ready: pingfen.ready,
+    error: pingfen.error,
+    numFrames: pingfen.numFrames,
+    frameRate: pingfen.frameRate,
+    playing: pingfenIsPlaying(),
+    time: pingfen.kind === "video" && e ? e.currentTime : -1,
+  });
+}
+
+function pingfenPlay() {
+  const e = pingfen.element;
+  if (!e) return;
+  if (pingfen.kind === "video") e.play().catch(pingfenFail);
+  else e.ruffle().resume();
+}
+
+function pingfenPause() {
+  const e = pingfen.element;
+  if (!e) return;
+  if (pingfen.kind === "video") e.pause();
+  else e.ruffle().suspend();
+}
+
+function pingfenSeek(seconds) {
+  if (pingfen.kind === "video" && pingfen.element) pingfen.element.currentTime = seconds;
+}
+
+window.addEventListener("DOMContentLoaded", () => {
+  const query = new URLSearchParams(window.location.search);
+  pingfenLoad(query.get("movie"), query.get("kind"), query.get("ruffle"));
+});

@@ -1,0 +1,73 @@
+#include "media/demo_copy.h"
+
+#include <optional>
+#include <vector>
+
+#include "media/demo_messages.h"
+#include "media/demo_paths.h"
+#include "platform/platform.h"
+#include "runtime/run_log.h"
+
+namespace pingfen {
+namespace {
+
+constexpr const char* kShareName = "等级考试";
+
+}  // namespace
+
+bool CopyDemoFile(Platform& platform, RunLog& log, const DemoCopyPlaces& places,
+                  const std::string& server, const std::string& file_name,
+                  const std::string& relative_folder, std::string& message) {
+  const std::vector<std::string> folder_names = SplitRelativeFolder(relative_folder);
+  std::vector<std::string> file_names = folder_names;
+  file_names.push_back(file_name);
+  const std::string local_root = DemoLocalRoot(places.program_folder);
+
+  // 1. Present locally already: never copied again.
+  if (FindPathNoCase(platform, local_root, file_names)) return true;
+
+  // 2. The source on the share. A share that cannot be reached is told
+  // apart from a demonstration that is not on it.
+  const std::optional<std::string> share =
+      FindPathNoCase(platform, places.share_root, {server, kShareName});
+  if (!share) {
+    message = demo_text::kShareUnreachable;
+    return false;
+  }
+  const std::optional<std::string> source = FindPathNoCase(platform, *share, file_names);
+  if (!source || !platform.FileExists(*source)) {
+    message = demo_text::kNoDemo;
+    return false;
+  }
+
+  // 3. Room for it on the program folder's file system.
+  const std::int32_t free_kb = FreeSpaceKb(places.program_folder, places.statvfs_fn);
+  if (free_kb != -1 && free_kb <= kDemoCopyMinFreeKb) {
+    message = demo_text::kDiskFull;
+    return false;
+  }
+
+  // 4. Copy to a temporary name beside the target, then rename.
+  const std::optional<std::string> target_folder =
+      FindPathNoCase(platform, local_root, folder_names);
+  std::string failure;
+  if (!target_folder) {
+    failure = "目标目录不存在";
+  } else {
+    const std::string target = *target_folder + "/" + file_name;
+    const std::string partial = *target_folder + "/." + file_name + ".part";
+    platform.RemoveFile(partial);  // left by an interrupted copy
+    if (!platform.CopyFile(*source, partial, true)) {
+      failure = "复制" + *source + "失败";
+    } else if (!platform.MoveFile(partial, target) && !platform.FileExists(target)) {
+      failure = "改名为" + target + "失败";
+    }
+    platform.RemoveFile(partial);
+  }
+  if (failure.empty()) return true;
+  message = demo_text::kCopyFailed;
+  log.createlog(demo_text::kLogCode, std::string(demo_text::kLogCopy) + failure);
+  return false;
+}
+
+}  // namespace pingfen

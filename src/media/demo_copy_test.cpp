@@ -1,0 +1,81 @@
+#include "media/demo_copy.h"
+
+#include <gtest/gtest.h>
+
+#include "media/demo_messages.h"
+#include "media/testing/demo_fixture.h"
+
+namespace pingfen {
+namespace {
+
+class CopyDemoFileTest : public ::testing::Test {
+ protected:
+  CopyDemoFileTest() {
+    places.program_folder = demo.Root() + "/Program";
+    places.share_root = demo.Root() + "/net";
+    places.statvfs_fn = [this](const char*, struct statvfs* info) {
+      info->f_frsize = 4096;
+      info->f_bavail = blocks;
+      return 0;
+    };
+    demo.paper.platform().CreateFolders(demo.Root() + "/MediaFile/1A/Word");
+  }
+  bool Copy(const std::string& name = "17.Swf") {
+    message.clear();
+    return CopyDemoFile(demo.paper.platform(), demo.session().log, places, "svr", name,
+                        "MediaFile\\1A\\Word", message);
+  }
+  FakePlatform& platform() { return demo.paper.platform(); }
+
+  media_testing::DemoFixture demo;
+  DemoCopyPlaces places;
+  unsigned long blocks = 100000;
+  std::string message;
+};
+
+TEST_F(CopyDemoFileTest, CopiesThroughATemporaryNameAndLeavesNoTrace) {
+  demo.AddFile("net/svr/等级考试/MediaFile/1A/Word/17.Swf", "FWS whole movie");
+  // What an interrupted earlier copy left behind.
+  demo.AddFile("MediaFile/1A/Word/.17.Swf.part", "FWS half");
+  ASSERT_TRUE(Copy());
+  EXPECT_EQ(platform().ReadFile(demo.Root() + "/MediaFile/1A/Word/17.Swf"), "FWS whole movie");
+  std::vector<std::string> names;
+  for (const DirEntry& entry : platform().ListFolder(demo.Root() + "/MediaFile/1A/Word"))
+    names.push_back(entry.name);
+  EXPECT_EQ(names, std::vector<std::string>{"17.Swf"});
+}
+
+TEST_F(CopyDemoFileTest, AFailedCopyIsLoggedAndLeavesNoFile) {
+  demo.AddFile("net/svr/等级考试/MediaFile/1A/Word/17.Swf");
+  platform().RemoveFolder(demo.Root() + "/MediaFile/1A/Word", true);  // nowhere to copy to
+  EXPECT_FALSE(Copy());
+  EXPECT_EQ(message, "未能从服务器端得到试题的演示文件");
+  EXPECT_NE(demo.Log().find("4,\"[CopyDemoFile]"), std::string::npos) << demo.Log();
+}
+
+TEST_F(CopyDemoFileTest, FreeSpaceDecidesWhetherToCopy) {
+  demo.AddFile("net/svr/等级考试/MediaFile/1A/Word/17.Swf");
+  struct Case {
+    unsigned long blocks;  // of 4 KB
+    bool copied;
+  } cases[] = {{1280, false}, {1281, true}};
+  for (const Case& c : cases) {
+    platform().RemoveFile(demo.Root() + "/MediaFile/1A/Word/17.Swf");
+    blocks = c.blocks;
+    EXPECT_EQ(Copy(), c.copied) << c.blocks;
+    EXPECT_EQ(message, c.copied ? "" : "磁盘空间已满不能完成复制");
+  }
+  // Free space that cannot be read or told: the copy is tried.
+  platform().RemoveFile(demo.Root() + "/MediaFile/1A/Word/17.Swf");
+  places.statvfs_fn = [](const char*, struct statvfs*) { return -1; };
+  EXPECT_TRUE(Copy());
+}
+
+TEST_F(CopyDemoFileTest, AFolderOnTheShareIsNoDemonstration) {
+  platform().CreateFolders(demo.Root() + "/net/svr/等级考试/MediaFile/1A/Word/17.Swf");
+  EXPECT_FALSE(Copy());
+  EXPECT_EQ(message, "此题没有操作演示");
+}
+
+}  // namespace
+}  // namespace pingfen

@@ -1,0 +1,122 @@
+#include "media/demo_paths.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/fake_platform.h"
+#include "runtime/run_context.h"
+#include "runtime/run_log.h"
+#include "runtime/settings.h"
+
+namespace pingfen {
+namespace {
+
+TEST(DemoLocalRoot, IsTheProgramFolderParent) {
+  EXPECT_EQ(DemoLocalRoot("/opt/exam/bin"), "/opt/exam");
+  EXPECT_EQ(DemoLocalRoot("/opt/exam/bin/"), "/opt/exam");
+  EXPECT_EQ(DemoLocalRoot("/bin"), "/");
+}
+
+TEST(DemoLevelFolder, ReadsTheLevelAsTheExamKeepsIt) {
+  struct Case {
+    const char* grade_desc;
+    bool variant;
+    const char* folder;
+  } cases[] = {
+      {"1A", false, "1A"}, {"1B", false, "1A"}, {"1A", true, "1AJH"}, {"1B", true, "1AJH"},
+      {"2", false, "2"},   {"2", true, "2"},    {"", false, ""},      {"", true, ""},
+      {"1b", false, "1b"},  // only the exam's own spelling is mapped
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DemoLevelFolder(c.grade_desc, c.variant), c.folder)
+        << c.grade_desc << " variant " << c.variant;
+  }
+}
+
+TEST(DemoTypeFolder, SubjectFiveAlwaysUsesPcTechnology) {
+  EXPECT_EQ(DemoTypeFolder("Word操作", 5), "PC技术");
+  EXPECT_EQ(DemoTypeFolder("Word操作", 9), "Word操作");
+  EXPECT_EQ(DemoTypeFolder("", 0), "");
+}
+
+TEST(DemoFileNames, FlashFirstThenVideos) {
+  EXPECT_EQ(DemoFileNames("17"), (std::vector<std::string>{"17.Swf", "17.mp4", "17.webm"}));
+}
+
+TEST(IsSafePathComponent, RefusesNamesThatLeaveTheFolder) {
+  for (const char* bad : {"", ".", "..", "../x", "a/b", "a\\b", "..\\..\\etc", "/"})
+    EXPECT_FALSE(IsSafePathComponent(bad)) << bad;
+  EXPECT_FALSE(IsSafePathComponent(std::string_view("a\0b", 3)));
+  for (const char* good : {"1A", "PC技术", "17.Swf", "..x", "Word 操作", ".Swf"})
+    EXPECT_TRUE(IsSafePathComponent(good)) << good;
+}
+
+TEST(SplitRelativeFolder, TakesEitherSeparatorAndDropsEmptyNames) {
+  EXPECT_EQ(SplitRelativeFolder("MediaFile\\1A\\Word\\"),
+            (std::vector<std::string>{"MediaFile", "1A", "Word"}));
+  EXPECT_EQ(SplitRelativeFolder("MediaFile/1A//Word"),
+            (std::vector<std::string>{"MediaFile", "1A", "Word"}));
+  EXPECT_TRUE(SplitRelativeFolder("").empty());
+}
+
+class FindPathNoCaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform.CreateFolders(platform.Root() + "/tree/mediafile/1a/Word");
+    platform.WriteFile(platform.Root() + "/tree/mediafile/1a/Word/17.SWF", "x");
+    platform.WriteFile(platform.Root() + "/secret.Swf", "x");
+  }
+  std::optional<std::string> Find(const std::vector<std::string>& names) {
+    return FindPathNoCase(platform, platform.Root() + "/tree", names);
+  }
+  FakePlatform platform;
+};
+
+TEST_F(FindPathNoCaseTest, MatchesEveryNameWithoutLetterCase) {
+  EXPECT_EQ(Find({"MediaFile", "1A", "word", "17.Swf"}),
+            platform.Root() + "/tree/mediafile/1a/Word/17.SWF");
+  EXPECT_EQ(Find({"MediaFile", "1A"}), platform.Root() + "/tree/mediafile/1a");
+  EXPECT_EQ(Find({}), platform.Root() + "/tree");
+}
+
+TEST_F(FindPathNoCaseTest, MissingOrUnsafeNamesFindNothing) {
+  EXPECT_EQ(Find({"MediaFile", "1A", "Word", "18.Swf"}), std::nullopt);
+  EXPECT_EQ(Find({"MediaFile", "2", "Word"}), std::nullopt);
+  EXPECT_EQ(Find({"..", "secret.Swf"}), std::nullopt);
+  EXPECT_EQ(Find({"MediaFile", "../../secret.Swf"}), std::nullopt);
+  // A file cannot stand for a folder.
+  EXPECT_EQ(Find({"MediaFile", "1A", "Word", "17.Swf", "x"}), std::nullopt);
+}
+
+class MakePathTest : public ::testing::Test {
+ protected:
+  MakePathTest() : log(platform, context, settings) {
+    context.ExamineeFolder = platform.Root() + "/exam/";
+    platform.CreateFolders(context.ExamineeFolder);
+  }
+  std::string RunLogText() {
+    return platform.ReadFile(context.ExamineeFolder + "KRScore.log").value_or("");
+  }
+  FakePlatform platform;
+  Settings settings;
+  RunContext context;
+  RunLog log;
+};
+
+TEST_F(MakePathTest, CreatesEveryMissingFolderFromTheLeft) {
+  const std::string path = platform.Root() + "/MediaFile/1A/PC技术";
+  EXPECT_TRUE(MakePath(platform, log, path));
+  EXPECT_TRUE(platform.FolderExists(path));
+  EXPECT_TRUE(MakePath(platform, log, path + "/")) << "existing folders are fine";
+  EXPECT_EQ(RunLogText(), "");
+}
+
+TEST_F(MakePathTest, AFileInTheWayIsLoggedAndGivesFalse) {
+  platform.WriteFile(platform.Root() + "/MediaFile", "not a folder");
+  EXPECT_FALSE(MakePath(platform, log, platform.Root() + "/MediaFile/1A"));
+  EXPECT_NE(RunLogText().find("4,\"[MakePath]:" + platform.Root() + "/MediaFile"),
+            std::string::npos)
+      << RunLogText();
+}
+
+}  // namespace
+}  // namespace pingfen

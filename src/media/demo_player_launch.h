@@ -1,0 +1,33 @@
+// Starts the demonstration player executable and waits for it while the
+// calling window keeps repainting.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+namespace pingfen {
+
+class DemoMessageSink;
+class Platform;
+
+struct DemoPlayerRequest {
+  std::string player_program;   // pingfen-demo-player
+  std::string movie;            // native path of the found movie
+  std::string title_rtf;        // the question text (rich text or plain)
+  std::string examinee_folder;  // replaces the first "%user%" of the text
+  // A player still open after this long is ended (a hung browser engine
+  // must not hold the results window for ever).
+  std::chrono::milliseconds limit = std::chrono::minutes(100);
+};
+
+// How a player run ended.
+enum class PlayerRunResult { kClosed, kNotStarted, kEnded };
+
+// pingfen-demo-player MOVIE --title-file FILE --examinee-folder FOLDER
+// The title goes through a temporary file (removed afterwards) rather than
+// the command line, where any user could read it and its length is bounded.
+// Waits in short steps, letting `sink` run the window's message loop.
+PlayerRunResult RunDemoPlayer(Platform& platform, DemoMessageSink& sink,
+                              const DemoPlayerRequest& request);
+
+}  // namespace pingfen

@@ -1,0 +1,225 @@
+#include "media/demonstration.h"
+
+#include <optional>
+
+#include "media/cd_drives.h"
+#include "media/demo_messages.h"
+#include "media/demo_paths.h"
+#include "media/demo_records.h"
+#include "session/session.h"
+#include "textnum/textnum.h"
+
+namespace pingfen {
+namespace {
+
+constexpr const char* kMediaFolder = "MediaFile";
+constexpr const char* kPlayerName = "pingfen-demo-player";
+
+// `base`/`names`, each existing name taken in the letter case it has on
+// disk, the missing rest as written: the folder to create.
+std::string FolderToCreate(const Platform& platform, const std::string& base,
+                           const std::vector<std::string>& names) {
+  std::string path = base;
+  bool exists = true;
+  for (const std::string& name : names) {
+    std::optional<std::string> found;
+    if (exists) found = FindPathNoCase(platform, path, {name});
+    exists = found.has_value();
+    path = found ? *found : path + "/" + name;
+  }
+  return path;
+}
+
+}  // namespace
+
+DemoSystem DefaultDemoSystem(const Session& session) {
+  DemoSystem system;
+  const std::string share_root = session.settings.Get(key::kShareRoot);
+  if (!share_root.empty()) system.share_root = share_root;
+  system.mount_table = ReadMountTable;
+  system.player_program = session.platform.ProgramFolder() + "/" + kPlayerName;
+  return system;
+}
+
+Demonstrations::Demonstrations(Session& session, DemoSource source, DemoMessageSink& sink,
+                               DemoSystem system)
+    : session_(session), source_(std::move(source)), sink_(sink), system_(std::move(system)) {
+  if (system_.player_program.empty())
+    system_.player_program = session_.platform.ProgramFolder() + "/" + kPlayerName;
+}
+
+bool Demonstrations::DemoAvailable(int question_no) {
+  const Resolution found = Resolve(question_no);
+  switch (found.outcome) {
+    case Outcome::kFound:
+    case Outcome::kMissingNetwork:
+      return true;
+    case Outcome::kFetchFailed:
+      sink_.ShowMessage(MessageIcon::kError, demo_text::kTitleGrading, found.message);
+      return false;
+    case Outcome::kNoLevel:
+    case Outcome::kNotFound:
+      return false;
+  }
+  return false;
+}
+
+void Demonstrations::PalyExameDemo(std::string_view grid_question_no) {
+  const std::string text = textnum::Trim(grid_question_no);
+  if (!textnum::IsNumeric(text)) return;
+  try {
+    PalyExameDemo(textnum::ToInt16(textnum::LeadingNumber(text)));
+  } catch (const Error&) {
+    // A number beyond the question numbers: no such question.
+  }
+}
+
+void Demonstrations::PalyExameDemo(int question_no) {
+  const Resolution found = Resolve(question_no);
+  switch (found.outcome) {
+    case Outcome::kNoLevel:
+      sink_.ShowMessage(MessageIcon::kError, demo_text::kTitleGrading, demo_text::kNoLevel);
+      return;
+    case Outcome::kFetchFailed:
+      sink_.ShowMessage(MessageIcon::kError, demo_text::kTitleGrading, found.message);
+      return;
+    case Outcome::kMissingNetwork:
+      return;
+    case Outcome::kNotFound:
+      if (session_.context.SubjectNo == 9) {
+        sink_.ShowMessage(MessageIcon::kInformation, demo_text::kTitleExam,
+                          demo_text::kWatchFirstBasic);
+      } else {
+        sink_.ShowMessage(MessageIcon::kInformation, demo_text::kTitleDemo, demo_text::kWatchFirst);
+      }
+      return;
+    case Outcome::kFound:
+      Play(question_no, found.file);
+      return;
+  }
+}
+
+Demonstrations::Resolution Demonstrations::Resolve(int question_no) {
+  Platform& platform = session_.platform;
+  RunLog& log = session_.log;
+  const RunContext& context = session_.context;
+  Resolution result;
+
+  const std::string level = DemoLevelFolder(source_.GradeDesc, context.DemoVariant);
+  log.createlog(demo_text::kLogCode,
+                std::string(demo_text::kLogPlay) + demo_text::kLogLevel + level + "]");
+  if (level.empty()) {
+    result.outcome = Outcome::kNoLevel;
+    return result;
+  }
+
+  std::string rec_no, type_name;
+  GetRecNoAndSubjectName(platform, log, context.GradingFolder, question_no, rec_no, type_name);
+  const std::string type = DemoTypeFolder(type_name, context.SubjectNo);
+  const std::vector<std::string> folders = {kMediaFolder, level, type};
+  const std::vector<std::string> file_names =
+      IsSafePathComponent(rec_no) ? DemoFileNames(rec_no) : std::vector<std::string>{};
+  // Names from the paper and the parameter file that could point outside
+  // the tree find nothing; say which one in the log.
+  for (const std::string& name : {level, type, rec_no}) {
+    if (!name.empty() && !IsSafePathComponent(name))
+      log.createlog(demo_text::kLogCode, std::string(demo_text::kLogPlay) +
+                                             demo_text::kLogUnsafeName + "[" + name + "]");
+  }
+
+  const std::string local_root = DemoLocalRoot(platform.NativePath(platform.ProgramFolder()));
+  if (source_.IsNet && !context.LocalDemoOnly && !Fetch(folders, file_names, result.message)) {
+    result.outcome = Outcome::kFetchFailed;
+    return result;
+  }
+  log.createlog(demo_text::kLogCode, std::string(demo_text::kLogFolder) + local_root + "/" +
+                                         kMediaFolder + "/" + level + "/" + type + "/" + rec_no +
+                                         ".Swf");
+
+  result.file = FindBelow(local_root, folders, file_names);
+  if (result.file.empty() && source_.IsNet) {
+    result.outcome = Outcome::kMissingNetwork;
+    return result;
+  }
+  if (result.file.empty()) result.file = SearchCdDrives(folders, file_names);
+  result.outcome = result.file.empty() ? Outcome::kNotFound : Outcome::kFound;
+  return result;
+}
+
+std::string Demonstrations::FindBelow(const std::string& base,
+                                      const std::vector<std::string>& folders,
+                                      const std::vector<std::string>& file_names) const {
+  const Platform& platform = session_.platform;
+  const std::optional<std::string> folder = FindPathNoCase(platform, base, folders);
+  if (!folder) return "";
+  for (const std::string& name : file_names) {
+    const std::optional<std::string> file = FindPathNoCase(platform, *folder, {name});
+    if (file && platform.FileExists(*file)) return *file;
+  }
+  return "";
+}
+
+std::string Demonstrations::SearchCdDrives(const std::vector<std::string>& folders,
+                                           const std::vector<std::string>& file_names) const {
+  if (!system_.mount_table) return "";
+  for (const std::string& drive : ListCdDrives(system_.mount_table())) {
+    // Only the first drive that holds the tree is searched.
+    if (FindPathNoCase(session_.platform, drive, {kMediaFolder}))
+      return FindBelow(drive, folders, file_names);
+  }
+  return "";
+}
+
+bool Demonstrations::Fetch(const std::vector<std::string>& folders,
+                           const std::vector<std::string>& file_names, std::string& message) {
+  Platform& platform = session_.platform;
+  const std::string program_folder = platform.NativePath(platform.ProgramFolder());
+  const std::string local_root = DemoLocalRoot(program_folder);
+  if (!FindBelow(local_root, folders, file_names).empty()) return true;
+  for (const std::string& name : folders) {
+    if (!IsSafePathComponent(name)) {
+      message = demo_text::kNoDemo;
+      return false;
+    }
+  }
+  if (!FindPathNoCase(platform, local_root, folders))
+    MakePath(platform, session_.log, FolderToCreate(platform, local_root, folders));
+
+  const DemoCopyPlaces places{program_folder, system_.share_root, system_.statvfs_fn};
+  const std::string relative = folders[0] + "/" + folders[1] + "/" + folders[2];
+  // The Flash movie first, then the video recordings; a failure other than
+  // "not on the share" ends the search with its own message.
+  for (const std::string& name : file_names) {
+    message.clear();
+    if (CopyDemoFile(platform, session_.log, places, source_.SvrName, name, relative, message))
+      return true;
+    if (message != demo_text::kNoDemo) return false;
+  }
+  message = demo_text::kNoDemo;
+  return false;
+}
+
+void Demonstrations::Play(int question_no, const std::string& file) {
+  DemoPlayerRequest request;
+  request.player_program = system_.player_program;
+  request.movie = file;
+  request.title_rtf = GetQuestionTitle(session_.platform, session_.context.GradingFolder,
+                                       session_.settings.Get(key::kQuestionBankPassword),
+                                       std::to_string(question_no));
+  request.examinee_folder = session_.context.ExamineeFolder;
+  const long limit_minutes = session_.settings.GetInt(key::kMediaTimeoutMinutes);
+  if (limit_minutes > 0) request.limit = std::chrono::minutes(limit_minutes);
+
+  const PlayerRunResult result = system_.run_player
+                                     ? system_.run_player(request)
+                                     : RunDemoPlayer(session_.platform, sink_, request);
+  if (result == PlayerRunResult::kNotStarted) {
+    session_.log.createlog(
+        demo_text::kLogCode,
+        std::string(demo_text::kLogPlay) + demo_text::kPlayerMissing + request.player_program);
+    sink_.ShowMessage(MessageIcon::kError, demo_text::kTitleGrading,
+                      std::string(demo_text::kPlayerMissing) + request.player_program);
+  }
+}
+
+}  // namespace pingfen

@@ -1,0 +1,107 @@
+// A paper on the fake platform with a demonstration tree beside the
+// program (<root>/MediaFile), a server share folder (<root>/net) and CD
+// mount points (<root>/cdN) named by a mount table the test writes.
+//
+//   DemoFixture demo;
+//   demo.AddOperationQuestion(3, 2, "Word", 17);
+//   demo.AddLocalFile("MediaFile/1A/Word/17.Swf");
+//   EXPECT_TRUE(demo.Make({.GradeDesc = "1A"}).DemoAvailable(3));
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/testing/grading_fixture.h"
+#include "media/demo_message_sink.h"
+#include "media/demonstration.h"
+
+namespace pingfen::media_testing {
+
+struct ShownMessage {
+  MessageIcon icon;
+  std::string title;
+  std::string text;
+  friend bool operator==(const ShownMessage&, const ShownMessage&) = default;
+};
+
+class RecordingDemoSink : public DemoMessageSink {
+ public:
+  void ShowMessage(MessageIcon icon, std::string_view title, std::string_view text) override {
+    shown.push_back({icon, std::string(title), std::string(text)});
+  }
+  void YieldToMessages() override { ++yields; }
+  std::vector<ShownMessage> shown;
+  int yields = 0;
+};
+
+class DemoFixture {
+ public:
+  DemoFixture() {
+    system_.share_root = Root() + "/net";
+    system_.statvfs_fn = [this](const char*, struct statvfs* info) {
+      info->f_frsize = 1024;
+      info->f_bavail = free_kb;
+      return 0;
+    };
+    system_.mount_table = [this] { return mount_table; };
+    system_.player_program = Root() + "/Program/pingfen-demo-player";
+    system_.run_player = [this](const DemoPlayerRequest& request) {
+      played.push_back(request);
+      return player_result;
+    };
+  }
+
+  std::string Root() { return paper.platform().Root(); }
+  Session& session() { return paper.session(); }
+  RunContext& context() { return paper.session().context; }
+
+  // An operation question: paper row, type name and record number.
+  void AddOperationQuestion(int number, int type, std::string_view type_name, int rec_no) {
+    paper.AddType(type, type_name);
+    engine_testing::QuestionSpec question;
+    question.number = number;
+    question.type = type;
+    question.record_no = rec_no;
+    paper.AddQuestion(question);
+  }
+
+  // A file below the root ("MediaFile/1A/Word/17.Swf"), holding `bytes`.
+  std::string AddFile(const std::string& relative, const std::string& bytes = "FWS movie") {
+    const std::string path = Root() + "/" + relative;
+    paper.platform().CreateFolders(path.substr(0, path.rfind('/')));
+    paper.platform().WriteFile(path, bytes);
+    return path;
+  }
+  // A CD mount point <root>/<name> in the mount table, in order of calls.
+  std::string AddCdDrive(const std::string& name, const std::string& type = "iso9660") {
+    const std::string path = Root() + "/" + name;
+    paper.platform().CreateFolders(path);
+    mount_table += std::to_string(30 + cd_count_) + " 1 11:" + std::to_string(cd_count_) + " / " +
+                   path + " ro,relatime shared:9 - " + type + " /dev/sr" +
+                   std::to_string(cd_count_) + " ro\n";
+    ++cd_count_;
+    return path;
+  }
+
+  Demonstrations Make(DemoSource source) {
+    return Demonstrations(paper.session(), std::move(source), sink, system_);
+  }
+  std::string Log() const { return paper.Log(); }
+
+  engine_testing::GradingFixture paper;
+  RecordingDemoSink sink;
+  std::vector<DemoPlayerRequest> played;
+  PlayerRunResult player_result = PlayerRunResult::kClosed;
+  unsigned long free_kb = 1'000'000;
+  std::string mount_table =
+      "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+      "25 22 0:5 / /proc rw shared:5 - proc proc rw\n";
+
+ private:
+  DemoSystem system_;
+  int cd_count_ = 0;
+};
+
+}  // namespace pingfen::media_testing

@@ -99,6 +99,7 @@ LiLunContent LoadLiLunContent(Session& session, db::Database* question_bank,
                               std::int32_t question_no) {
   LiLunContent content;
   try {
+    if (!session.GradingDb) throw Error(err::kObjectRequired);
     db::Database& grading = *session.GradingDb;
     auto account = grading.OpenRecordset(QuestionQuery("tbl_account", question_no));
     if (!account->Eof()) content.record_no = account->Get("i_recno").ToText();
@@ -143,6 +144,7 @@ LiLunContent LoadLiLunContent(Session& session, db::Database* question_bank,
 
 SaveResult SaveStandardAnswer(Session& session, std::int32_t question_no, std::string_view edited) {
   try {
+    if (!session.GradingDb) throw Error(err::kObjectRequired);
     auto paper = session.GradingDb->OpenRecordset(QuestionQuery("tbl_analysispaper", question_no),
                                                   db::RecordsetType::kDynaset);
     if (paper->Eof()) return SaveResult::kNoPaperRow;

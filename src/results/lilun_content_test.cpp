@@ -132,6 +132,13 @@ TEST_F(LiLunContentTest, ErrorEndsTheLoadingWithWhatWasLoaded) {
   EXPECT_NE(paper_.Log().find("错误来自frmlilun"), std::string::npos);
 }
 
+TEST_F(LiLunContentTest, ClosedGradingDatabaseIsLoggedNotFollowed) {
+  paper_.session().GradingDb.reset();  // after a hand-in
+  EXPECT_FALSE(Load().complete);
+  EXPECT_EQ(SaveStandardAnswer(paper_.session(), 7, "x"), SaveResult::kFailed);
+  EXPECT_NE(paper_.Log().find("424,\"错误来自frmlilun"), std::string::npos);
+}
+
 TEST_F(LiLunContentTest, SaveStoresTheEditedConventionWithCrLf) {
   EXPECT_EQ(SaveStandardAnswer(paper_.session(), 7, "[YN]新答案\n第二行"), SaveResult::kSaved);
   EXPECT_EQ(StoredConvention(), "[YN]新答案\r\n第二行");

@@ -288,7 +288,10 @@ void FrmLiLun::LoadContent() {
     ReplaceFirstUserMarker(*rtf_face_->document(), session_.context.ExamineeFolder);
     rtf_face_->moveCursor(QTextCursor::Start);
   }
-  if (!content.paper_row) return;
+  if (!content.paper_row) {
+    ShowMediaButton();
+    return;
+  }
   rtf_analysis_->setPlainText(Q(content.standard_answer));
   CopyLowerPane();
   txt_ping_xi_->setPlainText(Q(content.explanation));

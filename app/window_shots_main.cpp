@@ -5,12 +5,14 @@
 //
 //   pingfen-window-shots OUTDIR COMMAND-LINE
 #include <QApplication>
+#include <QPushButton>
 #include <QTableView>
 #include <cstdio>
 #include <string>
 
 #include "platform/linux_platform.h"
 #include "results/window_layout.h"
+#include "resultswindow/frm_lilun.h"
 #include "resultswindow/window_run.h"
 #include "runcontrol/platform_options.h"
 #include "runcontrol/run_main.h"
@@ -56,7 +58,17 @@ class ShotHooks : public resultswindow::WindowHooks {
     services.inform = [](const QString&, const QString&) {};
     services.finished = [](int, bool) {};
     services.is_demo = true;
+    // The question-and-convention window tells its messages here, not in a box.
+    resultswindow::WindowRun* opened_run = nullptr;
+    services.show_conventions = [&session, &opened_run](std::int32_t) {
+      resultswindow::LiLunServices lilun;
+      lilun.inform = [](const QString&, const QString& text) {
+        std::printf("message: %s\n", text.toUtf8().constData());
+      };
+      resultswindow::OpenFrmLiLun(session, opened_run->window(), std::move(lilun));
+    };
     resultswindow::WindowRun run(session, std::move(services));
+    opened_run = &run;
     run.Start();
     resultswindow::FrmGrade& window = run.window();
     window.move(0, 0);
@@ -81,11 +93,38 @@ class ShotHooks : public resultswindow::WindowHooks {
     window.viewAction(results::kViewTitle)->trigger();
     window.viewAction(results::kViewLower)->trigger();
     ok &= Save(window, folder_, "04-panes-hidden.png");
+    window.viewAction(results::kViewTitle)->trigger();
+    window.viewAction(results::kViewLower)->trigger();
+    ok &= ShowConventions(window);
     run.HandIn();
     return ok ? exitcode::kOk : exitcode::kFatal;
   }
 
  private:
+  // 评析 on the operation question with notes: the convention, then the explanation
+  // panel, then its multimedia explanation when the question has one.
+  bool ShowConventions(resultswindow::FrmGrade& window) {
+    const int row = FindRow(window.grid(), [](const auto& r) {
+      return !r.FullMarks() && r.type_id != 1 && r.type_id != 11 && r.type_id != 26 &&
+             r.type_id != 27 && r.type_id != 2 && r.type_id != 3;
+    });
+    if (row < 0) return true;
+    window.gridView()->selectRow(row);
+    window.findChild<QPushButton*>(QStringLiteral("SSCommand1"))->click();
+    auto* lilun = window.findChild<resultswindow::FrmLiLun*>();
+    if (lilun == nullptr || !lilun->isVisible()) return false;
+    bool ok = Save(*lilun, folder_, "05-conventions.png");
+    lilun->TogglePanels();
+    ok &= Save(*lilun, folder_, "06-explanation.png");
+    auto* modif = lilun->findChild<QPushButton*>(QStringLiteral("modif"));
+    if (modif != nullptr && modif->isVisible()) {
+      modif->click();
+      std::printf("multimedia explanation %s ended\n", lilun->mediaName().c_str());
+    }
+    lilun->close();
+    return ok && window.isVisible();
+  }
+
   class YieldingScreen : public GraderWaitScreen {
     void ProcessPendingMessages() override { QCoreApplication::processEvents(); }
   };

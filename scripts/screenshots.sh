@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Grades the sample exam in a window run under Xvfb and saves pictures of the
 # results window in out/screenshots/: the paper as it opens, a choice
-# question, an operation question with the grader's notes, both panes hidden.
+# question, an operation question with the grader's notes, both panes hidden,
+# and the question-and-convention window of the operation question.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +17,15 @@ rm -rf "$sample"
 mkdir -p "$shots"
 "$build/tools/sample-exam/pingfen-sample-exam" "$sample" --build "$build" --base-score 0 >/dev/null
 cp "$build/app/pingfen-window-shots" "$sample/program/"
+# Question 10 (an operation question that loses marks) gets an explanation and a multimedia piece, played by a
+# substitute runtime that notes its arguments.
+sqlite3 "$sample/grading/analysis.mdb" "update tbl_AnalysisPaper set C_Media = 'intro',
+  m_analysis = '先用文字处理软件打开考生文件夹中的文档，按题目要求修改后保存。' where I_QuestionNo = 10"
+mkdir -p "$sample/program/xtras"
+printf 'APPL' >"$sample/program/xtras/intro.a5r"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" >"%s"\n' "$sample/media-runner.args" \
+  >"$sample/program/runa5w32.exe"
+chmod +x "$sample/program/runa5w32.exe"
 export PINGFEN_WINDOWS="$sample/windows"
 mkdir -p "$PINGFEN_WINDOWS"
 
@@ -29,5 +39,7 @@ xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" \
   "1,$sample/examinee/,$sample/grading,2026121500001,0"
 wait "$shell_pid" 2>/dev/null || true
 trap - EXIT
+echo "== the substitute multimedia runtime was started with"
+cat "$sample/media-runner.args" 2>/dev/null || echo "(not started)"
 echo "== the exam shell received"
 cat "$sample/shell.out"

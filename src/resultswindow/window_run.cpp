@@ -12,6 +12,7 @@
 #include "results/question_detail.h"
 #include "results/question_export.h"
 #include "results/score_summary.h"
+#include "resultswindow/frm_lilun.h"
 #include "runcontrol/access_code_prompt.h"
 #include "runcontrol/hand_in.h"
 #include "runcontrol/score_texts.h"
@@ -95,6 +96,9 @@ WindowRun::WindowRun(Session& session, WindowRunServices services)
   };
   commands.inform = services_.inform;
   window_ = std::make_unique<FrmGrade>(std::move(commands));
+  if (!services_.show_conventions) {  // 评析 and 显示题面和评析字段
+    services_.show_conventions = [this](std::int32_t) { OpenFrmLiLun(session_, *window_); };
+  }
 }
 
 WindowRun::~WindowRun() {

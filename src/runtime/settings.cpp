@@ -26,6 +26,8 @@ const std::map<std::string, std::string>& DefaultTable() {
       {key::kScrambleKey, "15"},
       {key::kGraderTimeoutSeconds, "240"},
       {key::kMediaTimeoutMinutes, "100"},
+      {key::kMediaRunner, "runa5w32.exe"},
+      {key::kMediaLauncher, ""},
       {key::kMessageTimeoutSeconds, "30"},
       {key::kOfficePauseMs, "5000"},
       {key::kCreatePauseMs, "2000"},

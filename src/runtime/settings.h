@@ -51,6 +51,10 @@ inline constexpr const char* kDecipherKey = "DecipherKey";                    //
 inline constexpr const char* kScrambleKey = "ScrambleKey";                    // one byte: 15 (0x0F)
 inline constexpr const char* kGraderTimeoutSeconds = "GraderTimeoutSeconds";  // 240
 inline constexpr const char* kMediaTimeoutMinutes = "MediaTimeoutMinutes";    // 100
+// The multimedia explanation runtime (relative: in the program folder) and
+// an optional program that runs it, such as "wine".
+inline constexpr const char* kMediaRunner = "MediaRunner";                      // runa5w32.exe
+inline constexpr const char* kMediaLauncher = "MediaLauncher";                  // ""
 inline constexpr const char* kMessageTimeoutSeconds = "MessageTimeoutSeconds";  // 30
 inline constexpr const char* kOfficePauseMs = "OfficePauseMs";                  // 5000
 inline constexpr const char* kCreatePauseMs = "CreatePauseMs";                  // 2000

@@ -12,8 +12,10 @@ inline QApplication& TestApp() {
   static int argc = 1;
   static char name[] = "resultswindow_tests";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: destroying it among the exit-time destructors crashes in
+  // Qt's input-device clean-up after Qt's own globals are gone.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 }  // namespace pingfen::resultswindow_testing

@@ -1,0 +1,166 @@
+#include "results/lilun_content.h"
+
+#include <vector>
+
+#include "engine/field_cipher_io.h"
+#include "gradingdb/database.h"
+#include "gradingdb/jiami_mode.h"
+#include "gradingdb/scramble.h"
+#include "runtime/error.h"
+#include "session/session.h"
+#include "textnum/error.h"
+
+namespace pingfen::results {
+namespace {
+
+bool GroupOn(Session& session, const char* group_name) {
+  return db::GetJiaMiMode(*session.GradingDb, session.log, group_name) != 0;
+}
+
+std::string QuestionQuery(const char* table, std::int32_t question_no) {
+  return std::string("select * from ") + table +
+         " where i_questionno=" + std::to_string(question_no);
+}
+
+void RemoveIfPresent(Platform& platform, const std::string& path) {
+  if (platform.FileExists(path)) platform.RemoveFile(path);
+}
+
+// The convention as the window shows it: deciphered, then descrambled.
+std::string ShownStandardAnswer(Session& session, const db::Recordset& row) {
+  std::string text = ReadAnswerField(session, row, "m_topicans");
+  if (GroupOn(session, db::group::kTopicAns)) db::ScrambleInPlace(text, session.settings);
+  return ShownLineEnds(text);
+}
+
+void WriteDocumentArchive(Session& session, const db::Value& stored, const std::string& path) {
+  std::string bytes;
+  if (stored.IsBlob()) {
+    const db::Value::Blob& blob = stored.ToBlob();
+    bytes.assign(blob.begin(), blob.end());
+  } else {
+    bytes = stored.ToText();
+  }
+  if (!session.platform.WriteFile(path, bytes)) {
+    session.log.createlog(err::kPathFileAccess,
+                          err::Description(err::kPathFileAccess) + "错误来自binarytofile");
+  }
+}
+
+}  // namespace
+
+std::string LiLunPosition(std::int32_t running_no, std::int32_t question_count) {
+  // Format(n, "#") shows nothing for 0.
+  return (running_no == 0 ? std::string() : std::to_string(running_no)) + "/" +
+         std::to_string(question_count);
+}
+
+int LiLunTargetRow(int button, int current, int count) {
+  switch (button) {
+    case 0:
+      return current <= 0 ? current : current - 1;
+    case 1:
+      return current >= count - 1 ? current : current + 1;
+    case 2:
+      return 0;
+    case 3:
+      return count - 1;
+    default:
+      return current;
+  }
+}
+
+std::string ShownLineEnds(std::string_view stored) {
+  std::string shown;
+  shown.reserve(stored.size());
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    if (stored[i] == '\r') {
+      if (i + 1 < stored.size() && stored[i + 1] == '\n') ++i;
+      shown += '\n';
+    } else {
+      shown += stored[i];
+    }
+  }
+  return shown;
+}
+
+std::string StoredLineEnds(std::string_view shown) {
+  const std::string plain = ShownLineEnds(shown);
+  std::string stored;
+  stored.reserve(plain.size() + plain.size() / 16);
+  for (char c : plain) {
+    if (c == '\n') stored += '\r';
+    stored += c;
+  }
+  return stored;
+}
+
+LiLunContent LoadLiLunContent(Session& session, db::Database* question_bank,
+                              std::int32_t question_no) {
+  LiLunContent content;
+  try {
+    if (!session.GradingDb) throw Error(err::kObjectRequired);
+    db::Database& grading = *session.GradingDb;
+    auto account = grading.OpenRecordset(QuestionQuery("tbl_account", question_no));
+    if (!account->Eof()) content.record_no = account->Get("i_recno").ToText();
+    account->Close();
+
+    if (question_bank != nullptr) {
+      auto title = question_bank->OpenRecordset(QuestionQuery("tbl_title", question_no));
+      if (!title->Eof()) content.title = title->Get("m_title").ToText();
+      title->Close();
+    }
+
+    auto paper = grading.OpenRecordset(QuestionQuery("tbl_analysispaper", question_no));
+    if (paper->Eof()) {
+      content.complete = true;
+      return content;
+    }
+    content.paper_row = true;
+    if (!paper->Get("m_topicans").IsNull()) {
+      content.standard_answer = ShownStandardAnswer(session, *paper);
+    }
+    const db::Value& analysis = paper->Get("m_analysis");
+    if (!analysis.IsNull()) {
+      std::string text = analysis.ToText();
+      if (GroupOn(session, db::group::kAnalysis)) db::ScrambleInPlace(text, session.settings);
+      content.explanation = ShownLineEnds(text);
+    }
+
+    const std::string& folder = session.context.ExamineeFolder;
+    RemoveIfPresent(session.platform, folder + kMediaArchive);
+    const db::Value& media = paper->Get("c_media");
+    if (!media.IsNull()) content.media_name = media.ToText();
+    RemoveIfPresent(session.platform, folder + kDocumentArchive);
+    const db::Value& package = paper->Get("o_aimcont");
+    if (!package.IsNull()) WriteDocumentArchive(session, package, folder + kDocumentArchive);
+    paper->Close();
+    content.complete = true;
+  } catch (const Error& error) {
+    session.log.LogError(error, kLiLunErrorPrefix);
+  }
+  return content;
+}
+
+SaveResult SaveStandardAnswer(Session& session, std::int32_t question_no, std::string_view edited) {
+  try {
+    if (!session.GradingDb) throw Error(err::kObjectRequired);
+    auto paper = session.GradingDb->OpenRecordset(QuestionQuery("tbl_analysispaper", question_no),
+                                                  db::RecordsetType::kDynaset);
+    if (paper->Eof()) return SaveResult::kNoPaperRow;
+    if (edited.empty()) return SaveResult::kEmpty;
+    std::string text = StoredLineEnds(edited);
+    if (GroupOn(session, db::group::kTopicAns)) db::ScrambleInPlace(text, session.settings);
+    paper->Edit();
+    SetGroupField(session, *paper, "m_topicans", std::move(text), group::kAnswer,
+                  CipherMode::kAnswer);
+    paper->Update();
+    paper->Close();
+    return SaveResult::kSaved;
+  } catch (const Error& error) {
+    session.log.LogError(error, kLiLunErrorPrefix);
+    return SaveResult::kFailed;
+  }
+}
+
+}  // namespace pingfen::results

@@ -1,0 +1,119 @@
+// The question-and-convention window `frmLiLun` ("题面和评分约定"): one
+// question of the results grid with everything stored about it — its place
+// in the list and record number, the question text, a copy of the results
+// window's lower pane, the standard answer (editable and saved back) and the
+// explanation with its multimedia piece. The results window is hidden while
+// it is open. A thin view over results::LoadLiLunContent and
+// results::SaveStandardAnswer.
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTextDocument;
+class QTextEdit;
+
+namespace pingfen {
+struct Session;
+namespace db {
+class Database;
+}
+}  // namespace pingfen
+
+namespace pingfen::resultswindow {
+
+class FrmGrade;
+
+struct LiLunServices {
+  // Plays a multimedia explanation and returns when it has ended. Default:
+  // RunMediaExplanation with this window's message boxes, repainting and
+  // screen-saver state.
+  std::function<void(const std::string& media_name)> run_media;
+  // An information message box (title, text); default QMessageBox.
+  std::function<void(const QString&, const QString&)> inform;
+};
+
+class FrmLiLun : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // A window of its own, owned by `grade` (destroyed with it).
+  FrmLiLun(Session& session, FrmGrade& grade, LiLunServices services = {});
+  ~FrmLiLun() override;
+
+  // Opens on the question of the results window's current row: hides the
+  // results window, loads the question and shows this window over the screen.
+  void Open();
+
+  // The commands (also reached through the buttons).
+  void Navigate(int button);  // 0 上一题, 1 下一题, 2 第一题, 3 最后一题
+  void SaveAnswer();          // cmdOk
+  void TogglePanels();        // menuC
+  void PlayMedia();           // modif, cmdMedi
+
+  // --- state the tests read -------------------------------------------
+  std::int32_t questionNo() const { return question_no_; }
+  const std::string& mediaName() const { return media_name_; }
+  bool playing() const { return playing_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Build();
+  void LoadContent();
+  void CopyLowerPane();
+  void CenterPicTotal();
+  void ShowMediaButton();
+  void RunMedia(const std::string& media_name);
+  int Px(int twips) const;
+  QRect PxRect(int left, int top, int width, int height) const;
+
+  Session& session_;
+  FrmGrade& grade_;
+  LiLunServices services_;
+  std::unique_ptr<db::Database> bank_;  // the window's own question-bank handle
+  std::int32_t current_list_no_ = 0;    // running number (grid column 1) shown
+  std::int32_t question_no_ = 0;
+  std::string media_name_;
+  bool playing_ = false;  // a multimedia explanation runs
+
+  QWidget* pic_total_ = nullptr;
+  QLineEdit* txt_recno_ = nullptr;
+  QLineEdit* text1_ = nullptr;
+  std::array<QPushButton*, 4> command1_{};
+  std::array<QPushButton*, 4> cmd_p_{};
+  QTextEdit* rtf_face_ = nullptr;
+  QLabel* laltitle_ = nullptr;
+  QTextEdit* rtf_error_ = nullptr;
+  QTextDocument* error_copy_ = nullptr;  // the current copy of the lower pane
+  QWidget* pic_ans_ = nullptr;
+  QPlainTextEdit* rtf_analysis_ = nullptr;
+  QPushButton* cmd_ok_ = nullptr;
+  QWidget* pic_ping_ = nullptr;
+  QPushButton* modif_ = nullptr;
+  QPushButton* exit_ = nullptr;
+  QPlainTextEdit* txt_ping_xi_ = nullptr;
+  QPushButton* cmd_medi_ = nullptr;
+  QPushButton* cmd_exit_ = nullptr;
+  QAction* menu_c_ = nullptr;
+  QTimer timer1_;
+};
+
+// The window's entry from the results window (评析, 显示题面和评析字段):
+// opens the question-and-convention window on the current question, making
+// it the first time.
+FrmLiLun& OpenFrmLiLun(Session& session, FrmGrade& grade, LiLunServices services = {});
+
+}  // namespace pingfen::resultswindow

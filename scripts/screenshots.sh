@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Grades the sample exam in a window run under Xvfb and saves pictures of the
-# results window in out/screenshots/: the paper as it opens, a choice
-# question, an operation question with the grader's notes, both panes hidden.
+# Grades the sample exam in a window run under Xvfb and saves pictures in
+# out/screenshots/: the results window (the paper as it opens, a choice
+# question, an operation question with the grader's notes, both panes
+# hidden), the wait screen, the manual start form, the upload's login form
+# and the demonstration player playing the operation question's movie.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,6 +11,8 @@ build=${BUILD:-build}
 [ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" --target pingfen pingfen-window pingfen-window-shots \
   pingfen-sample-exam examshell checkfile-grader >/dev/null
+have_player=0
+cmake --build "$build" -j "$(nproc)" --target pingfen-demo-player >/dev/null 2>&1 && have_player=1
 
 sample=$PWD/out/sample-window
 shots=$PWD/out/screenshots
@@ -17,7 +21,21 @@ mkdir -p "$shots"
 "$build/tools/sample-exam/pingfen-sample-exam" "$sample" --build "$build" --base-score 0 >/dev/null
 cp "$build/app/pingfen-window-shots" "$sample/program/"
 export PINGFEN_WINDOWS="$sample/windows"
-mkdir -p "$PINGFEN_WINDOWS"
+export XDG_CONFIG_HOME="$sample/config"  # the login form's remembered card stays here
+mkdir -p "$PINGFEN_WINDOWS" "$XDG_CONFIG_HOME"
+
+# A demonstration for the first operation question: IsDemo and the level in
+# the parameter file, a tiny Flash movie in the MediaFile tree beside the
+# program folder (MediaFile/<level>/<question type>/<record number>.Swf).
+level=2
+read -r recno style < <(sqlite3 -separator ' ' "$sample/grading/analysis.mdb" \
+  "select TA.I_RecNo, TQ.C_TestStyle from tbl_Account TA, tbl_QuestionType TQ
+   where TA.I_TypeID = TQ.I_TypeID and TQ.C_PingExe <> '' order by TA.I_QuestionNo limit 1")
+movie="$sample/MediaFile/$level/$style/$recno.Swf"
+mkdir -p "$(dirname "$movie")"
+python3 scripts/make_demo_swf.py "$movie"
+printf '<Paras><Demo>1</Demo><GradeDesc>%s</GradeDesc></Paras>\n' "$level" \
+  >"$sample/program/RunTorvex.xml"
 
 "$build/tools/examshell/examshell" --once >"$sample/shell.out" 2>&1 &
 shell_pid=$!
@@ -31,3 +49,19 @@ wait "$shell_pid" 2>/dev/null || true
 trap - EXIT
 echo "== the exam shell received"
 cat "$sample/shell.out"
+
+# The player is its own process (a browser engine): photograph the screen.
+if [ "$have_player" = 1 ]; then
+  printf '{\\rtf1\\ansi\\ansicpg936 %s}' 'Word操作题: 按要求设置文档格式' >"$sample/title.rtf"
+  xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" bash -c '
+    "$1" "$2" --title-file "$3" &
+    player=$!
+    sleep "${PLAYER_SETTLE_SECONDS:-8}"
+    import -window root "$4"
+    kill "$player" 2>/dev/null || true
+    wait "$player" 2>/dev/null || true' _ \
+    "$build/app/pingfen-demo-player" "$movie" "$sample/title.rtf" "$shots/08-demo-player.png"
+  echo "saved $shots/08-demo-player.png"
+else
+  echo "pingfen-demo-player is not built (Qt WebEngine missing): no picture of the player"
+fi

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "gradingdb/database.h"
+#include "dbengine/database.h"
 #include "runtime/error.h"
 #include "runtime/exit_codes.h"
 #include "session/session.h"

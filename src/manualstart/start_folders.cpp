@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "gradingdb/database.h"
+#include "dbengine/database.h"
 #include "platform/platform.h"
 #include "runcontrol/command_line.h"
 #include "runtime/settings.h"

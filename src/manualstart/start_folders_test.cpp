@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "gradingdb/database.h"
+#include "dbengine/database.h"
 #include "runcontrol/testing/main_fixture.h"
 
 namespace pingfen {

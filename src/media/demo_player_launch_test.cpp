@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "media/testing/demo_fixture.h"
-#include "platform/fake_platform.h"
+#include "platform/testing/fake_platform.h"
 
 namespace pingfen {
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "gradingdb/database.h"
+#include "dbengine/database.h"
 #include "media/demo_messages.h"
 #include "media/demo_paths.h"
 #include "platform/platform.h"

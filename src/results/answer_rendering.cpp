@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "dbengine/database.h"
 #include "engine/convention.h"
-#include "gradingdb/database.h"
 #include "gradingdb/field_cipher.h"
 #include "gradingdb/jiami_mode.h"
 #include "results/answer_letters.h"

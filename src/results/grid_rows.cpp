@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "gradingdb/database.h"
+#include "dbengine/database.h"
 #include "gradingdb/field_cipher.h"
 #include "gradingdb/jiami_mode.h"
 #include "results/answer_rendering.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "gradingdb/database.h"
+#include "dbengine/database.h"
 #include "gradingdb/jiami_mode.h"
 #include "gradingdb/scramble.h"
 #include "platform/platform.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "gradingdb/database.h"
+#include "dbengine/database.h"
 #include "runtime/error.h"
 
 namespace pingfen::results {

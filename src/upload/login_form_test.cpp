@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/test_support.h"
+#include "platform/testing/test_support.h"
 #include "upload/login_store.h"
 #include "upload/testing/score_service.h"
 #include "upload/testing/soap_stub.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/fake_platform.h"
 #include "platform/linux_platform.h"
-#include "platform/test_support.h"
+#include "platform/testing/fake_platform.h"
+#include "platform/testing/test_support.h"
 #include "runtime/settings.h"
 #include "upload/scrambler.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake_platform.h"
+#include "platform/testing/fake_platform.h"
 #include "runtime/run_context.h"
 #include "runtime/run_log.h"
 #include "runtime/settings.h"

@@ -24,18 +24,29 @@ export PINGFEN_WINDOWS="$sample/windows"
 export XDG_CONFIG_HOME="$sample/config"  # the login form's remembered card stays here
 mkdir -p "$PINGFEN_WINDOWS" "$XDG_CONFIG_HOME"
 
-# A demonstration for the first operation question: IsDemo and the level in
-# the parameter file, a tiny Flash movie in the MediaFile tree beside the
-# program folder (MediaFile/<level>/<question type>/<record number>.Swf).
+# Demonstrations for the operation questions: IsDemo and the level in the
+# parameter file, a tiny Flash movie per question in the MediaFile tree
+# beside the program folder (MediaFile/<level>/<question type>/<record number>.Swf).
 level=2
-read -r recno style < <(sqlite3 -separator ' ' "$sample/grading/analysis.mdb" \
+movie=
+while read -r recno style; do
+  movie="$sample/MediaFile/$level/$style/$recno.Swf"
+  mkdir -p "$(dirname "$movie")"
+  python3 scripts/make_demo_swf.py "$movie"
+done < <(sqlite3 -separator ' ' "$sample/grading/analysis.mdb" \
   "select TA.I_RecNo, TQ.C_TestStyle from tbl_Account TA, tbl_QuestionType TQ
-   where TA.I_TypeID = TQ.I_TypeID and TQ.C_PingExe <> '' order by TA.I_QuestionNo limit 1")
-movie="$sample/MediaFile/$level/$style/$recno.Swf"
-mkdir -p "$(dirname "$movie")"
-python3 scripts/make_demo_swf.py "$movie"
+   where TA.I_TypeID = TQ.I_TypeID and TQ.C_PingExe <> '' order by TA.I_QuestionNo")
 printf '<Paras><Demo>1</Demo><GradeDesc>%s</GradeDesc></Paras>\n' "$level" \
   >"$sample/program/RunTorvex.xml"
+
+# The manual mode's folder layout beside the program folder, for the start
+# form: the client database lists the number, "<number>.bak" is the examinee
+# folder, "<number>data" the grading folder.
+number=2026121500001
+cp -r "$sample/examinee" "$sample/$number.bak"
+cp -r "$sample/grading" "$sample/${number}data"
+sqlite3 "$sample/sysdata/client.mdb" \
+  "create table tbl_restore (c_studentid TEXT); insert into tbl_restore values ('$number');"
 
 "$build/tools/examshell/examshell" --once >"$sample/shell.out" 2>&1 &
 shell_pid=$!
@@ -44,7 +55,7 @@ for _ in $(seq 50); do [ -S "$PINGFEN_WINDOWS/KRScore" ] && break; sleep 0.1; do
 
 xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" \
   "$sample/program/pingfen-window-shots" "$shots" \
-  "1,$sample/examinee/,$sample/grading,2026121500001,0"
+  "1,$sample/examinee/,$sample/grading,$number,0"
 wait "$shell_pid" 2>/dev/null || true
 trap - EXIT
 echo "== the exam shell received"

@@ -45,6 +45,19 @@ Frontend ChooseFrontend(const std::string& argument_text, bool display_available
   return features.wait_screen ? Frontend::kWindow : Frontend::kSilent;
 }
 
+bool IsSilentRun(const std::string& argument_text) {
+  const WindowFeatures results_only{
+      .results_window = true, .start_form = true, .wait_screen = false};
+  std::vector<std::string> fields;
+  try {
+    fields = SplitFields(argument_text, ",");
+  } catch (const Error&) {
+    return false;
+  }
+  return fields.size() >= 5 &&
+         ChooseFrontend(argument_text, true, results_only) == Frontend::kSilent;
+}
+
 bool DisplayAvailable() {
   return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || EnvSet("QT_QPA_PLATFORM");
 }

@@ -10,12 +10,13 @@ namespace pingfen {
 
 enum class Frontend { kSilent, kWindow };
 
-// The windows that exist in pingfen-window so far. The results window does;
-// the manual start form and the silent run's wait screen join when built.
+// Which runs pingfen-window serves: the results window, the manual start
+// form (fewer than 5 fields) and, when the WaitScreen setting is on, the wait
+// screen of a silent run.
 struct WindowFeatures {
   bool results_window = true;
-  bool start_form = false;   // fewer than 5 fields on a display
-  bool wait_screen = false;  // the wait screen of a silent run on a display
+  bool start_form = true;   // fewer than 5 fields on a display
+  bool wait_screen = true;  // the wait screen of a silent run on a display
 };
 
 // The one decision: the argument text (as main joins it) and whether a
@@ -23,6 +24,10 @@ struct WindowFeatures {
 // where it grades and hands in without a window.
 Frontend ChooseFrontend(const std::string& argument_text, bool display_available,
                         const WindowFeatures& features = {});
+
+// True for a command line of a silent run: five or more fields, no results
+// window (field 1 not "1", no subjective marking).
+bool IsSilentRun(const std::string& argument_text);
 
 // True when the environment names a display (DISPLAY, WAYLAND_DISPLAY) or a
 // Qt platform plug-in (QT_QPA_PLATFORM, e.g. offscreen).

@@ -73,17 +73,20 @@ int Run(int argc, char** argv) {
     return exitcode::kUsage;
   }
 
-  // A run that needs a window is served by pingfen-window; this executable
-  // never loads Qt.
-  if (ChooseFrontend(arguments, DisplayAvailable()) == Frontend::kWindow) {
-    ExecWindowProgram(argv);
-    std::fprintf(stderr, "pingfen: %s could not be started; grading without a window\n",
-                 kWindowProgramName);
-  }
-
   // The settings file lies beside the program; the platform's own options
   // come from it.
   Settings settings = Settings::Load(LinuxPlatform());
+
+  // A run that needs a window is served by pingfen-window; this executable
+  // never loads Qt.
+  const WindowFeatures features{.results_window = true,
+                                .start_form = true,
+                                .wait_screen = settings.GetBool(key::kWaitScreen)};
+  if (ChooseFrontend(arguments, DisplayAvailable(), features) == Frontend::kWindow) {
+    ExecWindowProgram(argv);
+    std::fprintf(stderr, "pingfen: %s could not be started; going on without a window\n",
+                 kWindowProgramName);
+  }
   LinuxPlatform platform(PlatformOptionsFrom(settings));
   if (!settings.Problems().empty()) std::fputs(settings.Problems().c_str(), stderr);
   Session session(platform, settings);

@@ -6,8 +6,9 @@
 #include <exception>
 #include <string>
 
+#include "frontend_choice.h"
 #include "platform/linux_platform.h"
-#include "resultswindow/window_run.h"
+#include "resultswindow/window_hooks.h"
 #include "runcontrol/platform_options.h"
 #include "runcontrol/run_main.h"
 #include "runtime/error.h"
@@ -29,13 +30,21 @@ std::string ArgumentText(int argc, char** argv) {
 
 int Run(int argc, char** argv) {
   const std::string arguments = ArgumentText(argc, argv);
+  // A silent run comes here only for its wait screen: when the display
+  // named in the environment cannot be reached (a stale DISPLAY), it grades
+  // on the offscreen platform rather than ending at Qt's start.
+  if (IsSilentRun(arguments) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+                                   ? "xcb;offscreen"
+                                   : "wayland;xcb;offscreen");
+  }
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);  // the hand-in ends the run
   Settings settings = Settings::Load(LinuxPlatform());
   LinuxPlatform platform(PlatformOptionsFrom(settings));
   if (!settings.Problems().empty()) std::fputs(settings.Problems().c_str(), stderr);
   Session session(platform, settings);
-  resultswindow::WindowHooks hooks;
+  resultswindow::WindowHooks hooks(arguments);
   return RunMain(session, arguments, hooks);
 }
 

@@ -1,7 +1,8 @@
 // pingfen-window-shots: grades like pingfen-window, then saves pictures of
-// the results window instead of waiting for the examinee: the paper as it
-// opens, a choice question, an operation question with notes, and the list
-// alone with both panes hidden. Used by scripts/screenshots.sh.
+// the windows instead of waiting for the examinee: the results window (the
+// paper as it opens, a choice question, an operation question with notes,
+// the list alone with both panes hidden), the wait screen, the manual start
+// form, the upload's login form and the question-and-convention window. Used by scripts/screenshots.sh.
 //
 //   pingfen-window-shots OUTDIR COMMAND-LINE
 #include <QApplication>
@@ -10,9 +11,11 @@
 #include <cstdio>
 #include <string>
 
+#include "manualstart/start_folders.h"
 #include "platform/linux_platform.h"
 #include "results/window_layout.h"
 #include "resultswindow/frm_lilun.h"
+#include "resultswindow/window_hooks.h"
 #include "resultswindow/window_run.h"
 #include "runcontrol/platform_options.h"
 #include "runcontrol/run_main.h"
@@ -20,6 +23,12 @@
 #include "runtime/exit_codes.h"
 #include "runtime/settings.h"
 #include "session/session.h"
+#include "startwindow/start_form.h"
+#include "startwindow/wait_screen.h"
+#include "upload/login_form.h"
+#include "upload/upload_run.h"
+#include "uploadwindow/frm_login.h"
+#include "uploadwindow/qt_upload_ui.h"
 
 namespace pingfen {
 namespace {
@@ -47,32 +56,25 @@ int FindRow(const results::QuestionGrid& grid, Pred wanted) {
 
 class ShotHooks : public resultswindow::WindowHooks {
  public:
-  explicit ShotHooks(std::string folder) : folder_(std::move(folder)) {}
+  ShotHooks(std::string folder, std::string arguments)
+      : WindowHooks(std::move(arguments)), folder_(std::move(folder)) {}
 
-  int RunGrading(Session& session) override {
-    YieldingScreen screen;
-    ExternalOperationGrader operations(&screen);
-    GradingRunServices grading{operations, screen, paras, ""};
-    resultswindow::WindowRunServices services;
-    services.run_grading = [&grading](Session& s) { return pingfen::RunGrading(s, grading); };
-    services.inform = [](const QString&, const QString&) {};
-    services.finished = [](int, bool) {};
-    services.is_demo = true;
-    // The question-and-convention window tells its messages here, not in a box.
-    resultswindow::WindowRun* opened_run = nullptr;
-    services.show_conventions = [&session, &opened_run](std::int32_t) {
-      resultswindow::LiLunServices lilun;
-      lilun.inform = [](const QString&, const QString& text) {
-        std::printf("message: %s\n", text.toUtf8().constData());
-      };
-      resultswindow::OpenFrmLiLun(session, opened_run->window(), std::move(lilun));
-    };
-    resultswindow::WindowRun run(session, std::move(services));
-    opened_run = &run;
-    run.Start();
-    resultswindow::FrmGrade& window = run.window();
+  bool ok() const { return ok_; }
+
+ protected:
+  void WindowShown(Session& session, resultswindow::WindowRun& run) override {
+    ShootResultsWindow(run.window());
+    ShootWaitScreen(session);
+    ShootStartForm(session);
+    ShootLoginForm(session);
+    ShootConventions(run.window());
+    run.HandIn();
+  }
+
+ private:
+  void ShootResultsWindow(resultswindow::FrmGrade& window) {
     window.move(0, 0);
-    bool ok = Save(window, folder_, "01-paper.png");
+    ok_ &= Save(window, folder_, "01-paper.png");
     auto select = [&](int row) {
       if (row < 0) return false;
       window.gridView()->selectRow(row);
@@ -82,53 +84,92 @@ class ShotHooks : public resultswindow::WindowHooks {
     if (select(FindRow(grid, [](const auto& r) {
           return (r.type_id == 1 || r.type_id == 11) && !r.FullMarks();
         }))) {
-      ok &= Save(window, folder_, "02-choice-question.png");
+      ok_ &= Save(window, folder_, "02-choice-question.png");
     }
     if (select(FindRow(grid, [](const auto& r) {
           return !r.FullMarks() && r.type_id != 1 && r.type_id != 11 && r.type_id != 26 &&
                  r.type_id != 27 && r.type_id != 2 && r.type_id != 3;
         }))) {
-      ok &= Save(window, folder_, "03-operation-notes.png");
+      ok_ &= Save(window, folder_, "03-operation-notes.png");
     }
     window.viewAction(results::kViewTitle)->trigger();
     window.viewAction(results::kViewLower)->trigger();
-    ok &= Save(window, folder_, "04-panes-hidden.png");
+    ok_ &= Save(window, folder_, "04-panes-hidden.png");
     window.viewAction(results::kViewTitle)->trigger();
     window.viewAction(results::kViewLower)->trigger();
-    ok &= ShowConventions(window);
-    run.HandIn();
-    return ok ? exitcode::kOk : exitcode::kFatal;
   }
 
- private:
+  // The wait screen as the grading pass leaves it between two parts.
+  void ShootWaitScreen(Session& session) {
+    WaitScreen screen(session.context.AdmissionNo, /*animate=*/false);
+    screen.Show();
+    screen.ShowProgress("正在处理选择题部分……");
+    for (int i = 0; i < 4; ++i) screen.Tick();
+    ok_ &= Save(screen, folder_, "05-wait-screen.png");
+    screen.Unload();
+  }
+
+  // The manual start form as the operator first sees it.
+  void ShootStartForm(Session& session) {
+    const std::string base = StartBaseFolder(session.platform);
+    StartFormServices services;
+    services.admission_numbers =
+        ReadClientAdmissionNumbers(session.platform, session.settings, base);
+    services.propose = [&session, base](const std::string& number) {
+      return ProposeFolders(session.platform, base, number);
+    };
+    StartForm form(std::move(services));
+    form.ChooseAdmissionNo(QString::fromStdString(session.context.AdmissionNo));
+    form.show();
+    ok_ &= Save(form, folder_, "06-start-form.png");
+  }
+
+  // The upload's login form (nothing is sent: the form only loads).
+  void ShootLoginForm(Session& session) {
+    upload::UploadRun run;
+    run.examinee_folder = session.context.ExamineeFolder;
+    run.grading_folder = session.context.GradingFolder;
+    run.admission_no = session.context.AdmissionNo;
+    run.campaign_id = "shot";
+    run.window_run = true;
+    upload::UploadServices services{session.platform, session.settings, session.log,
+                                    [](const std::string&) { return std::string(); }};
+    uploadwindow::QtUploadUi ui;
+    upload::LoginForm logic(run, services, ui);
+    uploadwindow::frmLogin form(logic, ui);
+    form.show();
+    ok_ &= Save(form, folder_, "07-login-form.png");
+    form.hide();
+  }
+
   // 评析 on the operation question with notes: the convention, then the explanation
   // panel, then its multimedia explanation when the question has one.
-  bool ShowConventions(resultswindow::FrmGrade& window) {
+  void ShootConventions(resultswindow::FrmGrade& window) {
     const int row = FindRow(window.grid(), [](const auto& r) {
       return !r.FullMarks() && r.type_id != 1 && r.type_id != 11 && r.type_id != 26 &&
              r.type_id != 27 && r.type_id != 2 && r.type_id != 3;
     });
-    if (row < 0) return true;
+    if (row < 0) return;
     window.gridView()->selectRow(row);
     window.findChild<QPushButton*>(QStringLiteral("SSCommand1"))->click();
     auto* lilun = window.findChild<resultswindow::FrmLiLun*>();
-    if (lilun == nullptr || !lilun->isVisible()) return false;
-    bool ok = Save(*lilun, folder_, "05-conventions.png");
+    if (lilun == nullptr || !lilun->isVisible()) {
+      ok_ = false;
+      return;
+    }
+    ok_ &= Save(*lilun, folder_, "08-conventions.png");
     lilun->TogglePanels();
-    ok &= Save(*lilun, folder_, "06-explanation.png");
+    ok_ &= Save(*lilun, folder_, "09-explanation.png");
     auto* modif = lilun->findChild<QPushButton*>(QStringLiteral("modif"));
     if (modif != nullptr && modif->isVisible()) {
       modif->click();
       std::printf("multimedia explanation %s ended\n", lilun->mediaName().c_str());
     }
     lilun->close();
-    return ok && window.isVisible();
   }
 
-  class YieldingScreen : public GraderWaitScreen {
-    void ProcessPendingMessages() override { QCoreApplication::processEvents(); }
-  };
   std::string folder_;
+  bool ok_ = true;
 };
 
 }  // namespace
@@ -143,11 +184,13 @@ int main(int argc, char** argv) {
   const std::string arguments = argv[2];
   try {
     QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
     pingfen::Settings settings = pingfen::Settings::Load(pingfen::LinuxPlatform());
     pingfen::LinuxPlatform platform(pingfen::PlatformOptionsFrom(settings));
     pingfen::Session session(platform, settings);
-    pingfen::ShotHooks hooks(folder);
-    return pingfen::RunMain(session, arguments, hooks);
+    pingfen::ShotHooks hooks(folder, arguments);
+    const int status = pingfen::RunMain(session, arguments, hooks);
+    return hooks.ok() ? status : pingfen::exitcode::kFatal;
   } catch (const pingfen::ProcessEnd& end) {
     return end.exit_code();
   }

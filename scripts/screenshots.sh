@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Grades the sample exam in a window run under Xvfb and saves pictures of the
-# results window in out/screenshots/: the paper as it opens, a choice
-# question, an operation question with the grader's notes, both panes hidden,
-# and the question-and-convention window of the operation question.
+# Grades the sample exam in a window run under Xvfb and saves pictures in
+# out/screenshots/: the results window (the paper as it opens, a choice
+# question, an operation question with the grader's notes, both panes
+# hidden), the wait screen, the manual start form, the upload's login form,
+# the question-and-convention window of an operation question and the
+# demonstration player playing the operation question's movie.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +12,8 @@ build=${BUILD:-build}
 [ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" --target pingfen pingfen-window pingfen-window-shots \
   pingfen-sample-exam examshell checkfile-grader >/dev/null
+have_player=0
+cmake --build "$build" -j "$(nproc)" --target pingfen-demo-player >/dev/null 2>&1 && have_player=1
 
 sample=$PWD/out/sample-window
 shots=$PWD/out/screenshots
@@ -27,7 +31,32 @@ printf '#!/bin/sh\nprintf "%%s\\n" "$@" >"%s"\n' "$sample/media-runner.args" \
   >"$sample/program/runa5w32.exe"
 chmod +x "$sample/program/runa5w32.exe"
 export PINGFEN_WINDOWS="$sample/windows"
-mkdir -p "$PINGFEN_WINDOWS"
+export XDG_CONFIG_HOME="$sample/config"  # the login form's remembered card stays here
+mkdir -p "$PINGFEN_WINDOWS" "$XDG_CONFIG_HOME"
+
+# Demonstrations for the operation questions: IsDemo and the level in the
+# parameter file, a tiny Flash movie per question in the MediaFile tree
+# beside the program folder (MediaFile/<level>/<question type>/<record number>.Swf).
+level=2
+movie=
+while read -r recno style; do
+  movie="$sample/MediaFile/$level/$style/$recno.Swf"
+  mkdir -p "$(dirname "$movie")"
+  python3 scripts/make_demo_swf.py "$movie"
+done < <(sqlite3 -separator ' ' "$sample/grading/analysis.mdb" \
+  "select TA.I_RecNo, TQ.C_TestStyle from tbl_Account TA, tbl_QuestionType TQ
+   where TA.I_TypeID = TQ.I_TypeID and TQ.C_PingExe <> '' order by TA.I_QuestionNo")
+printf '<Paras><Demo>1</Demo><GradeDesc>%s</GradeDesc></Paras>\n' "$level" \
+  >"$sample/program/RunTorvex.xml"
+
+# The manual mode's folder layout beside the program folder, for the start
+# form: the client database lists the number, "<number>.bak" is the examinee
+# folder, "<number>data" the grading folder.
+number=2026121500001
+cp -r "$sample/examinee" "$sample/$number.bak"
+cp -r "$sample/grading" "$sample/${number}data"
+sqlite3 "$sample/sysdata/client.mdb" \
+  "create table tbl_restore (c_studentid TEXT); insert into tbl_restore values ('$number');"
 
 "$build/tools/examshell/examshell" --once >"$sample/shell.out" 2>&1 &
 shell_pid=$!
@@ -36,10 +65,26 @@ for _ in $(seq 50); do [ -S "$PINGFEN_WINDOWS/KRScore" ] && break; sleep 0.1; do
 
 xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" \
   "$sample/program/pingfen-window-shots" "$shots" \
-  "1,$sample/examinee/,$sample/grading,2026121500001,0"
+  "1,$sample/examinee/,$sample/grading,$number,0"
 wait "$shell_pid" 2>/dev/null || true
 trap - EXIT
 echo "== the substitute multimedia runtime was started with"
 cat "$sample/media-runner.args" 2>/dev/null || echo "(not started)"
 echo "== the exam shell received"
 cat "$sample/shell.out"
+
+# The player is its own process (a browser engine): photograph the screen.
+if [ "$have_player" = 1 ]; then
+  printf '{\\rtf1\\ansi\\ansicpg936 %s}' 'Word操作题: 按要求设置文档格式' >"$sample/title.rtf"
+  xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" bash -c '
+    "$1" "$2" --title-file "$3" &
+    player=$!
+    sleep "${PLAYER_SETTLE_SECONDS:-8}"
+    import -window root "$4"
+    kill "$player" 2>/dev/null || true
+    wait "$player" 2>/dev/null || true' _ \
+    "$build/app/pingfen-demo-player" "$movie" "$sample/title.rtf" "$shots/10-demo-player.png"
+  echo "saved $shots/10-demo-player.png"
+else
+  echo "pingfen-demo-player is not built (Qt WebEngine missing): no picture of the player"
+fi

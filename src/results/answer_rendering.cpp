@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "dbengine/database.h"
 #include "engine/convention.h"
 #include "dbengine/database.h"
 #include "gradingdb/field_cipher.h"

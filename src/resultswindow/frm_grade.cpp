@@ -106,6 +106,12 @@ double FrmGrade::Dpi() const {
   return dpi > 0 ? dpi : 96.0;
 }
 
+richtext::RichTextOptions FrmGrade::TextOptions() const {
+  richtext::RichTextOptions options = PaneTextOptions(text_code_page_);
+  options.logical_dpi = Dpi();
+  return options;
+}
+
 int FrmGrade::Px(int twips) const { return results::TwipsToPixels(twips, Dpi()); }
 
 QRect FrmGrade::PxRect(const results::TwipRect& r) const {
@@ -291,7 +297,7 @@ void FrmGrade::BuildBottomBar() {
   retrun_test_ = NewButton(pic_bottom_, "RetrunTest", QStringLiteral("返回(&R)"));
   hand_up_ = NewButton(pic_bottom_, "HandUp", QStringLiteral("退出(&C)"));
   cmdshow_ = NewButton(pic_bottom_, "cmdshow", QStringLiteral("上传成绩"));
-  cmdshow_->hide();  // the upload stays hidden
+  cmdshow_->hide();  // shown by the run when the score may be uploaded
   const struct {
     QPushButton* button;
     const char* hint;
@@ -455,6 +461,8 @@ void FrmGrade::HideReviewButtons() { SetReviewButtons(false); }
 
 void FrmGrade::SetDemoVisible(bool visible) { cmd_demo_->setVisible(visible); }
 
+void FrmGrade::SetUploadVisible(bool visible) { cmdshow_->setVisible(visible); }
+
 void FrmGrade::SetStatus(const QString& text) {
   spl_msg_->setText(text);
   spl_msg_->setAccessibleDescription(text);
@@ -511,7 +519,7 @@ void FrmGrade::ShowTestTi(bool force) {
 void FrmGrade::ApplyDetail(const results::QuestionDetail& detail) {
   if (detail.title) {
     QTextDocument* doc = rtf_title_->document();
-    FillDocument(*doc, *detail.title);
+    FillDocument(*doc, *detail.title, TextOptions());
     if (ReplaceFirstUserMarker(*doc, examinee_folder_)) SetDocumentPointSize(*doc, 10);
     rtf_title_->setVisible(true);
     rtf_title_->moveCursor(QTextCursor::Start);
@@ -534,7 +542,7 @@ void FrmGrade::ApplyDetail(const results::QuestionDetail& detail) {
       SetDocumentPointSize(*rtf_choice_->document(), 10);
       break;
     case results::LowerPane::kStoredText:
-      FillDocument(*rtf_choice_->document(), detail.lower_text);
+      FillDocument(*rtf_choice_->document(), detail.lower_text, TextOptions());
       SetDocumentPointSize(*rtf_choice_->document(), 10);
       break;
     case results::LowerPane::kOptions:
@@ -555,7 +563,7 @@ void FrmGrade::LoadOptions(const results::QuestionDetail& detail) {
   pb_union_->setRange(0, 6 * count);
   pb_union_->setValue(0);
   if (detail.large_options) Yield();
-  UnionChoices(*rtf_choice_->document(), detail.options, [this, &detail](int step) {
+  UnionChoices(*rtf_choice_->document(), detail.options, TextOptions(), [this, &detail](int step) {
     pb_union_->setValue(step);
     if (detail.large_options && step % 5 == 0) Yield();
   });

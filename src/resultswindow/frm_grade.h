@@ -17,6 +17,7 @@
 #include "results/question_detail.h"
 #include "results/question_export.h"
 #include "results/window_layout.h"
+#include "richtext/rich_text.h"
 
 class QAction;
 class QLabel;
@@ -71,6 +72,9 @@ class FrmGrade : public QMainWindow {
   void SetReviewButtons(bool review_mode);  // 生成答案, 返回, 评析, 评分
   void HideReviewButtons();
   void SetDemoVisible(bool visible);
+  void SetUploadVisible(bool visible);  // 上传成绩
+  // Code page of stored rich texts that name none (the AnsiCodePage setting).
+  void SetTextCodePage(std::string code_page) { text_code_page_ = std::move(code_page); }
   void SetExamineeFolder(const std::string& folder) { examinee_folder_ = folder; }
   void SetStatus(const QString& text);
   // Opens in click mode on the first question (grid row 0).
@@ -124,6 +128,7 @@ class FrmGrade : public QMainWindow {
   std::int32_t QuestionNoOfCurrentRow() const;
   void Yield();
   double Dpi() const;
+  richtext::RichTextOptions TextOptions() const;
   int Px(int twips) const;
   QRect PxRect(const results::TwipRect& rect) const;
 
@@ -131,6 +136,7 @@ class FrmGrade : public QMainWindow {
   results::WindowLayout layout_;
   QuestionGridModel* model_ = nullptr;
   std::string examinee_folder_;
+  std::string text_code_page_ = "GB18030";
   std::int32_t current_question_no_ = 0;
   int last_hover_row_ = 1;
   bool click_display_mode_ = true;

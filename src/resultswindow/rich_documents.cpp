@@ -6,6 +6,7 @@
 #include <QTextDocumentFragment>
 
 #include "results/question_detail.h"
+#include "richtext/document_edit.h"
 
 namespace pingfen::resultswindow {
 namespace {
@@ -14,51 +15,40 @@ QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void MergeOverAll(QTextDocument& doc, const QTextCharFormat& format) {
-  QTextCursor cursor(&doc);
-  cursor.select(QTextCursor::Document);
-  cursor.mergeCharFormat(format);
-}
-
 }  // namespace
 
-void FillDocument(QTextDocument& doc, std::string_view stored) {
-  // Stored rich text is shown as text until the rich-text reader takes over
-  // here; no other place fills a document from a stored text. Text layout
-  // grows faster than linearly with a paragraph's length, so a huge text is
-  // cut rather than freezing the window.
-  if (stored.size() > kMaxShownTextBytes) {
-    doc.setPlainText(ToQString(stored.substr(0, kMaxShownTextBytes)) + QStringLiteral("……"));
-    return;
-  }
-  doc.setPlainText(ToQString(stored));
+richtext::RichTextOptions PaneTextOptions(const std::string& fallback_code_page) {
+  richtext::RichTextOptions options;
+  options.fallback_code_page = fallback_code_page;
+  options.max_characters = kMaxShownCharacters;
+  return options;
+}
+
+void FillDocument(QTextDocument& doc, std::string_view stored,
+                  const richtext::RichTextOptions& options) {
+  richtext::LoadRichText(stored, doc, options);
 }
 
 bool ReplaceFirstUserMarker(QTextDocument& doc, const std::string& folder) {
-  QTextCursor found = doc.find(QStringLiteral("%user%"));
-  if (found.isNull()) return false;
-  found.insertText(ToQString(folder));
-  return true;
+  return richtext::ReplaceFirst(doc, QStringLiteral("%user%"), ToQString(folder));
 }
 
 void SetDocumentPointSize(QTextDocument& doc, double points) {
-  QTextCharFormat format;
-  format.setFontPointSize(points);
-  MergeOverAll(doc, format);
-  QFont font = doc.defaultFont();
-  font.setPointSizeF(points);
-  doc.setDefaultFont(font);
+  richtext::FontChange change;
+  change.point_size = points;
+  richtext::SetDocumentFont(doc, change);
 }
 
 void SetChoiceFont(QTextDocument& doc, const QColor& colour) {
-  QTextCharFormat format;
-  format.setFontFamilies({QString::fromUtf8(kSongTi)});
-  format.setFontPointSize(kChoicePointSize);
-  if (colour.isValid()) format.setForeground(colour);
-  MergeOverAll(doc, format);
+  richtext::FontChange change;
+  change.family = QString::fromUtf8(kSongTi);
+  change.point_size = kChoicePointSize;
+  if (colour.isValid()) change.color = colour;
+  richtext::SetDocumentFont(doc, change);
 }
 
 void UnionChoices(QTextDocument& target, const std::vector<results::OptionEntry>& options,
+                  const richtext::RichTextOptions& text_options,
                   const std::function<void(int)>& progress) {
   target.clear();
   QTextCursor cursor(&target);
@@ -79,12 +69,12 @@ void UnionChoices(QTextDocument& target, const std::vector<results::OptionEntry>
     step(base + 1);
     step(base + 2);
     QTextDocument scratch;
-    FillDocument(scratch, option.content);
+    FillDocument(scratch, option.content, text_options);
     step(base + 3);
     SetChoiceFont(scratch, colour);
     step(base + 4);
+    richtext::AppendDocument(target, scratch);
     cursor.movePosition(QTextCursor::End);
-    cursor.insertFragment(QTextDocumentFragment(&scratch));
     cursor.insertBlock();
     cursor.insertBlock();
     step(base + 5);

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "richtext/rich_text.h"
+
 class QTextDocument;
 
 namespace pingfen::results {
@@ -24,11 +26,19 @@ inline constexpr const char* kSongTi = "宋体";
 inline constexpr double kChoicePointSize = 10.5;
 inline const QColor kMarkedOptionColour{0, 0, 255};
 
-// Longest stored text shown as plain text; the rest is cut ("……").
-inline constexpr std::size_t kMaxShownTextBytes = 64 * 1024;
+// Most characters one pane shows of a stored text; the rest is cut ("…").
+// Text layout grows faster than linearly with a paragraph's length, so a huge
+// text is cut rather than freezing the window.
+inline constexpr long long kMaxShownCharacters = 64 * 1024;
 
-// Replaces the document's content by a stored text.
-void FillDocument(QTextDocument& doc, std::string_view stored);
+// How the panes read stored texts: RTF through the rich-text reader, \'hh
+// bytes of a document without \ansicpg in `fallback_code_page` (the
+// `AnsiCodePage` setting), at most kMaxShownCharacters.
+richtext::RichTextOptions PaneTextOptions(const std::string& fallback_code_page);
+
+// Replaces the document's content by a stored text (RTF or plain).
+void FillDocument(QTextDocument& doc, std::string_view stored,
+                  const richtext::RichTextOptions& options = PaneTextOptions("GB18030"));
 
 // Replaces the first "%user%" by `folder`; true when one was found.
 bool ReplaceFirstUserMarker(QTextDocument& doc, const std::string& folder);
@@ -43,6 +53,7 @@ void SetChoiceFont(QTextDocument& doc, const QColor& colour = QColor());
 // the marked ones, each followed by an empty line. `progress(step)` is
 // called after each of the five steps of an option (base = count + 5 × i).
 void UnionChoices(QTextDocument& target, const std::vector<results::OptionEntry>& options,
+                  const richtext::RichTextOptions& text_options,
                   const std::function<void(int)>& progress = nullptr);
 
 }  // namespace pingfen::resultswindow

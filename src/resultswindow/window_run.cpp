@@ -5,6 +5,7 @@
 
 #include "answers/answer_generation.h"
 #include "answers/message_sink.h"
+#include "dbengine/database.h"
 #include "engine/operation_grader.h"
 #include "dbengine/database.h"
 #include "results/grid_sources.h"
@@ -99,6 +100,7 @@ WindowRun::WindowRun(Session& session, WindowRunServices services)
   if (!services_.show_conventions) {  // 评析 and 显示题面和评析字段
     services_.show_conventions = [this](std::int32_t) { OpenFrmLiLun(session_, *window_); };
   }
+  window_->SetTextCodePage(session_.settings.Get(key::kAnsiCodePage));
 }
 
 WindowRun::~WindowRun() {
@@ -228,6 +230,25 @@ void WindowRun::CloseHandles() {
   }
 }
 
+void WindowRun::CloseDatabases() {
+  CloseHandles();
+  if (session_.GradingDb) {
+    try {
+      session_.GradingDb->Close();
+    } catch (const Error& error) {
+      session_.log.LogError(error, "关闭评分数据库");
+    }
+    session_.GradingDb.reset();
+  }
+}
+
+void WindowRun::EndWithoutHandIn(int code) {
+  if (ended_) return;
+  window_->ClearPanes();
+  CloseHandles();
+  Finish(code, false);
+}
+
 void WindowRun::Finish(int code, bool back_to_start_form) {
   ended_ = true;
   exit_code_ = code;
@@ -311,55 +332,6 @@ void WindowRun::OnKey(int key) {
   } else if (key == kKeyF5) {
     if (session_.context.AllowRegrade) Regrade();
   }
-}
-
-// --- MainHooks of the window executable -----------------------------------
-
-namespace {
-
-// The wait screen of a window run: between grader runs the window system
-// handles its messages so the desktop stays responsive.
-class YieldingWaitScreen : public GraderWaitScreen {
- public:
-  void ProcessPendingMessages() override {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  }
-};
-
-}  // namespace
-
-void WindowHooks::GenerateAnswers(Session& session) {
-  RunLogMessageSink messages(session.log);
-  WinCls windows(session.platform, session.log, session.settings);
-  pingfen::GenerateAnswers(session, messages, windows);
-}
-
-int WindowHooks::RunGrading(Session& session) {
-  YieldingWaitScreen wait_screen;
-  ExternalOperationGrader operations(&wait_screen);
-  GradingRunServices grading{operations, wait_screen, paras, ""};
-  WindowRunServices services;
-  services.run_grading = [&grading](Session& s) { return pingfen::RunGrading(s, grading); };
-  services.generate_answers = [](Session& s, MessageSink& messages) {
-    WinCls windows(s.platform, s.log, s.settings);
-    pingfen::GenerateAnswers(s, messages, windows);
-  };
-  services.is_demo = paras.IsDemo();
-  services.is_operation = paras.IsOperation();
-  services.subject_code = paras.SubjectCode();
-  WindowRun run(session, std::move(services));
-  run.Start();  // a silent run (field 1 not 1) hands in and ends inside
-  if (run.exit_code()) return *run.exit_code();
-  return QApplication::exec();
-}
-
-int WindowHooks::ManualStart(Session&) {
-  std::fprintf(stderr, "pingfen: the manual start form is not available in this build\n");
-  return exitcode::kNotAvailable;
-}
-
-std::optional<std::string> WindowHooks::AskAccessCode(const std::string& prompt) {
-  return ReadAccessCode(stdin, stderr, prompt);
 }
 
 }  // namespace pingfen::resultswindow

@@ -58,6 +58,11 @@ class WindowRun {
   void CreateAnswers(bool from_f2);
   void Regrade();
   void OnKey(int key);
+  // Closes the window's database handles and the grading database (the
+  // upload does so before its login form opens).
+  void CloseDatabases();
+  // Ends the run without handing in (after an upload): `finished(code)`.
+  void EndWithoutHandIn(int code);
 
   FrmGrade& window() { return *window_; }
   bool running() const { return running_; }
@@ -79,15 +84,6 @@ class WindowRun {
   bool hand_in_pending_ = false;           // asked for during a run
   bool ended_ = false;
   std::optional<int> exit_code_;
-};
-
-// MainHooks of pingfen-window: the grading run becomes a window run.
-class WindowHooks : public MainHooks {
- public:
-  void GenerateAnswers(Session& session) override;
-  int RunGrading(Session& session) override;
-  int ManualStart(Session& session) override;
-  std::optional<std::string> AskAccessCode(const std::string& prompt) override;
 };
 
 }  // namespace pingfen::resultswindow

@@ -194,5 +194,46 @@ TEST_F(WindowRunTest, FailedRegradeIsLoggedAndEndsTheRun) {
   EXPECT_NE(paper.Log().find("错误来自评分程序main()中找不到文件"), std::string::npos);
 }
 
+TEST_F(WindowRunTest, DemoButtonFollowsIsDemoAndEachQuestion) {
+  std::vector<std::int32_t> asked, played;
+  WindowRunServices services = Services();
+  services.is_demo = true;
+  services.demo_available = [&asked](std::int32_t n) {
+    asked.push_back(n);
+    return n == 2;
+  };
+  services.play_demo = [&played](std::int32_t n) { played.push_back(n); };
+  WindowRun run(paper.session(), std::move(services));
+  run.Start();
+  auto* demo = Find<QPushButton>(run, "cmdDemo");
+  EXPECT_FALSE(demo->isHidden());
+  EXPECT_FALSE(demo->isEnabled());  // question 1 is a choice question
+  run.window().gridView()->selectRow(1);
+  EXPECT_EQ(asked, std::vector<std::int32_t>{2});
+  EXPECT_TRUE(demo->isEnabled());
+  demo->click();
+  EXPECT_EQ(played, std::vector<std::int32_t>{2});
+}
+
+TEST_F(WindowRunTest, UploadEndsTheRunWithoutASecondHandIn) {
+  WindowRunServices services = Services();
+  WindowRun* current = nullptr;
+  services.upload = [&current] {
+    current->CloseDatabases();
+    current->EndWithoutHandIn(0);
+  };
+  WindowRun run(paper.session(), std::move(services));
+  current = &run;
+  run.window().SetUploadVisible(true);
+  run.Start();
+  auto* upload = Find<QPushButton>(run, "cmdshow");
+  EXPECT_FALSE(upload->isHidden());
+  upload->click();
+  EXPECT_EQ(finished, (std::vector<std::pair<int, bool>>{{0, false}}));
+  EXPECT_FALSE(paper.session().GradingDb);
+  run.window().close();  // over: closing hands nothing in
+  EXPECT_TRUE(ShellMessages().empty());
+}
+
 }  // namespace
 }  // namespace pingfen::resultswindow

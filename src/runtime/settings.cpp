@@ -46,6 +46,7 @@ const std::map<std::string, std::string>& DefaultTable() {
       {key::kUploadTimeoutSeconds, "30"},
       {key::kUploadMaxReplyBytes, "1048576"},
       {key::kExamWindowPauseMs, "5000"},
+      {key::kWaitScreen, "1"},
   };
   return table;
 }

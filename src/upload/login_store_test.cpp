@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/testing/fake_platform.h"
 #include "platform/linux_platform.h"
+#include "platform/testing/fake_platform.h"
 #include "platform/testing/test_support.h"
 #include "runtime/settings.h"
 #include "upload/scrambler.h"

@@ -1,0 +1,148 @@
+#include "resultswindow/window_hooks.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+
+#include "answers/answer_generation.h"
+#include "answers/message_sink.h"
+#include "engine/operation_grader.h"
+#include "media/demonstration.h"
+#include "resultswindow/window_run.h"
+#include "runcontrol/access_code_prompt.h"
+#include "runcontrol/config_file.h"
+#include "runcontrol/grading_run.h"
+#include "runtime/error.h"
+#include "runtime/exit_codes.h"
+#include "session/session.h"
+#include "startwindow/access_code_dialog.h"
+#include "startwindow/manual_start_windows.h"
+#include "startwindow/wait_screen.h"
+#include "upload/upload_run.h"
+#include "uploadwindow/upload_command.h"
+#include "winops/win_cls.h"
+
+namespace pingfen::resultswindow {
+namespace {
+
+QString Q(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The demonstrations' message boxes over the results window, which keeps
+// repainting while the player runs.
+class QtDemoMessageSink : public DemoMessageSink {
+ public:
+  void ShowMessage(MessageIcon icon, std::string_view title, std::string_view text) override {
+    QMessageBox box(icon == MessageIcon::kError ? QMessageBox::Critical : QMessageBox::Information,
+                    Q(title), Q(text), QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+  }
+  void YieldToMessages() override {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+};
+
+upload::UploadRun UploadRunOf(const Session& session, const std::string& command_line) {
+  const RunContext& context = session.context;
+  upload::UploadRun run;
+  run.examinee_folder = context.ExamineeFolder;
+  run.grading_folder = context.GradingFolder;
+  run.admission_no = context.AdmissionNo;
+  run.campaign_id = context.CampaignId;
+  run.command_line = command_line;
+  run.subject_no = context.SubjectNo;
+  run.exam_kind = context.ExamKind;
+  run.earned_score_total = session.EarnedScoreTotal;
+  run.window_run = context.ShowResults;
+  return run;
+}
+
+}  // namespace
+
+WindowHooks::WindowHooks(std::string command_line) : command_line_(std::move(command_line)) {}
+
+void WindowHooks::GenerateAnswers(Session& session) {
+  RunLogMessageSink messages(session.log);
+  WinCls windows(session.platform, session.log, session.settings);
+  pingfen::GenerateAnswers(session, messages, windows);
+}
+
+WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(Session& session) {
+  WaitScreen wait_screen(session.context.AdmissionNo);
+  ExternalOperationGrader operations(&wait_screen);
+  GradingRunServices grading{operations, wait_screen, paras, ""};
+  if (!session.context.ShowResults && !session.context.SubjectiveMode) {
+    pingfen::RunGrading(session, grading);  // hands in and ends the process
+    return {exitcode::kOk, false};
+  }
+
+  QtDemoMessageSink demo_messages;
+  Demonstrations demonstrations(session,
+                                DemoSource{paras.GradeDesc(), paras.IsNet(), paras.SvrName()},
+                                demo_messages, DefaultDemoSystem(session));
+  upload::UploadServices upload_services{
+      session.platform, session.settings, session.log,
+      [&session](const std::string& xpath) { return ReadConfigValue(session, xpath); }};
+
+  QEventLoop loop;
+  std::optional<ExamineeEnd> end;
+  WindowRun* current = nullptr;
+  WindowRunServices services;
+  services.run_grading = [&grading, &wait_screen](Session& s) {
+    struct TakeDown {  // the window replaces the wait screen, also after a failure
+      WaitScreen& screen;
+      ~TakeDown() { screen.Unload(); }
+    } take_down{wait_screen};
+    return pingfen::RunGrading(s, grading);
+  };
+  services.generate_answers = [](Session& s, MessageSink& messages) {
+    WinCls windows(s.platform, s.log, s.settings);
+    pingfen::GenerateAnswers(s, messages, windows);
+  };
+  services.demo_available = [&demonstrations](std::int32_t n) {
+    return demonstrations.DemoAvailable(n);
+  };
+  services.play_demo = [&demonstrations](std::int32_t n) { demonstrations.PalyExameDemo(n); };
+  services.upload = [&] {
+    if (current == nullptr) return;
+    WindowRun& run = *current;
+    // A counted upload (or a closed login form) ends the process without a
+    // second hand-in.
+    if (uploadwindow::RunUploadCommand(&run.window(), UploadRunOf(session, command_line_),
+                                       upload_services, [&run] { run.CloseDatabases(); })) {
+      run.EndWithoutHandIn(exitcode::kOk);
+    }
+  };
+  services.finished = [&end, &loop](int code, bool back_to_start_form) {
+    end = ExamineeEnd{code, back_to_start_form};
+    loop.quit();
+  };
+  services.is_demo = paras.IsDemo();
+  services.is_operation = paras.IsOperation();
+  services.subject_code = paras.SubjectCode();
+
+  WindowRun run(session, std::move(services));
+  current = &run;
+  run.window().SetUploadVisible(upload::UploadButtonVisible(UploadRunOf(session, command_line_)));
+  run.Start();
+  if (!end && run.window().isVisible()) WindowShown(session, run);
+  if (!end) loop.exec();
+  return end.value_or(ExamineeEnd{exitcode::kOk, false});
+}
+
+int WindowHooks::RunGrading(Session& session) { return GradeExaminee(session).exit_code; }
+
+int WindowHooks::ManualStart(Session& session) {
+  return RunManualStartWindows(session, [this](Session& s) {
+    const ExamineeEnd end = GradeExaminee(s);
+    // A return to the exam (or an upload) ends the manual mode too.
+    if (!end.back_to_start_form) throw ProcessEnd(end.exit_code);
+  });
+}
+
+std::optional<std::string> WindowHooks::AskAccessCode(const std::string& prompt) {
+  return AskAccessCodeInDialog(prompt);
+}
+
+}  // namespace pingfen::resultswindow

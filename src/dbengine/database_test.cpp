@@ -406,8 +406,8 @@ TEST_F(DatabaseTest, ClosedDatabaseFailsClearly) {
 
 // The PBKDF2 iteration count travels with the stored hash.
 TEST(DatabasePasswordTest, IterationCountIsStoredAndEveryStoredCountOpens) {
-  TempFolder folder;
-  std::string path = folder.File("pbase.mdb");
+  ScopedTempFolder folder;
+  std::string path = folder.Sub("pbase.mdb");
   MakeDatabase(path, {"create table t (n INTEGER)"})->Close();
   auto stored = [&](const std::string& password) {
     auto db = Database::Open(path, {.connect = ";pwd=" + password});
@@ -423,7 +423,7 @@ TEST(DatabasePasswordTest, IterationCountIsStoredAndEveryStoredCountOpens) {
   SetDatabasePassword(path, "a", "b", 20000);
   EXPECT_EQ(stored("b"), "pbkdf2-sha256$20000");
   EXPECT_EQ(ErrorNumber([&] { Database::Open(path, {.connect = ";pwd=a"}); }),
-            dberr::kNotAValidPassword);
+            err::kNotAValidPassword);
 
   // A count out of range is refused before the file changes.
   for (int count : {0, -1, kMaxPasswordIterations + 1}) {
@@ -477,8 +477,8 @@ class JournalModeTest : public ::testing::Test {
     db->Close();
   }
 
-  TempFolder folder_;
-  std::string path_ = folder_.File("torvex.mdb");
+  ScopedTempFolder folder_;
+  std::string path_ = folder_.Sub("torvex.mdb");
 };
 
 TEST_F(JournalModeTest, NewFilesUseARollbackJournalAndWritesKeepIt) {
@@ -505,7 +505,7 @@ TEST_F(JournalModeTest, ReadOnlyOpenOfAWriteAheadLogFileStillRefusesWrites) {
   MakeDatabase(path_, {"create table t (n INTEGER)"})->Close();
   SetJournalMode("wal");
   auto db = Database::Open(path_, {.read_only = true});
-  EXPECT_EQ(ErrorNumber([&] { db->Execute("insert into t values (1)"); }), dberr::kReadOnly);
+  EXPECT_EQ(ErrorNumber([&] { db->Execute("insert into t values (1)"); }), err::kReadOnly);
   db->Close();
   EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"torvex.mdb"});
 }

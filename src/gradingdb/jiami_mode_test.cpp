@@ -66,7 +66,7 @@ TEST_F(GetJiaMiModeTest, ReadOncePerTransactionAndAgainInTheNext) {
 
   // Another database's transaction reads its own table, and never hands its
   // values to the first one.
-  auto other = MakeDatabase(folder_.File("other.mdb"),
+  auto other = MakeDatabase(folder_.Sub("other.mdb"),
                             {"create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)",
                              "insert into tbl_encrypt values ('s_score', 5)"});
   Transaction other_transaction(*other);

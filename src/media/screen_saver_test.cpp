@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/fake_platform.h"
+#include "platform/testing/fake_platform.h"
 
 namespace pingfen {
 namespace {

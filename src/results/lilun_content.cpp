@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/field_cipher_io.h"
-#include "gradingdb/database.h"
+#include "dbengine/database.h"
 #include "gradingdb/jiami_mode.h"
 #include "gradingdb/scramble.h"
 #include "runtime/error.h"

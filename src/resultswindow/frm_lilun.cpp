@@ -17,7 +17,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "gradingdb/database.h"
+#include "dbengine/database.h"
 #include "media/demo_message_sink.h"
 #include "media/media_runner.h"
 #include "media/screen_saver.h"

@@ -58,6 +58,8 @@ bool IsSilentRun(const std::string& argument_text) {
          ChooseFrontend(argument_text, true, results_only) == Frontend::kSilent;
 }
 
+bool DesktopAvailable() { return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY"); }
+
 bool DisplayAvailable() {
   return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || EnvSet("QT_QPA_PLATFORM");
 }

@@ -29,6 +29,11 @@ Frontend ChooseFrontend(const std::string& argument_text, bool display_available
 // window (field 1 not "1", no subjective marking).
 bool IsSilentRun(const std::string& argument_text);
 
+// True when a desktop is there for the examinee or operator to see: DISPLAY
+// or WAYLAND_DISPLAY. The start form and a silent run's wait screen need one;
+// an offscreen Qt platform does not count.
+bool DesktopAvailable();
+
 // True when the environment names a display (DISPLAY, WAYLAND_DISPLAY) or a
 // Qt platform plug-in (QT_QPA_PLATFORM, e.g. offscreen).
 bool DisplayAvailable();

@@ -79,9 +79,12 @@ int Run(int argc, char** argv) {
 
   // A run that needs a window is served by pingfen-window; this executable
   // never loads Qt.
+  // The start form and the silent run's wait screen are for a desktop that
+  // someone sees; an offscreen platform serves only the results window.
+  const bool desktop = DesktopAvailable();
   const WindowFeatures features{.results_window = true,
-                                .start_form = true,
-                                .wait_screen = settings.GetBool(key::kWaitScreen)};
+                                .start_form = desktop,
+                                .wait_screen = desktop && settings.GetBool(key::kWaitScreen)};
   if (ChooseFrontend(arguments, DisplayAvailable(), features) == Frontend::kWindow) {
     ExecWindowProgram(argv);
     std::fprintf(stderr, "pingfen: %s could not be started; going on without a window\n",

@@ -12,8 +12,9 @@ inline QApplication& TestApp() {
   static int argc = 1;
   static char name[] = "resultswindow_tests";
   static char* argv[] = {name, nullptr};
-  // Never destroyed: destroying it among the exit-time destructors crashes in
-  // Qt's input-device clean-up after Qt's own globals are gone.
+  // Never destroyed: Qt's own objects (the pointing device that synthetic
+  // mouse events create) would otherwise be torn down after their
+  // application at exit and crash a program that ran a single test.
   static QApplication* app = new QApplication(argc, argv);
   return *app;
 }

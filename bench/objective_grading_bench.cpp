@@ -143,10 +143,11 @@ void BM_BaselineFixedScore(benchmark::State& state) {
   const bool enciphered = state.range(0) != 0;
   BenchPaper paper(1, enciphered);
   Session& session = paper.session();
+  const GradingContext run = session.Grading();
   db::Database& grading_db = *session.GradingDb;
   auto read = [&](const db::Recordset& row, const char* field, CipherMode mode) {
     std::string text = row.Get(field).ToText();
-    return enciphered ? DecipherField(session, std::move(text), mode) : text;
+    return enciphered ? DecipherField(run, std::move(text), mode) : text;
   };
   for (auto _ : state) {
     db::Transaction transaction(grading_db);
@@ -158,7 +159,7 @@ void BM_BaselineFixedScore(benchmark::State& state) {
       benchmark::DoNotOptimize(read(*rows, "S_Score", CipherMode::kScore));
       rows->Edit();
       // Every score is enciphered afresh, as the graders write it.
-      rows->Set("S_GetScore", db::Value(enciphered ? EncipherField(session, "1", CipherMode::kScore)
+      rows->Set("S_GetScore", db::Value(enciphered ? EncipherField(run, "1", CipherMode::kScore)
                                                    : std::string("1")));
       rows->Update();
     }

@@ -32,7 +32,7 @@ results_testing::ResultsFixture& Paper() {
     for (int n = 1; n <= kQuestions; ++n) {
       const int kind = n % 4;
       const int type = kind == 0 ? 1 : kind == 1 ? 26 : kind == 2 ? 27 : 5;
-      engine_testing::QuestionSpec q;
+      engine_testing::NewQuestion q;
       q.number = n;
       q.type = type;
       q.full_score = "2.5";

@@ -28,7 +28,7 @@ void RemoveIfPresent(Platform& platform, const std::string& path) {
 
 // The convention as the window shows it: deciphered, then descrambled.
 std::string ShownStandardAnswer(Session& session, const db::Recordset& row) {
-  std::string text = ReadAnswerField(session, row, "m_topicans");
+  std::string text = ReadAnswerField(session.Grading(), row, "m_topicans");
   if (GroupOn(session, db::group::kTopicAns)) db::ScrambleInPlace(text, session.settings);
   return ShownLineEnds(text);
 }
@@ -152,7 +152,7 @@ SaveResult SaveStandardAnswer(Session& session, std::int32_t question_no, std::s
     std::string text = StoredLineEnds(edited);
     if (GroupOn(session, db::group::kTopicAns)) db::ScrambleInPlace(text, session.settings);
     paper->Edit();
-    SetGroupField(session, *paper, "m_topicans", std::move(text), group::kAnswer,
+    SetGroupField(session.Grading(), *paper, "m_topicans", std::move(text), group::kAnswer,
                   CipherMode::kAnswer);
     paper->Update();
     paper->Close();

@@ -98,7 +98,7 @@ TEST_F(LiLunContentTest, ScrambledAndEncipheredGroupsAreShownPlain) {
   paper_.SetEnciphered("m_analysis", 1);
   const std::string convention = "考生文件夹\\A.DOC";
   SetPaperField("M_TopicAns",
-                EncipherField(paper_.session(), db::Scramble(convention, paper_.settings()),
+                EncipherField(paper_.grading(), db::Scramble(convention, paper_.settings()),
                               CipherMode::kAnswer));
   SetPaperField("m_analysis", db::Scramble("讲解", paper_.settings()));
   const LiLunContent content = Load();
@@ -156,7 +156,7 @@ TEST_F(LiLunContentTest, UneditedSaveOfAnEncipheredConventionStoresTheSameText) 
   paper_.SetEnciphered("m_topicans", 1);
   const std::string convention = "[*doc$10*] C:\\My Documents\\a.doc";
   SetPaperField("M_TopicAns",
-                EncipherField(paper_.session(), db::Scramble(convention, paper_.settings()),
+                EncipherField(paper_.grading(), db::Scramble(convention, paper_.settings()),
                               CipherMode::kAnswer));
   const LiLunContent shown = Load();
   ASSERT_EQ(shown.standard_answer, convention);
@@ -164,7 +164,7 @@ TEST_F(LiLunContentTest, UneditedSaveOfAnEncipheredConventionStoresTheSameText) 
   const std::string stored = StoredConvention();
   EXPECT_TRUE(db::LooksEnciphered(stored));
   EXPECT_EQ(
-      db::Scramble(DecipherField(paper_.session(), stored, CipherMode::kAnswer), paper_.settings()),
+      db::Scramble(DecipherField(paper_.grading(), stored, CipherMode::kAnswer), paper_.settings()),
       convention);
   EXPECT_EQ(Load().standard_answer, convention);
 }

@@ -65,7 +65,7 @@ WindowHooks::WindowHooks(std::string command_line) : command_line_(std::move(com
 void WindowHooks::GenerateAnswers(Session& session) {
   RunLogMessageSink messages(session.log);
   WinCls windows(session.platform, session.log, session.settings);
-  pingfen::GenerateAnswers(session, messages, windows);
+  pingfen::GenerateAnswers(session.Grading(), messages, windows);
 }
 
 WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(Session& session) {
@@ -98,7 +98,7 @@ WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(Session& session) {
   };
   services.generate_answers = [](Session& s, MessageSink& messages) {
     WinCls windows(s.platform, s.log, s.settings);
-    pingfen::GenerateAnswers(s, messages, windows);
+    pingfen::GenerateAnswers(s.Grading(), messages, windows);
   };
   services.demo_available = [&demonstrations](std::int32_t n) {
     return demonstrations.DemoAvailable(n);

@@ -60,7 +60,7 @@ class DemoFixture {
   // An operation question: paper row, type name and record number.
   void AddOperationQuestion(int number, int type, std::string_view type_name, int rec_no) {
     paper.AddType(type, type_name);
-    engine_testing::QuestionSpec question;
+    engine_testing::NewQuestion question;
     question.number = number;
     question.type = type;
     question.record_no = rec_no;

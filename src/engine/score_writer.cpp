@@ -1,5 +1,7 @@
 #include "engine/score_writer.h"
 
+#include <exception>
+
 #include "engine/field_cipher_io.h"
 #include "engine/score_text.h"
 #include "session/session.h"
@@ -50,6 +52,8 @@ void GradeRowsOfType(Session& session, db::Recordset& paper, std::int16_t type,
         grade_row(paper);
       } catch (const Error& error) {
         LogObjectiveTypeError(session, error, type);
+      } catch (const std::exception& error) {  // a fault of ours: still only this row
+        LogObjectiveTypeError(session, Error(err::kInternalError, error.what()), type);
       }
     }
   } catch (const Error& error) {  // the walk itself failed: keep what was written

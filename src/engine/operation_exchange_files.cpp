@@ -1,8 +1,8 @@
 #include "engine/operation_exchange_files.h"
 
-#include <cmath>
 #include <vector>
 
+#include "engine/score_text.h"
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
@@ -100,7 +100,7 @@ std::optional<float> TakeGraderScore(Platform& platform, const ExchangeFolders& 
   const std::string first = textnum::Trim(lines.empty() ? std::string_view() : lines.front());
   const double value = textnum::ToNumber(first);
   const float score = textnum::ToSingle(value);
-  if (!std::isfinite(score)) throw Error(err::kOverflow);
+  if (!ScoreFits(score)) throw Error(err::kOverflow);
   return score;
 }
 

@@ -33,7 +33,7 @@ std::optional<std::string> FindFileNoCase(const Platform& platform, const std::s
 // Reads and deletes the score file (program folder, then examinee folder,
 // then staged mail folder): its first line, blanks around ignored, read as a
 // number. nullopt when no score file exists. A first line that is not a
-// number throws Error 13, one beyond a single's range Error 6; the file is
+// number throws Error 13, one that does not fit (ScoreFits) Error 6; the file is
 // deleted before either.
 std::optional<float> TakeGraderScore(Platform& platform, const ExchangeFolders& folders);
 

@@ -91,6 +91,13 @@ void LogTypeError(Session& session, const Error& error, std::int16_t type) {
                                             "   试题类型序号" + std::to_string(type));
 }
 
+// A grader run that failed (a bad score file among others) scores 0 with a
+// note; the run log says so too, so that an operator finds it without
+// opening the paper.
+void LogGraderRunError(Session& session, int number, const std::string& description) {
+  session.log.createlog(number, "错误来自RunExternalGrader  " + description);
+}
+
 // Copies the examinee's mail database "outlook<n>.mdb" into the staging
 // folder as "outlook.mdb", the file a mail grader inspects.
 void StageMailDatabase(Session& session, const std::string& staging_folder,
@@ -174,6 +181,13 @@ bool ExternalOperationGrader::GradePaperRow(Session& session, db::Recordset& pap
       result = GradeConvention(session, question, convention, grader_program, type, type_name,
                                full_score);
     }
+  }
+  if (!ScoreFits(result.score)) {
+    // Parts that each fit may add up to a sum that does not.
+    const Error overflow(err::kOverflow);
+    LogTypeError(session, overflow, type);
+    result.score = 0.0f;
+    result.notes += opmsg::RunErrorNote(overflow.number(), overflow.description());
   }
   paper.Edit();
   SetGroupField(session, paper, "S_GetScore", FinishScore(result.score, session.OddTenths),
@@ -349,8 +363,10 @@ GraderResult ExternalOperationGrader::RunExternalGrader(
       return result;
     }
   } catch (const Error& error) {
+    LogGraderRunError(session, error.number(), error.description());
     return {0.0f, opmsg::RunErrorNote(error.number(), error.description())};
   } catch (const std::exception& error) {
+    LogGraderRunError(session, kInternalError, error.what());
     return {0.0f, opmsg::RunErrorNote(kInternalError, error.what())};
   }
 }

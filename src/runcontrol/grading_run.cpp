@@ -1,8 +1,12 @@
 #include "runcontrol/grading_run.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/grading_pass.h"
 #include "engine/statistics.h"
@@ -69,6 +73,22 @@ std::string PaperProbeQuery(const Session& session) {
   return query;
 }
 
+std::string NonFiniteScoreSources(const GradingRunResult& result, float base_score) {
+  const std::pair<const char*, float> parts[] = {{"一级题分", result.level1},
+                                                 {"二级题分", result.level2},
+                                                 {"三级题分", result.level3},
+                                                 {"基础分", base_score},
+                                                 {"总分", result.total}};
+  const auto finite = [](const auto& part) { return std::isfinite(part.second); };
+  if (std::all_of(std::begin(parts), std::end(parts), finite)) return "";
+  std::string text;
+  for (const auto& [name, value] : parts) {
+    if (!text.empty()) text += " ";
+    text += std::string(name) + "=" + textnum::SingleText(value);
+  }
+  return text;
+}
+
 GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
   RunContext& context = session.context;
   GradingRunResult result;
@@ -113,6 +133,13 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
   step([&] {
     if (context.BaseScore > 0) AddBaseScore(session, "tbl_Account");
   });
+  if (const std::string sources = NonFiniteScoreSources(result, context.BaseScore);
+      !sources.empty()) {
+    // A score line of "inf" would reach the shell as a score: end the run.
+    services.wait_screen.Unload();
+    session.log.createlog(err::kOverflow, "错误来自评分统计  总分不是有限数: " + sources);
+    throw ProcessEnd(exitcode::kFatal);
+  }
   context.ScoreLine =
       ScoreTextF(result.level1) + "|" + ScoreTextF(result.level2) + "|" + ScoreTextF(result.total);
   if (context.SubjectiveMode) context.ShowResults = true;

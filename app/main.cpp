@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "frontend_choice.h"
 #include "platform/linux_platform.h"
 #include "runcontrol/module_hooks.h"
 #include "runcontrol/platform_options.h"
@@ -70,6 +71,14 @@ int Run(int argc, char** argv) {
   if (arguments.rfind("--", 0) == 0) {
     std::fprintf(stderr, "pingfen: unknown option %s (see pingfen --help)\n", arguments.c_str());
     return exitcode::kUsage;
+  }
+
+  // A run that needs a window is served by pingfen-window; this executable
+  // never loads Qt.
+  if (ChooseFrontend(arguments, DisplayAvailable()) == Frontend::kWindow) {
+    ExecWindowProgram(argv);
+    std::fprintf(stderr, "pingfen: %s could not be started; grading without a window\n",
+                 kWindowProgramName);
   }
 
   // The settings file lies beside the program; the platform's own options

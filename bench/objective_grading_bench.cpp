@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "dbengine/database.h"
 #include "engine/field_cipher_io.h"
 #include "engine/grading_pass.h"
-#include "gradingdb/database.h"
-#include "platform/fake_platform.h"
+#include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
 #include "session/session.h"
 

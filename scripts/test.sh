@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The whole test suite: installs what it needs, builds, runs CTest, then
-# builds and runs it again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The whole test suite: installs what it needs, builds with warnings as
+# errors, runs CTest, builds the Debian package, installs it and grades the
+# sample exam with the installed copy, then builds and runs the suite again
+# under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -9,10 +11,16 @@ jobs=$(nproc)
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPINGFEN_WERROR=ON "${launcher[@]}" >/dev/null
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPINGFEN_SANITIZE=ON -DPINGFEN_BENCH=OFF "${launcher[@]}" >/dev/null
+# The package, installed as an operator would, grades the sample exam.
+SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+(cd build && rm -f pingfen_*.deb && cpack -G DEB >/dev/null && ls pingfen_*.deb)
+(cd build && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --reinstall ./pingfen_*.deb >/dev/null)
+scripts/run-sample.sh --installed
+
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPINGFEN_SANITIZE=ON -DPINGFEN_BENCH=OFF -DPINGFEN_WERROR=ON "${launcher[@]}" >/dev/null
 cmake --build build-asan -j "$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")

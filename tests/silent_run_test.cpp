@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "dbengine/database.h"
 #include "gmock/gmock.h"
-#include "gradingdb/database.h"
 #include "gradingdb/field_cipher.h"
 #include "gtest/gtest.h"
 #include "platform/linux_platform.h"

@@ -49,7 +49,7 @@ class BrowserItemMaker {
   BrowserItemMaker(Session& session, const std::string& examinee_folder)
       : session_(session),
         platform_(session.platform),
-        folder_(WithTrailingSlash(platform_.NativePath(examinee_folder))) {}
+        folder_(WithTrailingSeparator(platform_.NativePath(examinee_folder))) {}
 
   void Make(const std::string& item) {
     if (ContainsNoCase(item, "checkiefile")) {
@@ -68,7 +68,7 @@ class BrowserItemMaker {
     std::string field = ItemValue(item);
     field = ReplaceNoCase(field, "EXAM\\", folder_);
     field = ReplaceNoCase(field, "FAVR\\", folder_ + "Favorites/");
-    field = ReplaceNoCase(field, "DESK\\", WithTrailingSlash(platform_.DesktopFolder()));
+    field = ReplaceNoCase(field, "DESK\\", WithTrailingSeparator(platform_.DesktopFolder()));
     FavouritePath favourite;
     favourite.absent = field.find('*') != std::string::npos;
     std::erase(field, '*');

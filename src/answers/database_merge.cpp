@@ -163,7 +163,7 @@ void createufdata(Session& session, MessageSink& sink, const std::string& folder
                   const std::string& file_name) {
   Platform& platform = session.platform;
   const std::string examinee = ExamineeFolderPath(session);
-  const std::string here = WithTrailingSlash(platform.NativePath(folder));
+  const std::string here = WithTrailingSeparator(platform.NativePath(folder));
   for (const std::string& name : MatchingPlainFiles(platform, here, file_name, "")) {
     if (!textnum::EqualsNoCase(name, file_name)) continue;
     // The same relative place under the examinee folder, without "qmtTemp/".

@@ -6,15 +6,8 @@
 
 namespace pingfen {
 
-std::string WithTrailingSlash(std::string_view folder) {
-  std::string result(folder);
-  while (!result.empty() && (result.back() == '/' || result.back() == '\\')) result.pop_back();
-  result += '/';
-  return result;
-}
-
 std::string ExamineeFolderPath(Session& session) {
-  return WithTrailingSlash(session.platform.NativePath(session.context.ExamineeFolder));
+  return WithTrailingSeparator(session.platform.NativePath(session.context.ExamineeFolder));
 }
 
 bool IsInsideFolder(const Platform& platform, const std::string& root, const std::string& path) {
@@ -25,7 +18,7 @@ bool IsInsideFolder(const Platform& platform, const std::string& root, const std
   auto real_root = platform.ResolvePath(root);
   auto real_path = platform.ResolvePath(path);
   if (!real_root || !real_path) return false;
-  std::string prefix = WithTrailingSlash(*real_root);
+  std::string prefix = WithTrailingSeparator(*real_root);
   return *real_path == prefix.substr(0, prefix.size() - 1) || real_path->starts_with(prefix);
 }
 
@@ -46,7 +39,7 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
 std::vector<std::string> MatchingPlainFiles(const Platform& platform, const std::string& folder,
                                             std::string_view prefix, std::string_view suffix) {
   std::vector<std::string> names;
-  const std::string base = WithTrailingSlash(folder);
+  const std::string base = WithTrailingSeparator(folder);
   for (const DirEntry& entry : platform.ListFolder(folder)) {
     if (entry.is_folder || entry.is_symlink) continue;
     if (entry.name.size() < prefix.size() + suffix.size()) continue;

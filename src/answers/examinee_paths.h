@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/path_text.h"
+
 namespace pingfen {
 
 class Platform;
@@ -13,9 +15,6 @@ struct Session;
 
 // The examinee folder as a native path that ends in '/'.
 std::string ExamineeFolderPath(Session& session);
-
-// `folder` with exactly one trailing '/' (a '\' at the end counts as one).
-std::string WithTrailingSlash(std::string_view folder);
 
 // True when `path`, with every symbolic link resolved, lies inside `root`
 // (also resolved). A path that cannot be resolved, or a symbolic link that

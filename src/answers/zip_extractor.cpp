@@ -161,7 +161,7 @@ int ZipExtractor::Extract() {
 
 int ZipExtractor::ExtractEntry(void* archive, const Entry& entry) {
   const std::vector<std::string>& parts = *entry.components;
-  const std::string destination = WithTrailingSlash(platform_.NativePath(destination_));
+  const std::string destination = WithTrailingSeparator(platform_.NativePath(destination_));
   const std::string confinement =
       platform_.NativePath(confinement_.empty() ? destination_ : confinement_);
   if (parts.empty()) return kZipOk;  // the archive's root folder
@@ -209,7 +209,8 @@ int ZipExtractor::WriteEntry(void* handle, const Entry& entry, const std::string
     return kZipCorrupt;
   }
   // Written beside the target and renamed over it: a symbolic link that
-  // lies at the target is replaced, never followed.
+  // lies at the target is replaced, never followed. Direct calls rather than
+  // the Platform: a streamed O_NOFOLLOW write is what keeps the entry inside.
   const std::string temporary = target + ".pingfen-part";
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {

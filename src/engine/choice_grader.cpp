@@ -40,7 +40,7 @@ std::int16_t ReadMoreChoiceRule(Session& session, std::int16_t type) {
     const db::Value& value = paper->Get("I_MoreChoiceScore");
     if (value.IsNull()) return kAllOrNothing;
     const std::int16_t rule = value.ToInt16();
-    return rule == 0 ? kAllOrNothing : rule;
+    return rule == 0 ? std::int16_t{kAllOrNothing} : rule;
   } catch (const Error& error) {
     LogObjectiveTypeError(session, error, type);
     return kAllOrNothing;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "gradingdb/database.h"
+#include "dbengine/database.h"
 
 namespace pingfen {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "dbengine/database.h"
 #include "engine/field_cipher_io.h"
 #include "engine/paper_rows.h"
-#include "gradingdb/database.h"
 #include "runtime/error.h"
 #include "session/session.h"
 #include "textnum/textnum.h"

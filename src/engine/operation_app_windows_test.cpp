@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/fake_platform.h"
+#include "platform/testing/fake_platform.h"
 #include "runtime/os_helpers.h"
 
 namespace pingfen {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "gradingdb/database.h"
+#include "dbengine/database.h"
 #include "platform/platform.h"
 
 namespace pingfen {

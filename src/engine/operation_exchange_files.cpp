@@ -9,10 +9,6 @@
 namespace pingfen {
 namespace {
 
-bool EndsWithSeparator(std::string_view folder) {
-  return !folder.empty() && (folder.back() == '/' || folder.back() == '\\');
-}
-
 // The places to look for `name`, in order; folders not given are skipped
 // (an empty staging folder must not turn into the file-system root).
 std::vector<std::string> Places(const ExchangeFolders& folders, bool with_staging) {
@@ -72,25 +68,6 @@ std::string DecodeAnsi(std::string_view bytes, const std::string& code_page) {
 }
 
 }  // namespace
-
-std::string JoinPath(std::string_view folder, std::string_view name) {
-  std::string path(folder);
-  if (!path.empty() && !EndsWithSeparator(path)) path += '/';
-  path += name;
-  return path;
-}
-
-std::optional<std::string> FindFileNoCase(const Platform& platform, const std::string& folder,
-                                          std::string_view name) {
-  std::string exact = JoinPath(folder, name);
-  if (platform.FileExists(exact)) return exact;
-  for (const DirEntry& entry : platform.ListFolder(folder)) {
-    if (entry.is_folder || !textnum::EqualsNoCase(entry.name, name)) continue;
-    std::string path = JoinPath(folder, entry.name);
-    if (platform.FileExists(path)) return path;
-  }
-  return std::nullopt;
-}
 
 std::optional<float> TakeGraderScore(Platform& platform, const ExchangeFolders& folders) {
   std::optional<std::string> path = FindFirst(platform, Places(folders, true), kScoreFileName);

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/find_file.h"
+#include "platform/path_text.h"
 #include "platform/platform.h"
 
 namespace pingfen {
@@ -21,14 +23,6 @@ struct ExchangeFolders {
   std::string examinee;  // the examinee folder
   std::string staging;   // the staged mail folder; "" when there is none
 };
-
-// `folder` + `name` with one separator between them.
-std::string JoinPath(std::string_view folder, std::string_view name);
-
-// The file `name` in `folder`, letter case ignored as Windows does; nullopt
-// when there is none.
-std::optional<std::string> FindFileNoCase(const Platform& platform, const std::string& folder,
-                                          std::string_view name);
 
 // Reads and deletes the score file (program folder, then examinee folder,
 // then staged mail folder): its first line, blanks around ignored, read as a

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/fake_platform.h"
+#include "platform/testing/fake_platform.h"
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
@@ -121,13 +121,6 @@ TEST_F(ExchangeFilesTest, ClearRemovesEveryLeftoverInAnyLetterCase) {
   EXPECT_EQ(TakeGraderScore(platform_, folders_), std::nullopt);
   EXPECT_EQ(TakeGraderNotes(platform_, folders_, "GB18030"), "");
   EXPECT_TRUE(platform_.FileExists(folders_.examinee + "keep.txt"));
-}
-
-TEST(JoinPathTest, OneSeparatorBetween) {
-  EXPECT_EQ(JoinPath("/a", "b"), "/a/b");
-  EXPECT_EQ(JoinPath("/a/", "b"), "/a/b");
-  EXPECT_EQ(JoinPath("C:\\ks\\", "b"), "C:\\ks\\b");
-  EXPECT_EQ(JoinPath("", "b"), "b");
 }
 
 }  // namespace

@@ -49,21 +49,16 @@ milliseconds GraderTimeout(const Session& session) {
   return milliseconds(static_cast<long long>(std::llround(seconds * 1000)));
 }
 
-std::string WithSeparator(std::string folder) {
-  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
-  return folder;
-}
-
 // The examinee folder as the run knows it, with its trailing separator.
 std::string ExamineeFolder(const Session& session) {
-  return WithSeparator(session.context.ExamineeFolder);
+  return WithTrailingSeparator(session.context.ExamineeFolder);
 }
 
 // A folder as the grader process must be given it: native, with a trailing
 // separator.
 std::string NativeFolder(const Session& session, const std::string& folder) {
   if (folder.empty()) return folder;
-  return WithSeparator(session.platform.NativePath(folder));
+  return WithTrailingSeparator(session.platform.NativePath(folder));
 }
 
 bool Selected(const Session& session, std::int32_t question_no) {

@@ -11,9 +11,9 @@
 #include <sstream>
 #include <string>
 
+#include "dbengine/testing/test_db.h"
 #include "engine/operation_grader.h"
 #include "engine/operation_messages.h"
-#include "gradingdb/test_db.h"
 #include "platform/linux_platform.h"
 #include "runtime/error.h"
 #include "runtime/settings.h"

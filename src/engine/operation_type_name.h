@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gradingdb/database.h"
+#include "dbengine/database.h"
 
 namespace pingfen {
 

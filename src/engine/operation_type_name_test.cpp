@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gradingdb/test_db.h"
+#include "dbengine/testing/test_db.h"
 
 namespace pingfen {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "gradingdb/database.h"
+#include "dbengine/database.h"
 
 namespace pingfen {
 

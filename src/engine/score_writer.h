@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "gradingdb/database.h"
+#include "dbengine/database.h"
 #include "runtime/error.h"
 
 namespace pingfen {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "dbengine/database.h"
 #include "engine/field_cipher_io.h"
-#include "gradingdb/database.h"
 #include "runtime/error.h"
 #include "session/session.h"
 #include "textnum/textnum.h"

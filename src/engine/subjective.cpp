@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "dbengine/database.h"
 #include "engine/field_cipher_io.h"
-#include "gradingdb/database.h"
 #include "session/session.h"
 #include "textnum/textnum.h"
 

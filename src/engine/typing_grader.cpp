@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "dbengine/database.h"
 #include "engine/convention.h"
 #include "engine/field_cipher_io.h"
 #include "engine/graders.h"
 #include "engine/paper_rows.h"
 #include "engine/score_writer.h"
-#include "gradingdb/database.h"
+#include "platform/path_text.h"
 #include "runtime/error.h"
 #include "session/session.h"
 #include "textnum/textnum.h"
@@ -28,8 +29,7 @@ float ReadSingleField(const std::string& field) {
 }
 
 std::string InExamineeFolder(const std::string& folder, const std::string& name) {
-  if (folder.empty() || folder.back() == '\\' || folder.back() == '/') return folder + name;
-  return folder + "/" + name;
+  return JoinPath(folder, name);
 }
 
 // N from the type's result file; nullopt when the file does not exist.

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "dbengine/testing/test_db.h"
 #include "engine/field_cipher_io.h"
 #include "engine/graders.h"
-#include "gradingdb/test_db.h"
-#include "platform/fake_platform.h"
+#include "platform/testing/fake_platform.h"
 #include "runtime/error.h"
 #include "runtime/settings.h"
 #include "session/session.h"

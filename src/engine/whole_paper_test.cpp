@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "dbengine/testing/test_db.h"
 #include "engine/field_cipher_io.h"
 #include "engine/grading_pass.h"
 #include "engine/statistics.h"
-#include "gradingdb/test_db.h"
-#include "platform/fake_platform.h"
+#include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
 #include "session/session.h"
 #include "textnum/textnum.h"

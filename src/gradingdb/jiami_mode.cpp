@@ -1,6 +1,6 @@
 #include "gradingdb/jiami_mode.h"
 
-#include "gradingdb/database.h"
+#include "dbengine/database.h"
 #include "runtime/run_log.h"
 
 namespace pingfen::db {

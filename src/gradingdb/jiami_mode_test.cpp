@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "gradingdb/test_db.h"
-#include "platform/fake_platform.h"
+#include "dbengine/testing/test_db.h"
+#include "platform/testing/fake_platform.h"
 #include "runtime/run_context.h"
 #include "runtime/run_log.h"
 #include "runtime/settings.h"

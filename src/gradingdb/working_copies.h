@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gradingdb/database.h"
+#include "dbengine/database.h"
 
 namespace pingfen::db {
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <random>
 
-#include "gradingdb/test_db.h"
+#include "dbengine/testing/test_db.h"
 
 namespace pingfen::db {
 namespace {

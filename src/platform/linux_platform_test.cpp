@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "platform/test_support.h"
+#include "platform/testing/test_support.h"
 
 namespace pingfen {
 namespace {

@@ -17,6 +17,7 @@
 
 #include "platform/linux_platform.h"
 #include "platform/linux_util.h"
+#include "textnum/textnum.h"
 
 extern char** environ;
 
@@ -160,7 +161,7 @@ std::string Trimmed(std::string text) {
 
 // A process name compared the Windows way: no case, ".exe" optional.
 std::string ComparableName(std::string name) {
-  name = ToLowerAscii(std::move(name));
+  name = textnum::ToLowerAscii(name);
   if (name.size() > 4 && name.compare(name.size() - 4, 4, ".exe") == 0)
     name.resize(name.size() - 4);
   return name;
@@ -174,7 +175,7 @@ bool NameMatches(const std::string& wanted, const std::string& comm, const std::
   // The kernel cuts comm to 15 bytes.
   constexpr std::size_t kCommLength = 15;
   return comm.size() == kCommLength &&
-         ToLowerAscii(comm) == ToLowerAscii(wanted).substr(0, kCommLength);
+         textnum::ToLowerAscii(comm) == textnum::ToLowerAscii(wanted).substr(0, kCommLength);
 }
 
 }  // namespace

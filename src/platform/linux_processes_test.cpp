@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/linux_platform.h"
-#include "platform/test_support.h"
+#include "platform/testing/test_support.h"
 
 namespace pingfen {
 namespace {

@@ -4,6 +4,7 @@
 // old or the new file.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -42,6 +43,10 @@ bool UpdateRegistry(const std::string& file, Change change) {
   if (!lock.locked()) return false;
   RegistryIni ini = RegistryIni::Parse(ReadWholeFile(file).value_or(""));
   if (!change(ini)) return false;
+  // Per-user values (a remembered login among them) are the owner's alone;
+  // the atomic rewrite keeps the file's mode.
+  UniqueFd(::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  (void)::chmod(file.c_str(), 0600);
   return AtomicWriteFile(file, ini.Serialize());
 }
 

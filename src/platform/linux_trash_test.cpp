@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/linux_platform.h"
-#include "platform/test_support.h"
+#include "platform/testing/test_support.h"
 
 extern char** environ;
 

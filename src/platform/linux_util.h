@@ -33,9 +33,6 @@ class UniqueFd {
   int fd_ = -1;
 };
 
-std::string ToLowerAscii(std::string text);
-bool EqualsNoCase(const std::string& a, const std::string& b);
-
 // Writes every byte, retrying after EINTR and short writes.
 bool WriteAll(int fd, const char* data, std::size_t size);
 

@@ -10,6 +10,7 @@
 #include "platform/linux_platform.h"
 #include "platform/linux_util.h"
 #include "platform/window_socket.h"
+#include "textnum/textnum.h"
 
 namespace pingfen {
 
@@ -90,7 +91,7 @@ int LinuxPlatform::WindowOwnerProcess(const std::string& title) const {
 
 int LinuxPlatform::FindWindowClassProcess(const std::string& window_class) const {
   for (const auto& [name, processes] : options_.office_processes) {
-    if (!EqualsNoCase(name, window_class)) continue;
+    if (!textnum::EqualsNoCase(name, window_class)) continue;
     std::vector<int> pids = FindProcessesByName(processes);
     return pids.empty() ? 0 : *std::min_element(pids.begin(), pids.end());
   }

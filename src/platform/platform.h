@@ -1,13 +1,10 @@
 // The one door to the operating system. Every service the grading module
 // needs from Windows (files, processes, windows and messages, clipboard,
 // registry, recycle bin, special folders, system date) goes through this
-// interface. LinuxPlatform maps it onto Linux; FakePlatform serves tests.
-//
-// Paths: a path handed to any method may use '\' or '/' and may carry a
-// drive prefix from the drive table; the implementation normalises it at the
-// file-system boundary (see NativePath). Methods never throw unless their
-// comment says so: failures come back as false / empty / nullopt, the way
-// the module's OS helpers swallow their failures.
+// interface. LinuxPlatform maps it onto Linux; FakePlatform (in the
+// platform_testing library, which the product never links) serves tests.
+// The contract of each method is stated below, the way LevelDB's Env does;
+// a new implementation must keep every line of it.
 #pragma once
 
 #include <chrono>
@@ -60,81 +57,139 @@ struct WaitOutcome {
   int exit_code = -1;
 };
 
+// Contract of every implementation (LinuxPlatform; FakePlatform in
+// platform/testing must keep it too). Unless a method says otherwise:
+//   - it never throws; a failure comes back as false, an empty result or
+//     nullopt (the caller logs it where the system does);
+//   - a path may be a data path (either separator, drive prefix) and goes
+//     through NativePath first;
+//   - "regular file" and "folder" follow symbolic links; methods that act on
+//     a link itself say so.
+// Implementations are used from one thread at a time.
 class Platform {
  public:
   virtual ~Platform() = default;
 
   // ---- paths -------------------------------------------------------------
-  // Data path (either separator, optional drive prefix) -> native path.
+  // Data path -> native path: '\' becomes '/', a drive prefix "X:" found in
+  // the drive table becomes its folder ("X:a" reads as "X:\a"); any other
+  // text, relative paths included, is returned as it stands. Pure: touches
+  // no file. The one path normaliser of the module: every layer that hands a
+  // data path to the operating system (the database engine included) takes
+  // its native path from here.
   virtual std::string NativePath(const std::string& path) const = 0;
   // Folder that holds the running executable (no trailing separator).
   virtual std::string ProgramFolder() const = 0;
+  // The process's working folder; "." when it cannot be read.
   virtual std::string CurrentFolder() const = 0;
-  // Full path of the running executable.
+  // Full path of the running executable; "" when it cannot be read.
   virtual std::string ProgramPath() const = 0;
 
   // ---- files and folders -------------------------------------------------
-  virtual bool FileExists(const std::string& path) const = 0;    // regular file
-  virtual bool FolderExists(const std::string& path) const = 0;  // directory
+  // True for an existing regular file / folder (links followed); false for
+  // anything else, a missing path and an unreadable one alike.
+  virtual bool FileExists(const std::string& path) const = 0;
+  virtual bool FolderExists(const std::string& path) const = 0;
+  // True when the path itself is a symbolic link (dangling ones included).
   virtual bool IsSymlink(const std::string& path) const = 0;
-  // Creates every missing folder of the path.
+  // Creates every missing folder of the path. True when the folder exists
+  // afterwards (also when it existed before).
   virtual bool CreateFolders(const std::string& path) = 0;
+  // Removes a file or a link (never its target). False for a folder, a
+  // missing path or a refusal.
   virtual bool RemoveFile(const std::string& path) = 0;
+  // Removes a folder: only when empty unless `recursive`; a link to a folder
+  // is removed as the link, its target untouched. Read-only entries inside
+  // are removed too. False when the path is no folder or something remains.
   virtual bool RemoveFolder(const std::string& path, bool recursive) = 0;
+  // The entries of a folder without "." and "..", sorted by name (byte
+  // order), so every run sees the same order. A link reports is_symlink and
+  // is_folder for what it points to (a dangling link: not a folder). Empty
+  // for a missing or unreadable folder, the same as for an empty one.
   virtual std::vector<DirEntry> ListFolder(const std::string& path) const = 0;
+  // The whole file; nullopt when it is missing, a folder or unreadable.
   virtual std::optional<std::string> ReadFile(const std::string& path) const = 0;
-  // Replaces the file atomically (write to a temporary, then rename).
+  // Creates or replaces the file atomically (a temporary beside it, then a
+  // rename): a reader, or a run killed meanwhile, sees the old or the new
+  // contents, never a mix. A replaced file keeps its permission bits, DOS
+  // attributes and creation time; a link is written through to its target.
+  // False (old contents kept) when the folder is missing or not writable.
   virtual bool WriteFile(const std::string& path, const std::string& bytes) = 0;
+  // Appends the bytes, creating the file when missing. Not atomic: a run
+  // killed meanwhile may leave part of the bytes (log records).
   virtual bool AppendFile(const std::string& path, const std::string& bytes) = 0;
+  // Copies a regular file with its mode, DOS attributes and modified time,
+  // through a temporary renamed into place. An existing target is replaced
+  // only when `overwrite` (never a folder, never the source itself); false
+  // otherwise, with the target untouched.
   virtual bool CopyFile(const std::string& from, const std::string& to, bool overwrite) = 0;
+  // Moves a file, link or whole folder. NEVER replaces: false when `to`
+  // exists. Across volumes it copies, then removes the original (a failed
+  // copy is removed again and the original kept).
   virtual bool MoveFile(const std::string& from, const std::string& to) = 0;
+  // Size of a regular file; nullopt for anything else.
   virtual std::optional<std::uint64_t> FileSize(const std::string& path) const = 0;
+  // Local times of a file or folder; nullopt when it is missing.
   virtual std::optional<FileTimes> GetFileTimes(const std::string& path) const = 0;
+  // Sets all three times; false for a missing path or an invalid DateTime.
   virtual bool SetFileTimes(const std::string& path, const FileTimes& times) = 0;
   // DOS attributes (user.DOSATTRIB on Linux; a file's R mirrors its write
-  // bits). A fresh file reads Archive, a folder Directory.
+  // bits). A fresh file reads Archive, a folder Directory. nullopt / false
+  // for a missing path.
   virtual std::optional<std::uint32_t> GetAttributes(const std::string& path) const = 0;
   virtual bool SetAttributes(const std::string& path, std::uint32_t attrs) = 0;
-  // Real path with every symbolic link resolved; nullopt when it fails.
-  // For a path that does not exist yet, its deepest existing ancestor is
-  // resolved and the rest appended.
+  // Absolute real path with every symbolic link resolved and no trailing
+  // separator. For a path that does not exist yet, its deepest existing
+  // ancestor is resolved and the rest appended. nullopt when it fails.
   virtual std::optional<std::string> ResolvePath(const std::string& path) const = 0;
 
   // ---- recycle bin (freedesktop.org Trash) -------------------------------
+  // Moves a file, link or folder into the Trash of its volume (restorable,
+  // with its .trashinfo). False when the path is missing or has no Trash.
   virtual bool MoveToRecycleBin(const std::string& path) = 0;
+  // Empties the user's home Trash; true when nothing is left (an absent
+  // Trash is empty).
   virtual bool EmptyRecycleBin() = 0;
 
-  // ---- special folders ---------------------------------------------------
+  // ---- special folders (native paths, no trailing separator) -------------
   virtual std::string DesktopFolder() const = 0;
   virtual std::string ProgramsFolder() const = 0;  // Start menu "Programs"
   virtual std::string SystemFolder() const = 0;
-  virtual std::string TempFolder() const = 0;  // no trailing separator
+  virtual std::string TempFolder() const = 0;
   virtual std::string PlatformName() const = 0;
+  // An environment variable; nullopt when unset (an empty value is "").
   virtual std::optional<std::string> GetEnv(const std::string& name) const = 0;
 
   // ---- clock -------------------------------------------------------------
-  virtual DateTime Now() const = 0;
+  virtual DateTime Now() const = 0;  // local time, whole seconds
   // Milliseconds from an arbitrary start; never goes back.
   virtual std::int64_t MonotonicMs() const = 0;
+  // Returns after at least `ms` (at once for ms <= 0).
   virtual void Sleep(std::chrono::milliseconds ms) = 0;
-  // Sets the system date (time of day kept). False when refused or failed.
+  // Sets the system date (time of day kept). False when refused (the
+  // setting AllowSystemDateChange is off, no right) or for an invalid date.
   virtual bool SetSystemDate(int year, int month, int day) = 0;
 
   // ---- processes ---------------------------------------------------------
   // Starts `program` with the given argument vector (argv[1..]); never
-  // through a shell. Returns a handle with id 0 when the start failed.
+  // through a shell. Returns a handle with id 0 when the start failed (no
+  // such program, not executable); nothing else is reported.
   virtual ProcessHandle StartProcess(const std::string& program,
                                      const std::vector<std::string>& args, bool hidden,
                                      const std::string& working_folder = {}) = 0;
   // Waits for a child started by StartProcess; timeout < 0 waits forever.
+  // kExited carries the exit code (128 + signal for a killed child);
+  // kTimedOut leaves the child running; kFailed for a handle that is no
+  // child of this process (or was reaped already).
   virtual WaitOutcome WaitProcess(ProcessHandle process, std::chrono::milliseconds timeout) = 0;
-  // Kills a child started by StartProcess and reaps it.
+  // Kills a child started by StartProcess and reaps it. False for a handle
+  // that is no running child.
   virtual bool TerminateProcess(ProcessHandle process) = 0;
   // Process ids of running processes whose executable name matches one of
-  // `names` (case-insensitive).
+  // `names` (case-insensitive), in ascending order; empty when none.
   virtual std::vector<int> FindProcessesByName(const std::vector<std::string>& names) const = 0;
   // Terminates a process by id (only used for window owners). Refuses
-  // pids <= 1 and the calling process.
+  // pids <= 1 and the calling process; false when refused or not allowed.
   virtual bool KillProcess(int pid) = 0;
 
   // ---- top-level windows and messages ------------------------------------
@@ -153,18 +208,25 @@ class Platform {
   virtual int FindWindowClassProcess(const std::string& window_class) const = 0;
 
   // ---- clipboard ---------------------------------------------------------
+  // Only the hand-in and the return write it; nothing uses it as scratch
+  // space. Clearing an absent clipboard succeeds; a write replaces the text
+  // atomically. GetClipboardText: nullopt when there is none.
   virtual bool ClearClipboard() = 0;
   virtual bool SetClipboardText(const std::string& utf8) = 0;
   virtual std::optional<std::string> GetClipboardText() const = 0;
 
   // ---- thread priority and keyboard --------------------------------------
+  // Priorities as Windows numbers them (kThreadPriority*).
   virtual int GetThreadPriority() const = 0;
   virtual bool SetThreadPriority(int priority) = 0;
+  // Keyboard layout ids as Windows numbers them (0x0804 Chinese).
   virtual std::uint32_t CurrentKeyboardLayout() const = 0;
   virtual bool ActivateKeyboardLayout(std::uint32_t layout) = 0;
 
   // ---- registry / per-user settings store --------------------------------
-  // key_path like "HKCU\\Control Panel\\Desktop".
+  // key_path like "HKCU\\Control Panel\\Desktop"; key paths and names are
+  // compared without letter case. RegistryGet: nullopt when the value is
+  // absent. RegistryDelete: false when there was no such value.
   virtual std::optional<std::string> RegistryGet(const std::string& key_path,
                                                  const std::string& name) const = 0;
   virtual bool RegistrySet(const std::string& key_path, const std::string& name,

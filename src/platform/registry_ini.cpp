@@ -1,6 +1,7 @@
 #include "platform/registry_ini.h"
 
 #include "platform/linux_util.h"
+#include "textnum/textnum.h"
 
 namespace pingfen {
 
@@ -111,7 +112,8 @@ std::string RegistryIni::Serialize() const {
 
 RegistryIni::Section* RegistryIni::FindSection(const std::string& key_path) {
   for (Section& section : sections_) {
-    if (!section.key_path.empty() && EqualsNoCase(section.key_path, key_path)) return &section;
+    if (!section.key_path.empty() && textnum::EqualsNoCase(section.key_path, key_path))
+      return &section;
   }
   return nullptr;
 }
@@ -127,7 +129,7 @@ std::optional<std::string> RegistryIni::Get(const std::string& key_path,
   // The last of duplicate lines wins, as it would after a rewrite.
   std::optional<std::string> found;
   for (const Line& line : section->lines) {
-    if (line.is_value && EqualsNoCase(line.name, name)) found = line.value;
+    if (line.is_value && textnum::EqualsNoCase(line.name, name)) found = line.value;
   }
   return found;
 }
@@ -142,7 +144,7 @@ bool RegistryIni::Set(const std::string& key_path, const std::string& name,
   }
   Line* last = nullptr;
   for (Line& line : section->lines) {
-    if (line.is_value && EqualsNoCase(line.name, name)) last = &line;
+    if (line.is_value && textnum::EqualsNoCase(line.name, name)) last = &line;
   }
   if (last != nullptr) {
     last->value = value;
@@ -167,7 +169,7 @@ bool RegistryIni::Delete(const std::string& key_path, const std::string& name) {
   if (section == nullptr) return false;
   bool found = false;
   std::erase_if(section->lines, [&](const Line& line) {
-    bool match = line.is_value && EqualsNoCase(line.name, name);
+    bool match = line.is_value && textnum::EqualsNoCase(line.name, name);
     found = found || match;
     return match;
   });

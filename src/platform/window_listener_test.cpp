@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/linux_platform.h"
-#include "platform/test_support.h"
+#include "platform/testing/test_support.h"
 
 namespace pingfen {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "runcontrol/find_file.h"
+#include "platform/find_file.h"
 #include "runcontrol/xml_file.h"
 #include "session/session.h"
 #include "textnum/textnum.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "platform/find_file.h"
 #include "runcontrol/command_line.h"
-#include "runcontrol/find_file.h"
 #include "runcontrol/pe_resources.h"
 #include "runtime/error.h"
 #include "session/session.h"

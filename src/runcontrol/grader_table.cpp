@@ -1,6 +1,6 @@
 #include "runcontrol/grader_table.h"
 
-#include "runcontrol/find_file.h"
+#include "platform/find_file.h"
 #include "runtime/error.h"
 #include "session/session.h"
 #include "textnum/textnum.h"

@@ -1,6 +1,6 @@
 #include "runcontrol/xparas.h"
 
-#include "runcontrol/find_file.h"
+#include "platform/find_file.h"
 #include "runcontrol/xml_file.h"
 #include "runtime/error.h"
 #include "session/session.h"

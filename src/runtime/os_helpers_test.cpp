@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake_platform.h"
+#include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
 
 namespace pingfen {

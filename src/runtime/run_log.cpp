@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/path_text.h"
 #include "platform/platform.h"
 #include "runtime/error.h"
 #include "runtime/exit_codes.h"
@@ -17,10 +18,6 @@ constexpr const char* kPingLogName = "pinglog.log";
 constexpr const char* kProgressName = "quendalog.dat";
 constexpr const char* kReturnLogName = "sReturn.Log";
 constexpr const char* kFatalLogName = "tping.log";
-
-bool EndsWithSeparator(const std::string& folder) {
-  return !folder.empty() && (folder.back() == '/' || folder.back() == '\\');
-}
 
 }  // namespace
 

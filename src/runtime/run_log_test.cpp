@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fake_platform.h"
+#include "platform/testing/fake_platform.h"
 #include "runtime/error.h"
 #include "runtime/exit_codes.h"
 #include "runtime/run_context.h"

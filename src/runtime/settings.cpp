@@ -40,6 +40,10 @@ const std::map<std::string, std::string>& DefaultTable() {
       {key::kPasswordStoreKey, "6195"},
       {key::kHeaderNamespace, "http://tempuri.org/"},
       {key::kUploadRequestKeyPrefix, "KR"},
+      {key::kUploadConnectTimeoutSeconds, "10"},
+      {key::kUploadTimeoutSeconds, "30"},
+      {key::kUploadMaxReplyBytes, "1048576"},
+      {key::kExamWindowPauseMs, "5000"},
   };
   return table;
 }

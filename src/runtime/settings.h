@@ -69,6 +69,13 @@ inline constexpr const char* kMaxPackageBytes = "MaxPackageBytes";  // 512 MiB
 inline constexpr const char* kPasswordStoreKey = "PasswordStoreKey";  // 6195
 inline constexpr const char* kHeaderNamespace = "HeaderNamespace";    // http://tempuri.org/
 inline constexpr const char* kUploadRequestKeyPrefix = "UploadRequestKeyPrefix";  // KR
+// Score upload time-outs, the largest reply accepted from a score service,
+// and the pause after closing the exam window before the grading folder is
+// emptied.
+inline constexpr const char* kUploadConnectTimeoutSeconds = "UploadConnectTimeoutSeconds";  // 10
+inline constexpr const char* kUploadTimeoutSeconds = "UploadTimeoutSeconds";                // 30
+inline constexpr const char* kUploadMaxReplyBytes = "UploadMaxReplyBytes";  // 1 MiB
+inline constexpr const char* kExamWindowPauseMs = "ExamWindowPauseMs";      // 5000
 // The same keys under their descriptive names.
 inline constexpr const char* kStoredPasswordKey = kPasswordStoreKey;
 inline constexpr const char* kUploadHeaderNamespace = kHeaderNamespace;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gradingdb/database.h"
+#include "dbengine/database.h"
 #include "platform/platform.h"
 #include "runtime/run_context.h"
 #include "runtime/run_log.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "winops/file_ops.h"
-#include "winops/winops_test_support.h"
+#include "winops/testing/winops_test_support.h"
 
 namespace pingfen {
 namespace {

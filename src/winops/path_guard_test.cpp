@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "winops/runner.h"
+#include "winops/testing/winops_test_support.h"
 #include "winops/win_cls.h"
-#include "winops/winops_test_support.h"
 
 namespace pingfen {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "platform/linux_platform.h"
 #include "winops/file_commands.h"
-#include "winops/winops_test_support.h"
+#include "winops/testing/winops_test_support.h"
 
 namespace pingfen {
 namespace {

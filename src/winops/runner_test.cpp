@@ -6,8 +6,8 @@
 #include "runtime/run_context.h"
 #include "runtime/run_log.h"
 #include "runtime/settings.h"
+#include "winops/testing/winops_test_support.h"
 #include "winops/win_cls.h"
-#include "winops/winops_test_support.h"
 
 namespace pingfen {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "winops/shell_link.h"
 #include "winops/shortcut_ops.h"
+#include "winops/testing/winops_test_support.h"
 #include "winops/win_cls.h"
-#include "winops/winops_test_support.h"
 
 namespace pingfen {
 namespace {

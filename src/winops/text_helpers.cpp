@@ -77,8 +77,6 @@ std::optional<std::vector<std::string>> SplitFieldsLimited(std::string_view text
   return pieces;
 }
 
-bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
-
 std::string FileNamePart(std::string_view path) {
   std::size_t at = LastSeparator(path);
   return std::string(at == std::string_view::npos ? path : path.substr(at + 1));
@@ -97,16 +95,6 @@ std::string GetPathName(const Platform& platform, std::string_view path) {
     return current;
   }
   return std::string(path.substr(0, at));
-}
-
-bool EndsWithSeparator(std::string_view path) {
-  return !path.empty() && IsPathSeparator(path.back());
-}
-
-std::string WithTrailingSeparator(std::string_view path) {
-  std::string out(path);
-  if (!EndsWithSeparator(out)) out.push_back('/');
-  return out;
 }
 
 }  // namespace pingfen

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/path_text.h"  // IsPathSeparator, EndsWithSeparator, WithTrailingSeparator
+
 namespace pingfen {
 
 class Platform;
@@ -35,7 +37,6 @@ std::vector<std::string> SplitAtBlanks(std::string_view text);
 std::optional<std::vector<std::string>> SplitFieldsLimited(std::string_view text,
                                                            std::string_view separator);
 
-bool IsPathSeparator(char c);
 // Text after the last separator (the whole text when there is none).
 std::string FileNamePart(std::string_view path);
 // Text before the last separator (empty when there is none).
@@ -43,10 +44,5 @@ std::string FolderPart(std::string_view path);
 // The folder part of a file path: no trailing separator, "C:" for a drive
 // root, the current folder for a path without any separator.
 std::string GetPathName(const Platform& platform, std::string_view path);
-
-// True when the text ends in a path separator.
-bool EndsWithSeparator(std::string_view path);
-// The path with one trailing separator added when it has none.
-std::string WithTrailingSeparator(std::string_view path);
 
 }  // namespace pingfen

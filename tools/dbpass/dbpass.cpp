@@ -11,7 +11,7 @@
 #include <iostream>
 #include <string>
 
-#include "gradingdb/database.h"
+#include "dbengine/database.h"
 
 namespace {
 

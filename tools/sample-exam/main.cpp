@@ -1,5 +1,6 @@
-// pingfen-sample-exam OUT_FOLDER [--build BUILD_FOLDER] [--encipher]
-//                     [--objective N [--generated-only]] [--base-score X]
+// pingfen-sample-exam OUT_FOLDER [--build BUILD_FOLDER | --program-folder DIR]
+//                     [--encipher] [--objective N [--generated-only]]
+//                     [--base-score X]
 // Builds a sample exam under OUT_FOLDER and prints the folders and the
 // command line the exam shell would start pingfen with.
 #include <cstdio>
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     const bool has_value = i + 1 < argc;
     if (arg == "--build" && has_value) {
       options.build_folder = argv[++i];
+    } else if (arg == "--program-folder" && has_value) {
+      options.program_folder = argv[++i];
     } else if (arg == "--encipher") {
       options.encipher = true;
     } else if (arg == "--objective" && has_value) {
@@ -33,8 +36,8 @@ int main(int argc, char** argv) {
   }
   if (options.out_folder.empty()) {
     std::fprintf(stderr,
-                 "usage: pingfen-sample-exam OUT_FOLDER [--build BUILD_FOLDER] [--encipher] "
-                 "[--objective N [--generated-only]] [--base-score X]\n");
+                 "usage: pingfen-sample-exam OUT_FOLDER [--build BUILD_FOLDER | --program-folder "
+                 "DIR] [--encipher] [--objective N [--generated-only]] [--base-score X]\n");
     return 2;
   }
   try {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "gradingdb/database.h"
+#include "dbengine/database.h"
 #include "gradingdb/field_cipher.h"
 
 namespace pingfen::sample {
@@ -209,6 +209,11 @@ void InstallPrograms(const fs::path& build, const fs::path& program) {
     Check(fs::exists(f), "not built: " + f.string());
     fs::copy_file(f, program / f.filename(), fs::copy_options::overwrite_existing);
   }
+  // Runs that show a window become pingfen-window; it exists when Qt was found.
+  const fs::path window = build / "app" / "pingfen-window";
+  if (fs::exists(window)) {
+    fs::copy_file(window, program / window.filename(), fs::copy_options::overwrite_existing);
+  }
 }
 
 }  // namespace
@@ -216,10 +221,13 @@ void InstallPrograms(const fs::path& build, const fs::path& program) {
 Layout Build(const Options& options) {
   const fs::path out = fs::absolute(options.out_folder);
   fs::remove_all(out);
-  Layout layout{(out / "program").string(), (out / "grading").string(),
-                (out / "examinee").string()};
-  for (const auto& folder :
-       {layout.program, layout.grading, layout.examinee, (out / "sysdata").string()}) {
+  const fs::path program = options.program_folder.empty()
+                               ? out / "program"
+                               : fs::absolute(options.program_folder).lexically_normal();
+  // The shared setup folder sits beside the program folder.
+  const fs::path sysdata = program.parent_path() / "sysdata";
+  Layout layout{program.string(), (out / "grading").string(), (out / "examinee").string()};
+  for (const auto& folder : {layout.program, layout.grading, layout.examinee, sysdata.string()}) {
     fs::create_directories(folder);
   }
   // The question bank's password is a setting of the module; follow its
@@ -228,8 +236,11 @@ Layout Build(const Options& options) {
   BuildGradingDb(fs::path(layout.grading) / "analysis.mdb", options);
   if (options.encipher) EncipherGroups(fs::path(layout.grading) / "analysis.mdb");
   BuildQuestionBank(fs::path(layout.grading) / "pbase.mdb", options, bank_password);
-  BuildGraderTable(fs::path(layout.program) / "torvex.mdb");
-  BuildSetupDb(out / "sysdata" / "info.mdb", options.base_score);
+  // An installed program folder may hold the tables of an earlier sample.
+  fs::remove(program / "torvex.mdb");
+  BuildGraderTable(program / "torvex.mdb");
+  fs::remove(sysdata / "info.mdb");
+  BuildSetupDb(sysdata / "info.mdb", options.base_score);
   BuildExaminee(layout.examinee);
   if (!options.build_folder.empty()) InstallPrograms(options.build_folder, layout.program);
   return layout;

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "answers/message_sink.h"
-#include "gradingdb/database.h"
-#include "platform/fake_platform.h"
+#include "dbengine/database.h"
+#include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
 #include "session/session.h"
 #include "textnum/textnum.h"

@@ -19,9 +19,9 @@
 #include <string>
 #include <string_view>
 
+#include "dbengine/database.h"
 #include "engine/field_cipher_io.h"
-#include "gradingdb/database.h"
-#include "platform/fake_platform.h"
+#include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
 #include "session/session.h"
 #include "textnum/textnum.h"
@@ -40,19 +40,20 @@ struct FixtureOptions {
 };
 
 // One question of the paper. Texts are given plain; the fixture enciphers
-// them when their group is enciphered. nullopt stores Null.
+// them when their group is enciphered. nullopt stores Null. Every member has
+// an initialiser, so a designated initialiser may leave any of them out.
 struct QuestionSpec {
   int number = 1;
   int type = 1;
   std::optional<std::string> full_score = "2";
-  std::optional<std::string> convention;
-  std::optional<std::string> answer;
-  int level = 1;                            // tbl_Account.I_Distin
-  std::optional<std::string> subjective;    // C_IsSubjective (with that column)
-  std::optional<std::string> score;         // S_GetScore before grading (plain)
-  std::optional<std::string> media;         // C_Media
-  std::optional<std::string> current_date;  // d_currentdate
-  int record_no = 0;                        // tbl_Account.I_RecNo
+  std::optional<std::string> convention = std::nullopt;
+  std::optional<std::string> answer = std::nullopt;
+  int level = 1;                                           // tbl_Account.I_Distin
+  std::optional<std::string> subjective = std::nullopt;    // C_IsSubjective (with that column)
+  std::optional<std::string> score = std::nullopt;         // S_GetScore before grading (plain)
+  std::optional<std::string> media = std::nullopt;         // C_Media
+  std::optional<std::string> current_date = std::nullopt;  // d_currentdate
+  int record_no = 0;                                       // tbl_Account.I_RecNo
 };
 
 class GradingFixture {

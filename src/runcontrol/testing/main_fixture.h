@@ -14,8 +14,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "gradingdb/database.h"
-#include "platform/fake_platform.h"
+#include "dbengine/database.h"
+#include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
 #include "session/session.h"
 #include "textnum/textnum.h"

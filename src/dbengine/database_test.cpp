@@ -1,0 +1,405 @@
+#include "dbengine/database.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "dbengine/db_errors.h"
+#include "dbengine/testing/test_db.h"
+
+namespace pingfen::db {
+namespace {
+
+using testing::MakeDatabase;
+using testing::TempFolder;
+
+// Runs `f` and returns the error number it threw (0 when it did not throw).
+template <typename F>
+int ErrorNumber(F&& f) {
+  try {
+    f();
+  } catch (const Error& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+class DatabaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = folder_.File("analysis.mdb");
+    db_ = MakeDatabase(
+        path_,
+        {
+            "create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, S_Score TEXT, "
+            "S_GetScore TEXT, M_TopicAns TEXT, O_Aimcont BLOB)",
+            "insert into tbl_AnalysisPaper values (1, 1, '2', NULL, 'A', NULL)",
+            "insert into tbl_AnalysisPaper values (2, 1, '2', '', 'B', x'0102')",
+            "insert into tbl_AnalysisPaper values (3, 26, '4', NULL, 'x', NULL)",
+            "create table tbl_Account (I_QuestionNo INTEGER, I_Distin INTEGER, S_GetScore TEXT)",
+            "insert into tbl_Account values (1, 1, NULL)",
+            "insert into tbl_Account values (3, 2, NULL)",
+            "create table tbl_QuestionType (I_TypeID INTEGER, C_TestStyle TEXT)",
+            "insert into tbl_QuestionType values (1, '选择题')",
+            "insert into tbl_QuestionType values (26, '填空题')",
+            "insert into tbl_QuestionType values (27, '是非题')",
+        });
+  }
+
+  std::string ScalarText(const std::string& sql) {
+    auto rs = db_->OpenRecordset(sql);
+    return rs->Eof() ? "<none>" : rs->Get(rs->FieldNames().at(0)).ToText();
+  }
+
+  TempFolder folder_;
+  std::string path_;
+  std::unique_ptr<Database> db_;
+};
+
+TEST(DatabaseOpenTest, MissingFileFailsWithoutCreatingIt) {
+  TempFolder folder;
+  std::string path = folder.File("none.mdb");
+  EXPECT_EQ(ErrorNumber([&] { Database::Open(path); }), dberr::kFileNotFound);
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(DatabaseOpenTest, FileThatIsNoDatabaseIsRefused) {
+  TempFolder folder;
+  std::string path = folder.File("text.mdb");
+  std::ofstream(path) << "Standard Jet DB? no, just text that is long enough to be a header......";
+  EXPECT_EQ(ErrorNumber([&] { Database::Open(path); }), dberr::kUnrecognizedFormat);
+  EXPECT_EQ(ErrorNumber([&] { Database::Open(folder.path().string()); }),
+            dberr::kUnrecognizedFormat);
+}
+
+TEST(DatabaseOpenTest, CreateRefusesAnExistingFile) {
+  TempFolder folder;
+  std::string path = folder.File("a.mdb");
+  Database::Create(path);
+  EXPECT_EQ(ErrorNumber([&] { Database::Create(path); }), dberr::kDatabaseExists);
+}
+
+TEST(DatabasePasswordTest, WrongPasswordFailsAndRightOneOpens) {
+  TempFolder folder;
+  std::string path = folder.File("pbase.mdb");
+  MakeDatabase(path, {"create table tbl_Title (I_QuestionNo INTEGER)"})->Close();
+
+  // A file without a password opens whatever password is given.
+  EXPECT_NO_THROW(Database::Open(path, {.connect = ";pwd=anything"}));
+
+  SetDatabasePassword(path, "", "qdelt823147");
+  try {
+    Database::Open(path, {.connect = ";pwd=wrong"});
+    FAIL() << "wrong password accepted";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.number(), dberr::kNotAValidPassword);
+    EXPECT_EQ(e.description(), "不是有效的密码。");
+  }
+  EXPECT_EQ(ErrorNumber([&] { Database::Open(path); }), dberr::kNotAValidPassword);
+  auto db = Database::Open(path, {.connect = ";pwd=qdelt823147"});
+  // The metadata table stays out of sight.
+  EXPECT_EQ(db->TableNames(), std::vector<std::string>{"tbl_Title"});
+  EXPECT_FALSE(db->HasTable("pingfen_meta"));
+  db->Close();
+
+  // The stored check is a salted hash, never the password.
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(bytes.find("qdelt823147"), std::string::npos);
+
+  EXPECT_EQ(ErrorNumber([&] { SetDatabasePassword(path, "wrong", ""); }),
+            dberr::kNotAValidPassword);
+  SetDatabasePassword(path, "qdelt823147", "");
+  EXPECT_NO_THROW(Database::Open(path));
+}
+
+TEST_F(DatabaseTest, ReadOnlyOpenRefusesWrites) {
+  db_->Close();
+  auto db = Database::Open(path_, {.read_only = true});
+  EXPECT_EQ(db->OpenRecordset("tbl_AnalysisPaper")->RecordCount(), 3);
+  EXPECT_EQ(ErrorNumber([&] { db->Execute("delete * from tbl_Account"); }), dberr::kReadOnly);
+}
+
+TEST_F(DatabaseTest, WalksRowsWithEofBofAndCounts) {
+  auto empty = db_->OpenRecordset("select * from tbl_AnalysisPaper where I_TypeID=99");
+  EXPECT_EQ(empty->RecordCount(), 0);
+  EXPECT_TRUE(empty->Eof());
+  EXPECT_TRUE(empty->Bof());
+  EXPECT_EQ(ErrorNumber([&] { empty->Get("S_Score"); }), dberr::kNoCurrentRecord);
+  EXPECT_EQ(ErrorNumber([&] { empty->MoveNext(); }), dberr::kNoCurrentRecord);
+
+  auto rs = db_->OpenRecordset("select * from tbl_AnalysisPaper order by I_QuestionNo asc");
+  EXPECT_GT(rs->RecordCount(), 0);
+  std::vector<std::int16_t> numbers;
+  for (; !rs->Eof(); rs->MoveNext()) numbers.push_back(rs->Get("i_questionno").ToInt16());
+  EXPECT_EQ(numbers, (std::vector<std::int16_t>{1, 2, 3}));
+  EXPECT_EQ(ErrorNumber([&] { rs->Get("I_QuestionNo"); }), dberr::kNoCurrentRecord);
+  rs->MoveLast();
+  EXPECT_EQ(rs->RecordCount(), 3);
+  EXPECT_EQ(rs->Get("I_QUESTIONNO").ToInt32(), 3);
+  rs->MoveFirst();
+  EXPECT_FALSE(rs->Bof());
+  EXPECT_EQ(ErrorNumber([&] { rs->Get("NoSuchField"); }), dberr::kItemNotFound);
+  EXPECT_TRUE(rs->HasField("s_getscore"));
+  EXPECT_FALSE(rs->HasField("s_missing"));
+}
+
+TEST_F(DatabaseTest, NullIsDistinctFromEmptyText) {
+  auto rs = db_->OpenRecordset("tbl_AnalysisPaper");  // a bare table name: all rows
+  EXPECT_TRUE(rs->Get("S_GetScore").IsNull());
+  EXPECT_EQ(rs->Get("S_GetScore").ToText(), "");
+  EXPECT_EQ(ErrorNumber([&] { rs->Get("S_GetScore").ToReal(); }), dberr::kInvalidUseOfNull);
+  rs->MoveNext();
+  EXPECT_TRUE(rs->Get("S_GetScore").IsText());
+  EXPECT_EQ(rs->Get("O_Aimcont").ToBlob(), (Value::Blob{1, 2}));
+}
+
+TEST_F(DatabaseTest, EditUpdateWritesTheRowAtOnce) {
+  auto rs = db_->OpenRecordset("select * from tbl_analysispaper where i_typeid=1",
+                               RecordsetType::kDynaset);
+  rs->MoveNext();
+  rs->Edit();
+  rs->Set("s_getscore", 2.5);  // a number into a text field: its decimal text
+  rs->Set("M_TOPICANS", Value());
+  rs->Update();
+  EXPECT_EQ(rs->Get("S_GetScore"), Value("2.5"));
+
+  // Another connection sees the write before this record set closes.
+  auto other = Database::Open(path_);
+  auto check = other->OpenRecordset("select * from tbl_AnalysisPaper where I_QuestionNo=2");
+  EXPECT_EQ(check->Get("S_GetScore"), Value("2.5"));
+  EXPECT_TRUE(check->Get("M_TopicAns").IsNull());
+  EXPECT_EQ(ScalarText("select S_GetScore from tbl_AnalysisPaper where I_QuestionNo=1"), "");
+
+  rs->Edit();
+  rs->Set("S_GetScore", 3);
+  rs->Set("I_TypeID", "11");  // numeric text into an integer field
+  rs->Update();
+  auto again = db_->OpenRecordset("select * from tbl_AnalysisPaper where I_QuestionNo=2");
+  EXPECT_EQ(again->Get("S_GetScore"), Value("3"));
+  EXPECT_EQ(again->Get("I_TypeID"), Value(11));
+}
+
+TEST_F(DatabaseTest, EditingFailuresCarryTheirNumbers) {
+  auto snapshot = db_->OpenRecordset("tbl_AnalysisPaper");
+  EXPECT_EQ(ErrorNumber([&] { snapshot->Edit(); }), dberr::kReadOnly);
+
+  auto join = db_->OpenRecordset(
+      "Select TA.*,TC.I_Distin From Tbl_AnalysisPaper TA,Tbl_Account TC "
+      "where TA.I_QuestionNo=TC.I_QuestionNo",
+      RecordsetType::kDynaset);
+  EXPECT_EQ(ErrorNumber([&] { join->Edit(); }), dberr::kReadOnly);
+
+  auto rs = db_->OpenRecordset("select * from tbl_AnalysisPaper", RecordsetType::kDynaset);
+  EXPECT_EQ(ErrorNumber([&] { rs->Update(); }), dberr::kUpdateWithoutEdit);
+  EXPECT_EQ(ErrorNumber([&] { rs->Set("S_GetScore", "1"); }), dberr::kUpdateWithoutEdit);
+  rs->Edit();
+  EXPECT_EQ(ErrorNumber([&] { rs->Set("I_TypeID", "abc"); }), dberr::kConversion);
+  EXPECT_EQ(ErrorNumber([&] { rs->Set("Nope", "1"); }), dberr::kItemNotFound);
+  rs->MoveLast();
+  rs->MoveNext();
+  EXPECT_EQ(ErrorNumber([&] { rs->Edit(); }), dberr::kNoCurrentRecord);
+}
+
+TEST_F(DatabaseTest, AliasedSingleTableSelectIsEditable) {
+  auto rs = db_->OpenRecordset(
+      "select TA.S_GetScore as Got from tbl_AnalysisPaper TA where TA.I_QuestionNo=3",
+      RecordsetType::kDynaset);
+  rs->Edit();
+  rs->Set("got", "4");
+  rs->Update();
+  EXPECT_EQ(ScalarText("select S_GetScore from tbl_AnalysisPaper where I_QuestionNo=3"), "4");
+}
+
+struct SqlCase {
+  const char* name;
+  const char* statement;  // run with Execute first ("" for none)
+  const char* query;      // its first column, rows joined by ","
+  const char* expected;
+};
+
+class JetSqlTest : public DatabaseTest, public ::testing::WithParamInterface<SqlCase> {
+ protected:
+  std::string Column(const std::string& sql) {
+    auto rs = db_->OpenRecordset(sql);
+    std::string out;
+    for (; !rs->Eof(); rs->MoveNext()) {
+      if (!out.empty()) out += ",";
+      out += rs->Get(rs->FieldNames().at(0)).ToText();
+    }
+    return out;
+  }
+};
+
+TEST_P(JetSqlTest, GivesTheJetResult) {
+  const SqlCase& c = GetParam();
+  if (*c.statement) db_->Execute(c.statement);
+  EXPECT_EQ(Column(c.query), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, JetSqlTest,
+    ::testing::Values(
+        SqlCase{"MakeTableKeepsOrder",
+                "select * into ls_analysispaper from tbl_analysispaper order by i_questionno desc",
+                "select I_QuestionNo from ls_AnalysisPaper", "3,2,1"},
+        SqlCase{"DeleteStar", "delete * from tbl_Account where I_QuestionNo=1",
+                "select I_QuestionNo from tbl_Account", "3"},
+        SqlCase{"IsNullFalse", "",
+                "select I_QuestionNo from tbl_AnalysisPaper where isnull(o_aimcont)=false "
+                "order by I_QuestionNo",
+                "2"},
+        SqlCase{"IsNullTrue", "",
+                "select I_QuestionNo from tbl_AnalysisPaper where IsNull(S_GetScore)=True "
+                "order by I_QuestionNo",
+                "1,3"},
+        SqlCase{"CountAs", "", "select count(*) as n from tbl_AnalysisPaper where I_TypeID=1", "2"},
+        SqlCase{"JoinInWhere", "",
+                "SELECT TA.I_QuestionNo, TQ.C_TestStyle From Tbl_AnalysisPaper TA,"
+                "Tbl_QuestionType TQ Where TA.I_TypeID=TQ.I_TypeID And TA.I_QuestionNo=3",
+                "3"},
+        SqlCase{"LeftJoin", "",
+                "select TQ.C_TestStyle from tbl_QuestionType TQ left join tbl_AnalysisPaper TA "
+                "on TA.I_TypeID=TQ.I_TypeID where TA.I_QuestionNo is null",
+                "是非题"},
+        SqlCase{"InSelectGroupBy", "",
+                "Select * From Tbl_QuestionType Where I_TypeID In "
+                "(SELECT I_TypeID From Tbl_AnalysisPaper Group by I_TypeID) order by I_TypeID asc",
+                "1,26"},
+        SqlCase{"UpdateSet",
+                "update tbl_analysispaper set S_GetScore=S_Score  where (i_typeid=1 or "
+                "i_typeid=27)",
+                "select S_GetScore from tbl_AnalysisPaper order by I_QuestionNo", "2,2,"},
+        SqlCase{"BracketNames", "delete * from [tbl_Account] where [I_QuestionNo]=3",
+                "select I_QuestionNo from tbl_Account", "1"},
+        SqlCase{"Concatenation", "",
+                "select C_TestStyle & '!' from tbl_QuestionType where I_TypeID=1", "选择题!"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(DatabaseTest, MakeTableKeepsDeclaredTypesAndRefusesAnExistingTable) {
+  db_->Execute("select * into ls_analysispaper from tbl_analysispaper order by i_questionno");
+  std::vector<FieldDef> fields = db_->Fields("LS_ANALYSISPAPER");
+  ASSERT_EQ(fields.size(), 6u);
+  EXPECT_EQ(fields[0].type, FieldType::kLong);
+  EXPECT_EQ(fields[2].type, FieldType::kText);
+  EXPECT_EQ(fields[5].type, FieldType::kBinary);
+  EXPECT_EQ(
+      ErrorNumber([&] { db_->Execute("select * into LS_AnalysisPaper from tbl_analysispaper"); }),
+      dberr::kTableExists);
+  // A text field of the copy still stores numbers as text.
+  auto rs = db_->OpenRecordset("select * from ls_analysispaper", RecordsetType::kDynaset);
+  rs->Edit();
+  rs->Set("S_Score", 7);
+  rs->Update();
+  EXPECT_EQ(ScalarText("select typeof(S_Score) from ls_analysispaper where I_QuestionNo=1"),
+            "text");
+}
+
+TEST_F(DatabaseTest, EngineErrorsCarryNumbers) {
+  EXPECT_EQ(ErrorNumber([&] { db_->OpenRecordset("select * from tbl_Missing"); }),
+            dberr::kTableNotFound);
+  EXPECT_EQ(ErrorNumber([&] { db_->Execute("delete * from tbl_Missing"); }), dberr::kTableNotFound);
+  EXPECT_EQ(ErrorNumber([&] { db_->OpenRecordset("select * form tbl_Account"); }), dberr::kSyntax);
+  EXPECT_EQ(ErrorNumber([&] { db_->OpenRecordset("select * from tbl_Account where x='a"); }),
+            dberr::kSyntax);
+  EXPECT_EQ(ErrorNumber([&] { db_->Execute("delete from tbl_Account; drop table tbl_Account"); }),
+            dberr::kTextAfterStatement);
+  EXPECT_TRUE(db_->HasTable("tbl_account"));
+}
+
+TEST_F(DatabaseTest, ParametersStayData) {
+  const std::string hostile = "x' or '1'='1";
+  EXPECT_EQ(db_->Execute("update tbl_AnalysisPaper set M_TopicAns=? where I_QuestionNo=?",
+                         {Value(hostile), Value(3)}),
+            1);
+  auto rs = db_->Query("select * from tbl_AnalysisPaper where M_TopicAns=?", {Value(hostile)});
+  ASSERT_FALSE(rs->Eof());
+  EXPECT_EQ(rs->Get("I_QuestionNo").ToInt16(), 3);
+  rs->MoveNext();
+  EXPECT_TRUE(rs->Eof());
+  EXPECT_EQ(ErrorNumber([&] { db_->Query("select * from tbl_Account where I_QuestionNo=?", {}); }),
+            dberr::kTooFewParameters);
+}
+
+TEST_F(DatabaseTest, ExternalDatabaseClause) {
+  std::string source = folder_.File("it's ufdata.mdb");
+  MakeDatabase(source, {"create table code (id INTEGER, name TEXT)",
+                        "insert into code values (1, 'a')", "insert into code values (2, 'b')"})
+      ->Close();
+  std::string quoted =
+      "'" + source.substr(0, source.find('\'')) + "''" + source.substr(source.find('\'') + 1) + "'";
+  db_->Execute("select * into [code] from [code] in " + quoted);
+  EXPECT_EQ(db_->OpenRecordset("code")->RecordCount(), 2);
+  EXPECT_EQ(db_->Fields("code")[0].type, FieldType::kLong);
+  db_->Execute("delete * from [code]");
+  db_->Execute("insert into [code] select * from [code] in " + quoted);
+  auto rs = db_->OpenRecordset("select name from code in " + quoted + " order by id");
+  rs->MoveLast();
+  EXPECT_EQ(rs->RecordCount(), 2);
+  EXPECT_EQ(rs->Get("name").ToText(), "b");
+  EXPECT_EQ(db_->OpenRecordset("code")->RecordCount(), 2);
+
+  // Every statement detaches what it attached.
+  auto schemas = db_->OpenRecordset("select count(*) from pragma_database_list");
+  EXPECT_EQ(schemas->Get(schemas->FieldNames()[0]).ToInt16(), 1);  // main alone
+
+  std::string missing = folder_.File("missing.mdb");
+  EXPECT_EQ(ErrorNumber([&] { db_->OpenRecordset("select * from code in '" + missing + "'"); }),
+            dberr::kFileNotFound);
+  EXPECT_FALSE(std::filesystem::exists(missing));
+
+  SetDatabasePassword(source, "", "secret");
+  EXPECT_EQ(ErrorNumber([&] { db_->OpenRecordset("select * from code in " + quoted); }),
+            dberr::kNotAValidPassword);
+}
+
+TEST_F(DatabaseTest, TableDefinitionsAndHasField) {
+  EXPECT_EQ(db_->TableNames(),
+            (std::vector<std::string>{"tbl_AnalysisPaper", "tbl_Account", "tbl_QuestionType"}));
+  EXPECT_TRUE(HasField(*db_, "TBL_ANALYSISPAPER", "s_getscore"));
+  EXPECT_FALSE(HasField(*db_, "tbl_AnalysisPaper", "S_SubjectiveGetScore"));
+  EXPECT_FALSE(HasField(*db_, "tbl_Missing", "S_Score"));
+  EXPECT_EQ(ErrorNumber([&] { db_->Fields("tbl_Missing"); }), dberr::kItemNotFound);
+
+  db_->AppendField("tbl_AnalysisPaper", {"S_SubjectiveGetScore", FieldType::kLong, 200});
+  db_->RefreshTableDefs();
+  EXPECT_TRUE(HasField(*db_, "tbl_AnalysisPaper", "s_subjectivegetscore"));
+  EXPECT_EQ(db_->Fields("tbl_AnalysisPaper").back().type, FieldType::kLong);
+  EXPECT_EQ(ErrorNumber([&] {
+              db_->AppendField("tbl_AnalysisPaper", {"s_SUBJECTIVEgetscore", FieldType::kLong});
+            }),
+            dberr::kFieldExists);
+  db_->AppendField("tbl_Account", {"c_newanswer", FieldType::kText, 0});
+  EXPECT_EQ(db_->Fields("tbl_Account").back().type, FieldType::kText);
+}
+
+TEST_F(DatabaseTest, TransactionsRollBackUnlessCommitted) {
+  {
+    Transaction t(*db_);
+    db_->Execute("delete * from tbl_Account");
+  }
+  EXPECT_EQ(db_->OpenRecordset("tbl_Account")->RecordCount(), 2);
+  {
+    Transaction outer(*db_);
+    db_->Execute("update tbl_Account set S_GetScore='1'");
+    {
+      Transaction inner(*db_);
+      db_->Execute("delete * from tbl_Account");
+    }
+    outer.Commit();
+  }
+  EXPECT_EQ(ScalarText("select S_GetScore from tbl_Account"), "1");
+  EXPECT_EQ(db_->OpenRecordset("tbl_Account")->RecordCount(), 2);
+  EXPECT_EQ(ErrorNumber([&] { db_->CommitTransaction(); }), dberr::kNoTransaction);
+}
+
+TEST_F(DatabaseTest, ClosedDatabaseFailsClearly) {
+  auto rs = db_->OpenRecordset("tbl_Account", RecordsetType::kDynaset);
+  db_->Close();
+  EXPECT_FALSE(db_->IsOpen());
+  EXPECT_EQ(ErrorNumber([&] { db_->OpenRecordset("tbl_Account"); }), dberr::kObjectClosed);
+  EXPECT_EQ(ErrorNumber([&] { rs->Edit(); }), dberr::kObjectClosed);
+}
+
+}  // namespace
+}  // namespace pingfen::db

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "dbengine/database.h"
+#include "dbengine/db_errors.h"
+
+namespace pingfen::db {
+namespace {
+
+template <typename F>
+int ErrorNumber(F&& f) {
+  try {
+    f();
+  } catch (const Error& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+TEST(ValueTest, TextForms) {
+  EXPECT_EQ(Value().ToText(), "");
+  EXPECT_EQ(Value(12).ToText(), "12");
+  EXPECT_EQ(Value(2.5).ToText(), "2.5");
+  EXPECT_EQ(Value("选择题").ToText(), "选择题");
+  EXPECT_NE(Value(), Value(""));
+  EXPECT_EQ(Value(2.1f).ToText(), "2.1");  // a single as the system prints it
+  EXPECT_EQ(Value(true), Value(-1));       // Jet's True
+  EXPECT_EQ(Value(std::int16_t{7}).ToInt32(), 7);
+  EXPECT_EQ(Value(std::string_view("ab")), Value("ab"));
+}
+
+TEST(ValueTest, SixteenBitReads) {
+  EXPECT_EQ(Value("12").ToInt16(), 12);
+  EXPECT_EQ(Value(2.5).ToInt16(), 2);  // halves to even
+  EXPECT_EQ(Value(3.5).ToInt16(), 4);
+  EXPECT_EQ(Value(-32768).ToInt16(), -32768);
+  EXPECT_EQ(ErrorNumber([] { Value(32768).ToInt16(); }), err::kOverflow);
+  EXPECT_EQ(ErrorNumber([] { Value("40000").ToInt16(); }), err::kOverflow);
+  EXPECT_EQ(ErrorNumber([] { Value("12abc").ToInt16(); }), err::kTypeMismatch);
+  EXPECT_EQ(ErrorNumber([] { Value().ToInt16(); }), dberr::kInvalidUseOfNull);
+  EXPECT_EQ(ErrorNumber([] { Value(Value::Blob{1}).ToReal(); }), err::kTypeMismatch);
+  EXPECT_EQ(ErrorNumber([] { Value(1e30).ToInt64(); }), err::kOverflow);
+  EXPECT_EQ(Value(" 7.25 ").ToReal(), 7.25);
+}
+
+}  // namespace
+}  // namespace pingfen::db

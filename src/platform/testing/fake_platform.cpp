@@ -1,0 +1,335 @@
+#include "platform/testing/fake_platform.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/linux_util.h"
+#include "textnum/textnum.h"
+
+namespace pingfen {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string MakeTempRoot() {
+  const char* tmp = ::getenv("TMPDIR");
+  std::string pattern =
+      std::string(tmp != nullptr && *tmp == '/' ? tmp : "/tmp") + "/pingfen-fake-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) return {};
+  return pattern;
+}
+
+std::string RegistryKey(const std::string& key_path, const std::string& name) {
+  return textnum::ToLowerAscii(key_path) + '\n' + textnum::ToLowerAscii(name);
+}
+
+// Monday 2024-05-06 09:00:00, a plain working day.
+constexpr DateTime kStartTime{2024, 5, 6, 9, 0, 0};
+
+}  // namespace
+
+FakePlatform::FakePlatform(LinuxPlatformOptions options)
+    : LinuxPlatform(std::move(options)), root_(MakeTempRoot()), own_root_(true) {
+  CreateLayout();
+}
+
+FakePlatform::FakePlatform(std::string root, LinuxPlatformOptions options)
+    : LinuxPlatform(std::move(options)), root_(std::move(root)) {
+  while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
+  CreateLayout();
+}
+
+FakePlatform::~FakePlatform() {
+  if (own_root_ && !root_.empty()) RemoveTree(root_);
+}
+
+void FakePlatform::CreateLayout() {
+  for (const char* folder :
+       {"", "/Desktop", "/Programs", "/System", "/Temp", "/Program", "/RecycleBin"}) {
+    std::error_code error;
+    fs::create_directories(root_ + folder, error);
+  }
+  program_folder_ = root_ + "/Program";
+  program_path_ = program_folder_ + "/pingfen";
+  current_folder_ = root_;
+  SetNow(kStartTime);
+}
+
+std::optional<std::string> FakePlatform::GetEnv(const std::string& name) const {
+  auto found = env_.find(name);
+  if (found == env_.end()) return std::nullopt;
+  return found->second;
+}
+
+// ---- clock ---------------------------------------------------------------------
+
+void FakePlatform::SetNow(const DateTime& now) {
+  clock_seconds_ = CalendarSeconds(now);
+  clock_ms_ = 0;
+}
+
+void FakePlatform::AdvanceClock(std::chrono::milliseconds ms) {
+  if (ms.count() <= 0) return;
+  monotonic_ms_ += ms.count();
+  clock_ms_ += ms.count();
+  clock_seconds_ += clock_ms_ / 1000;
+  clock_ms_ %= 1000;
+}
+
+DateTime FakePlatform::Now() const { return FromCalendarSeconds(clock_seconds_); }
+
+void FakePlatform::Sleep(std::chrono::milliseconds ms) {
+  sleeps_.push_back(ms);
+  if (ms.count() <= 0) return;
+  total_slept_ += ms;
+  AdvanceClock(ms);
+}
+
+bool FakePlatform::SetSystemDate(int year, int month, int day) {
+  if (refuse_date_change_ || !IsValidDate(year, month, day)) return false;
+  std::int64_t time_of_day = clock_seconds_ - (clock_seconds_ / 86400) * 86400;
+  if (time_of_day < 0) time_of_day += 86400;
+  clock_seconds_ = DaysFromCivil(year, month, day) * 86400 + time_of_day;
+  date_changes_.push_back({year, month, day});
+  return true;
+}
+
+// ---- processes -----------------------------------------------------------------
+
+ProcessHandle FakePlatform::StartProcess(const std::string& program,
+                                         const std::vector<std::string>& args, bool hidden,
+                                         const std::string& working_folder) {
+  FakeProcessScript script = script_ ? script_(program, args) : FakeProcessScript{};
+  FakeProcessStart start{program, args, hidden, working_folder, 0};
+  if (script.start_fails) {
+    starts_.push_back(std::move(start));
+    return {};
+  }
+  int pid = next_pid_++;
+  start.pid = pid;
+  starts_.push_back(std::move(start));
+  if (script.effect) script.effect();
+  processes_[pid] = Process{std::move(script), monotonic_ms_, false};
+  return ProcessHandle{pid};
+}
+
+WaitOutcome FakePlatform::WaitProcess(ProcessHandle process, std::chrono::milliseconds timeout) {
+  FakeProcessWait wait{process.id, timeout, WaitResult::kFailed};
+  WaitOutcome outcome{WaitResult::kFailed, -1};
+  auto found = processes_.find(process.id);
+  if (found != processes_.end()) {
+    Process& running = found->second;
+    std::int64_t ends = running.started_ms + running.script.duration.count();
+    if (running.finished) {
+      outcome = {WaitResult::kExited, running.script.exit_code};
+    } else if (running.script.hangs ||
+               (timeout.count() >= 0 && ends > monotonic_ms_ + timeout.count())) {
+      // A wait that can never end would hang the test: it fails instead.
+      if (timeout.count() >= 0) {
+        AdvanceClock(timeout);
+        outcome = {WaitResult::kTimedOut, -1};
+      }
+    } else {
+      AdvanceClock(std::chrono::milliseconds(std::max<std::int64_t>(0, ends - monotonic_ms_)));
+      running.finished = true;
+      outcome = {WaitResult::kExited, running.script.exit_code};
+    }
+  }
+  wait.result = outcome.result;
+  waits_.push_back(wait);
+  return outcome;
+}
+
+bool FakePlatform::TerminateProcess(ProcessHandle process) {
+  auto found = processes_.find(process.id);
+  if (found == processes_.end() || found->second.finished) return false;
+  // A process whose run time has passed has exited by itself.
+  const Process& running = found->second;
+  if (!running.script.hangs &&
+      running.started_ms + running.script.duration.count() <= monotonic_ms_) {
+    found->second.finished = true;
+    return false;
+  }
+  found->second.finished = true;
+  found->second.script.exit_code = 128 + 9;  // as a SIGKILL ends it on Linux
+  terminated_.push_back(process.id);
+  return true;
+}
+
+bool FakePlatform::ProcessRunning(int pid) const {
+  auto found = processes_.find(pid);
+  if (found == processes_.end() || found->second.finished) return false;
+  const Process& running = found->second;
+  return running.script.hangs ||
+         running.started_ms + running.script.duration.count() > monotonic_ms_;
+}
+
+void FakePlatform::SetRunningProcess(const std::string& name, int pid) {
+  running_.emplace_back(name, pid);
+}
+
+std::vector<int> FakePlatform::FindProcessesByName(const std::vector<std::string>& names) const {
+  auto comparable = [](std::string name) {
+    name = textnum::ToLowerAscii(name);
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".exe") == 0)
+      name.resize(name.size() - 4);
+    return name;
+  };
+  std::vector<int> pids;
+  for (const auto& [name, pid] : running_) {
+    for (const std::string& wanted : names) {
+      if (comparable(name) == comparable(wanted)) {
+        pids.push_back(pid);
+        break;
+      }
+    }
+  }
+  std::sort(pids.begin(), pids.end());
+  return pids;
+}
+
+bool FakePlatform::KillProcess(int pid) {
+  killed_.push_back(pid);
+  bool known = false;
+  std::erase_if(running_, [&](const auto& entry) {
+    bool match = entry.second == pid;
+    known = known || match;
+    return match;
+  });
+  std::erase_if(windows_, [&](const auto& entry) {
+    bool match = entry.second.owner_pid == pid;
+    known = known || match;
+    return match;
+  });
+  if (auto found = processes_.find(pid); found != processes_.end() && !found->second.finished) {
+    found->second.finished = true;
+    known = true;
+  }
+  return known;
+}
+
+// ---- windows -------------------------------------------------------------------
+
+void FakePlatform::AddWindow(const std::string& title, int owner_pid, FakeWindowHandler handler) {
+  windows_[title] = Window{owner_pid, std::move(handler)};
+}
+
+void FakePlatform::RemoveWindow(const std::string& title) { windows_.erase(title); }
+
+bool FakePlatform::WindowExists(const std::string& title) const {
+  return windows_.count(title) != 0;
+}
+
+bool FakePlatform::Deliver(const std::string& title, int msg, long wparam, long lparam,
+                           bool posted) {
+  auto found = windows_.find(title);
+  messages_.push_back({title, msg, wparam, lparam, posted, found != windows_.end(), clipboard_});
+  if (found == windows_.end()) return false;
+  // Copy: the handler may add or remove windows.
+  FakeWindowHandler handler = found->second.handler;
+  bool answer = handler ? handler(msg, wparam, lparam) : true;
+  return posted || answer;
+}
+
+bool FakePlatform::SendWindowMessage(const std::string& title, int msg, long wparam, long lparam) {
+  return Deliver(title, msg, wparam, lparam, false);
+}
+
+bool FakePlatform::PostWindowMessage(const std::string& title, int msg, long wparam, long lparam) {
+  return Deliver(title, msg, wparam, lparam, true);
+}
+
+int FakePlatform::WindowOwnerProcess(const std::string& title) const {
+  auto found = windows_.find(title);
+  return found == windows_.end() ? 0 : found->second.owner_pid;
+}
+
+// ---- clipboard, priority, keyboard -------------------------------------------
+
+bool FakePlatform::ClearClipboard() {
+  if (clipboard_locked_) return false;
+  clipboard_.reset();
+  return true;
+}
+
+bool FakePlatform::SetClipboardText(const std::string& utf8) {
+  if (clipboard_locked_) return false;
+  clipboard_ = utf8;
+  return true;
+}
+
+bool FakePlatform::SetThreadPriority(int priority) {
+  priority_ = priority;
+  priority_changes_.push_back(priority);
+  return true;
+}
+
+bool FakePlatform::ActivateKeyboardLayout(std::uint32_t layout) {
+  layout_ = layout;
+  layout_activations_.push_back(layout);
+  return true;
+}
+
+// ---- registry ------------------------------------------------------------------
+
+std::optional<std::string> FakePlatform::RegistryGet(const std::string& key_path,
+                                                     const std::string& name) const {
+  auto found = registry_.find(RegistryKey(key_path, name));
+  if (found == registry_.end()) return std::nullopt;
+  return found->second.value;
+}
+
+bool FakePlatform::RegistrySet(const std::string& key_path, const std::string& name,
+                               const std::string& value) {
+  if (key_path.empty() || name.empty()) return false;
+  auto [it, inserted] =
+      registry_.try_emplace(RegistryKey(key_path, name), RegistryValue{key_path, name, value});
+  if (!inserted) it->second.value = value;
+  return true;
+}
+
+bool FakePlatform::RegistryDelete(const std::string& key_path, const std::string& name) {
+  return registry_.erase(RegistryKey(key_path, name)) != 0;
+}
+
+std::map<std::string, std::map<std::string, std::string>> FakePlatform::RegistryValues() const {
+  std::map<std::string, std::map<std::string, std::string>> values;
+  for (const auto& [key, entry] : registry_) values[entry.key_path][entry.name] = entry.value;
+  return values;
+}
+
+// ---- recycle bin ---------------------------------------------------------------
+
+bool FakePlatform::MoveToRecycleBin(const std::string& path) {
+  std::string native = NativePath(path);
+  while (native.size() > 1 && native.back() == '/') native.pop_back();
+  auto absolute = ResolvePath(ParentOf(native));
+  std::string name = BaseName(native);
+  if (!absolute || name.empty() || name == "." || name == "..") return false;
+  std::string original = (*absolute == "/" ? "" : *absolute) + "/" + name;
+  struct stat st;
+  if (::lstat(original.c_str(), &st) != 0) return false;
+  std::string bin = RecycleBinFolder();
+  std::string trashed = bin + "/" + name;
+  for (int n = 2; ::lstat(trashed.c_str(), &st) == 0; ++n) {
+    trashed = bin + "/" + name + "_" + std::to_string(n);
+  }
+  if (!LinuxPlatform::MoveFile(original, trashed)) return false;
+  trashed_.push_back({original, trashed});
+  return true;
+}
+
+bool FakePlatform::EmptyRecycleBin() {
+  ++recycle_bin_emptied_;
+  bool ok = true;
+  for (const DirEntry& entry : ListFolder(RecycleBinFolder())) {
+    ok = RemoveTree(RecycleBinFolder() + "/" + entry.name) && ok;
+  }
+  return ok;
+}
+
+}  // namespace pingfen

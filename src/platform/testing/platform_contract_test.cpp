@@ -1,0 +1,105 @@
+// The file contract of Platform, checked against every implementation:
+// whatever a caller may rely on must hold for the fake as for Linux.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/linux_platform.h"
+#include "platform/testing/fake_platform.h"
+#include "platform/testing/test_support.h"
+
+namespace pingfen {
+namespace {
+
+template <typename Impl>
+class PlatformContractTest : public ::testing::Test {
+ protected:
+  PlatformContractTest() {
+    if constexpr (std::is_same_v<Impl, FakePlatform>) {
+      platform_ = std::make_unique<FakePlatform>(temp_.Sub("root"));
+    } else {
+      platform_ = std::make_unique<LinuxPlatform>();
+    }
+  }
+  std::string At(const std::string& relative) const { return temp_.Sub("root/" + relative); }
+  Platform& platform() { return *platform_; }
+
+  ScopedTempFolder temp_;
+  std::unique_ptr<Platform> platform_;
+};
+
+using Implementations = ::testing::Types<LinuxPlatform, FakePlatform>;
+TYPED_TEST_SUITE(PlatformContractTest, Implementations);
+
+TYPED_TEST(PlatformContractTest, ListFolderIsSortedByNameWithoutDotEntries) {
+  Platform& p = this->platform();
+  ASSERT_TRUE(p.CreateFolders(this->At("list/sub")));
+  for (const char* name : {"b.txt", "A.txt", "a.txt", "10", "9"}) {
+    ASSERT_TRUE(p.WriteFile(this->At("list/") + name, "x"));
+  }
+  std::vector<std::string> names;
+  for (const DirEntry& entry : p.ListFolder(this->At("list"))) {
+    names.push_back(entry.name);
+    EXPECT_EQ(entry.is_folder, entry.name == "sub") << entry.name;
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"10", "9", "A.txt", "a.txt", "b.txt", "sub"}));
+  EXPECT_TRUE(p.ListFolder(this->At("missing")).empty());
+}
+
+TYPED_TEST(PlatformContractTest, MoveFileNeverReplaces) {
+  Platform& p = this->platform();
+  ASSERT_TRUE(p.CreateFolders(this->At("move")));
+  ASSERT_TRUE(p.WriteFile(this->At("move/from"), "new"));
+  ASSERT_TRUE(p.WriteFile(this->At("move/to"), "old"));
+  EXPECT_FALSE(p.MoveFile(this->At("move/from"), this->At("move/to")));
+  EXPECT_EQ(p.ReadFile(this->At("move/to")), "old");
+  EXPECT_EQ(p.ReadFile(this->At("move/from")), "new");
+
+  EXPECT_TRUE(p.MoveFile(this->At("move/from"), this->At("move/fresh")));
+  EXPECT_FALSE(p.FileExists(this->At("move/from")));
+  EXPECT_EQ(p.ReadFile(this->At("move/fresh")), "new");
+  EXPECT_FALSE(p.MoveFile(this->At("move/missing"), this->At("move/other")));
+}
+
+TYPED_TEST(PlatformContractTest, CopyFileReplacesOnlyWhenAsked) {
+  Platform& p = this->platform();
+  ASSERT_TRUE(p.CreateFolders(this->At("copy/folder")));
+  ASSERT_TRUE(p.WriteFile(this->At("copy/from"), "new"));
+  ASSERT_TRUE(p.WriteFile(this->At("copy/to"), "old"));
+  EXPECT_FALSE(p.CopyFile(this->At("copy/from"), this->At("copy/to"), false));
+  EXPECT_EQ(p.ReadFile(this->At("copy/to")), "old");
+  EXPECT_TRUE(p.CopyFile(this->At("copy/from"), this->At("copy/to"), true));
+  EXPECT_EQ(p.ReadFile(this->At("copy/to")), "new");
+  // Never onto itself, never over a folder.
+  EXPECT_FALSE(p.CopyFile(this->At("copy/from"), this->At("copy/from"), true));
+  EXPECT_EQ(p.ReadFile(this->At("copy/from")), "new");
+  EXPECT_FALSE(p.CopyFile(this->At("copy/from"), this->At("copy/folder"), true));
+  EXPECT_TRUE(p.FolderExists(this->At("copy/folder")));
+}
+
+TYPED_TEST(PlatformContractTest, FailuresComeBackAsValuesAndKeepWhatExists) {
+  Platform& p = this->platform();
+  ASSERT_TRUE(p.CreateFolders(this->At("f/full")));
+  ASSERT_TRUE(p.CreateFolders(this->At("f/full")));  // existing: still true
+  ASSERT_TRUE(p.WriteFile(this->At("f/full/keep"), "x"));
+
+  EXPECT_EQ(p.ReadFile(this->At("f/full")), std::nullopt);
+  EXPECT_EQ(p.ReadFile(this->At("f/missing")), std::nullopt);
+  EXPECT_EQ(p.FileSize(this->At("f/full")), std::nullopt);
+  EXPECT_FALSE(p.WriteFile(this->At("f/no-folder/x"), "x"));
+  EXPECT_FALSE(p.RemoveFile(this->At("f/full")));
+  EXPECT_FALSE(p.RemoveFolder(this->At("f/full"), false));
+  EXPECT_TRUE(p.FileExists(this->At("f/full/keep")));
+  EXPECT_TRUE(p.RemoveFolder(this->At("f/full"), true));
+  EXPECT_FALSE(p.FolderExists(this->At("f/full")));
+}
+
+TYPED_TEST(PlatformContractTest, NativePathIsPureText) {
+  Platform& p = this->platform();
+  EXPECT_EQ(p.NativePath("a\\b\\c.txt"), "a/b/c.txt");
+  EXPECT_EQ(p.NativePath(this->At("x\\y")), this->At("x/y"));
+  EXPECT_FALSE(p.FolderExists(this->At("x")));
+}
+
+}  // namespace
+}  // namespace pingfen

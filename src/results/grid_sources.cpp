@@ -1,0 +1,18 @@
+#include "results/grid_sources.h"
+
+#include "gradingdb/field_cipher.h"
+#include "gradingdb/jiami_mode.h"
+
+namespace pingfen::results {
+
+bool GroupEnciphered(const GridSources& sources, std::string_view group) {
+  return db::GetJiaMiMode(sources.grading, sources.log, group) != 0;
+}
+
+std::string ReadGroupText(const GridSources& sources, std::string text, std::string_view group,
+                          std::int32_t mode) {
+  if (!GroupEnciphered(sources, group)) return text;
+  return db::FieldDecipher(text, sources.decipher_key, mode);
+}
+
+}  // namespace pingfen::results

@@ -1,0 +1,136 @@
+#include "results/question_detail.h"
+
+#include <memory>
+
+#include "gradingdb/database.h"
+#include "gradingdb/jiami_mode.h"
+#include "gradingdb/scramble.h"
+#include "platform/platform.h"
+#include "results/answer_rendering.h"
+#include "runtime/error.h"
+#include "runtime/run_log.h"
+#include "textnum/textnum.h"
+
+namespace pingfen::results {
+namespace {
+
+constexpr const char* kDisplayErrorPrefix = "错误来自showtestti";
+
+bool AnswersHidden(const DetailSources& sources) {
+  const std::int16_t subject = sources.subject_no;
+  return !sources.review_mode && (subject == 1 || subject == 8 || subject == 9 || subject == 11) &&
+         sources.exam_kind != 1;
+}
+
+void LoadTitle(const DetailSources& sources, QuestionDetail& detail) {
+  if (sources.question_bank == nullptr) throw Error(err::kObjectRequired);
+  auto title = sources.question_bank->Query("select * from tbl_title where i_questionno=?",
+                                            {detail.question_no});
+  if (title->Eof()) return;
+  detail.title = title->Get("m_title").ToText();
+  detail.type_id = title->Get("I_TypeID").ToInt32();
+}
+
+void LoadPaperRow(const DetailSources& sources, bool correct, QuestionDetail& detail) {
+  auto paper = sources.grading.Query("select * from tbl_analysispaper where i_questionno=?",
+                                     {detail.question_no});
+  if (paper->Eof()) return;
+  const std::int32_t t = detail.type_id;
+  const bool answer_text = t == kFillInType || t == kTrueFalseType;
+  if (IsChoiceType(t) || t == 2 || t == 3) {
+    detail.lower = LowerPane::kEmpty;
+    detail.demo_enabled = false;
+  } else if (answer_text) {
+    detail.demo_enabled = false;
+  } else {
+    detail.lower_caption = kErrorCaption;
+    detail.menu_caption = kErrorMenu;
+    detail.demo_enabled = sources.demo_available && sources.demo_available(detail.question_no);
+    detail.lower = LowerPane::kStoredText;
+    detail.lower_text = paper->Get("m_error").ToText();
+  }
+  if (correct) {
+    if (answer_text) {
+      detail.lower_caption = kAnswerCaption;
+      detail.menu_caption = kAnswerMenu;
+    } else {
+      detail.lower = LowerPane::kEmpty;  // a fully correct question shows no notes
+      detail.lower_text.clear();
+    }
+  } else if (answer_text) {
+    detail.lower_caption = kErrorCaption;
+    detail.menu_caption = kErrorMenu;
+  }
+  for (const char* scratch : {"krmedi.zip", "krxydoc.zip"}) {
+    const std::string path = sources.examinee_folder + scratch;
+    if (sources.platform.FileExists(path)) sources.platform.RemoveFile(path);
+  }
+}
+
+void LoadOptions(const DetailSources& sources, const GridRow& row, QuestionDetail& detail) {
+  if (sources.question_bank == nullptr) throw Error(err::kObjectRequired);
+  db::Database& bank = *sources.question_bank;
+  auto options =
+      sources.shuffle_active
+          ? bank.Query("select * from ls_choicevice where i_questionno=? order by c_newanswer",
+                       {detail.question_no})
+          : bank.Query("select * from tbl_choicevice where i_questionno=? order by C_ChoiceAnswer",
+                       {detail.question_no});
+  if (options->Eof()) return;
+  const bool scrambled = db::GetJiaMiMode(bank, sources.log, db::group::kAnswerCont) != 0;
+  const std::string standard = textnum::ToUpperAscii(row.cells[kStandardAnswer]);
+  std::vector<OptionEntry> entries;
+  bool large = false;
+  for (int i = 0; !options->Eof(); options->MoveNext(), ++i) {
+    OptionEntry entry;
+    const char letter = static_cast<char>('A' + (i % 26));
+    entry.label = std::string(1, letter) + "、";
+    entry.content = options->Get("M_AnswerCont").ToText();
+    if (entry.content.size() > kLargeOptionBytes) large = true;
+    if (scrambled) entry.content = db::Scramble(entry.content, sources.settings);
+    entry.marked = standard.find(letter) != std::string::npos;
+    entries.push_back(std::move(entry));
+  }
+  detail.options = std::move(entries);
+  detail.large_options = large;
+  detail.lower = LowerPane::kOptions;
+  detail.lower_text.clear();
+  detail.lower_caption = kOptionsCaption;
+  detail.menu_caption = kOptionsMenu;
+  detail.demo_enabled = false;
+}
+
+}  // namespace
+
+std::string AnswerPaneText(std::int32_t type_id, const std::string& standard,
+                           const std::string& examinee) {
+  std::string text = "标准答案为：" + standard + "\r\n\r\n考生答案为：" + examinee + "\r\n";
+  if (type_id == kTrueFalseType) text += standard == examinee ? "此题正确!" : "此题不正确!";
+  return text;
+}
+
+QuestionDetail LoadQuestionDetail(const DetailSources& sources, const GridRow& row) {
+  QuestionDetail detail;
+  try {
+    detail.question_no = textnum::ToInt16(textnum::ToNumber(textnum::Trim(row.cells[kQuestionNo])));
+    const bool correct = textnum::LeadingNumber(row.cells[kEarnedScore]) ==
+                         textnum::LeadingNumber(row.cells[kFullScore]);
+    LoadTitle(sources, detail);
+    const std::int32_t t = detail.type_id;
+    if (!IsAnswerType(t)) detail.lower_caption = kErrorCaption;
+    if (!AnswersHidden(sources)) {
+      if (t == kFillInType || t == kTrueFalseType) {
+        detail.lower = LowerPane::kPlainText;
+        detail.lower_text =
+            AnswerPaneText(t, row.cells[kStandardAnswer], row.cells[kExamineeAnswer]);
+      }
+      LoadPaperRow(sources, correct, detail);
+    }
+    if (IsChoiceType(t)) LoadOptions(sources, row, detail);
+  } catch (const Error& error) {
+    sources.log.LogError(error, kDisplayErrorPrefix);
+  }
+  return detail;
+}
+
+}  // namespace pingfen::results

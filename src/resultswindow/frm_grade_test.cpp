@@ -1,0 +1,250 @@
+#include "resultswindow/frm_grade.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QTextBlock>
+#include <QTextEdit>
+
+#include "resultswindow/score_panel.h"
+#include "resultswindow/testing/test_app.h"
+
+namespace pingfen::resultswindow {
+namespace {
+
+using results::GridRow;
+using results::QuestionDetail;
+
+GridRow MakeRow(int number, int type, const char* full, const char* earned, const char* name) {
+  GridRow row;
+  row.question_no = number;
+  row.type_id = type;
+  row.cells = {
+      std::to_string(number), std::to_string(number), full, "1", earned, name, "", "", "7"};
+  row.colour = std::string(full) == earned ? results::kFullMarksColour : results::kLostMarksColour;
+  return row;
+}
+
+results::QuestionGrid SmallGrid() {
+  results::QuestionGrid grid;
+  grid.rows = {MakeRow(11, 1, "2", "2", "单项选择题"), MakeRow(12, 5, "10", "4", "Word操作"),
+               MakeRow(13, 27, "1", "0", "是非题")};
+  grid.rows[0].cells[results::kStandardAnswer] = "AC";
+  return grid;
+}
+
+class FrmGradeTest : public ::testing::Test {
+ protected:
+  FrmGradeTest() {
+    resultswindow_testing::TestApp();
+    commands.load_detail = [this](const GridRow& row) {
+      shown.push_back(row.question_no);
+      QuestionDetail detail;
+      detail.question_no = row.question_no;
+      detail.type_id = row.type_id;
+      detail.title = "题" + std::to_string(row.question_no) + " %user%";
+      if (row.type_id == 1) {
+        detail.lower = results::LowerPane::kOptions;
+        detail.options = {{"A、", "甲", true}, {"B、", "乙", false}};
+        detail.lower_caption = results::kOptionsCaption;
+        detail.menu_caption = results::kOptionsMenu;
+      } else {
+        detail.lower = results::LowerPane::kStoredText;
+        detail.lower_text = "字体不对";
+        detail.lower_caption = results::kErrorCaption;
+        detail.menu_caption = results::kErrorMenu;
+      }
+      return detail;
+    };
+    commands.hand_in = [this] { ++hand_ins; };
+    window = std::make_unique<FrmGrade>(commands);
+    window->SetExamineeFolder("/exam/");
+    window->SetGrid(SmallGrid());
+    window->show();
+    window->SelectFirstQuestion();
+  }
+  template <typename T>
+  T* Find(const char* name) {
+    return window->findChild<T*>(QString::fromUtf8(name));
+  }
+  void MoveOverRow(int row) {
+    QTableView* view = window->gridView();
+    const QPoint at = view->visualRect(view->model()->index(row, 1)).center();
+    QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+  }
+
+  WindowCommands commands;
+  std::vector<int> shown;
+  int hand_ins = 0;
+  std::unique_ptr<FrmGrade> window;
+};
+
+TEST_F(FrmGradeTest, GridShowsCellsColoursAndHidesKeyColumns) {
+  QTableView* view = window->gridView();
+  QAbstractItemModel* model = view->model();
+  ASSERT_EQ(model->rowCount(), 3);
+  EXPECT_EQ(model->headerData(4, Qt::Horizontal).toString(), "考生得分");
+  EXPECT_EQ(model->index(1, 5).data().toString(), "Word操作");
+  EXPECT_EQ(model->index(1, 5).data(Qt::AccessibleTextRole).toString(), "Word操作");
+  EXPECT_EQ(model->index(0, 4).data(Qt::ForegroundRole).value<QBrush>().color(),
+            QColor(0, 0, 0xC0));
+  EXPECT_EQ(model->index(1, 4).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+  for (int c : {0, 3, 8}) EXPECT_TRUE(view->isColumnHidden(c)) << c;
+  for (int c : {1, 2, 4, 5, 6, 7}) EXPECT_FALSE(view->isColumnHidden(c)) << c;
+}
+
+TEST_F(FrmGradeTest, FirstQuestionShownWithOptionsAndUserFolder) {
+  EXPECT_EQ(shown, std::vector<int>{11});
+  EXPECT_EQ(window->CurrentQuestionNo(), 11);
+  EXPECT_EQ(window->titlePane()->toPlainText(), "题11 /exam/");
+  EXPECT_EQ(Find<QLabel>("LblChoiceTitle")->text(), "选择项:");
+  QTextDocument* options = window->choicePane()->document();
+  EXPECT_TRUE(options->toPlainText().startsWith("A、甲"));
+  // The standard answer's option is blue, the other black.
+  auto colour_of = [options](const QString& text) {
+    QTextCursor at = options->find(text);
+    return at.charFormat().foreground().color();
+  };
+  EXPECT_EQ(colour_of("甲"), QColor(0, 0, 255));
+  EXPECT_EQ(colour_of("乙"), QColor(Qt::black));
+  EXPECT_TRUE(window->choicePane()->isReadOnly());
+}
+
+TEST_F(FrmGradeTest, SelectingTheShownQuestionAgainDoesNothingForcedDisplayRedoes) {
+  window->gridView()->selectRow(1);
+  EXPECT_EQ(shown, (std::vector<int>{11, 12}));
+  EXPECT_EQ(Find<QLabel>("LblChoiceTitle")->text(), "错误信息：");
+  EXPECT_EQ(window->viewAction(2)->text(), "显示错误信息");
+  EXPECT_EQ(window->choicePane()->toPlainText(), "字体不对");
+  window->ShowTestTi(false);
+  EXPECT_EQ(shown.size(), 2u);
+  window->ShowTestTi(true);
+  EXPECT_EQ(shown.size(), 3u);
+}
+
+TEST_F(FrmGradeTest, PointerModeShowsEachRowOnceClickModeIgnoresMoves) {
+  MoveOverRow(2);
+  EXPECT_EQ(shown, std::vector<int>{11});  // click mode: moves change nothing
+  window->SetClickDisplayMode(false);
+  EXPECT_TRUE(Find<QAction>("menuMOVE")->isChecked());
+  EXPECT_FALSE(Find<QAction>("menuClick")->isChecked());
+  MoveOverRow(2);
+  MoveOverRow(2);
+  EXPECT_EQ(shown, (std::vector<int>{11, 13}));
+}
+
+TEST_F(FrmGradeTest, ViewMenuRefusesToHideTheLastPane) {
+  window->viewAction(results::kViewList)->trigger();
+  window->viewAction(results::kViewTitle)->trigger();
+  EXPECT_FALSE(Find<QWidget>("FrameLeft")->isVisible());
+  EXPECT_FALSE(Find<QWidget>("PicTitle")->isVisible());
+  window->viewAction(results::kViewLower)->trigger();
+  EXPECT_TRUE(window->viewAction(results::kViewLower)->isChecked());
+  EXPECT_TRUE(Find<QWidget>("PicChoice")->isVisible());
+}
+
+TEST_F(FrmGradeTest, NarrowWindowSnapsBackTo9600Twips) {
+  window->resize(300, window->height());
+  QApplication::processEvents();
+  EXPECT_GE(window->width(), results::TwipsToPixels(9600, window->logicalDpiX()));
+}
+
+TEST_F(FrmGradeTest, ButtonHintsInTheStatusLine) {
+  QLabel* status = Find<QLabel>("splMsg");
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(Find<QPushButton>("cmdPing"), &enter);
+  EXPECT_EQ(status->text(), "单击此按钮可以再次评分！");
+  QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(Find<QWidget>("PicBottom"), &move);
+  EXPECT_EQ(status->text(), "");
+}
+
+TEST_F(FrmGradeTest, ClosingHandsInLikeTheButtonAndTheTimer) {
+  Find<QPushButton>("HandUp")->click();
+  EXPECT_EQ(hand_ins, 1);
+  window->close();
+  EXPECT_EQ(hand_ins, 2);
+  window->ArmShowTimer(5);
+  QTest::qWait(50);
+  EXPECT_EQ(hand_ins, 3);
+}
+
+TEST_F(FrmGradeTest, EveryControlHasAnAccessibleName) {
+  for (QWidget* widget : window->findChildren<QWidget*>()) {
+    if (qobject_cast<QPushButton*>(widget) || qobject_cast<QTextEdit*>(widget) ||
+        qobject_cast<QTableView*>(widget)) {
+      EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->objectName().toStdString();
+    }
+  }
+  EXPECT_TRUE(Find<QPushButton>("cmdshow")->isHidden());
+}
+
+TEST_F(FrmGradeTest, CtrlRightClickOnTheTotalExportsEveryQuestion) {
+  std::vector<results::ExportEntry> exported;
+  QString told;
+  commands.export_questions = [&](const std::vector<results::ExportEntry>& e) { exported = e; };
+  commands.inform = [&](const QString&, const QString& text) { told = text; };
+  window = std::make_unique<FrmGrade>(commands);
+  window->SetExamineeFolder("/exam/");
+  window->SetGrid(SmallGrid());
+  window->show();
+  QLabel* total = Find<QLabel>("LblScore");
+  QMouseEvent plain(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::RightButton,
+                    Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(total, &plain);
+  EXPECT_TRUE(exported.empty());
+  QMouseEvent ctrl(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::RightButton,
+                   Qt::RightButton, Qt::ControlModifier);
+  QApplication::sendEvent(total, &ctrl);
+  ASSERT_EQ(exported.size(), 3u);
+  EXPECT_EQ(exported[0].title_text, "题11 /exam/");
+  EXPECT_TRUE(QString::fromStdString(exported[0].choice_text).startsWith("A、甲"));
+  EXPECT_EQ(exported[0].standard_answer, "AC");
+  EXPECT_EQ(exported[1].choice_text, "字体不对");
+  EXPECT_EQ(told, "OK");
+}
+
+TEST_F(FrmGradeTest, TenMegabyteOptionIsCutAndTheWindowGoesOn) {
+  commands.load_detail = [](const GridRow& row) {
+    QuestionDetail detail;
+    detail.question_no = row.question_no;
+    detail.type_id = 1;
+    detail.lower = results::LowerPane::kOptions;
+    detail.options = {{"A、", std::string(10 << 20, 'x'), true}};
+    detail.large_options = true;
+    return detail;
+  };
+  window = std::make_unique<FrmGrade>(commands);
+  window->SetGrid(SmallGrid());
+  window->show();
+  window->SelectFirstQuestion();
+  EXPECT_LT(window->choicePane()->document()->characterCount(), 100 * 1024);
+  EXPECT_TRUE(window->choicePane()->isVisible());  // the mask is gone again
+}
+
+TEST(ScorePanel, FortyFiveOfSixty) {
+  resultswindow_testing::TestApp();
+  QWidget parent;
+  ScorePanel panel(&parent);
+  panel.Show(60, 45);
+  EXPECT_EQ(panel.earnedLabel()->text(), "得分：45");
+  EXPECT_EQ(panel.fullLabel()->text(), "试题总分：60");
+  EXPECT_EQ(panel.rateLabel()->text(), "得分率：75%");
+  EXPECT_EQ(panel.barLengthTwips(), 2820);
+  EXPECT_FALSE(panel.bar()->isHidden());
+  panel.Show(60, 0);
+  EXPECT_EQ(panel.rateLabel()->text(), "得分率：0%");
+  EXPECT_TRUE(panel.bar()->isHidden());
+  panel.Show(0, 0);  // no rate: label and bar keep their state
+  EXPECT_EQ(panel.rateLabel()->text(), "得分率：0%");
+}
+
+}  // namespace
+}  // namespace pingfen::resultswindow

@@ -1,0 +1,48 @@
+// Filling the window's text documents. Every stored text (question texts,
+// option contents, grader notes) reaches a document through FillDocument,
+// so that one reader decides how stored rich text is shown. Options are
+// assembled directly in documents; the user's clipboard is never touched.
+#pragma once
+
+#include <QColor>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QTextDocument;
+
+namespace pingfen::results {
+struct OptionEntry;
+}
+
+namespace pingfen::resultswindow {
+
+// The font of option texts and captions; fontconfig falls back to a CJK font
+// where "宋体" is not installed.
+inline constexpr const char* kSongTi = "宋体";
+inline constexpr double kChoicePointSize = 10.5;
+inline const QColor kMarkedOptionColour{0, 0, 255};
+
+// Longest stored text shown as plain text; the rest is cut ("……").
+inline constexpr std::size_t kMaxShownTextBytes = 64 * 1024;
+
+// Replaces the document's content by a stored text.
+void FillDocument(QTextDocument& doc, std::string_view stored);
+
+// Replaces the first "%user%" by `folder`; true when one was found.
+bool ReplaceFirstUserMarker(QTextDocument& doc, const std::string& folder);
+
+// Sets every character's point size.
+void SetDocumentPointSize(QTextDocument& doc, double points);
+
+// Every character in 宋体 10.5 pt, coloured when `colour` is valid.
+void SetChoiceFont(QTextDocument& doc, const QColor& colour = QColor());
+
+// One paragraph per option: its label and content in 宋体 10.5 pt, blue for
+// the marked ones, each followed by an empty line. `progress(step)` is
+// called after each of the five steps of an option (base = count + 5 × i).
+void UnionChoices(QTextDocument& target, const std::vector<results::OptionEntry>& options,
+                  const std::function<void(int)>& progress = nullptr);
+
+}  // namespace pingfen::resultswindow

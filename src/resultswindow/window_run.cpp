@@ -1,0 +1,361 @@
+#include "resultswindow/window_run.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "answers/answer_generation.h"
+#include "answers/message_sink.h"
+#include "engine/operation_grader.h"
+#include "gradingdb/database.h"
+#include "results/grid_sources.h"
+#include "results/list_query.h"
+#include "results/question_detail.h"
+#include "results/question_export.h"
+#include "results/score_summary.h"
+#include "runcontrol/access_code_prompt.h"
+#include "runcontrol/hand_in.h"
+#include "runcontrol/score_texts.h"
+#include "runtime/error.h"
+#include "runtime/exit_codes.h"
+#include "session/session.h"
+#include "textnum/textnum.h"
+#include "winops/recycle_bin.h"
+#include "winops/win_cls.h"
+
+namespace pingfen::resultswindow {
+namespace {
+
+constexpr int kListQueryLogCode = 1113;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+std::unique_ptr<db::Database> OpenOrNull(const std::string& path, const std::string& connect) {
+  try {
+    db::OpenOptions options;
+    options.connect = connect;
+    return db::Database::Open(path, options);
+  } catch (const Error&) {
+    return nullptr;
+  }
+}
+
+// The window's message boxes and its message loop between long steps.
+class WindowMessageSink : public MessageSink {
+ public:
+  explicit WindowMessageSink(const std::function<void(const QString&, const QString&)>& inform)
+      : inform_(inform) {}
+  void ShowInformation(std::string_view title, std::string_view text) override {
+    if (inform_) inform_(Q(std::string(title)), Q(std::string(text)));
+  }
+  void YieldToMessages() override {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+
+ private:
+  const std::function<void(const QString&, const QString&)>& inform_;
+};
+
+}  // namespace
+
+WindowRun::WindowRun(Session& session, WindowRunServices services)
+    : session_(session), services_(std::move(services)) {
+  if (!services_.inform) {
+    services_.inform = [this](const QString& title, const QString& text) {
+      QMessageBox::information(window_.get(), title, text);
+    };
+  }
+  if (!services_.finished) {
+    services_.finished = [](int code, bool) { QCoreApplication::exit(code); };
+  }
+  WindowCommands commands;
+  commands.hand_in = [this] { HandIn(); };
+  commands.return_to_exam = [this] { ReturnToExam(); };
+  commands.create_answers = [this] { CreateAnswers(false); };
+  commands.regrade = [this] { Regrade(); };
+  commands.key = [this](int key) { OnKey(key); };
+  commands.demo = [this](std::int32_t n) {
+    if (services_.play_demo) services_.play_demo(n);
+  };
+  commands.upload = [this] {
+    if (services_.upload) services_.upload();
+  };
+  commands.conventions = [this](std::int32_t n) {
+    if (services_.show_conventions) services_.show_conventions(n);
+  };
+  commands.analysis = commands.conventions;
+  commands.load_detail = [this](const results::GridRow& row) { return LoadDetail(row); };
+  commands.export_questions = [this](const std::vector<results::ExportEntry>& entries) {
+    const std::string path = session_.platform.ProgramFolder() + "/" + results::kExportFileName;
+    results::StartQuestionExport(session_.platform, path);
+    int n = 0;
+    for (const results::ExportEntry& entry : entries) {
+      results::AppendQuestionExport(session_.platform, path, ++n, entry,
+                                    session_.settings.Get(key::kAnsiCodePage));
+    }
+  };
+  commands.inform = services_.inform;
+  window_ = std::make_unique<FrmGrade>(std::move(commands));
+}
+
+WindowRun::~WindowRun() {
+  if (window_) window_->SetHandedIn();  // destroying the window is no close by the user
+}
+
+void WindowRun::Start() {
+  window_->SetDemoVisible(services_.is_demo);
+  Grade();
+}
+
+void WindowRun::Grade() {
+  running_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{running_};
+  const GradingRunResult result = services_.run_grading(session_);
+  FillWindow(result);
+  running_ = false;
+  if (hand_in_pending_) HandIn();
+}
+
+void WindowRun::FillWindow(const GradingRunResult& result) {
+  RunContext& context = session_.context;
+  FrmGrade& window = *window_;
+  // Level and total labels.
+  std::string missing = result.missing_levels;
+  bool levels_visible = context.ShowLevelScores && missing.find('2') == std::string::npos;
+  window.SetLevelLabels(Q("一级题分:" + ScoreTextN(result.level1)),
+                        Q("二级题分:" + ScoreTextN(result.level2)),
+                        Q("总分:" + ScoreTextN(result.total)), levels_visible);
+
+  // The list.
+  const std::string query = results::ListQuery({.subjective_mode = context.SubjectiveMode,
+                                                .subjective_only = context.SubjectiveOnly,
+                                                .question_filter = context.QuestionFilter,
+                                                .is_operation = services_.is_operation,
+                                                .subject_code = services_.subject_code});
+  session_.log.createlog(kListQueryLogCode, std::to_string(services_.subject_code));
+  session_.log.createlog(kListQueryLogCode, query);
+  CloseHandles();
+  const std::string grading_path =
+      session_.platform.NativePath(context.GradingFolder + "\\analysis.mdb");
+  list_db_ = OpenOrNull(grading_path, "");
+  bank_ = OpenOrNull(session_.platform.NativePath(context.GradingFolder + "\\pbase.mdb"),
+                     ";pwd=" + session_.settings.Get(key::kQuestionBankPassword));
+  session_.FullScoreTotal = 0.0f;
+  session_.EarnedScoreTotal = 0.0f;
+  results::QuestionGrid grid;
+  db::Database* list = list_db_ ? list_db_.get() : session_.GradingDb.get();
+  if (list != nullptr) {
+    grid = results::FillQuestionGrid(
+        {*list, bank_.get(), session_.log, session_.settings.Get(key::kDecipherKey),
+         context.ExamLevel, services_.edition_comment, context.ShuffleActive},
+        query);
+  }
+  session_.FullScoreTotal = grid.full_total;
+  session_.EarnedScoreTotal = grid.earned_total;
+  const results::Subtotals subtotals = results::ComputeSubtotals(grid.rows);
+  window.SetGrid(std::move(grid));
+
+  std::optional<QString> theory, operation;
+  if (subtotals.has_theory) theory = Q("理论题：" + textnum::SingleText(subtotals.theory));
+  if (subtotals.has_operation) operation = Q("操作题：" + textnum::SingleText(subtotals.operation));
+  window.SetSubtotals(theory, operation);
+  if (!context.QuestionFilter.empty()) {
+    window.SetTotalLabel(Q("总分:" + ScoreTextN(subtotals.operation + subtotals.theory)));
+  }
+  window.ShowScoreSummary(session_.FullScoreTotal, session_.EarnedScoreTotal);
+  if (session_.RecycleBinRequested) EmptyRecycledFolder(session_.platform);
+
+  window.setWindowTitle(
+      Q("考生:" + context.AdmissionNo + "  考生文件夹:" + context.ExamineeFolder));
+  window.SetExamineeFolder(context.ExamineeFolder);
+  if (!context.SubjectiveMode) {
+    window.CenterOnScreen();
+    window.show();
+  }
+  window.SelectFirstQuestion();
+  window.SetReviewButtons(context.ReviewMode);
+
+  const std::string agent = session_.platform.ProgramFolder() + "/SAEKO.acs";
+  if (session_.platform.FileExists(agent)) {
+    session_.log.WriteProgress(textnum::SingleText(session_.EarnedScoreTotal) + "/" +
+                               textnum::SingleText(session_.FullScoreTotal));
+    session_.platform.Sleep(std::chrono::milliseconds(2000));
+  }
+  if (context.ShowScoreSeconds > 0) {
+    window.HideReviewButtons();
+    if (context.ShowScoreSeconds > 60) context.ShowScoreSeconds = 60;
+    window.ArmShowTimer(context.ShowScoreSeconds * 1000);
+  }
+  window.ArmTimer1(context.SubjectiveMode);
+}
+
+results::QuestionDetail WindowRun::LoadDetail(const results::GridRow& row) {
+  const RunContext& context = session_.context;
+  db::Database* grading = list_db_ ? list_db_.get() : session_.GradingDb.get();
+  if (grading == nullptr) return {};
+  results::DetailSources sources{*grading,
+                                 bank_.get(),
+                                 session_.log,
+                                 session_.settings,
+                                 session_.platform,
+                                 context.ExamineeFolder,
+                                 true,
+                                 0,
+                                 0,
+                                 false,
+                                 nullptr};
+  sources.review_mode = context.ReviewMode;
+  sources.subject_no = context.SubjectNo;
+  sources.exam_kind = context.ExamKind;
+  sources.shuffle_active = context.ShuffleActive;
+  sources.demo_available = services_.demo_available;
+  return results::LoadQuestionDetail(sources, row);
+}
+
+void WindowRun::CloseHandles() {
+  for (auto* handle : {&list_db_, &bank_}) {
+    try {
+      if (*handle) (*handle)->Close();
+    } catch (const Error&) {
+    }
+    handle->reset();
+  }
+}
+
+void WindowRun::Finish(int code, bool back_to_start_form) {
+  ended_ = true;
+  exit_code_ = code;
+  window_->SetHandedIn();
+  window_->showTimer().stop();
+  window_->hide();
+  services_.finished(code, back_to_start_form);
+}
+
+void WindowRun::HandIn() {
+  if (ended_) return;
+  if (running_) {  // a re-grade is under way: hand in when it ends
+    hand_in_pending_ = true;
+    return;
+  }
+  window_->ClearPanes();
+  CloseHandles();
+  try {
+    HandUp(session_);
+  } catch (const ProcessEnd& end) {
+    Finish(end.exit_code(), false);
+    return;
+  }
+  Finish(exitcode::kOk, session_.context.ManualMode);
+}
+
+void WindowRun::ReturnToExam() {
+  if (ended_ || running_) return;
+  CloseHandles();
+  try {
+    pingfen::ReturnToExam(session_);
+  } catch (const ProcessEnd& end) {
+    Finish(end.exit_code(), false);
+  }
+}
+
+void WindowRun::CreateAnswers(bool from_f2) {
+  if (ended_ || running_) return;
+  if (from_f2 && !session_.context.ReviewMode) return;
+  window_->SetStatus(QStringLiteral("评分系统正在生成答案……"));
+  running_ = true;
+  try {
+    WindowMessageSink messages(services_.inform);
+    if (services_.generate_answers) services_.generate_answers(session_, messages);
+  } catch (const Error& error) {
+    session_.log.LogError(error, "错误来自生成答案");
+  }
+  running_ = false;
+  services_.inform(QStringLiteral("评分"),
+                   from_f2
+                       ? QStringLiteral("答案生成完毕!答案已经生成到考生文件夹下.")
+                       : QStringLiteral("答案生成完毕!答案已经生成到考生文件夹下,此答案谨供参考!"));
+  window_->SetStatus(QString());
+  if (hand_in_pending_) HandIn();
+}
+
+void WindowRun::Regrade() {
+  if (ended_ || running_) return;
+  window_->HideKeyColumns();
+  window_->hide();
+  try {
+    Grade();
+  } catch (const ProcessEnd& end) {
+    Finish(end.exit_code(), false);
+    return;
+  } catch (const Error& error) {
+    // The preparation failed during a re-grade: logged and ended as main does.
+    session_.log.LogError(error, kMainErrorPrefix);
+    Finish(exitcode::kFatal, false);
+    return;
+  }
+  if (ended_) return;
+  window_->ShowTestTi(true);
+  window_->SetStatus(QString());
+  window_->Relayout();
+}
+
+void WindowRun::OnKey(int key) {
+  if (key == kKeyF2) {
+    if (session_.context.ReviewMode) CreateAnswers(true);
+  } else if (key == kKeyF5) {
+    if (session_.context.AllowRegrade) Regrade();
+  }
+}
+
+// --- MainHooks of the window executable -----------------------------------
+
+namespace {
+
+// The wait screen of a window run: between grader runs the window system
+// handles its messages so the desktop stays responsive.
+class YieldingWaitScreen : public GraderWaitScreen {
+ public:
+  void ProcessPendingMessages() override {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+};
+
+}  // namespace
+
+void WindowHooks::GenerateAnswers(Session& session) {
+  RunLogMessageSink messages(session.log);
+  WinCls windows(session.platform, session.log, session.settings);
+  pingfen::GenerateAnswers(session, messages, windows);
+}
+
+int WindowHooks::RunGrading(Session& session) {
+  YieldingWaitScreen wait_screen;
+  ExternalOperationGrader operations(&wait_screen);
+  GradingRunServices grading{operations, wait_screen, paras, ""};
+  WindowRunServices services;
+  services.run_grading = [&grading](Session& s) { return pingfen::RunGrading(s, grading); };
+  services.generate_answers = [](Session& s, MessageSink& messages) {
+    WinCls windows(s.platform, s.log, s.settings);
+    pingfen::GenerateAnswers(s, messages, windows);
+  };
+  services.is_demo = paras.IsDemo();
+  services.is_operation = paras.IsOperation();
+  services.subject_code = paras.SubjectCode();
+  WindowRun run(session, std::move(services));
+  run.Start();  // a silent run (field 1 not 1) hands in and ends inside
+  if (run.exit_code()) return *run.exit_code();
+  return QApplication::exec();
+}
+
+int WindowHooks::ManualStart(Session&) {
+  std::fprintf(stderr, "pingfen: the manual start form is not available in this build\n");
+  return exitcode::kNotAvailable;
+}
+
+std::optional<std::string> WindowHooks::AskAccessCode(const std::string& prompt) {
+  return ReadAccessCode(stdin, stderr, prompt);
+}
+
+}  // namespace pingfen::resultswindow

@@ -1,0 +1,93 @@
+// A window run: the grading run, then the results window filled from its
+// rows (the steps after the score line), and the window's commands: hand-in,
+// return, answer generation, re-grade, F2/F5 and the two timers.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "results/grid_rows.h"
+#include "resultswindow/frm_grade.h"
+#include "runcontrol/grading_run.h"
+#include "runcontrol/run_main.h"
+
+namespace pingfen {
+class MessageSink;
+struct Session;
+namespace db {
+class Database;
+}
+}  // namespace pingfen
+
+namespace pingfen::resultswindow {
+
+struct WindowRunServices {
+  // The grading run up to the score line (RunGrading with this run's wait
+  // screen and graders).
+  std::function<GradingRunResult(Session&)> run_grading;
+  std::function<void(Session&, MessageSink&)> generate_answers;
+  std::function<bool(std::int32_t)> demo_available;
+  std::function<void(std::int32_t)> play_demo;         // cmdDemo, wired by the media subsystem
+  std::function<void()> upload;                        // cmdshow, wired by the upload subsystem
+  std::function<void(std::int32_t)> show_conventions;  // the question-and-convention window
+  std::function<void(const QString&, const QString&)> inform;  // default: a message box
+  // The run is over: `exit_code`, and whether a manual run goes back to the
+  // start form. Default: ends the event loop with the code.
+  std::function<void(int exit_code, bool back_to_start_form)> finished;
+  bool is_demo = false;       // parameter file IsDemo
+  bool is_operation = false;  // parameter file IsOperation
+  std::int32_t subject_code = 0;
+  std::string edition_comment;
+};
+
+class WindowRun {
+ public:
+  WindowRun(Session& session, WindowRunServices services);
+  ~WindowRun();
+
+  // The whole run: grading, then the window filled and shown. Errors of the
+  // grading run's preparation reach the caller.
+  void Start();
+
+  // The commands.
+  void HandIn();
+  void ReturnToExam();
+  void CreateAnswers(bool from_f2);
+  void Regrade();
+  void OnKey(int key);
+
+  FrmGrade& window() { return *window_; }
+  bool running() const { return running_; }
+  std::optional<int> exit_code() const { return exit_code_; }
+  results::QuestionDetail LoadDetail(const results::GridRow& row);
+
+ private:
+  void Grade();
+  void FillWindow(const GradingRunResult& result);
+  void CloseHandles();
+  void Finish(int code, bool back_to_start_form);
+
+  Session& session_;
+  WindowRunServices services_;
+  std::unique_ptr<FrmGrade> window_;
+  std::unique_ptr<db::Database> list_db_;  // the list's own handle on the grading database
+  std::unique_ptr<db::Database> bank_;     // the window's question-bank handle
+  bool running_ = false;                   // a grading run is under way
+  bool hand_in_pending_ = false;           // asked for during a run
+  bool ended_ = false;
+  std::optional<int> exit_code_;
+};
+
+// MainHooks of pingfen-window: the grading run becomes a window run.
+class WindowHooks : public MainHooks {
+ public:
+  void GenerateAnswers(Session& session) override;
+  int RunGrading(Session& session) override;
+  int ManualStart(Session& session) override;
+  std::optional<std::string> AskAccessCode(const std::string& prompt) override;
+};
+
+}  // namespace pingfen::resultswindow

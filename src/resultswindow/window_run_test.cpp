@@ -1,0 +1,198 @@
+#include "resultswindow/window_run.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTextEdit>
+
+#include "results/testing/results_fixture.h"
+#include "resultswindow/testing/test_app.h"
+#include "runtime/error.h"
+
+namespace pingfen::resultswindow {
+namespace {
+
+class WindowRunTest : public ::testing::Test {
+ protected:
+  WindowRunTest() {
+    resultswindow_testing::TestApp();
+    paper.AddType(1, "单项选择题");
+    paper.AddType(5, "Word操作");
+    paper.AddQuestion({.number = 1,
+                       .type = 1,
+                       .full_score = "2",
+                       .convention = "1",
+                       .answer = "1",
+                       .score = "2"});
+    paper.AddQuestion({.number = 2, .type = 5, .full_score = "10", .score = "4"});
+    paper.AddTitle(1, 1, "第一题");
+    paper.AddTitle(2, 5, "第二题");
+    paper.platform().AddWindow("KRScore", 4242);
+    paper.session().context.ShowResults = true;
+  }
+
+  WindowRunServices Services() {
+    WindowRunServices services;
+    services.run_grading = [this](Session& session) {
+      ++gradings;
+      if (during_grading) during_grading();
+      session.context.ScoreLine = "30.|25.5|55.5";
+      GradingRunResult result;
+      result.level1 = 30.0f;
+      result.level2 = 25.5f;
+      result.total = 55.5f;
+      return result;
+    };
+    services.generate_answers = [this](Session&, MessageSink&) { ++generations; };
+    services.inform = [this](const QString&, const QString& text) { informed.push_back(text); };
+    services.finished = [this](int code, bool back) { finished.push_back({code, back}); };
+    return services;
+  }
+
+  // Messages that reached the exam shell, with the clipboard at that time.
+  std::vector<std::pair<int, std::string>> ShellMessages() {
+    std::vector<std::pair<int, std::string>> out;
+    for (const FakeWindowMessage& m : paper.platform().Messages()) {
+      if (m.title == "KRScore") out.push_back({m.msg, m.clipboard.value_or("")});
+    }
+    return out;
+  }
+
+  template <typename T>
+  T* Find(WindowRun& run, const char* name) {
+    return run.window().findChild<T*>(QString::fromUtf8(name));
+  }
+
+  results_testing::ResultsFixture paper;
+  int gradings = 0;
+  int generations = 0;
+  std::function<void()> during_grading;
+  std::vector<QString> informed;
+  std::vector<std::pair<int, bool>> finished;
+};
+
+using HandIn = std::pair<int, std::string>;
+const HandIn kHandIn{2025, "交卷|30.|25.5|55.5"};
+
+TEST_F(WindowRunTest, FillsTheWindowFromTheRun) {
+  WindowRun run(paper.session(), Services());
+  run.Start();
+  FrmGrade& window = run.window();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(Find<QLabel>(run, "LblGrade1")->text(), "一级题分:30");
+  EXPECT_EQ(Find<QLabel>(run, "LblGrade2")->text(), "二级题分:25.5");
+  EXPECT_EQ(Find<QLabel>(run, "LblScore")->text(), "总分:55.5");
+  EXPECT_EQ(Find<QLabel>(run, "Label3")->text(), "理论题：2");
+  EXPECT_EQ(Find<QLabel>(run, "Label6")->text(), "操作题：4");
+  EXPECT_EQ(window.gridView()->model()->rowCount(), 2);
+  EXPECT_FLOAT_EQ(paper.session().FullScoreTotal, 12.0f);
+  EXPECT_FLOAT_EQ(paper.session().EarnedScoreTotal, 6.0f);
+  EXPECT_EQ(window.CurrentQuestionNo(), 1);
+  EXPECT_EQ(window.titlePane()->toPlainText(), "第一题");
+  EXPECT_TRUE(window.windowTitle().startsWith("考生:2024001  考生文件夹:"));
+  EXPECT_TRUE(ShellMessages().empty());
+}
+
+TEST_F(WindowRunTest, ClosingTheWindowHandsInExactlyLikeTheButton) {
+  for (bool by_button : {true, false}) {
+    WindowRun run(paper.session(), Services());
+    run.Start();
+    if (by_button) {
+      Find<QPushButton>(run, "HandUp")->click();
+    } else {
+      run.window().close();
+    }
+    EXPECT_EQ(ShellMessages().back(), kHandIn) << by_button;
+    EXPECT_EQ(run.exit_code(), 0);
+    EXPECT_FALSE(run.window().isVisible());
+    EXPECT_FALSE(paper.session().GradingDb);  // closed by the hand-in
+    paper.session().GradingDb = db::Database::Open(paper.GradingFile("analysis.mdb"));
+  }
+  EXPECT_EQ(ShellMessages().size(), 2u);
+}
+
+TEST_F(WindowRunTest, ScoreTimerHandsInByItselfAndHidesTheReviewButtons) {
+  paper.session().context.ShowScoreSeconds = 90;
+  WindowRun run(paper.session(), Services());
+  run.Start();
+  EXPECT_EQ(paper.session().context.ShowScoreSeconds, 60);
+  EXPECT_TRUE(run.window().showTimer().isActive());
+  EXPECT_EQ(run.window().showTimer().interval(), 60000);
+  for (const char* name : {"cmdCreateAnswer", "cmdPing", "SSCommand1", "RetrunTest"}) {
+    EXPECT_TRUE(Find<QPushButton>(run, name)->isHidden()) << name;
+  }
+  run.window().showTimer().start(1);
+  QTest::qWait(50);
+  ASSERT_EQ(ShellMessages().size(), 1u);
+  EXPECT_EQ(ShellMessages()[0], kHandIn);
+}
+
+TEST_F(WindowRunTest, ReturnSendsReturnText) {
+  WindowRun run(paper.session(), Services());
+  run.Start();
+  Find<QPushButton>(run, "RetrunTest")->click();
+  EXPECT_EQ(ShellMessages(), (std::vector<HandIn>{{2026, "返回"}}));
+  EXPECT_EQ(run.exit_code(), 0);
+  run.window().close();  // the run is over: no hand-in after the return
+  EXPECT_EQ(ShellMessages().size(), 1u);
+}
+
+TEST_F(WindowRunTest, F2NeedsReviewModeF5NeedsRegrade) {
+  paper.session().context.ReviewMode = false;
+  paper.session().context.AllowRegrade = false;
+  WindowRun run(paper.session(), Services());
+  run.Start();
+  EXPECT_TRUE(Find<QPushButton>(run, "cmdCreateAnswer")->isHidden());
+  run.OnKey(kKeyF2);
+  run.OnKey(kKeyF5);
+  EXPECT_EQ(generations, 0);
+  EXPECT_EQ(gradings, 1);
+
+  paper.session().context.ReviewMode = true;
+  paper.session().context.AllowRegrade = true;
+  run.OnKey(kKeyF2);
+  EXPECT_EQ(generations, 1);
+  ASSERT_EQ(informed.size(), 1u);
+  EXPECT_EQ(informed[0], "答案生成完毕!答案已经生成到考生文件夹下.");
+  run.OnKey(kKeyF5);
+  EXPECT_EQ(gradings, 2);
+  EXPECT_TRUE(run.window().isVisible());
+  EXPECT_TRUE(run.window().gridView()->isColumnHidden(0));
+}
+
+TEST_F(WindowRunTest, AnswerButtonTellsItsOwnText) {
+  WindowRun run(paper.session(), Services());
+  run.Start();
+  Find<QPushButton>(run, "cmdCreateAnswer")->click();
+  EXPECT_EQ(generations, 1);
+  ASSERT_EQ(informed.size(), 1u);
+  EXPECT_EQ(informed[0], "答案生成完毕!答案已经生成到考生文件夹下,此答案谨供参考!");
+  EXPECT_EQ(Find<QLabel>(run, "splMsg")->text(), "");
+}
+
+TEST_F(WindowRunTest, CloseDuringARegradeHandsInAfterIt) {
+  WindowRun run(paper.session(), Services());
+  run.Start();
+  during_grading = [&] {
+    run.window().close();
+    run.Regrade();  // a second re-grade does not start inside the first
+    EXPECT_TRUE(ShellMessages().empty());
+  };
+  run.Regrade();
+  EXPECT_EQ(gradings, 2);
+  EXPECT_EQ(ShellMessages(), std::vector<HandIn>{kHandIn});
+}
+
+TEST_F(WindowRunTest, FailedRegradeIsLoggedAndEndsTheRun) {
+  WindowRun run(paper.session(), Services());
+  run.Start();
+  during_grading = [] { throw Error(3024, "找不到文件"); };
+  run.Regrade();
+  EXPECT_EQ(run.exit_code(), 1);
+  EXPECT_NE(paper.Log().find("错误来自评分程序main()中找不到文件"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pingfen::resultswindow

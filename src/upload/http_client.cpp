@@ -1,0 +1,181 @@
+#include "upload/http_client.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace pingfen::upload {
+namespace {
+
+constexpr int kMaxRedirects = 5;
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Sink {
+  std::string* body;
+  std::size_t limit;
+  bool overflowed = false;
+};
+
+std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* sink = static_cast<Sink*>(user);
+  std::size_t bytes = size * count;
+  if (sink->body->size() + bytes > sink->limit) {
+    sink->overflowed = true;
+    return 0;  // makes curl abort the transfer
+  }
+  sink->body->append(data, bytes);
+  return bytes;
+}
+
+using Easy = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+using Url = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
+using HeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+
+// "scheme://host:port" of an address, the port made explicit; nullopt when
+// the address cannot be read.
+std::optional<std::string> OriginOf(const std::string& address) {
+  Url url(curl_url(), &curl_url_cleanup);
+  if (!url || curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK)
+    return std::nullopt;
+  std::string origin;
+  for (CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
+    char* value = nullptr;
+    if (curl_url_get(url.get(), part, &value, CURLU_DEFAULT_PORT) != CURLUE_OK) return std::nullopt;
+    origin += std::string(value) + "|";
+    curl_free(value);
+  }
+  for (char& c : origin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return origin;
+}
+
+using Multi = std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)>;
+
+constexpr int kIdleIntervalMs = 50;
+
+// Runs one transfer to its end, calling `idle` between short waits.
+CURLcode Perform(CURL* easy, const std::function<void()>& idle) {
+  if (!idle) return curl_easy_perform(easy);
+  Multi multi(curl_multi_init(), &curl_multi_cleanup);
+  if (!multi || curl_multi_add_handle(multi.get(), easy) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+  int running = 1;
+  CURLcode result = CURLE_OK;
+  while (running > 0) {
+    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+      result = CURLE_RECV_ERROR;
+      break;
+    }
+    if (running > 0) {
+      curl_multi_poll(multi.get(), nullptr, 0, kIdleIntervalMs, nullptr);
+      idle();
+    }
+  }
+  int queued = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+    if (message->msg == CURLMSG_DONE && message->easy_handle == easy) result = message->data.result;
+  }
+  curl_multi_remove_handle(multi.get(), easy);
+  return result;
+}
+
+}  // namespace
+
+bool IsHttpUrl(const std::string& url) {
+  std::string head = url.substr(0, 8);
+  for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
+}
+
+HttpResult HttpClient::Get(const std::string& url) const { return Exchange(url, nullptr, {}); }
+
+HttpResult HttpClient::Post(const std::string& url, const std::string& body,
+                            const std::vector<std::string>& headers) const {
+  return Exchange(url, &body, headers);
+}
+
+HttpResult HttpClient::Exchange(const std::string& first_url, const std::string* post_body,
+                                const std::vector<std::string>& headers) const {
+  GlobalInit();
+  HttpResult result;
+  if (!IsHttpUrl(first_url)) {
+    result.error = "地址不是 http 或 https 地址: " + first_url;
+    return result;
+  }
+  std::string url = first_url;
+  for (int hop = 0; hop <= kMaxRedirects; ++hop) {
+    std::string location;
+    result = Transfer(url, post_body, headers, location);
+    if (!result.ok || result.status < 300 || result.status > 399 || location.empty()) return result;
+    const bool repeats_post = result.status == 307 || result.status == 308;
+    auto from = OriginOf(url);
+    auto to = OriginOf(location);
+    if (!from || !to || *from != *to || (post_body && !repeats_post)) {
+      result.ok = false;
+      result.error = "拒绝跟随重定向到 " + location;
+      return result;
+    }
+    url = location;
+  }
+  result.ok = false;
+  result.error = "重定向次数过多";
+  return result;
+}
+
+HttpResult HttpClient::Transfer(const std::string& url, const std::string* post_body,
+                                const std::vector<std::string>& headers,
+                                std::string& redirect) const {
+  HttpResult result;
+  Easy easy(curl_easy_init(), &curl_easy_cleanup);
+  if (!easy) {
+    result.error = "无法创建网络连接";
+    return result;
+  }
+  curl_slist* list = nullptr;
+  for (const std::string& header : headers) {
+    if (curl_slist* grown = curl_slist_append(list, header.c_str())) list = grown;
+  }
+  HeaderList header_list(list, &curl_slist_free_all);
+  Sink sink{&result.body, limits_.max_reply_bytes};
+  char error_text[CURL_ERROR_SIZE] = "";
+  CURL* h = easy.get();
+  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, limits_.connect_timeout_ms);
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, limits_.total_timeout_ms);
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_text);
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, header_list.get());
+  if (post_body) {
+    curl_easy_setopt(h, CURLOPT_POST, 1L);
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, post_body->data());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(post_body->size()));
+  }
+  CURLcode code = Perform(h, limits_.idle);
+  if (sink.overflowed) {
+    result.error = "服务应答超过 " + std::to_string(limits_.max_reply_bytes) + " 字节";
+    return result;
+  }
+  if (code != CURLE_OK) {
+    result.error = std::string(curl_easy_strerror(code));
+    if (error_text[0] != '\0') result.error += " (" + std::string(error_text) + ")";
+    return result;
+  }
+  result.ok = true;
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.status);
+  char* location = nullptr;
+  curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
+  if (location) redirect = location;
+  return result;
+}
+
+}  // namespace pingfen::upload

@@ -1,0 +1,36 @@
+#include "upload/login_store.h"
+
+#include "platform/platform.h"
+#include "runtime/error.h"
+#include "runtime/settings.h"
+#include "upload/scrambler.h"
+
+namespace pingfen::upload {
+
+StoredLogin LoadLogin(const Platform& platform, const Settings& settings) {
+  StoredLogin login;
+  login.card = platform.RegistryGet(kLoginStoreKey, "card").value_or("");
+  std::string stored = platform.RegistryGet(kLoginStoreKey, "pwd").value_or("");
+  if (stored.empty()) return login;
+  try {
+    login.password = fnDeOrEnString(stored, settings.Get(key::kPasswordStoreKey), true);
+  } catch (const Error&) {
+    // Made under another key or damaged: the user types the password again.
+    login.password.clear();
+  }
+  return login;
+}
+
+bool StoreLogin(Platform& platform, const Settings& settings, const std::string& card,
+                const std::string& password) {
+  std::string enciphered;
+  try {
+    enciphered = fnDeOrEnString(password, settings.Get(key::kPasswordStoreKey), false);
+  } catch (const Error&) {
+    return false;  // never store the password in the clear
+  }
+  bool ok = platform.RegistrySet(kLoginStoreKey, "card", card);
+  return platform.RegistrySet(kLoginStoreKey, "pwd", enciphered) && ok;
+}
+
+}  // namespace pingfen::upload

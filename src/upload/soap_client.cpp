@@ -1,0 +1,94 @@
+#include "upload/soap_client.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "upload/header_handler.h"
+
+namespace pingfen::upload {
+namespace {
+
+// A local description file, at most `limit` bytes.
+std::optional<std::string> ReadLocalFile(std::string path, std::size_t limit, std::string& error) {
+  if (path.rfind("file://", 0) == 0) path = path.substr(7);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "服务描述文件不存在或无法读取: " + path;
+    return std::nullopt;
+  }
+  std::string text;
+  char buffer[8192];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > limit) {
+      error = "服务描述文件太大: " + path;
+      return std::nullopt;
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string SoapClient::Init(const std::string& wsdl_location) {
+  description_.reset();
+  if (wsdl_location.empty()) return "没有配置服务描述 (WSDL) 地址";
+  std::string error;
+  std::optional<std::string> text;
+  if (IsHttpUrl(wsdl_location)) {
+    HttpResult fetched = http_.Get(wsdl_location);
+    if (!fetched.ok) return "无法读取服务描述 " + wsdl_location + ": " + fetched.error;
+    if (fetched.status != 200)
+      return "无法读取服务描述 " + wsdl_location + ": HTTP " + std::to_string(fetched.status);
+    text = std::move(fetched.body);
+  } else {
+    text = ReadLocalFile(wsdl_location, limits_.max_reply_bytes, error);
+    if (!text) return error;
+  }
+  description_ = ParseWsdl(*text, error);
+  return description_ ? std::string() : error + ": " + wsdl_location;
+}
+
+SoapReply SoapClient::Call(const std::string& operation_name,
+                           const std::vector<std::string>& arguments) {
+  SoapReply reply;
+  if (!description_) {
+    reply.error = "客户端没有从服务描述初始化";
+    return reply;
+  }
+  const WsdlOperation* operation = description_->Find(operation_name);
+  if (!operation) {
+    auto unusable = description_->unusable.find(operation_name);
+    reply.error = "服务没有操作 " + operation_name;
+    if (unusable != description_->unusable.end()) reply.error += ": " + unusable->second;
+    return reply;
+  }
+  std::string header;
+  if (header_ && header_->IHeaderHandler_WillWriteHeaders())
+    header = header_->IHeaderHandler_WriteHeaders();
+  HttpResult answer =
+      http_.Post(description_->endpoint, BuildRequest(*operation, arguments, header),
+                 {"Content-Type: text/xml; charset=utf-8",
+                  "SOAPAction: \"" + operation->soap_action + "\"", "Expect:"});
+  if (!answer.ok) {
+    reply.error = "无法连接服务 " + description_->endpoint + ": " + answer.error;
+    return reply;
+  }
+  reply = ParseResponse(answer.body);
+  // A SOAP fault comes with status 500; any other non-2xx status is an error
+  // of the HTTP layer, whatever the body says.
+  if (reply.ok && (answer.status < 200 || answer.status > 299)) {
+    reply.ok = false;
+    reply.error = "HTTP " + std::to_string(answer.status);
+  } else if (!reply.ok && (answer.status < 200 || answer.status > 299) &&
+             reply.error.rfind("SOAP Fault", 0) != 0) {
+    reply.error = "HTTP " + std::to_string(answer.status) + ", " + reply.error;
+  }
+  return reply;
+}
+
+std::string ReplyText(const SoapReply& reply) {
+  return reply.ok ? reply.value : "Exception: " + reply.error;
+}
+
+}  // namespace pingfen::upload

@@ -1,0 +1,21 @@
+#include "upload/upload_settings.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "runtime/settings.h"
+
+namespace pingfen::upload {
+
+HttpLimits HttpLimitsFrom(const Settings& settings, std::function<void()> idle) {
+  HttpLimits limits;
+  limits.idle = std::move(idle);
+  limits.connect_timeout_ms =
+      std::max(1L, settings.GetInt(key::kUploadConnectTimeoutSeconds)) * 1000;
+  limits.total_timeout_ms = std::max(1L, settings.GetInt(key::kUploadTimeoutSeconds)) * 1000;
+  limits.max_reply_bytes =
+      static_cast<std::size_t>(std::max(1024L, settings.GetInt(key::kUploadMaxReplyBytes)));
+  return limits;
+}
+
+}  // namespace pingfen::upload

@@ -354,7 +354,9 @@ GraderResult ExternalOperationGrader::RunExternalGrader(
         result.score = 0.0f;
         result.notes += opmsg::kNoScoreFile;
       }
-      result.notes += TakeGraderNotes(platform, folders, session.settings.Get(key::kAnsiCodePage));
+      const long cap = session.settings.GetInt(key::kMaxExchangeFileBytes);
+      result.notes += TakeGraderNotes(platform, folders, session.settings.Get(key::kAnsiCodePage),
+                                      static_cast<std::uint64_t>(cap > 0 ? cap : 0));
       return result;
     }
   } catch (const Error& error) {

@@ -348,6 +348,16 @@ TEST_F(OperationGraderTest, PartsThatAddUpBeyondTheRangeScoreZero) {
   EXPECT_THAT(Log("KRScore.log"), HasSubstr("6,\"错误来自PingTypeScore  "));
 }
 
+TEST_F(OperationGraderTest, NotesAreCappedByTheSetting) {
+  settings_.Set(key::kMaxExchangeFileBytes, "12");
+  AddGrader("wordping.exe", Writes("3", {"第一处不对", "第二处不对"}));
+  AddQuestion(1, kWordType, "10", "a.txt");
+  Grade();
+  EXPECT_EQ(ScoreOf(1), "3");
+  EXPECT_EQ(NotesOf(1),
+            "第一处不对\r\n*注意：评分说明文件Err.dat过长(24字节)，只保留了前12字节。\r\n");
+}
+
 TEST_F(OperationGraderTest, LeftoverExchangeFilesAreNeverCreditedToTheNextGrader) {
   // A garbage score file of the first question and a stale one planted in
   // the examinee folder must not reach the second question.

@@ -17,6 +17,7 @@
 #include "runcontrol/score_texts.h"
 #include "runtime/error.h"
 #include "runtime/exit_codes.h"
+#include "runtime/settings.h"
 #include "session/session.h"
 #include "textnum/textnum.h"
 #include "winops/recycle_bin.h"
@@ -333,7 +334,8 @@ void WindowHooks::GenerateAnswers(Session& session) {
 int WindowHooks::RunGrading(Session& session) {
   YieldingWaitScreen wait_screen;
   ExternalOperationGrader operations(&wait_screen);
-  GradingRunServices grading{operations, wait_screen, paras, ""};
+  const std::string edition_comment = session.settings.Get(key::kEditionComment);
+  GradingRunServices grading{operations, wait_screen, paras, edition_comment};
   WindowRunServices services;
   services.run_grading = [&grading](Session& s) { return pingfen::RunGrading(s, grading); };
   services.generate_answers = [](Session& s, MessageSink& messages) {
@@ -343,6 +345,7 @@ int WindowHooks::RunGrading(Session& session) {
   services.is_demo = paras.IsDemo();
   services.is_operation = paras.IsOperation();
   services.subject_code = paras.SubjectCode();
+  services.edition_comment = edition_comment;
   WindowRun run(session, std::move(services));
   run.Start();  // a silent run (field 1 not 1) hands in and ends inside
   if (run.exit_code()) return *run.exit_code();

@@ -224,6 +224,33 @@ TEST_F(SilentRunTest, TotalThatIsNotANumberIsNeverHandedIn) {
   }
 }
 
+// A paper the pass cannot read is a failed run, not a score of zero.
+TEST_F(SilentRunTest, PaperThatCannotBeGradedIsAFailureNotZero) {
+  MakeSample(false);
+  {
+    auto paper = db::Database::Open(Exam("grading").string() + "/analysis.mdb");
+    paper->Execute("drop table tbl_QuestionType");
+  }
+  ListenAsShell();
+  EXPECT_EQ(RunPingfen(CommandLine()), 1);
+  EXPECT_TRUE(Messages().empty());
+  const std::string log = ExamineeLog("KRScore.log");
+  EXPECT_THAT(log, ::testing::HasSubstr("错误来自GradingPass"));
+  EXPECT_THAT(log, ::testing::HasSubstr("9008,\"试卷无法评分,评分失败\""));
+}
+
+TEST_F(SilentRunTest, ScoreSheetWithoutLevelsIsAFailureNotZero) {
+  MakeSample(false);
+  {
+    auto paper = db::Database::Open(Exam("grading").string() + "/analysis.mdb");
+    paper->Execute("update tbl_Account set I_Distin=Null");
+  }
+  ListenAsShell();
+  EXPECT_EQ(RunPingfen(CommandLine()), 1);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_THAT(ExamineeLog("KRScore.log"), ::testing::HasSubstr("没有一行有等级(I_Distin)"));
+}
+
 TEST_F(SilentRunTest, CreateRequestWritesTheAnswersBeforeGrading) {
   MakeSample(false);
   ListenAsShell();

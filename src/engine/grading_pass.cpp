@@ -165,7 +165,7 @@ bool HasOddTenths(double full_score) {
   return digit != '0' && digit != '5';
 }
 
-void GradingPass(Session& session, OperationGrader& operations, ProgressObserver& progress,
+bool GradingPass(Session& session, OperationGrader& operations, ProgressObserver& progress,
                  std::string_view edition_comment) {
   try {
     ScanOddTenths(session);
@@ -175,6 +175,12 @@ void GradingPass(Session& session, OperationGrader& operations, ProgressObserver
     TypeRow row;
     for (; !types->Eof(); types->MoveNext()) {
       ReadTypeRow(*types, row);
+      if (types->Get("C_TestStyle").IsNull()) {
+        // Graded under the previous row's name; the paper's author should know.
+        session.log.LogError(err::kInvalidUseOfNull, "错误来自GradingPass",
+                             "试题类型序号" + std::to_string(row.type) +
+                                 "的C_TestStyle为空,按名称\"" + row.name + "\"评分");
+      }
       if (!TypeSelected(session, row.type)) continue;
       GradeType(session, row, operations, progress, edition_comment);
     }
@@ -182,7 +188,9 @@ void GradingPass(Session& session, OperationGrader& operations, ProgressObserver
   } catch (const Error& e) {
     // The questions not graded yet keep the scores they had.
     session.log.LogError(e.number(), "错误来自GradingPass", e.description());
+    return false;
   }
+  return true;
 }
 
 }  // namespace pingfen

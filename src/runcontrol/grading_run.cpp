@@ -62,6 +62,23 @@ float ThroughText(float value) {
   return textnum::ToSingle(textnum::LeadingNumber(textnum::SingleText(value)));
 }
 
+// True when the score sheet has rows but none of them in level 1, 2 or 3
+// (every I_Distin Null, say): the levels would total 0 however the
+// questions were answered.
+bool NoRowHasALevel(Session& session, const std::string& missing_levels) {
+  for (char level : {'1', '2', '3'}) {
+    if (missing_levels.find(level) == std::string::npos) return false;
+  }
+  try {
+    auto rows = session.GradingDb->OpenRecordset("select * from tbl_Account");
+    const bool has_rows = !rows->Eof();
+    rows->Close();
+    return has_rows;
+  } catch (const Error&) {
+    return false;  // the statistics already logged what they could not read
+  }
+}
+
 }  // namespace
 
 std::string PaperProbeQuery(const Session& session) {
@@ -113,10 +130,18 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
   };
   step([&] { SetKeyboardLayout(session.platform, kEnglishUsLayout, 1); });
   step([&] { services.wait_screen.Show(); });
+  bool paper_read = true;
   if (!context.SubjectiveMode) {
     step([&] {
-      GradingPass(session, services.operations, services.wait_screen, services.edition_comment);
+      paper_read =
+          GradingPass(session, services.operations, services.wait_screen, services.edition_comment);
     });
+  }
+  if (!paper_read) {
+    // The pass logged why; zeros handed in would read as the examinee's score.
+    services.wait_screen.Unload();
+    session.log.createlog(9008, "试卷无法评分,评分失败");
+    throw ProcessEnd(exitcode::kFatal);
   }
   if (!WriteTongJi(session)) {
     session.log.createlog(9006, "统计出现错误,导致系统异常退出");
@@ -128,6 +153,11 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
     result.level2 = ThroughText(LevelTotal(session, 2, result.missing_levels));
     result.level3 = ThroughText(LevelTotal(session, 3, result.missing_levels));
   });
+  if (NoRowHasALevel(session, result.missing_levels)) {
+    services.wait_screen.Unload();
+    session.log.createlog(9008, "试卷无法评分,评分失败:评分表中没有一行有等级(I_Distin)");
+    throw ProcessEnd(exitcode::kFatal);
+  }
   result.total = result.level1 + result.level2 + result.level3;
   result.total = context.BaseScore + result.total;
   step([&] {

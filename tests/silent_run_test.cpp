@@ -202,6 +202,55 @@ TEST_F(SilentRunTest, MissingGradingDatabaseEndsWith9007) {
   EXPECT_TRUE(Messages().empty());
 }
 
+// A base score beyond a single's range makes the total infinite: the run
+// ends with a logged error instead of handing "inf" to the shell.
+TEST_F(SilentRunTest, TotalThatIsNotANumberIsNeverHandedIn) {
+  for (const char* base : {"3.5e38", "1e9999"}) {
+    SCOPED_TRACE(base);
+    MakeSample(false);
+    {
+      auto setup = db::Database::Open((root_ / "exam" / "sysdata" / "info.mdb").string());
+      setup->Execute("update tbl_setup set C_FLDVALUE=? where C_FLDNAME='basescore'",
+                     {std::string(base)});
+    }
+    ListenAsShell();
+    EXPECT_EQ(RunPingfen(CommandLine()), 1);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_THAT(ExamineeLog("KRScore.log"),
+                ::testing::HasSubstr("6,\"错误来自评分统计  总分不是有限数: "));
+    EXPECT_THAT(ExamineeLog("KRScore.log"), ::testing::HasSubstr("基础分=inf"));
+    shell_.Close();
+    fs::remove_all(root_ / "exam");
+  }
+}
+
+// A paper the pass cannot read is a failed run, not a score of zero.
+TEST_F(SilentRunTest, PaperThatCannotBeGradedIsAFailureNotZero) {
+  MakeSample(false);
+  {
+    auto paper = db::Database::Open(Exam("grading").string() + "/analysis.mdb");
+    paper->Execute("drop table tbl_QuestionType");
+  }
+  ListenAsShell();
+  EXPECT_EQ(RunPingfen(CommandLine()), 1);
+  EXPECT_TRUE(Messages().empty());
+  const std::string log = ExamineeLog("KRScore.log");
+  EXPECT_THAT(log, ::testing::HasSubstr("错误来自GradingPass"));
+  EXPECT_THAT(log, ::testing::HasSubstr("9008,\"试卷无法评分,评分失败\""));
+}
+
+TEST_F(SilentRunTest, ScoreSheetWithoutLevelsIsAFailureNotZero) {
+  MakeSample(false);
+  {
+    auto paper = db::Database::Open(Exam("grading").string() + "/analysis.mdb");
+    paper->Execute("update tbl_Account set I_Distin=Null");
+  }
+  ListenAsShell();
+  EXPECT_EQ(RunPingfen(CommandLine()), 1);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_THAT(ExamineeLog("KRScore.log"), ::testing::HasSubstr("没有一行有等级(I_Distin)"));
+}
+
 TEST_F(SilentRunTest, CreateRequestWritesTheAnswersBeforeGrading) {
   MakeSample(false);
   ListenAsShell();

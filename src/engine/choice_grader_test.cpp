@@ -196,6 +196,21 @@ TEST(KRChoosePingTest, BadRowsAreLoggedAndTheOthersStillGraded) {
   EXPECT_NE(log.find("6,\"错误来自KRChoosePing溢出   试题类型序号1\""), std::string::npos) << log;
 }
 
+TEST(KRChoosePingTest, HugeFullScoresNeverCostTheOtherRows) {
+  GradingFixture paper;
+  paper.AddQuestion(
+      {.number = 1, .type = 1, .full_score = "1e15", .convention = "1", .answer = "1"});
+  paper.AddQuestion(
+      {.number = 2, .type = 1, .full_score = "1e38", .convention = "1", .answer = "1"});
+  paper.AddQuestion({.number = 3, .type = 1, .convention = "1", .answer = "1"});
+  KRChoosePing(paper.session(), 1);
+  EXPECT_EQ(paper.Score(1), "999999986991104");  // the single nearest 1e15
+  EXPECT_EQ(paper.Score(2), "<Null>");           // too large for a score: logged, left alone
+  EXPECT_EQ(paper.Score(3), "2");
+  EXPECT_NE(paper.Log().find("6,\"错误来自KRChoosePing溢出   试题类型序号1\""), std::string::npos)
+      << paper.Log();
+}
+
 TEST(KRChoosePingTest, MissingQuestionBankCountsAsAllOrNothing) {
   GradingFixture paper({.question_bank = false});
   paper.AddQuestion({.number = 1, .type = 11, .convention = "5", .answer = "1"});

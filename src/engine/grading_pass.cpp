@@ -166,7 +166,7 @@ bool HasOddTenths(double full_score) {
   return digit != '0' && digit != '5';
 }
 
-void GradingPass(const GradingContext& run, OperationGrader& operations, ProgressObserver& progress,
+bool GradingPass(const GradingContext& run, OperationGrader& operations, ProgressObserver& progress,
                  std::string_view edition_comment) {
   try {
     ScanOddTenths(run);
@@ -176,6 +176,12 @@ void GradingPass(const GradingContext& run, OperationGrader& operations, Progres
     TypeRow row;
     for (; !types->Eof(); types->MoveNext()) {
       ReadTypeRow(*types, row);
+      if (types->Get("C_TestStyle").IsNull()) {
+        // Graded under the previous row's name; the paper's author should know.
+        run.log.LogError(err::kInvalidUseOfNull, "错误来自GradingPass",
+                             "试题类型序号" + std::to_string(row.type) +
+                                 "的C_TestStyle为空,按名称\"" + row.name + "\"评分");
+      }
       if (!TypeSelected(run, row.type)) continue;
       GradeType(run, row, operations, progress, edition_comment);
     }
@@ -183,7 +189,9 @@ void GradingPass(const GradingContext& run, OperationGrader& operations, Progres
   } catch (const Error& e) {
     // The questions not graded yet keep the scores they had.
     run.log.LogError(e.number(), "错误来自GradingPass", e.description());
+    return false;
   }
+  return true;
 }
 
 }  // namespace pingfen

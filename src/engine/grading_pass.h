@@ -21,8 +21,10 @@ inline constexpr std::string_view kGuangdongEdition = "广东版";
 // true/false types, fill-in types, typing types, and operation types through
 // `operations`. Sets run.odd_tenths when a full score has a tenths digit
 // other than 0 or 5 (never clears it). Shows one progress line per objective
-// or typing type. An error outside the graders ends the pass (logged).
-void GradingPass(const GradingContext& run, OperationGrader& operations, ProgressObserver& progress,
+// or typing type. A type row whose C_TestStyle is Null is logged. An error
+// outside the graders (a paper without S_Score, without tbl_QuestionType)
+// ends the pass, logged, and gives false: the paper could not be graded.
+bool GradingPass(const GradingContext& run, OperationGrader& operations, ProgressObserver& progress,
                  std::string_view edition_comment);
 
 // True when the full score's tenths digit is neither 0 nor 5 (2.3, 1.25).

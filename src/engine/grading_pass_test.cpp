@@ -84,8 +84,8 @@ class GradingPassTest : public testing::Test {
     if (!bytes) return {};
     return textnum::AnsiToUtf8(*bytes, "GB18030").value_or("<not GB18030>");
   }
-  void Run(std::string_view edition = "") {
-    GradingPass(session_.Grading(), operations_, progress_, edition);
+  bool Run(std::string_view edition = "") {
+    return GradingPass(session_.Grading(), operations_, progress_, edition);
   }
 
   FakePlatform platform_;
@@ -226,10 +226,29 @@ TEST_F(GradingPassTest, AGraderErrorDoesNotStopTheOtherTypes) {
 TEST_F(GradingPassTest, MissingTypeTableEndsThePassWithALogLine) {
   AddQuestion(1, 27, "2", db::Value("-1"), db::Value("-1"));
   Exec("drop table tbl_QuestionType");
-  Run();
+  EXPECT_FALSE(Run());
   EXPECT_TRUE(operations_.calls.empty());
   EXPECT_TRUE(Score(1).IsNull());
   EXPECT_NE(Log().find("错误来自GradingPass"), std::string::npos) << Log();
+}
+
+TEST_F(GradingPassTest, PaperWithoutFullScoresCannotBeGraded) {
+  Exec("drop table tbl_AnalysisPaper");
+  Exec(
+      "create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, "
+      "S_GetScore TEXT, M_TopicAns TEXT, M_StudentAnswer TEXT)");
+  AddType(27, "是非题");
+  Exec("insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID) values (1, 27)");
+  EXPECT_FALSE(Run());
+  EXPECT_NE(Log().find("错误来自GradingPass"), std::string::npos) << Log();
+}
+
+TEST_F(GradingPassTest, NullTypeNameIsLoggedWithItsType) {
+  AddType(40, db::Value(), "w.exe");
+  AddQuestion(1, 40, "5");
+  EXPECT_TRUE(Run());
+  EXPECT_NE(Log().find("94,\"错误来自GradingPass"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("试题类型序号40的C_TestStyle为空"), std::string::npos) << Log();
 }
 
 TEST_F(GradingPassTest, TypingTypesGradeTheChineseTypingQuestionAfterEach) {

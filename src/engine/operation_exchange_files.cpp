@@ -1,8 +1,9 @@
 #include "engine/operation_exchange_files.h"
 
-#include <cmath>
 #include <vector>
 
+#include "engine/operation_messages.h"
+#include "engine/score_text.h"
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
@@ -67,34 +68,66 @@ std::string DecodeAnsi(std::string_view bytes, const std::string& code_page) {
   return text;
 }
 
+// True when `bytes` decode without a broken character at their end.
+bool Decodes(std::string_view bytes, bool utf8, const std::string& code_page) {
+  return textnum::AnsiToUtf8(bytes, utf8 ? "UTF-8" : code_page).has_value();
+}
+
+// The first `max_bytes` of `text`: up to its last line end when there is
+// one, otherwise without the bytes of a character cut in two.
+std::string_view Capped(std::string_view text, std::uint64_t max_bytes, bool utf8,
+                        const std::string& code_page) {
+  if (text.size() <= max_bytes) return text;
+  std::string_view kept = text.substr(0, static_cast<std::size_t>(max_bytes));
+  const std::size_t line_end = kept.find_last_of("\r\n");
+  if (line_end != std::string_view::npos) return kept.substr(0, line_end + 1);
+  // A character is at most 4 bytes in UTF-8 and in GB18030.
+  for (std::size_t drop = 0; drop < 4 && drop < kept.size(); ++drop) {
+    std::string_view shorter = kept.substr(0, kept.size() - drop);
+    if (Decodes(shorter, utf8, code_page)) return shorter;
+  }
+  return kept;
+}
+
 }  // namespace
 
-std::optional<float> TakeGraderScore(Platform& platform, const ExchangeFolders& folders) {
-  std::optional<std::string> path = FindFirst(platform, Places(folders, true), kScoreFileName);
-  if (!path) return std::nullopt;
-  const std::string bytes = ReadAndDelete(platform, *path);
+float ScoreFromFile(std::string_view bytes) {
   std::vector<std::string_view> lines = Lines(WithoutByteOrderMark(bytes));
   const std::string first = textnum::Trim(lines.empty() ? std::string_view() : lines.front());
   const double value = textnum::ToNumber(first);
   const float score = textnum::ToSingle(value);
-  if (!std::isfinite(score)) throw Error(err::kOverflow);
+  if (!ScoreFits(score)) throw Error(err::kOverflow);
   return score;
 }
 
-std::string TakeGraderNotes(Platform& platform, const ExchangeFolders& folders,
-                            const std::string& code_page) {
-  std::optional<std::string> path = FindFirst(platform, Places(folders, false), kNotesFileName);
-  if (!path) return {};
-  const std::string bytes = ReadAndDelete(platform, *path);
+std::string NotesFromFile(std::string_view bytes, const std::string& code_page,
+                          std::uint64_t max_bytes) {
   // A byte-order mark says the grader wrote UTF-8 rather than the code page.
-  const std::string_view text = WithoutByteOrderMark(bytes);
-  const bool utf8 = text.size() != bytes.size();
+  const std::string_view whole = WithoutByteOrderMark(bytes);
+  const bool utf8 = whole.size() != bytes.size();
+  const std::string_view text = Capped(whole, max_bytes, utf8, code_page);
   std::string notes;
   for (std::string_view line : Lines(text)) {
     notes += utf8 ? std::string(line) : DecodeAnsi(line, code_page);
     notes += "\r\n";
   }
+  if (text.size() < whole.size()) {
+    notes += opmsg::NotesCutNote(bytes.size(), text.size()) + "\r\n";
+  }
   return notes;
+}
+
+std::optional<float> TakeGraderScore(Platform& platform, const ExchangeFolders& folders) {
+  std::optional<std::string> path = FindFirst(platform, Places(folders, true), kScoreFileName);
+  if (!path) return std::nullopt;
+  return ScoreFromFile(ReadAndDelete(platform, *path));
+}
+
+std::string TakeGraderNotes(Platform& platform, const ExchangeFolders& folders,
+                            const std::string& code_page, std::uint64_t max_bytes) {
+  std::optional<std::string> path = FindFirst(platform, Places(folders, false), kNotesFileName);
+  if (!path) return {};
+  return NotesFromFile(ReadAndDelete(platform, *path), code_page, max_bytes);
 }
 
 void ClearExchangeFiles(Platform& platform, const ExchangeFolders& folders) {

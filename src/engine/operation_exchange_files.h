@@ -4,6 +4,7 @@
 // are read from the first place that has them and deleted once read.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,18 +25,29 @@ struct ExchangeFolders {
   std::string staging;   // the staged mail folder; "" when there is none
 };
 
+// The score a score file's bytes hold: the first line, blanks around
+// ignored, read as a number. Throws Error 13 when it is not a number, Error 6
+// when it does not fit (ScoreFits).
+float ScoreFromFile(std::string_view bytes);
+
+// The notes a notes file's bytes hold, as TakeGraderNotes returns them.
+std::string NotesFromFile(std::string_view bytes, const std::string& code_page,
+                          std::uint64_t max_bytes);
+
 // Reads and deletes the score file (program folder, then examinee folder,
 // then staged mail folder): its first line, blanks around ignored, read as a
 // number. nullopt when no score file exists. A first line that is not a
-// number throws Error 13, one beyond a single's range Error 6; the file is
+// number throws Error 13, one that does not fit (ScoreFits) Error 6; the file is
 // deleted before either.
 std::optional<float> TakeGraderScore(Platform& platform, const ExchangeFolders& folders);
 
 // Reads and deletes the notes file (program folder, then examinee folder):
 // every line, decoded from the ANSI code page, followed by CR LF; "" when
-// there is no notes file.
+// there is no notes file. Only the first `max_bytes` bytes are kept (cut
+// back to the last whole line, or else to the last whole character); a cut
+// file's notes end in a line that says so.
 std::string TakeGraderNotes(Platform& platform, const ExchangeFolders& folders,
-                            const std::string& code_page);
+                            const std::string& code_page, std::uint64_t max_bytes);
 
 // Deletes the score and notes files left in any of the places, so that a
 // grader that writes nothing can never be credited with an older result.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -11,6 +12,8 @@
 
 namespace pingfen {
 namespace {
+
+constexpr std::uint64_t kCap = 1 << 20;
 
 class ExchangeFilesTest : public testing::Test {
  protected:
@@ -87,18 +90,19 @@ TEST_F(ExchangeFilesTest, WithoutStagingFolderOnlyTwoPlacesAreSearched) {
 TEST_F(ExchangeFilesTest, NotesAreDecodedLineByLineAndEndInCrLf) {
   const std::string gbk = *textnum::Utf8ToAnsi("字体不对\r\n\r\n段落\n末行", "GB18030");
   platform_.WriteFile(folders_.examinee + "err.dat", gbk);
-  EXPECT_EQ(TakeGraderNotes(platform_, folders_, "GB18030"), "字体不对\r\n\r\n段落\r\n末行\r\n");
+  EXPECT_EQ(TakeGraderNotes(platform_, folders_, "GB18030", kCap),
+            "字体不对\r\n\r\n段落\r\n末行\r\n");
   EXPECT_FALSE(platform_.FileExists(folders_.examinee + "err.dat"));
-  EXPECT_EQ(TakeGraderNotes(platform_, folders_, "GB18030"), "");
+  EXPECT_EQ(TakeGraderNotes(platform_, folders_, "GB18030", kCap), "");
 }
 
 TEST_F(ExchangeFilesTest, NotesFromTheProgramFolderFirstAndNeverFromStaging) {
   platform_.WriteFile(folders_.staging + "/Err.dat", "staged\r\n");
   platform_.WriteFile(folders_.examinee + "Err.dat", "examinee\r\n");
   platform_.WriteFile(folders_.program + "/Err.dat", "program\r\n");
-  EXPECT_EQ(TakeGraderNotes(platform_, folders_, "GB18030"), "program\r\n");
-  EXPECT_EQ(TakeGraderNotes(platform_, folders_, "GB18030"), "examinee\r\n");
-  EXPECT_EQ(TakeGraderNotes(platform_, folders_, "GB18030"), "");
+  EXPECT_EQ(TakeGraderNotes(platform_, folders_, "GB18030", kCap), "program\r\n");
+  EXPECT_EQ(TakeGraderNotes(platform_, folders_, "GB18030", kCap), "examinee\r\n");
+  EXPECT_EQ(TakeGraderNotes(platform_, folders_, "GB18030", kCap), "");
 }
 
 TEST_F(ExchangeFilesTest, NotesThatAreNotInTheCodePage) {
@@ -106,9 +110,37 @@ TEST_F(ExchangeFilesTest, NotesThatAreNotInTheCodePage) {
   platform_.WriteFile(folders_.examinee + "Err.dat",
                       "\xEF\xBB\xBF"
                       "标题\r\n");
-  EXPECT_EQ(TakeGraderNotes(platform_, folders_, "GB18030"), "标题\r\n");
+  EXPECT_EQ(TakeGraderNotes(platform_, folders_, "GB18030", kCap), "标题\r\n");
   platform_.WriteFile(folders_.examinee + "Err.dat", "ok \x81\r\n");
-  EXPECT_EQ(TakeGraderNotes(platform_, folders_, "GB18030"), "ok ?\r\n");
+  EXPECT_EQ(TakeGraderNotes(platform_, folders_, "GB18030", kCap), "ok ?\r\n");
+}
+
+// A runaway grader's notes are cut at the cap: back to the last whole line,
+// or, in one long line, back to the last whole character; the notes say so.
+TEST_F(ExchangeFilesTest, LongNotesAreCutAndSaySo) {
+  const auto gbk = [](const char* utf8) { return *textnum::Utf8ToAnsi(utf8, "GB18030"); };
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::uint64_t cap;
+    std::string notes;  // "" + the cut line when cut
+  } cases[] = {
+      {"fits exactly", gbk("字体\r\n"), 6, "字体\r\n"},
+      {"back to the last line", gbk("第一行\r\n第二行\r\n"), 12,
+       "第一行\r\n*注意：评分说明文件Err.dat过长(16字节)，只保留了前8字节。\r\n"},
+      {"half a character", gbk("字体不对"), 5,
+       "字体\r\n*注意：评分说明文件Err.dat过长(8字节)，只保留了前4字节。\r\n"},
+      {"utf-8, half a character",
+       "\xEF\xBB\xBF"
+       "字体",
+       5, "字\r\n*注意：评分说明文件Err.dat过长(9字节)，只保留了前3字节。\r\n"},
+      {"nothing kept", "abc", 0, "*注意：评分说明文件Err.dat过长(3字节)，只保留了前0字节。\r\n"},
+  };
+  for (const auto& c : cases) {
+    platform_.WriteFile(folders_.examinee + "Err.dat", c.bytes);
+    EXPECT_EQ(TakeGraderNotes(platform_, folders_, "GB18030", c.cap), c.notes) << c.name;
+    EXPECT_FALSE(platform_.FileExists(folders_.examinee + "Err.dat")) << c.name;
+  }
 }
 
 TEST_F(ExchangeFilesTest, ClearRemovesEveryLeftoverInAnyLetterCase) {
@@ -119,7 +151,7 @@ TEST_F(ExchangeFilesTest, ClearRemovesEveryLeftoverInAnyLetterCase) {
   platform_.WriteFile(folders_.examinee + "keep.txt", "x");
   ClearExchangeFiles(platform_, folders_);
   EXPECT_EQ(TakeGraderScore(platform_, folders_), std::nullopt);
-  EXPECT_EQ(TakeGraderNotes(platform_, folders_, "GB18030"), "");
+  EXPECT_EQ(TakeGraderNotes(platform_, folders_, "GB18030", kCap), "");
   EXPECT_TRUE(platform_.FileExists(folders_.examinee + "keep.txt"));
 }
 

@@ -82,6 +82,13 @@ void LogTypeError(const GradingContext& run, const Error& error, std::int16_t ty
                                         "   试题类型序号" + std::to_string(type));
 }
 
+// A grader run that failed (a bad score file among others) scores 0 with a
+// note; the run log says so too, so that an operator finds it without
+// opening the paper.
+void LogGraderRunError(const GradingContext& run, int number, const std::string& description) {
+  run.log.createlog(number, "错误来自RunExternalGrader  " + description);
+}
+
 // Copies the examinee's mail database "outlook<n>.mdb" into the staging
 // folder as "outlook.mdb", the file a mail grader inspects.
 void StageMailDatabase(const GradingContext& run, const std::string& staging_folder,
@@ -165,6 +172,13 @@ bool ExternalOperationGrader::GradePaperRow(const GradingContext& run, db::Recor
       result =
           GradeConvention(run, question, convention, grader_program, type, type_name, full_score);
     }
+  }
+  if (!ScoreFits(result.score)) {
+    // Parts that each fit may add up to a sum that does not.
+    const Error overflow(err::kOverflow);
+    LogTypeError(run, overflow, type);
+    result.score = 0.0f;
+    result.notes += opmsg::RunErrorNote(overflow.number(), overflow.description());
   }
   paper.Edit();
   SetGroupField(run, paper, "S_GetScore", FinishScore(result.score, run.odd_tenths), group::kScore,
@@ -331,12 +345,16 @@ GraderResult ExternalOperationGrader::RunExternalGrader(
         result.score = 0.0f;
         result.notes += opmsg::kNoScoreFile;
       }
-      result.notes += TakeGraderNotes(platform, folders, run.settings.Get(key::kAnsiCodePage));
+      const long cap = run.settings.GetInt(key::kMaxExchangeFileBytes);
+      result.notes += TakeGraderNotes(platform, folders, run.settings.Get(key::kAnsiCodePage),
+                                      static_cast<std::uint64_t>(cap > 0 ? cap : 0));
       return result;
     }
   } catch (const Error& error) {
+    LogGraderRunError(run, error.number(), error.description());
     return {0.0f, opmsg::RunErrorNote(error.number(), error.description())};
   } catch (const std::exception& error) {
+    LogGraderRunError(run, err::kInternalError, error.what());
     return {0.0f, opmsg::RunErrorNote(err::kInternalError, error.what())};
   }
 }

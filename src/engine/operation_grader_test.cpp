@@ -270,6 +270,9 @@ TEST_F(OperationGraderTest, ConventionWithoutGraderProgram) {
   EXPECT_EQ(NotesOf(2), "\r\n" + std::string(opmsg::kNoGrader));
 }
 
+const std::string kOverflowNote =
+    "*错误：评分时出现错误！错误号为6错误内容：" + err::Description(err::kOverflow);
+
 struct FailureCase {
   const char* name;
   std::optional<std::string> score;
@@ -313,8 +316,48 @@ INSTANTIATE_TEST_SUITE_P(
                                 {},
                                 "0",
                                 "*错误：评分时出现错误！错误号为13错误内容：" +
-                                    err::Description(err::kTypeMismatch)}),
+                                    err::Description(err::kTypeMismatch)},
+                    FailureCase{"HugeScore", "1e38", {}, "0", kOverflowNote},
+                    FailureCase{"HugeNegativeScore", "-1e38", {}, "0", kOverflowNote},
+                    FailureCase{"ScoreBeyondTheTenthsRange", "1e18", {}, "0", kOverflowNote},
+                    FailureCase{"ScoreBeyondASingle", "1e9999", {}, "0", kOverflowNote},
+                    FailureCase{"LargestScoreThatFits", "9e17", {}, "900000020235812864", ""}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+TEST_F(OperationGraderTest, BadScoreIsLoggedAndTheNextQuestionStillGraded) {
+  int starts = 0;
+  AddGrader("wordping.exe",
+            [&](const GraderCall& call) { return Writes(++starts == 1 ? "1e38" : "4")(call); });
+  AddQuestion(1, kWordType, "10", "a.txt");
+  AddQuestion(2, kWordType, "10", "b.txt");
+  Grade();
+  EXPECT_EQ(ScoreOf(1), "0");
+  EXPECT_EQ(ScoreOf(2), "4");
+  EXPECT_THAT(Log("KRScore.log"), HasSubstr("6,\"错误来自RunExternalGrader  "));
+}
+
+TEST_F(OperationGraderTest, PartsThatAddUpBeyondTheRangeScoreZero) {
+  session_.GraderTable = {{"a", "gradera.exe"}};
+  AddGrader("gradera.exe", Writes("9e17", {"第一处"}));
+  AddQuestion(1, kWordType, "10", "[*a$1*] partA[*a$1*] partB");
+  AddQuestion(2, kWordType, "10", "[*a$1*] partC");
+  Grade();
+  EXPECT_EQ(ScoreOf(1), "0");
+  EXPECT_THAT(NotesOf(1), HasSubstr("第一处"));
+  EXPECT_THAT(NotesOf(1), HasSubstr(kOverflowNote));
+  EXPECT_EQ(ScoreOf(2), "900000020235812864");
+  EXPECT_THAT(Log("KRScore.log"), HasSubstr("6,\"错误来自PingTypeScore  "));
+}
+
+TEST_F(OperationGraderTest, NotesAreCappedByTheSetting) {
+  settings_.Set(key::kMaxExchangeFileBytes, "12");
+  AddGrader("wordping.exe", Writes("3", {"第一处不对", "第二处不对"}));
+  AddQuestion(1, kWordType, "10", "a.txt");
+  Grade();
+  EXPECT_EQ(ScoreOf(1), "3");
+  EXPECT_EQ(NotesOf(1),
+            "第一处不对\r\n*注意：评分说明文件Err.dat过长(24字节)，只保留了前12字节。\r\n");
+}
 
 TEST_F(OperationGraderTest, LeftoverExchangeFilesAreNeverCreditedToTheNextGrader) {
   // A garbage score file of the first question and a stale one planted in

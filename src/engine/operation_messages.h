@@ -3,6 +3,7 @@
 // as they stand.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,12 @@ inline std::string CannotStartNote(std::string_view program) {
 inline std::string RunErrorNote(int number, std::string_view description) {
   return std::string(kRunErrorPrefix) + std::to_string(number) + std::string(kRunErrorMiddle) +
          std::string(description);
+}
+
+// Ends the notes of a grader whose "Err.dat" was longer than the cap.
+inline std::string NotesCutNote(std::uint64_t file_bytes, std::uint64_t kept_bytes) {
+  return "*注意：评分说明文件Err.dat过长(" + std::to_string(file_bytes) + "字节)，只保留了前" +
+         std::to_string(kept_bytes) + "字节。";
 }
 
 }  // namespace pingfen::opmsg

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 
 #include "runtime/error.h"
 
@@ -41,12 +42,24 @@ TEST(FinishScoreTest, OddTenthsRoundDownToTheHalfPoint) {
   for (const Case& c : cases) EXPECT_EQ(FinishScore(c.score, true), c.text) << c.score;
 }
 
-TEST(FinishScoreTest, NonFiniteScoreIsAnOverflow) {
-  try {
-    FinishScore(std::numeric_limits<float>::infinity(), false);
-    FAIL();
-  } catch (const Error& error) {
-    EXPECT_EQ(error.number(), err::kOverflow);
+TEST(FinishScoreTest, LargeScoresThatFitKeepEveryDigit) {
+  EXPECT_EQ(FinishScore(1e15f, false), "999999986991104");  // the single nearest 1e15
+  EXPECT_EQ(FinishScore(9e17f, false), "900000020235812864");
+  EXPECT_EQ(FinishScore(-9e17f, true), "-900000020235812864");
+  EXPECT_TRUE(ScoreFits(9e17f));
+}
+
+TEST(FinishScoreTest, ScoreThatDoesNotFitIsAnOverflow) {
+  const float inf = std::numeric_limits<float>::infinity();
+  for (float score : {inf, -inf, std::numeric_limits<float>::quiet_NaN(), 1e18f, -1e18f, 1e38f,
+                      -1e38f, std::numeric_limits<float>::max()}) {
+    EXPECT_FALSE(ScoreFits(score)) << score;
+    try {
+      FinishScore(score, false);
+      ADD_FAILURE() << score;
+    } catch (const Error& error) {
+      EXPECT_EQ(error.number(), err::kOverflow) << score;
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 #include "engine/score_writer.h"
 
+#include <exception>
+
 #include "engine/field_cipher_io.h"
 #include "engine/grading_context.h"
 #include "engine/score_text.h"
@@ -50,6 +52,8 @@ void GradeRowsOfType(const GradingContext& run, db::Recordset& paper, std::int16
         grade_row(paper);
       } catch (const Error& error) {
         LogObjectiveTypeError(run, error, type);
+      } catch (const std::exception& error) {  // a fault of ours: still only this row
+        LogObjectiveTypeError(run, Error(err::kInternalError, error.what()), type);
       }
     }
   } catch (const Error& error) {  // the walk itself failed: keep what was written

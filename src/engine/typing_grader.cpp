@@ -12,7 +12,7 @@
 #include "engine/paper_rows.h"
 #include "engine/question_types.h"
 #include "engine/score_writer.h"
-#include "platform/path_text.h"
+#include "platform/find_file.h"
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
@@ -27,15 +27,14 @@ float ReadSingleField(const std::string& field) {
   return textnum::ToSingle(textnum::ToNumber(field));
 }
 
-std::string InExamineeFolder(const std::string& folder, const std::string& name) {
-  return JoinPath(folder, name);
-}
-
-// N from the type's result file; nullopt when the file does not exist.
+// N from the type's result file, found in the examinee folder whatever the
+// letter case of its name (the typing program runs on Windows, which ignores
+// it); nullopt when there is no such file.
 std::optional<std::int16_t> TypedCountFromFile(const GradingContext& run, std::int16_t type) {
-  const std::string path = InExamineeFolder(run.examinee_folder, TypingResultFile(type));
-  if (!run.platform.FileExists(path)) return std::nullopt;
-  const std::optional<std::string> text = run.platform.ReadFile(path);
+  const std::optional<std::string> path =
+      FindFileNoCase(run.platform, run.examinee_folder, TypingResultFile(type));
+  if (!path) return std::nullopt;
+  const std::optional<std::string> text = run.platform.ReadFile(*path);
   if (!text) throw Error(err::kPathFileAccess);
   return ReadTypedCount(*text);
 }

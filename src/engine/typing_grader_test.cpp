@@ -184,6 +184,20 @@ TEST_F(PingEtypeTest, GradesTheFirstQuestionOfTheTypeFromItsResultFile) {
   EXPECT_EQ(Log(), "");
 }
 
+TEST_F(PingEtypeTest, ResultFileIsFoundWhateverItsLetterCase) {
+  AddQuestion(1, 2, "10", "100,200,10,1");
+  AddQuestion(2, 3, "20", "100,200,10,2");
+  AddQuestion(3, 12, "10", "100,200,10,1");
+  WriteResult("ENGL000.LOG", "175");
+  WriteResult("Chin000.Log", "185");
+  WriteResult("type000.LOG", "175,3");
+  for (std::int16_t type : {2, 3, 12}) pingEtype(session_, type);
+  EXPECT_EQ(Score(1), "10");
+  EXPECT_EQ(Score(2), "19");
+  EXPECT_EQ(Score(3), "9");
+  EXPECT_EQ(Log(), "");
+}
+
 TEST_F(PingEtypeTest, MissingResultFileOrConventionGivesZero) {
   AddQuestion(1, 2, "10", "100,200,10,1");
   AddQuestion(2, 3, "10", db::Value());

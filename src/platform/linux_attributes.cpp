@@ -17,6 +17,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "platform/linux_platform.h"
@@ -105,15 +106,29 @@ bool LinuxPlatform::SetAttributes(const std::string& path, std::uint32_t attrs) 
   return (attrs & ~(inode_bits | kAttrArchive | kAttrNormal)) == 0;
 }
 
-std::optional<FileTimes> LinuxPlatform::GetFileTimes(const std::string& path) const {
-  std::string native = NativePath(path);
+namespace {
+
+using ToDateTime = DateTime (*)(std::time_t);
+using ToPosix = std::optional<std::time_t> (*)(const DateTime&);
+
+DateTime UtcDateTime(std::time_t time) { return FromCalendarSeconds(time); }
+
+std::optional<std::time_t> UtcToPosix(const DateTime& time) {
+  if (!IsValidDate(time.year, time.month, time.day) || time.hour < 0 || time.hour > 23 ||
+      time.minute < 0 || time.minute > 59 || time.second < 0 || time.second > 59) {
+    return std::nullopt;
+  }
+  return static_cast<std::time_t>(CalendarSeconds(time));
+}
+
+std::optional<FileTimes> ReadFileTimes(const std::string& native, ToDateTime convert) {
   struct statx stx;
   if (::statx(AT_FDCWD, native.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &stx) != 0) {
     return std::nullopt;
   }
   FileTimes times;
-  times.modified = LocalDateTime(static_cast<std::time_t>(stx.stx_mtime.tv_sec));
-  times.accessed = LocalDateTime(static_cast<std::time_t>(stx.stx_atime.tv_sec));
+  times.modified = convert(static_cast<std::time_t>(stx.stx_mtime.tv_sec));
+  times.accessed = convert(static_cast<std::time_t>(stx.stx_atime.tv_sec));
   std::time_t created = (stx.stx_mask & STATX_BTIME)
                             ? static_cast<std::time_t>(stx.stx_btime.tv_sec)
                             : static_cast<std::time_t>(stx.stx_mtime.tv_sec);
@@ -125,20 +140,37 @@ std::optional<FileTimes> LinuxPlatform::GetFileTimes(const std::string& path) co
       created = static_cast<std::time_t>(value);
     }
   }
-  times.created = LocalDateTime(created);
+  times.created = convert(created);
   return times;
 }
 
-bool LinuxPlatform::SetFileTimes(const std::string& path, const FileTimes& times) {
-  std::string native = NativePath(path);
-  auto created = LocalTimeToPosix(times.created);
-  auto modified = LocalTimeToPosix(times.modified);
-  auto accessed = LocalTimeToPosix(times.accessed);
+bool WriteFileTimes(const std::string& native, const FileTimes& times, ToPosix convert) {
+  auto created = convert(times.created);
+  auto modified = convert(times.modified);
+  auto accessed = convert(times.accessed);
   if (!created || !modified || !accessed) return false;
   struct timespec stamps[2] = {{*accessed, 0}, {*modified, 0}};
   if (::utimensat(AT_FDCWD, native.c_str(), stamps, 0) != 0) return false;
   std::string text = std::to_string(static_cast<long long>(*created));
   return ::setxattr(native.c_str(), kBirthTimeXattr, text.data(), text.size(), 0) == 0;
+}
+
+}  // namespace
+
+std::optional<FileTimes> LinuxPlatform::GetFileTimes(const std::string& path) const {
+  return ReadFileTimes(NativePath(path), &LocalDateTime);
+}
+
+bool LinuxPlatform::SetFileTimes(const std::string& path, const FileTimes& times) {
+  return WriteFileTimes(NativePath(path), times, &LocalTimeToPosix);
+}
+
+std::optional<FileTimes> LinuxPlatform::GetFileTimesUtc(const std::string& path) const {
+  return ReadFileTimes(NativePath(path), &UtcDateTime);
+}
+
+bool LinuxPlatform::SetFileTimesUtc(const std::string& path, const FileTimes& times) {
+  return WriteFileTimes(NativePath(path), times, &UtcToPosix);
 }
 
 }  // namespace pingfen

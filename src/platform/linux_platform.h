@@ -93,6 +93,8 @@ class LinuxPlatform : public Platform {
   std::optional<std::uint64_t> FileSize(const std::string& path) const override;
   std::optional<FileTimes> GetFileTimes(const std::string& path) const override;
   bool SetFileTimes(const std::string& path, const FileTimes& times) override;
+  std::optional<FileTimes> GetFileTimesUtc(const std::string& path) const override;
+  bool SetFileTimesUtc(const std::string& path, const FileTimes& times) override;
   std::optional<std::uint32_t> GetAttributes(const std::string& path) const override;
   bool SetAttributes(const std::string& path, std::uint32_t attrs) override;
   std::optional<std::string> ResolvePath(const std::string& path) const override;

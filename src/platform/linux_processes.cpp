@@ -64,6 +64,26 @@ bool AwaitExit(int pid, std::chrono::milliseconds timeout) {
   }
 }
 
+// The environment a started program gets: this process's, without the
+// module's settings given as PINGFEN_<KEY> (access code, passwords, cipher
+// keys), which are no business of a grader. PINGFEN_WINDOWS stays: it is
+// where every peer finds the windows, no secret.
+std::vector<char*> ChildEnvironment() {
+  constexpr std::string_view kSettingPrefix = "PINGFEN_";
+  constexpr std::string_view kWindowFolder = "PINGFEN_WINDOWS=";
+  std::vector<char*> variables;
+  for (char** entry = environ; entry && *entry; ++entry) {
+    const std::string_view text(*entry);
+    if (text.substr(0, kSettingPrefix.size()) == kSettingPrefix &&
+        text.substr(0, kWindowFolder.size()) != kWindowFolder) {
+      continue;
+    }
+    variables.push_back(*entry);
+  }
+  variables.push_back(nullptr);
+  return variables;
+}
+
 }  // namespace
 
 void LinuxPlatform::RecordExit(int pid, int wait_status) {
@@ -102,10 +122,11 @@ ProcessHandle LinuxPlatform::StartProcess(const std::string& program,
 
   pid_t pid = 0;
   bool search_path = native.find('/') == std::string::npos;
-  int error =
-      search_path
-          ? ::posix_spawnp(&pid, native.c_str(), &actions, &attributes, argv.data(), environ)
-          : ::posix_spawn(&pid, native.c_str(), &actions, &attributes, argv.data(), environ);
+  std::vector<char*> environment = ChildEnvironment();
+  char* const* envp = environment.data();
+  int error = search_path
+                  ? ::posix_spawnp(&pid, native.c_str(), &actions, &attributes, argv.data(), envp)
+                  : ::posix_spawn(&pid, native.c_str(), &actions, &attributes, argv.data(), envp);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (error != 0 || pid <= 0) return {};

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/linux_platform.h"
@@ -64,6 +65,30 @@ TEST_F(ProcessTest, EachArgumentIsOneArgvElementAndNoShellRuns) {
   ASSERT_EQ(platform_.WaitProcess(process, 10s).exit_code, 0);
   for (const std::string& name : args) EXPECT_TRUE(platform_.FileExists(temp_.Sub(name))) << name;
   EXPECT_EQ(platform_.ListFolder(temp_.path()).size(), args.size());
+}
+
+// Settings given in the environment (passwords, keys, the access code) are
+// not handed down to a grader; the shared window folder is.
+TEST_F(ProcessTest, StartedProgramsGetNoSettingsFromTheEnvironment) {
+  const char* saved_windows = std::getenv("PINGFEN_WINDOWS");
+  const std::string windows = saved_windows ? saved_windows : "";
+  ::setenv("PINGFEN_ACCESSCODE", "secret-code", 1);
+  ::setenv("PINGFEN_QUESTIONBANKPASSWORD", "secret-password", 1);
+  ::setenv("PINGFEN_WINDOWS", "/run/test-windows", 1);
+  ProcessHandle process =
+      platform_.StartProcess("/bin/sh", {"-c", "env > environment.txt"}, true, temp_.path());
+  ::unsetenv("PINGFEN_ACCESSCODE");
+  ::unsetenv("PINGFEN_QUESTIONBANKPASSWORD");
+  if (saved_windows)
+    ::setenv("PINGFEN_WINDOWS", windows.c_str(), 1);
+  else
+    ::unsetenv("PINGFEN_WINDOWS");
+  ASSERT_TRUE(process);
+  ASSERT_EQ(platform_.WaitProcess(process, 10s).exit_code, 0);
+  const std::string environment = platform_.ReadFile(temp_.Sub("environment.txt")).value_or("");
+  EXPECT_EQ(environment.find("secret"), std::string::npos) << environment;
+  EXPECT_NE(environment.find("PINGFEN_WINDOWS=/run/test-windows\n"), std::string::npos);
+  EXPECT_NE(environment.find("PATH="), std::string::npos);  // the rest is inherited
 }
 
 TEST_F(ProcessTest, TimeOutThenTerminate) {

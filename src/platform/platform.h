@@ -133,6 +133,9 @@ class Platform {
   virtual std::optional<FileTimes> GetFileTimes(const std::string& path) const = 0;
   // Sets all three times; false for a missing path or an invalid DateTime.
   virtual bool SetFileTimes(const std::string& path, const FileTimes& times) = 0;
+  // The same times in Coordinated Universal Time, as Windows stores them.
+  virtual std::optional<FileTimes> GetFileTimesUtc(const std::string& path) const = 0;
+  virtual bool SetFileTimesUtc(const std::string& path, const FileTimes& times) = 0;
   // DOS attributes (user.DOSATTRIB on Linux; a file's R mirrors its write
   // bits). A fresh file reads Archive, a folder Directory. nullopt / false
   // for a missing path.

@@ -71,7 +71,8 @@ void WindowHooks::GenerateAnswers(Session& session) {
 WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(Session& session) {
   WaitScreen wait_screen(session.context.AdmissionNo);
   ExternalOperationGrader operations(&wait_screen);
-  GradingRunServices grading{operations, wait_screen, paras, ""};
+  const std::string edition_comment = session.settings.Get(key::kEditionComment);
+  GradingRunServices grading{operations, wait_screen, paras, edition_comment};
   if (!session.context.ShowResults && !session.context.SubjectiveMode) {
     pingfen::RunGrading(session, grading);  // hands in and ends the process
     return {exitcode::kOk, false};
@@ -89,6 +90,7 @@ WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(Session& session) {
   std::optional<ExamineeEnd> end;
   WindowRun* current = nullptr;
   WindowRunServices services;
+  services.edition_comment = edition_comment;
   services.run_grading = [&grading, &wait_screen](Session& s) {
     struct TakeDown {  // the window replaces the wait screen, also after a failure
       WaitScreen& screen;

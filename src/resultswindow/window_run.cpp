@@ -19,6 +19,7 @@
 #include "runcontrol/score_texts.h"
 #include "runtime/error.h"
 #include "runtime/exit_codes.h"
+#include "runtime/settings.h"
 #include "session/session.h"
 #include "textnum/textnum.h"
 #include "winops/recycle_bin.h"

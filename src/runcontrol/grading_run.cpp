@@ -1,8 +1,12 @@
 #include "runcontrol/grading_run.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/grading_pass.h"
 #include "engine/statistics.h"
@@ -51,6 +55,23 @@ float ThroughText(float value) {
   return textnum::ToSingle(textnum::LeadingNumber(textnum::SingleText(value)));
 }
 
+// True when the score sheet has rows but none of them in level 1, 2 or 3
+// (every I_Distin Null, say): the levels would total 0 however the
+// questions were answered.
+bool NoRowHasALevel(Session& session, const std::string& missing_levels) {
+  for (char level : {'1', '2', '3'}) {
+    if (missing_levels.find(level) == std::string::npos) return false;
+  }
+  try {
+    auto rows = session.GradingDb->OpenRecordset("select * from tbl_Account");
+    const bool has_rows = !rows->Eof();
+    rows->Close();
+    return has_rows;
+  } catch (const Error&) {
+    return false;  // the statistics already logged what they could not read
+  }
+}
+
 }  // namespace
 
 std::string PaperProbeQuery(const Session& session) {
@@ -60,6 +81,22 @@ std::string PaperProbeQuery(const Session& session) {
   for (std::int16_t number : filter) query += "I_QuestionNo=" + std::to_string(number) + " or ";
   query.resize(query.size() - 3);  // drops "or " and keeps the blank
   return query;
+}
+
+std::string NonFiniteScoreSources(const GradingRunResult& result, float base_score) {
+  const std::pair<const char*, float> parts[] = {{"一级题分", result.level1},
+                                                 {"二级题分", result.level2},
+                                                 {"三级题分", result.level3},
+                                                 {"基础分", base_score},
+                                                 {"总分", result.total}};
+  const auto finite = [](const auto& part) { return std::isfinite(part.second); };
+  if (std::all_of(std::begin(parts), std::end(parts), finite)) return "";
+  std::string text;
+  for (const auto& [name, value] : parts) {
+    if (!text.empty()) text += " ";
+    text += std::string(name) + "=" + textnum::SingleText(value);
+  }
+  return text;
 }
 
 GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
@@ -87,11 +124,18 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
   };
   step([&] { SetKeyboardLayout(session.platform, kEnglishUsLayout, 1); });
   step([&] { services.wait_screen.Show(); });
+  bool paper_read = true;
   if (!context.SubjectiveMode) {
     step([&] {
-      GradingPass(session.Grading(), services.operations, services.wait_screen,
-                  services.edition_comment);
+      paper_read =
+          GradingPass(session.Grading(), services.operations, services.wait_screen, services.edition_comment);
     });
+  }
+  if (!paper_read) {
+    // The pass logged why; zeros handed in would read as the examinee's score.
+    services.wait_screen.Unload();
+    session.log.createlog(logcode::kQuestionBankFailed, "试卷无法评分,评分失败");
+    throw ProcessEnd(exitcode::kFatal);
   }
   if (!WriteTongJi(session.Grading())) {
     session.log.createlog(logcode::kStatisticsFailed, "统计出现错误,导致系统异常退出");
@@ -103,11 +147,23 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
     result.level2 = ThroughText(LevelTotal(session.Grading(), 2, result.missing_levels));
     result.level3 = ThroughText(LevelTotal(session.Grading(), 3, result.missing_levels));
   });
+  if (NoRowHasALevel(session, result.missing_levels)) {
+    services.wait_screen.Unload();
+    session.log.createlog(9008, "试卷无法评分,评分失败:评分表中没有一行有等级(I_Distin)");
+    throw ProcessEnd(exitcode::kFatal);
+  }
   result.total = result.level1 + result.level2 + result.level3;
   result.total = context.BaseScore + result.total;
   step([&] {
     if (context.BaseScore > 0) AddBaseScore(session.Grading(), "tbl_Account");
   });
+  if (const std::string sources = NonFiniteScoreSources(result, context.BaseScore);
+      !sources.empty()) {
+    // A score line of "inf" would reach the shell as a score: end the run.
+    services.wait_screen.Unload();
+    session.log.createlog(err::kOverflow, "错误来自评分统计  总分不是有限数: " + sources);
+    throw ProcessEnd(exitcode::kFatal);
+  }
   context.ScoreLine =
       ScoreTextF(result.level1) + "|" + ScoreTextF(result.level2) + "|" + ScoreTextF(result.total);
   if (context.SubjectiveMode) context.ShowResults = true;

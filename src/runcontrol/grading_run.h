@@ -35,6 +35,11 @@ struct GradingRunServices {
 // ends the process (ProcessEnd); a window run returns its result.
 GradingRunResult RunGrading(Session& session, GradingRunServices& services);
 
+// "" when the levels, the base score and the total are all finite numbers;
+// otherwise every one of them named with its value ("基础分=inf ..."), for
+// the log line of a run that cannot hand in a score.
+std::string NonFiniteScoreSources(const GradingRunResult& result, float base_score);
+
 // The paper probe's query for the question filter.
 std::string PaperProbeQuery(const Session& session);
 

@@ -10,6 +10,7 @@
 #include "runcontrol/hand_in.h"
 #include "runtime/error.h"
 #include "runtime/exit_codes.h"
+#include "runtime/settings.h"
 #include "session/session.h"
 #include "winops/recycle_bin.h"
 #include "winops/win_cls.h"
@@ -25,7 +26,8 @@ void ModuleHooks::GenerateAnswers(Session& session) {
 int ModuleHooks::RunGrading(Session& session) {
   GraderWaitScreen wait_screen;  // nothing to show in this build
   ExternalOperationGrader operations(&wait_screen);
-  GradingRunServices services{operations, wait_screen, paras, ""};
+  GradingRunServices services{operations, wait_screen, paras,
+                              session.settings.Get(key::kEditionComment)};
   pingfen::RunGrading(session, services);  // a silent run ends inside
   // A window run empties the recycle bin after grading when a convention
   // inspected it.

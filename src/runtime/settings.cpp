@@ -38,6 +38,8 @@ const std::map<std::string, std::string>& DefaultTable() {
       {key::kOfficeProcessNames,
        "OpusApp=winword|lowriter;XLMAIN=excel|localc;PP97FrameClass=powerpnt|loimpress"},
       {key::kMaxPackageBytes, "536870912"},
+      {key::kMaxExchangeFileBytes, "1048576"},
+      {key::kEditionComment, ""},
       {key::kShareRoot, "/net"},
       {key::kPasswordStoreKey, "6195"},
       {key::kHeaderNamespace, "http://tempuri.org/"},

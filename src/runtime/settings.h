@@ -68,6 +68,10 @@ inline constexpr const char* kOfficeProcessNames = "OfficeProcessNames";
 // Folder under which a server share \\server\share appears as server/share.
 inline constexpr const char* kShareRoot = "ShareRoot";              // /net
 inline constexpr const char* kMaxPackageBytes = "MaxPackageBytes";  // 512 MiB
+// Most bytes of a grader's "Err.dat" kept as question notes; more is cut.
+inline constexpr const char* kMaxExchangeFileBytes = "MaxExchangeFileBytes";  // 1 MiB
+// The program's edition text; "广东版" shows fill-in types as "有序题".
+inline constexpr const char* kEditionComment = "EditionComment";  // ""
 // Score upload: key text of the stored "pwd" (6195), the WsHeader namespace
 // URI and the two-letter prefix of the request key, agreed with the service.
 inline constexpr const char* kPasswordStoreKey = "PasswordStoreKey";  // 6195

@@ -30,6 +30,9 @@ TEST(Settings, DefaultsCarryTheBuiltInValues) {
   EXPECT_EQ(settings.GetInt(key::kOfficePauseMs), 5000);
   EXPECT_EQ(settings.GetInt(key::kCreatePauseMs), 2000);
   EXPECT_EQ(settings.GetInt(key::kMaxPackageBytes), 536870912);
+  EXPECT_EQ(settings.GetInt(key::kMaxExchangeFileBytes), 1048576);
+  EXPECT_EQ(settings.Get(key::kEditionComment), "");
+  EXPECT_EQ(Settings::FromText("EditionComment = 广东版\n").Get(key::kEditionComment), "广东版");
   EXPECT_EQ(settings.GetInt(key::kScrambleKey), 15);
   EXPECT_FALSE(settings.GetBool(key::kAllowSystemDateChange));
   EXPECT_EQ(settings.Get("NoSuchKey"), "");

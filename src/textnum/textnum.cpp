@@ -174,6 +174,9 @@ std::string FormatPattern(double value) {
     kept = kept.substr(kept.size() - 3);
   } else {
     kept = digits.substr(0, static_cast<std::size_t>(keep));
+    // From 1e13 up the 15 significant digits end before the hundredths:
+    // the places below them are zeros (1e30 has 31 integer digits).
+    kept.resize(static_cast<std::size_t>(keep), '0');
     bool round_up = static_cast<std::size_t>(keep) < digits.size() && digits[keep] >= '5';
     if (round_up && IncrementDigits(kept)) {
       kept.insert(kept.begin(), '1');

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace pingfen::textnum {
 namespace {
@@ -112,6 +113,26 @@ TEST(FormatPattern, HashHashZeroPointHashHash) {
   for (const auto& c : cases) EXPECT_EQ(FormatPattern(c.value), c.text) << c.value;
   EXPECT_DOUBLE_EQ(RoundTwoDecimals(30), 30);
   EXPECT_DOUBLE_EQ(RoundTwoDecimals(12.345), 12.35);
+}
+
+// Beyond 15 significant digits the places below them are written as zeros;
+// every finite single has a text, the largest included.
+TEST(FormatPattern, LargeValuesKeepEveryIntegerDigit) {
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {1e13, "10000000000000."},
+      {123456789012.345, "123456789012.35"},
+      {1e15, "1000000000000000."},
+      {-1e18, "-1000000000000000000."},
+      {1e30, "1000000000000000000000000000000."},
+      {std::numeric_limits<float>::max(), "340282346638529000000000000000000000000."},
+      {-std::numeric_limits<float>::max(), "-340282346638529000000000000000000000000."},
+      {std::numeric_limits<float>::denorm_min(), "0."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatPattern(c.value), c.text) << c.value;
+  EXPECT_DOUBLE_EQ(RoundTwoDecimals(1e30), 1e30);
 }
 
 TEST(TextHelpers, TrimAndLetterCase) {

@@ -1,6 +1,13 @@
 #include "winops/file_commands.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
 
 #include "winops/file_ops.h"
 #include "winops/testing/winops_fixture.h"
@@ -57,6 +64,50 @@ TEST_F(FileCommandsTest, FileLenKeepsACloseSizeAndRewritesOthers) {
 TEST_F(FileCommandsTest, FileLenWritesLargeFilesInPieces) {
   FileLenCommand(ops_, E("big.bin") + " 3000K");
   EXPECT_EQ(std::filesystem::file_size(E("big.bin")), 3000u * 1024);
+}
+
+// Runs a test in a time zone eight hours east of UTC, as an exam room in
+// China is, and puts the process's zone back afterwards.
+class TimeZoneEastOfUtc {
+ public:
+  TimeZoneEastOfUtc() {
+    if (const char* tz = std::getenv("TZ")) saved_ = tz;
+    ::setenv("TZ", "CST-8", 1);
+    ::tzset();
+  }
+  ~TimeZoneEastOfUtc() {
+    if (saved_)
+      ::setenv("TZ", saved_->c_str(), 1);
+    else
+      ::unsetenv("TZ");
+    ::tzset();
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+std::time_t ModifiedSeconds(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mtime : -1;
+}
+
+// The dates are those Windows stores, in UTC: 16:30 UTC on 9 May is already
+// 10 May on a clock in China, but not for "filetime".
+TEST_F(FileCommandsTest, FileTimeDatesAreUtcWhateverTheLocalZone) {
+  TimeZoneEastOfUtc zone;
+  constexpr std::time_t kMay9At1630Utc = 1273422600;
+  constexpr std::time_t kMay10MidnightUtc = 1273449600;
+  WriteFile(E("a.txt"), "keep");
+  const struct timespec stamps[2] = {{kMay9At1630Utc, 0}, {kMay9At1630Utc, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, E("a.txt").c_str(), stamps, 0), 0);
+  EXPECT_EQ(ops_.GetFileDates(E("a.txt"))->written, (DateTime{2010, 5, 9}));
+
+  FileTimeCommand(ops_, E("a.txt") + " 2 2010-5-10");
+  EXPECT_EQ(ModifiedSeconds(E("a.txt")), kMay10MidnightUtc);
+  EXPECT_EQ(ops_.GetFileDates(E("a.txt"))->written, (DateTime{2010, 5, 10}));
+  // The local clock reads 08:00 of that day.
+  EXPECT_EQ(platform().GetFileTimes(E("a.txt"))->modified, (DateTime{2010, 5, 10, 8}));
 }
 
 TEST_F(FileCommandsTest, FileTimeSetsAllDatesOfAnExistingFileOnly) {

@@ -141,7 +141,7 @@ bool FileOps::WriteSizedFile(const std::string& path, std::uint64_t size) {
 }
 
 std::optional<FileDates> FileOps::GetFileDates(const std::string& path) const {
-  auto times = platform_.GetFileTimes(path);
+  auto times = platform_.GetFileTimesUtc(path);  // dates as stored, not local
   if (!times) return std::nullopt;
   return FileDates{DateOnly(times->created), DateOnly(times->accessed), DateOnly(times->modified)};
 }
@@ -151,7 +151,7 @@ bool FileOps::SetFileDates(const std::string& path, const DateTime& date) {
   auto target = Writable(path);
   if (!target) return false;
   DateTime midnight = DateOnly(date);
-  return platform_.SetFileTimes(*target, FileTimes{midnight, midnight, midnight});
+  return platform_.SetFileTimesUtc(*target, FileTimes{midnight, midnight, midnight});
 }
 
 void FileOps::ApplyAttributes(const std::string& path, const std::string& changes, bool is_folder) {

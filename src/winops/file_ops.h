@@ -60,8 +60,10 @@ class FileOps {
   void WritePlaceholderFile(const std::string& path);
   // MakePath of the file's folder, then exactly `size` zero bytes.
   bool WriteSizedFile(const std::string& path, std::uint64_t size);
+  // The calendar dates of the file's times as stored (UTC, as Windows keeps
+  // them), not as the local clock shows them.
   std::optional<FileDates> GetFileDates(const std::string& path) const;
-  // Creation, access and write times all set to 00:00:00 of `date`.
+  // Creation, access and write times all set to 00:00:00 UTC of `date`.
   bool SetFileDates(const std::string& path, const DateTime& date);
   // Resets the attributes, then applies "+X"/"-X" tokens (X = H, S, A, R).
   void ApplyAttributes(const std::string& path, const std::string& changes, bool is_folder);

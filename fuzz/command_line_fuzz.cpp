@@ -1,0 +1,35 @@
+// libFuzzer target for the command line: splitting into fields and filling
+// the run context. Bad fields are the error numbers main logs, never a crash.
+#include "fuzz_input.h"
+#include "runcontrol/command_line.h"
+#include "runtime/error.h"
+#include "runtime/run_context.h"
+
+using namespace pingfen;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view line = fuzz::AsText(data, size);
+  ParentFolder(line, "C:\\exam");
+  IsGenerationRequest(line);
+  try {
+    ParseQuestionFilter(line);  // a number beyond 16 bits is Error 6, logged by main
+  } catch (const Error&) {
+  }
+  try {
+    ParseFlagField(line);
+  } catch (const Error&) {
+  }
+  try {
+    ParseInt16Field(line);
+  } catch (const Error&) {
+  }
+  try {
+    std::vector<std::string> fields = SplitFields(line, ",");
+    if (fields.empty() || fields.size() > kMaxFields) std::abort();
+    RunContext context;
+    if (fields.size() >= kFullCommandLineFields) ApplyLeadingFields(fields, context);
+    ApplyOptionalFields(fields, "2026-12-15", context);
+  } catch (const Error&) {
+  }
+  return 0;
+}

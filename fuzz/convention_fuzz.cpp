@@ -1,0 +1,54 @@
+// libFuzzer target for the answer-convention notation: multi-part and
+// subjective conventions, the escaped splitters, choice bitmasks and the
+// fill-in comparison. Input: convention NUL examinee answer NUL flags.
+#include "engine/choice_fill_ping.h"
+#include "engine/convention.h"
+#include "fuzz_input.h"
+#include "runtime/error.h"
+
+using namespace pingfen;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const auto pieces = fuzz::Pieces(fuzz::AsText(data, size), 3);
+  const std::string& convention = pieces[0];
+  const std::string& answer = pieces[1];
+  const std::string& flags = pieces[2];
+  try {
+    StripConvention(convention, true);
+    StripConvention(convention, false);
+    SplitLines(convention);
+    SplitEscaped(convention);
+    SplitUnescaped(convention, '|');
+    Unescape(convention);
+    for (const std::string& part : SplitPlain(convention, "[*")) {
+      GetAnsFromFlag(part);
+      GetExeFromFlag(part, {{"a", "gradera.exe"}, {"doc", "wordping.exe"}});
+      try {
+        GetTotalFromFlag(part);
+      } catch (const Error&) {
+      }
+    }
+    for (const std::string& section : SplitPlain(convention, "/*")) {
+      GetCurrentAns(section);
+      try {
+        GetCurrentTotal(section);
+      } catch (const Error&) {
+      }
+    }
+  } catch (const Error&) {
+  }
+  ChoiceFillPing compare;
+  for (std::int16_t rule : {1, 2, 3}) {
+    float score = 0;
+    compare.ChoicesPING(convention, answer, rule, 10, score);
+  }
+  try {
+    std::string standard = convention, examinee = answer, fill_flags;
+    compare.TranFill2To3(standard, fill_flags);
+    float score = 0;
+    bool has_wrong = false;
+    compare.FillPING1(standard, examinee, flags.empty() ? fill_flags : flags, 10, score, has_wrong);
+  } catch (const Error&) {
+  }
+  return 0;
+}

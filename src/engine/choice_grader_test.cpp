@@ -203,7 +203,7 @@ TEST(KRChoosePingTest, HugeFullScoresNeverCostTheOtherRows) {
   paper.AddQuestion(
       {.number = 2, .type = 1, .full_score = "1e38", .convention = "1", .answer = "1"});
   paper.AddQuestion({.number = 3, .type = 1, .convention = "1", .answer = "1"});
-  KRChoosePing(paper.session(), 1);
+  KRChoosePing(paper.grading(), 1);
   EXPECT_EQ(paper.Score(1), "999999986991104");  // the single nearest 1e15
   EXPECT_EQ(paper.Score(2), "<Null>");           // too large for a score: logged, left alone
   EXPECT_EQ(paper.Score(3), "2");

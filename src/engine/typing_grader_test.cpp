@@ -191,7 +191,7 @@ TEST_F(PingEtypeTest, ResultFileIsFoundWhateverItsLetterCase) {
   WriteResult("ENGL000.LOG", "175");
   WriteResult("Chin000.Log", "185");
   WriteResult("type000.LOG", "175,3");
-  for (std::int16_t type : {2, 3, 12}) pingEtype(session_, type);
+  for (std::int16_t type : {2, 3, 12}) pingEtype(session_.Grading(), type);
   EXPECT_EQ(Score(1), "10");
   EXPECT_EQ(Score(2), "19");
   EXPECT_EQ(Score(3), "9");

@@ -6,16 +6,14 @@
 #include <string>
 #include <string_view>
 
-namespace pingfen::db {
-class Database;
-}
+#include "engine/operation_type_name.h"
 
 namespace pingfen::results {
 
-// The level-specific type name of question `question_no` read from the
-// grading database (tbl_Account joined with tbl_QuestionType), or "" for
-// level 0, no row or a database error.
-std::string TypeDisplayName(std::int32_t level, std::int32_t question_no, db::Database& grading);
+// The level-specific type name of a question, as the grader reports it
+// (tbl_Account joined with tbl_QuestionType; "" for level 0, no row or a
+// database error).
+using pingfen::TypeDisplayName;
 
 // True for the ten objective type names ("填空题", "有序题", "是非题",
 // "选择题", ...); every other name is an operation question.

@@ -21,9 +21,8 @@ SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 (cd build && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --reinstall ./pingfen_*.deb >/dev/null)
 scripts/run-sample.sh --installed
 
-suppressions=$PWD/tests/lsan-suppressions.txt
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPINGFEN_SANITIZE=ON -DPINGFEN_BENCH=OFF -DPINGFEN_WERROR=ON "${launcher[@]}" >/dev/null
 cmake --build build-asan -j "$jobs"
 # The browser-engine tests (label xvfb) run in the first build only: Chromium
 # inside Qt WebEngine is not instrumented.
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$suppressions" UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs" -LE xvfb)
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs" -LE xvfb)

@@ -3,18 +3,14 @@
 // line; every end of the run becomes the exit status.
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <string>
 
 #include "frontend_choice.h"
 #include "platform/linux_platform.h"
+#include "program_start.h"
 #include "runcontrol/module_hooks.h"
-#include "runcontrol/platform_options.h"
-#include "runcontrol/run_main.h"
-#include "runtime/error.h"
 #include "runtime/exit_codes.h"
 #include "runtime/settings.h"
-#include "session/session.h"
 
 namespace pingfen {
 namespace {
@@ -49,15 +45,6 @@ void PrintHelp() {
   }
 }
 
-std::string ArgumentText(int argc, char** argv) {
-  std::string text;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) text += ' ';
-    text += argv[i];
-  }
-  return text;
-}
-
 int Run(int argc, char** argv) {
   std::string arguments = ArgumentText(argc, argv);
   if (arguments == "--help" || arguments == "-h") {
@@ -90,23 +77,13 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr, "pingfen: %s could not be started; going on without a window\n",
                  kWindowProgramName);
   }
-  LinuxPlatform platform(PlatformOptionsFrom(settings));
-  if (!settings.Problems().empty()) std::fputs(settings.Problems().c_str(), stderr);
-  Session session(platform, settings);
   ModuleHooks hooks;
-  return RunMain(session, arguments, hooks);
+  return RunGradingSession(settings, arguments, hooks);
 }
 
 }  // namespace
 }  // namespace pingfen
 
 int main(int argc, char** argv) {
-  try {
-    return pingfen::Run(argc, argv);
-  } catch (const pingfen::ProcessEnd& end) {
-    return end.exit_code();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "pingfen: %s\n", e.what());
-    return pingfen::exitcode::kFatal;
-  }
+  return pingfen::GuardedMain("pingfen", pingfen::Run, argc, argv);
 }

@@ -1,0 +1,41 @@
+#include "program_start.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "platform/linux_platform.h"
+#include "runcontrol/platform_options.h"
+#include "runtime/error.h"
+#include "runtime/exit_codes.h"
+#include "session/session.h"
+
+namespace pingfen {
+
+std::string ArgumentText(int argc, char** argv) {
+  std::string text;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) text += ' ';
+    text += argv[i];
+  }
+  return text;
+}
+
+int RunGradingSession(const Settings& settings, const std::string& arguments, MainHooks& hooks) {
+  LinuxPlatform platform(PlatformOptionsFrom(settings));
+  if (!settings.Problems().empty()) std::fputs(settings.Problems().c_str(), stderr);
+  Session session(platform, settings);
+  return RunMain(session, arguments, hooks);
+}
+
+int GuardedMain(const char* program, int (*run)(int, char**), int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const ProcessEnd& end) {
+    return end.exit_code();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", program, e.what());
+    return exitcode::kFatal;
+  }
+}
+
+}  // namespace pingfen

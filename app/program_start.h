@@ -1,0 +1,26 @@
+// What pingfen and pingfen-window share around main's start order: the
+// command line as one text, the session over the Linux platform, and the
+// exit status every end of the run becomes.
+#pragma once
+
+#include <string>
+
+#include "runcontrol/run_main.h"
+#include "runtime/settings.h"
+
+namespace pingfen {
+
+// argv[1..] joined by blanks: the exam shell's comma-separated command line
+// arrives in one piece or split at its blanks.
+std::string ArgumentText(int argc, char** argv);
+
+// Builds the platform the settings configure, reports the settings'
+// problems on standard error, and runs main's start order in a session.
+int RunGradingSession(const Settings& settings, const std::string& arguments, MainHooks& hooks);
+
+// Runs `run` and turns every way the run ends into the process's exit
+// status: a requested end keeps its code, anything unexpected is reported
+// under the program's name and ends with the fatal status.
+int GuardedMain(const char* program, int (*run)(int, char**), int argc, char** argv);
+
+}  // namespace pingfen

@@ -2,7 +2,6 @@
 // settings, a session over it, and runs main's start order on the command
 // line; every end of the run becomes the exit status.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "frontend_choice.h"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start of the demonstration player: from starting pingfen-demo-player on a
 # small Flash movie until its first frame shows, against starting an empty
-# Qt WebEngine page (bench/webengine_blank_page) in the same run.
+# Qt WebEngine page (bench/webengine_blank_page) in the same run. Both print
+# the wall clock when they show; the time counts from just before the start.
 #   bench/demo_player_start.sh [BUILD_DIR] [RUNS]
 # Without a display it runs itself under xvfb-run.
 set -euo pipefail
@@ -32,23 +33,30 @@ body += struct.pack("<H", 1 << 6) * 50 + struct.pack("<H", 0)
 open(sys.argv[1], "wb").write(b"FWS" + bytes([8]) + struct.pack("<I", 8 + len(body)) + body)
 PY
 
-elapsed_ms() {  # program args... -> wall milliseconds
-  local start end
-  start=$(date +%s%N)
-  "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
-  end=$(date +%s%N)
-  echo $(((end - start) / 1000000))
+# On a machine busy with other work (a build, CI neighbours) the figures would
+# measure the neighbours; as root both programs run at a real-time priority
+# instead, which shields them alike. PLAIN_PRIORITY=1 turns this off.
+priority=()
+if [ "$(id -u)" -eq 0 ] && [ -z "${PLAIN_PRIORITY:-}" ] && command -v chrt >/dev/null; then
+  priority=(chrt -r 10)
+fi
+
+shown_ms() {  # program args... -> wall milliseconds from its start until it shows
+  local start line
+  start=$(date +%s%3N)
+  line=$("${priority[@]}" "$@" 2>/dev/null) || { echo "failed: $*" >&2; exit 1; }
+  echo $((${line##* at } - start))
 }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
 
 player_times=() blank_times=()
 for ((i = 0; i < runs; i++)); do  # interleaved, so that load changes hit both
-  blank_times+=("$(elapsed_ms "$blank")")
-  player_times+=("$(elapsed_ms "$player" "$work/17.Swf" --exit-when-shown)")
+  blank_times+=("$(shown_ms "$blank")")
+  player_times+=("$(shown_ms "$player" "$work/17.Swf" --exit-when-shown)")
 done
 player_ms=$(printf '%s\n' "${player_times[@]}" | median)
 blank_ms=$(printf '%s\n' "${blank_times[@]}" | median)
-echo "runs: $runs (median wall time, process start to first frame / page loaded)"
+echo "runs: $runs (median wall time, process start to first frame / page loaded)${priority:+, real-time priority}"
 echo "empty WebEngine page:           ${blank_ms} ms  [${blank_times[*]}]"
 echo "player, first frame of a movie: ${player_ms} ms  [${player_times[*]}]"
 awk -v p="$player_ms" -v b="$blank_ms" 'BEGIN {printf "ratio player / empty page: %.2f\n", p / b}'

@@ -2,6 +2,7 @@
 // WebEngine view that loads an empty page and exits when it has loaded.
 // bench/demo_player_start.sh times it beside pingfen-demo-player.
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QWebEngineView>
 #include <cstdio>
@@ -15,7 +16,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QWebEngineView view;
   QObject::connect(&view, &QWebEngineView::loadFinished, &app, [&](bool ok) {
-    std::printf("loaded after %lld ms\n", static_cast<long long>(since_start.elapsed()));
+    std::printf("loaded after %lld ms, at %lld\n", static_cast<long long>(since_start.elapsed()),
+                static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
     app.exit(ok ? 0 : 1);
   });
   view.setHtml("<!DOCTYPE html><html><body style=\"background:#c0c0ff\"></body></html>");

@@ -1,13 +1,15 @@
 // pingfen-demo-player MOVIE [--title-file FILE] [--examinee-folder FOLDER]
 //                     [--ruffle FOLDER] [--exit-when-shown]
 // --exit-when-shown closes the window as soon as the movie shows (exit code
-// 0; 1 when it cannot be played) and prints the milliseconds since start:
-// for benchmarks and smoke tests.
+// 0; 1 when it cannot be played) and prints the milliseconds since main
+// began and the wall clock in milliseconds since 1970 (so that a caller can
+// count from before the program was loaded): for benchmarks and smoke tests.
 // Plays one demonstration in a full-screen window and returns when it is
 // closed. Started (and waited on) by the grading module's results window,
 // so that the browser engine never loads into the module itself.
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -90,7 +92,8 @@ int main(int argc, char** argv) {
   int exit_code = 0;
   if (args.exit_when_shown) {
     QObject::connect(&window, &pingfen::FrmPlayFlash::movieReady, &window, [&] {
-      std::printf("shown after %lld ms\n", static_cast<long long>(since_start.elapsed()));
+      std::printf("shown after %lld ms, at %lld\n", static_cast<long long>(since_start.elapsed()),
+                  static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
       window.done(0);
     });
     QObject::connect(&window, &pingfen::FrmPlayFlash::movieFailed, &window, [&] {

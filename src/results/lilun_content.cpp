@@ -2,19 +2,19 @@
 
 #include <vector>
 
-#include "engine/field_cipher_io.h"
 #include "dbengine/database.h"
+#include "engine/field_cipher_io.h"
+#include "engine/grading_context.h"
 #include "gradingdb/jiami_mode.h"
 #include "gradingdb/scramble.h"
 #include "runtime/error.h"
-#include "session/session.h"
 #include "textnum/error.h"
 
 namespace pingfen::results {
 namespace {
 
-bool GroupOn(Session& session, const char* group_name) {
-  return db::GetJiaMiMode(*session.GradingDb, session.log, group_name) != 0;
+bool GroupOn(const GradingContext& grading, const char* group_name) {
+  return db::GetJiaMiMode(*grading.grading_db, grading.log, group_name) != 0;
 }
 
 std::string QuestionQuery(const char* table, std::int32_t question_no) {
@@ -27,13 +27,14 @@ void RemoveIfPresent(Platform& platform, const std::string& path) {
 }
 
 // The convention as the window shows it: deciphered, then descrambled.
-std::string ShownStandardAnswer(Session& session, const db::Recordset& row) {
-  std::string text = ReadAnswerField(session.Grading(), row, "m_topicans");
-  if (GroupOn(session, db::group::kTopicAns)) db::ScrambleInPlace(text, session.settings);
+std::string ShownStandardAnswer(const GradingContext& grading, const db::Recordset& row) {
+  std::string text = ReadAnswerField(grading, row, "m_topicans");
+  if (GroupOn(grading, db::group::kTopicAns)) db::ScrambleInPlace(text, grading.settings);
   return ShownLineEnds(text);
 }
 
-void WriteDocumentArchive(Session& session, const db::Value& stored, const std::string& path) {
+void WriteDocumentArchive(const GradingContext& grading, const db::Value& stored,
+                          const std::string& path) {
   std::string bytes;
   if (stored.IsBlob()) {
     const db::Value::Blob& blob = stored.ToBlob();
@@ -41,8 +42,8 @@ void WriteDocumentArchive(Session& session, const db::Value& stored, const std::
   } else {
     bytes = stored.ToText();
   }
-  if (!session.platform.WriteFile(path, bytes)) {
-    session.log.createlog(err::kPathFileAccess,
+  if (!grading.platform.WriteFile(path, bytes)) {
+    grading.log.createlog(err::kPathFileAccess,
                           err::Description(err::kPathFileAccess) + "错误来自binarytofile");
   }
 }
@@ -95,12 +96,12 @@ std::string StoredLineEnds(std::string_view shown) {
   return stored;
 }
 
-LiLunContent LoadLiLunContent(Session& session, db::Database* question_bank,
+LiLunContent LoadLiLunContent(const GradingContext& context, db::Database* question_bank,
                               std::int32_t question_no) {
   LiLunContent content;
   try {
-    if (!session.GradingDb) throw Error(err::kObjectRequired);
-    db::Database& grading = *session.GradingDb;
+    if (!context.grading_db) throw Error(err::kObjectRequired);
+    db::Database& grading = *context.grading_db;
     auto account = grading.OpenRecordset(QuestionQuery("tbl_account", question_no));
     if (!account->Eof()) content.record_no = account->Get("i_recno").ToText();
     account->Close();
@@ -118,47 +119,48 @@ LiLunContent LoadLiLunContent(Session& session, db::Database* question_bank,
     }
     content.paper_row = true;
     if (!paper->Get("m_topicans").IsNull()) {
-      content.standard_answer = ShownStandardAnswer(session, *paper);
+      content.standard_answer = ShownStandardAnswer(context, *paper);
     }
     const db::Value& analysis = paper->Get("m_analysis");
     if (!analysis.IsNull()) {
       std::string text = analysis.ToText();
-      if (GroupOn(session, db::group::kAnalysis)) db::ScrambleInPlace(text, session.settings);
+      if (GroupOn(context, db::group::kAnalysis)) db::ScrambleInPlace(text, context.settings);
       content.explanation = ShownLineEnds(text);
     }
 
-    const std::string& folder = session.context.ExamineeFolder;
-    RemoveIfPresent(session.platform, folder + kMediaArchive);
+    const std::string& folder = context.examinee_folder;
+    RemoveIfPresent(context.platform, folder + kMediaArchive);
     const db::Value& media = paper->Get("c_media");
     if (!media.IsNull()) content.media_name = media.ToText();
-    RemoveIfPresent(session.platform, folder + kDocumentArchive);
+    RemoveIfPresent(context.platform, folder + kDocumentArchive);
     const db::Value& package = paper->Get("o_aimcont");
-    if (!package.IsNull()) WriteDocumentArchive(session, package, folder + kDocumentArchive);
+    if (!package.IsNull()) WriteDocumentArchive(context, package, folder + kDocumentArchive);
     paper->Close();
     content.complete = true;
   } catch (const Error& error) {
-    session.log.LogError(error, kLiLunErrorPrefix);
+    context.log.LogError(error, kLiLunErrorPrefix);
   }
   return content;
 }
 
-SaveResult SaveStandardAnswer(Session& session, std::int32_t question_no, std::string_view edited) {
+SaveResult SaveStandardAnswer(const GradingContext& grading, std::int32_t question_no,
+                              std::string_view edited) {
   try {
-    if (!session.GradingDb) throw Error(err::kObjectRequired);
-    auto paper = session.GradingDb->OpenRecordset(QuestionQuery("tbl_analysispaper", question_no),
-                                                  db::RecordsetType::kDynaset);
+    if (!grading.grading_db) throw Error(err::kObjectRequired);
+    auto paper = grading.grading_db->OpenRecordset(QuestionQuery("tbl_analysispaper", question_no),
+                                                   db::RecordsetType::kDynaset);
     if (paper->Eof()) return SaveResult::kNoPaperRow;
     if (edited.empty()) return SaveResult::kEmpty;
     std::string text = StoredLineEnds(edited);
-    if (GroupOn(session, db::group::kTopicAns)) db::ScrambleInPlace(text, session.settings);
+    if (GroupOn(grading, db::group::kTopicAns)) db::ScrambleInPlace(text, grading.settings);
     paper->Edit();
-    SetGroupField(session.Grading(), *paper, "m_topicans", std::move(text), group::kAnswer,
+    SetGroupField(grading, *paper, "m_topicans", std::move(text), group::kAnswer,
                   CipherMode::kAnswer);
     paper->Update();
     paper->Close();
     return SaveResult::kSaved;
   } catch (const Error& error) {
-    session.log.LogError(error, kLiLunErrorPrefix);
+    grading.log.LogError(error, kLiLunErrorPrefix);
     return SaveResult::kFailed;
   }
 }

@@ -16,7 +16,7 @@
 #include <string_view>
 
 namespace pingfen {
-struct Session;
+struct GradingContext;
 namespace db {
 class Database;
 }
@@ -48,19 +48,20 @@ std::string LiLunPosition(std::int32_t running_no, std::int32_t question_count);
 int LiLunTargetRow(int button, int current, int count);
 
 // Loads question `question_no`: the record number and the paper row from
-// the session's grading database, the title from `question_bank` (none:
+// the run's grading database, the title from `question_bank` (none:
 // no title). Removes krmedi.zip and krxydoc.zip from the examinee folder and
 // writes the paper row's O_Aimcont there as krxydoc.zip, byte for byte. An
 // error ends the loading at once: logged with "错误来自frmlilun", and what
 // was loaded so far is returned.
-LiLunContent LoadLiLunContent(Session& session, db::Database* question_bank,
+LiLunContent LoadLiLunContent(const GradingContext& context, db::Database* question_bank,
                               std::int32_t question_no);
 
 enum class SaveResult { kSaved, kEmpty, kNoPaperRow, kFailed };
 
 // Stores `edited` ('\n' line ends) as M_TopicAns of the question's paper row.
 // An empty text changes nothing. Failures are logged.
-SaveResult SaveStandardAnswer(Session& session, std::int32_t question_no, std::string_view edited);
+SaveResult SaveStandardAnswer(const GradingContext& grading, std::int32_t question_no,
+                              std::string_view edited);
 
 // Line ends between the stored form (CR LF) and the shown form ('\n').
 std::string ShownLineEnds(std::string_view stored);

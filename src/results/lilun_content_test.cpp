@@ -39,7 +39,7 @@ class LiLunContentTest : public ::testing::Test {
   }
   std::string Examinee(const char* name) { return paper_.session().context.ExamineeFolder + name; }
   LiLunContent Load(std::int32_t n = 7) {
-    return LoadLiLunContent(paper_.session(), &paper_.bank(), n);
+    return LoadLiLunContent(paper_.session().Grading(), &paper_.bank(), n);
   }
 
   ResultsFixture paper_;
@@ -135,19 +135,20 @@ TEST_F(LiLunContentTest, ErrorEndsTheLoadingWithWhatWasLoaded) {
 TEST_F(LiLunContentTest, ClosedGradingDatabaseIsLoggedNotFollowed) {
   paper_.session().GradingDb.reset();  // after a hand-in
   EXPECT_FALSE(Load().complete);
-  EXPECT_EQ(SaveStandardAnswer(paper_.session(), 7, "x"), SaveResult::kFailed);
+  EXPECT_EQ(SaveStandardAnswer(paper_.session().Grading(), 7, "x"), SaveResult::kFailed);
   EXPECT_NE(paper_.Log().find("424,\"错误来自frmlilun"), std::string::npos);
 }
 
 TEST_F(LiLunContentTest, SaveStoresTheEditedConventionWithCrLf) {
-  EXPECT_EQ(SaveStandardAnswer(paper_.session(), 7, "[YN]新答案\n第二行"), SaveResult::kSaved);
+  EXPECT_EQ(SaveStandardAnswer(paper_.session().Grading(), 7, "[YN]新答案\n第二行"),
+            SaveResult::kSaved);
   EXPECT_EQ(StoredConvention(), "[YN]新答案\r\n第二行");
   EXPECT_EQ(Load().standard_answer, "[YN]新答案\n第二行");
 }
 
 TEST_F(LiLunContentTest, EmptySaveOrMissingRowChangesNothing) {
-  EXPECT_EQ(SaveStandardAnswer(paper_.session(), 7, ""), SaveResult::kEmpty);
-  EXPECT_EQ(SaveStandardAnswer(paper_.session(), 99, "x"), SaveResult::kNoPaperRow);
+  EXPECT_EQ(SaveStandardAnswer(paper_.session().Grading(), 7, ""), SaveResult::kEmpty);
+  EXPECT_EQ(SaveStandardAnswer(paper_.session().Grading(), 99, "x"), SaveResult::kNoPaperRow);
   EXPECT_EQ(StoredConvention(), "[NN]Abc@d\r\nsecond line");
 }
 
@@ -160,7 +161,8 @@ TEST_F(LiLunContentTest, UneditedSaveOfAnEncipheredConventionStoresTheSameText) 
                               CipherMode::kAnswer));
   const LiLunContent shown = Load();
   ASSERT_EQ(shown.standard_answer, convention);
-  EXPECT_EQ(SaveStandardAnswer(paper_.session(), 7, shown.standard_answer), SaveResult::kSaved);
+  EXPECT_EQ(SaveStandardAnswer(paper_.session().Grading(), 7, shown.standard_answer),
+            SaveResult::kSaved);
   const std::string stored = StoredConvention();
   EXPECT_TRUE(db::LooksEnciphered(stored));
   EXPECT_EQ(

@@ -281,7 +281,7 @@ void FrmLiLun::LoadContent() {
   txt_ping_xi_->clear();
 
   const results::LiLunContent content =
-      results::LoadLiLunContent(session_, bank_.get(), question_no_);
+      results::LoadLiLunContent(session_.Grading(), bank_.get(), question_no_);
   if (content.record_no) text1_->setText(Q(*content.record_no));
   if (content.title) {
     FillDocument(*rtf_face_->document(), *content.title);
@@ -332,7 +332,7 @@ void FrmLiLun::Navigate(int button) {
 void FrmLiLun::SaveAnswer() {
   if (playing_) return;
   const results::SaveResult result = results::SaveStandardAnswer(
-      session_, question_no_, rtf_analysis_->toPlainText().toStdString());
+      session_.Grading(), question_no_, rtf_analysis_->toPlainText().toStdString());
   if (result == results::SaveResult::kFailed) {
     services_.inform(QStringLiteral("评分"), QStringLiteral("评分约定未能保存，原因已记入日志。"));
   } else if (result == results::SaveResult::kSaved) {

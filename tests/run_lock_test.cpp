@@ -72,29 +72,40 @@ class RunLockTest : public ::testing::Test {
   std::vector<std::string> hand_ins_;
 };
 
-TEST_F(RunLockTest, TwoRunsStartedTogetherScoreLikeOneRun) {
-  // The graders take a moment, so that the two runs would overlap for the
-  // whole grading pass if they did not take turns.
+TEST_F(RunLockTest, RunsStartedTogetherScoreLikeOneRun) {
+  // The graders take a moment, so that runs would overlap for the whole
+  // grading pass if they did not take turns.
   Exam single = MakeSample("single");
   e2e::SlowDownGraders(single, "0.2");
-  Exam shared{root_ / "shared"};
-  e2e::CopyExam(single.root, shared.root);
-
   ListenAsShell();
   ASSERT_EQ(Finish(StartPingfen(single)), 0);
   ASSERT_EQ(HandIns().size(), 1u);
   const std::string one_run = HandIns()[0];
 
-  ProcessHandle first = StartPingfen(shared);
-  ProcessHandle second = StartPingfen(shared);
-  EXPECT_EQ(Finish(first), 0);
-  EXPECT_EQ(Finish(second), 0);
+  // Overlapping runs do not always collide; a few rounds make a collision
+  // all but certain without the lock.
+  constexpr int kRounds = 5;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Exam shared{root_ / ("shared-" + std::to_string(round))};
+    e2e::CopyExam(single.root, shared.root);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      hand_ins_.clear();
+    }
+    std::vector<ProcessHandle> runs;
+    for (int i = 0; i < 3; ++i) runs.push_back(StartPingfen(shared));
+    for (ProcessHandle run : runs) EXPECT_EQ(Finish(run), 0);
 
-  EXPECT_THAT(HandIns(), ::testing::ElementsAre(one_run, one_run, one_run));
-  for (const char* table : {"tbl_AnalysisPaper", "tbl_Account"}) {
-    EXPECT_EQ(shared.Scores(table), single.Scores(table)) << table;
+    EXPECT_THAT(HandIns(), ::testing::ElementsAre(one_run, one_run, one_run));
+    for (const char* table : {"tbl_AnalysisPaper", "tbl_Account"}) {
+      EXPECT_EQ(shared.Scores(table), single.Scores(table)) << table;
+    }
+    for (const auto& [file, verdict] : shared.IntegrityVerdicts()) {
+      EXPECT_EQ(verdict, "ok") << file;
+    }
+    if (HasFailure()) break;
   }
-  for (const auto& [file, verdict] : shared.IntegrityVerdicts()) EXPECT_EQ(verdict, "ok") << file;
 }
 
 // Another run keeps the grading folder or the program folder past the set

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -121,35 +119,29 @@ TEST(LinuxFolderLockTest, StartedProgramsDoNotInheritTheLock) {
   platform.TerminateProcess(child);
 }
 
-// Another process's lock is waited for in real time and taken once it ends.
+// Another process's lock (util-linux flock(1) on the same file) is waited
+// for in real time and taken once that process ends.
 TEST(LinuxFolderLockTest, WaitsForAnotherProcessToLetGo) {
   ScopedTempFolder temp;
   LinuxPlatform platform;
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t holder = ::fork();
-  ASSERT_GE(holder, 0);
-  if (holder == 0) {
-    LinuxPlatform own;
-    FolderLockResult lock = own.LockFolders({temp.path()}, 0ms);
-    char byte = lock.lock ? 1 : 0;
-    (void)!::write(ready[1], &byte, 1);
-    ::usleep(300 * 1000);
-    ::_exit(0);
+  const std::string lock_file = temp.Sub(kFolderLockFileName);
+  ProcessHandle holder = platform.StartProcess("flock", {lock_file, "sleep", "0.5"}, true);
+  ASSERT_TRUE(holder);
+  bool taken_by_holder = false;
+  for (int tries = 0; tries < 100 && !taken_by_holder; ++tries) {
+    taken_by_holder =
+        platform.LockFolders({temp.path()}, 0ms).failure == FolderLockFailure::kTimedOut;
+    if (!taken_by_holder) platform.Sleep(5ms);
   }
-  ::close(ready[1]);
-  char byte = 0;
-  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-  ::close(ready[0]);
-  ASSERT_EQ(byte, 1);
+  ASSERT_TRUE(taken_by_holder);
 
-  EXPECT_EQ(platform.LockFolders({temp.path()}, 50ms).failure, FolderLockFailure::kTimedOut);
   const std::int64_t start = platform.MonotonicMs();
+  EXPECT_EQ(platform.LockFolders({temp.path()}, 50ms).failure, FolderLockFailure::kTimedOut);
+  EXPECT_GE(platform.MonotonicMs() - start, 50);
   FolderLockResult taken = platform.LockFolders({temp.path()}, 10s);
   EXPECT_EQ(taken.failure, FolderLockFailure::kNone);
   EXPECT_LT(platform.MonotonicMs() - start, 5000);
-  int status = 0;
-  ::waitpid(holder, &status, 0);
+  platform.WaitProcess(holder, 10s);
 }
 
 }  // namespace

@@ -117,6 +117,12 @@ TEST_F(CrashConsistencyTest, KilledRunLeavesIntactDatabasesAndGradingAgainScores
   const Outcome expected = Read(reference);
   ASSERT_FALSE(expected.paper.empty());
   ASSERT_EQ(expected.hand_in.rfind("交卷|", 0), 0u) << expected.hand_in;
+  // The check below covers at least every database the run opens.
+  const auto databases = reference.IntegrityVerdicts();
+  for (const char* file :
+       {"grading/analysis.mdb", "grading/pbase.mdb", "sysdata/info.mdb", "program/torvex.mdb"}) {
+    ASSERT_EQ(databases.count(file), 1u) << file;
+  }
 
   int killed_while_running = 0;
   int failed_points = 0;

@@ -58,8 +58,10 @@ std::optional<std::string> OpenGradingDatabase(Session& session) {
     session.GradingDb = db::Database::Open(session.platform.NativePath(path));
     return std::nullopt;
   } catch (const Error& e) {
+    session.RunLock.reset();  // the form must not keep the folders while it waits
     return e.description();
   } catch (const std::exception& e) {
+    session.RunLock.reset();
     return std::string(e.what());
   }
 }

@@ -139,6 +139,17 @@ TEST_F(ManualStartTest, EachRunHoldsItsFoldersAndABusyFolderIsReported) {
   EXPECT_EQ(view_.messages[0].rfind("评分|评分文件夹 " + grading_, 0), 0u) << view_.messages[0];
 
   other_run.lock.reset();
+  // A grading database that does not open leaves the folders free while the
+  // form waits for the operator.
+  StartChoice broken = Choice("1000");
+  broken.grading_folder = platform_.Root() + "/broken";
+  platform_.CreateFolders(broken.grading_folder);
+  ASSERT_TRUE(platform_.WriteFile(broken.grading_folder + "/analysis.mdb", "garbage"));
+  view_.choices = {broken};
+  EXPECT_EQ(RunManualStart(session_, view_, grade), exitcode::kOk);
+  EXPECT_FALSE(session_.RunLock);
+  EXPECT_TRUE(platform_.LockFolders({program_}, std::chrono::milliseconds(0)).lock);
+
   view_.choices = {Choice("1001"), Choice("1002")};
   EXPECT_EQ(RunManualStart(session_, view_, grade), exitcode::kOk);
   EXPECT_EQ(graded, (std::vector<std::string>{"1001", "1002"}));

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "dbengine/database.h"
+#include "runcontrol/run_lock.h"
 #include "runtime/error.h"
 #include "runtime/exit_codes.h"
 #include "session/session.h"
@@ -34,6 +35,7 @@ void ResetRunState(Session& session) {
     }
     session.GradingDb.reset();
   }
+  session.RunLock.reset();
   session.context.ScoreLine.clear();
   session.GraderTable.clear();
   session.RecycleBinRequested = false;
@@ -52,11 +54,14 @@ std::optional<std::string> OpenGradingDatabase(Session& session) {
   try {
     if (!session.platform.FileExists(path))
       throw Error(err::kFileNotFound, "没有用于评分的数据库: " + path);
+    if (std::optional<std::string> busy = LockRunFolders(session)) return busy;
     session.GradingDb = db::Database::Open(session.platform.NativePath(path));
     return std::nullopt;
   } catch (const Error& e) {
+    session.RunLock.reset();  // the form must not keep the folders while it waits
     return e.description();
   } catch (const std::exception& e) {
+    session.RunLock.reset();
     return std::string(e.what());
   }
 }

@@ -7,6 +7,7 @@
 #include "runcontrol/hand_in.h"
 #include "runcontrol/testing/main_fixture.h"
 #include "runtime/exit_codes.h"
+#include "runtime/settings.h"
 
 namespace pingfen {
 namespace {
@@ -111,6 +112,48 @@ TEST_F(ManualStartTest, ChoiceFillsTheRunContext) {
   EXPECT_TRUE(context.SubjectiveOnly);
   EXPECT_EQ(context.ExamineeFolder, "/ks/");
   EXPECT_EQ(context.GradingFolder, "/pf");
+}
+
+// Each examinee's run has the grading and program folders to itself, from
+// the database's opening to the run's end; a folder another run keeps is
+// reported on the form instead of graded.
+TEST_F(ManualStartTest, EachRunHoldsItsFoldersAndABusyFolderIsReported) {
+  settings_.Set(key::kRunLockTimeoutSeconds, "2");
+  std::vector<std::string> graded;
+  const auto grade = [&](Session& session) {
+    graded.push_back(session.context.AdmissionNo);
+    for (const std::string& folder : {grading_, program_}) {
+      EXPECT_EQ(session.platform.LockFolders({folder}, std::chrono::milliseconds(0)).failure,
+                FolderLockFailure::kTimedOut)
+          << folder << " is not held while " << session.context.AdmissionNo << " is graded";
+    }
+  };
+
+  FolderLockResult other_run = platform_.LockFolders({grading_}, std::chrono::milliseconds(0));
+  ASSERT_TRUE(other_run.lock);
+  view_.choices = {Choice("1001")};
+  EXPECT_EQ(RunManualStart(session_, view_, grade), exitcode::kOk);
+  EXPECT_TRUE(graded.empty());
+  EXPECT_EQ(platform_.TotalSlept(), std::chrono::seconds(2));
+  ASSERT_EQ(view_.messages.size(), 1u);
+  EXPECT_EQ(view_.messages[0].rfind("评分|评分文件夹 " + grading_, 0), 0u) << view_.messages[0];
+
+  other_run.lock.reset();
+  // A grading database that does not open leaves the folders free while the
+  // form waits for the operator.
+  StartChoice broken = Choice("1000");
+  broken.grading_folder = platform_.Root() + "/broken";
+  platform_.CreateFolders(broken.grading_folder);
+  ASSERT_TRUE(platform_.WriteFile(broken.grading_folder + "/analysis.mdb", "garbage"));
+  view_.choices = {broken};
+  EXPECT_EQ(RunManualStart(session_, view_, grade), exitcode::kOk);
+  EXPECT_FALSE(session_.RunLock);
+  EXPECT_TRUE(platform_.LockFolders({program_}, std::chrono::milliseconds(0)).lock);
+
+  view_.choices = {Choice("1001"), Choice("1002")};
+  EXPECT_EQ(RunManualStart(session_, view_, grade), exitcode::kOk);
+  EXPECT_EQ(graded, (std::vector<std::string>{"1001", "1002"}));
+  EXPECT_FALSE(session_.RunLock);
 }
 
 TEST_F(ManualStartTest, EmptyNumberRefusalAndMissingDatabaseReturnToTheForm) {

@@ -105,6 +105,13 @@ class LinuxPlatform : public Platform {
   // other volumes are left alone.
   bool EmptyRecycleBin() override;
 
+  // ---- locks (linux_locks.cpp) ---------------------------------------------
+  // flock(2) on the lock files, polled every kFolderLockPollMs while waiting
+  // through Sleep and MonotonicMs (so a subclass's clock applies).
+  FolderLockResult LockFolders(const std::vector<std::string>& folders,
+                               std::chrono::milliseconds wait) override;
+  static constexpr int kFolderLockPollMs = 50;
+
   // ---- special folders (linux_paths.cpp) -----------------------------------
   std::string DesktopFolder() const override;
   std::string ProgramsFolder() const override;

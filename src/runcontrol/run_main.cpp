@@ -6,6 +6,7 @@
 
 #include "runcontrol/command_line.h"
 #include "runcontrol/exam_level.h"
+#include "runcontrol/run_lock.h"
 #include "runcontrol/setup_table.h"
 #include "runtime/error.h"
 #include "runtime/exit_codes.h"
@@ -51,6 +52,9 @@ int CommandLineRun(Session& session, const std::vector<std::string>& fields, Mai
     session.log.createlog(logcode::kNoGradingDatabase, "没有用于评分的数据库");
     return exitcode::kFatal;
   }
+  // The folders are this run's alone from before the first database access
+  // (answer generation included) until the process ends.
+  if (LockRunFolders(session)) return exitcode::kFolderBusy;
   session.GradingDb = db::Database::Open(session.platform.NativePath(database_path));
 
   // Generation comes before fields 6 to 18 are read, so it always covers

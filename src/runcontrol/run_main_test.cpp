@@ -4,6 +4,7 @@
 
 #include "runcontrol/testing/main_fixture.h"
 #include "runtime/exit_codes.h"
+#include "runtime/settings.h"
 
 namespace pingfen {
 namespace {
@@ -166,6 +167,55 @@ TEST_F(RunMainTest, ProcessEndInsideAHookBecomesTheStatus) {
     int RunGrading(Session&) override { throw ProcessEnd(0); }
   } hooks;
   EXPECT_EQ(RunMain(session_, Line("1,0"), hooks), 0);
+}
+
+// Another run holding the grading or the program folder: this one waits the
+// set time, then ends before it touches any database.
+TEST_F(RunMainTest, FolderHeldByAnotherRunEndsBusyWithoutGrading) {
+  MakeGradingDatabase();
+  struct Case {
+    std::string held;
+    const char* timeout_setting;  // nullptr: the default
+    std::chrono::seconds waited;
+    const char* named;
+  } cases[] = {{grading_, nullptr, std::chrono::seconds(120), "评分文件夹"},
+               {program_, "3", std::chrono::seconds(3), "程序文件夹"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.held);
+    if (c.timeout_setting) settings_.Set(key::kRunLockTimeoutSeconds, c.timeout_setting);
+    FolderLockResult other = platform_.LockFolders({c.held}, std::chrono::milliseconds(0));
+    ASSERT_TRUE(other.lock);
+    platform_.RemoveFile(examinee_ + "/KRScore.log");
+    const auto slept_before = platform_.TotalSlept();
+    RecordingHooks hooks;
+    EXPECT_EQ(RunMain(session_, Line("1,create"), hooks), exitcode::kFolderBusy);
+    EXPECT_EQ(platform_.TotalSlept() - slept_before, c.waited);
+    EXPECT_FALSE(hooks.generated);
+    EXPECT_FALSE(hooks.graded);
+    EXPECT_FALSE(session_.GradingDb);
+    EXPECT_EQ(RunLogText().rfind("9009,\"" + std::string(c.named) + " " + c.held, 0), 0u)
+        << RunLogText();
+    EXPECT_NE(RunLogText().find("等待" + std::to_string(c.waited.count()) + "秒"),
+              std::string::npos);
+  }
+}
+
+TEST_F(RunMainTest, BothFoldersStayHeldWhileTheRunGrades) {
+  MakeGradingDatabase();
+  struct ProbingHooks : RecordingHooks {
+    int RunGrading(Session& session) override {
+      for (const std::string& folder :
+           {session.context.GradingFolder, session.platform.ProgramFolder()}) {
+        held.push_back(
+            session.platform.LockFolders({folder}, std::chrono::milliseconds(0)).failure ==
+            FolderLockFailure::kTimedOut);
+      }
+      return 0;
+    }
+    std::vector<bool> held;
+  } hooks;
+  EXPECT_EQ(RunMain(session_, Line("1,0"), hooks), 0);
+  EXPECT_EQ(hooks.held, (std::vector<bool>{true, true}));
 }
 
 TEST_F(RunMainTest, ShortLineAsksForTheAccessCode) {

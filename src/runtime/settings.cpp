@@ -49,6 +49,7 @@ const std::map<std::string, std::string>& DefaultTable() {
       {key::kUploadMaxReplyBytes, "1048576"},
       {key::kExamWindowPauseMs, "5000"},
       {key::kWaitScreen, "1"},
+      {key::kRunLockTimeoutSeconds, "120"},
   };
   return table;
 }

@@ -84,6 +84,9 @@ inline constexpr const char* kUploadConnectTimeoutSeconds = "UploadConnectTimeou
 inline constexpr const char* kUploadTimeoutSeconds = "UploadTimeoutSeconds";                // 30
 inline constexpr const char* kUploadMaxReplyBytes = "UploadMaxReplyBytes";                  // 1 MiB
 inline constexpr const char* kExamWindowPauseMs = "ExamWindowPauseMs";                      // 5000
+// How long a run waits for another run to let go of its grading folder or
+// program folder before it gives up.
+inline constexpr const char* kRunLockTimeoutSeconds = "RunLockTimeoutSeconds";  // 120
 // A run on a display shows the wait screen while it grades, a silent run too.
 inline constexpr const char* kWaitScreen = "WaitScreen";  // 1
 // The same keys under their descriptive names.

@@ -30,6 +30,9 @@ struct Session {
   RunContext context;
   RunLog log;
 
+  // The grading and program folders held for this run (declared before the
+  // database so that it is released after the database closes).
+  std::unique_ptr<FolderLock> RunLock;
   std::unique_ptr<db::Database> GradingDb;
 
   // Run-wide state the grading run keeps between its steps.

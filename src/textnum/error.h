@@ -74,6 +74,8 @@ inline constexpr int kStatisticsError = 9004;        // "出现" + type + "评�
 inline constexpr int kStatisticsFailed = 9006;    // "统计出现错误,导致系统异常退出"
 inline constexpr int kNoGradingDatabase = 9007;   // "没有用于评分的数据库"
 inline constexpr int kQuestionBankFailed = 9008;  // "题库出错,无法打开题库"
+// A run that cannot have its grading and program folders to itself.
+inline constexpr int kRunLockFailed = 9009;
 }  // namespace logcode
 
 class Error : public std::runtime_error {

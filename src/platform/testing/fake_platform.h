@@ -28,6 +28,8 @@
 //   special      Desktop, Programs, System, Temp, Program and RecycleBin
 //   folders      folders under the root, created by the constructor.
 //   environment  an in-memory map (SetEnv); the real environment is not read.
+//   locks        LockFolders is the Linux implementation's (real flock on
+//                lock files under the root); its waits run on the fake clock.
 //
 // Typical use:
 //

@@ -1,0 +1,34 @@
+#include "runcontrol/run_lock.h"
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "platform/platform.h"
+#include "runtime/settings.h"
+#include "session/session.h"
+#include "textnum/error.h"
+
+namespace pingfen {
+
+std::optional<std::string> LockRunFolders(Session& session) {
+  const std::string grading_folder = session.context.GradingFolder;
+  const std::string program_folder = session.platform.ProgramFolder();
+  const long seconds = std::max(0L, session.settings.GetInt(key::kRunLockTimeoutSeconds));
+  FolderLockResult result =
+      session.platform.LockFolders({grading_folder, program_folder}, std::chrono::seconds(seconds));
+  if (result.lock) {
+    session.RunLock = std::move(result.lock);
+    return std::nullopt;
+  }
+  const std::string which = (result.folder == grading_folder ? "评分文件夹" : "程序文件夹") +
+                            std::string(" ") + result.folder;
+  std::string text =
+      result.failure == FolderLockFailure::kTimedOut
+          ? which + " 正被另一个评分程序使用,等待" + std::to_string(seconds) + "秒后未能评分"
+          : "无法锁定" + which + ": " + result.detail;
+  session.log.createlog(logcode::kRunLockFailed, text);
+  return text;
+}
+
+}  // namespace pingfen

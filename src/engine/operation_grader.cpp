@@ -311,10 +311,15 @@ GraderResult ExternalOperationGrader::RunExternalGrader(
     for (;;) {
       run.log.createlog(logcode::kGraderTrace, start.log_text);
       if (start.sets_keyboard) SetKeyboardLayout(platform, kEnglishUsLayout, 1);
+      // Nothing older than this start may count as its result.
       ClearExchangeFiles(platform, folders);
       ProcessHandle process;
       if (!start.program_path.empty()) {
-        process = RunProgram(platform, start.program_path, start.argument, false);
+        // Whatever the grader starts ends with it (the wait and the
+        // termination below end its whole process group), so nothing of it
+        // can write the exchange files once its result has been read.
+        process = RunProgram(platform, start.program_path, start.argument, false,
+                             ProcessGroupEnd::kWithProgram);
       }
       if (!process) return {0.0f, opmsg::CannotStartNote(program)};
 

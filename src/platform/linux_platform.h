@@ -54,6 +54,9 @@ struct LinuxPlatformOptions {
   // looked up at every call.
   std::string windows_folder;
 
+  // How long a process group asked to end may take before it is killed.
+  std::chrono::milliseconds process_group_grace{300};
+
   // Layout reported before any ActivateKeyboardLayout (English (US)).
   std::uint32_t initial_keyboard_layout = 0x04090409;
 
@@ -121,7 +124,8 @@ class LinuxPlatform : public Platform {
 
   // ---- processes (linux_processes.cpp) ---------------------------------------
   ProcessHandle StartProcess(const std::string& program, const std::vector<std::string>& args,
-                             bool hidden, const std::string& working_folder = {}) override;
+                             bool hidden, const std::string& working_folder = {},
+                             ProcessGroupEnd group_end = ProcessGroupEnd::kNever) override;
   WaitOutcome WaitProcess(ProcessHandle process, std::chrono::milliseconds timeout) override;
   bool TerminateProcess(ProcessHandle process) override;
   std::vector<int> FindProcessesByName(const std::vector<std::string>& names) const override;
@@ -172,6 +176,7 @@ class LinuxPlatform : public Platform {
   struct Child {
     bool reaped = false;
     int exit_code = -1;
+    ProcessGroupEnd group_end = ProcessGroupEnd::kNever;
   };
   // Records a reaped child's status; caller holds children_mutex_.
   void RecordExit(int pid, int wait_status);

@@ -102,9 +102,10 @@ bool FakePlatform::SetSystemDate(int year, int month, int day) {
 
 ProcessHandle FakePlatform::StartProcess(const std::string& program,
                                          const std::vector<std::string>& args, bool hidden,
-                                         const std::string& working_folder) {
+                                         const std::string& working_folder,
+                                         ProcessGroupEnd group_end) {
   FakeProcessScript script = script_ ? script_(program, args) : FakeProcessScript{};
-  FakeProcessStart start{program, args, hidden, working_folder, 0};
+  FakeProcessStart start{program, args, hidden, working_folder, 0, group_end};
   if (script.start_fails) {
     starts_.push_back(std::move(start));
     return {};

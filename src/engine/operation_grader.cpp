@@ -90,10 +90,20 @@ void LogGraderRunError(const GradingContext& run, int number, const std::string&
 }
 
 // Copies the examinee's mail database "outlook<n>.mdb" into the staging
-// folder as "outlook.mdb", the file a mail grader inspects.
+// folder as "outlook.mdb", the file a mail grader inspects. The staging
+// folder lies in the examinee folder, where anybody may have planted a link
+// in its place: a link is removed (never its target) and a real folder made,
+// so that neither the copy nor the exchange files it holds reach elsewhere.
 void StageMailDatabase(const GradingContext& run, const std::string& staging_folder,
                        std::int32_t staging_number) {
   Platform& platform = run.platform;
+  if (platform.IsSymlink(staging_folder)) {
+    const bool removed = platform.RemoveFile(staging_folder);
+    run.log.createlog(logcode::kGraderTrace, "邮件评分文件夹" + staging_folder +
+                                                 (removed ? "是符号链接，已删除该链接并改建为文件夹"
+                                                          : "是符号链接，无法删除，本题不评分"));
+    if (!removed) throw Error(err::kPathFileAccess);
+  }
   if (!platform.FolderExists(staging_folder) && !platform.CreateFolders(staging_folder)) {
     throw Error(err::kPathNotFound);
   }

@@ -156,7 +156,7 @@ bool FakePlatform::TerminateProcess(ProcessHandle process) {
     return false;
   }
   found->second.finished = true;
-  found->second.script.exit_code = 128 + 9;  // as a SIGKILL ends it on Linux
+  found->second.script.exit_code = 128 + 15;  // as SIGTERM ends it on Linux
   terminated_.push_back(process.id);
   return true;
 }

@@ -4,7 +4,9 @@
 //   DOS attributes   xattr user.DOSATTRIB ("0x22"); R mirrors the write bits
 //   creation time    statx birth time, overridden by xattr user.pingfen.btime
 //   recycle bin      freedesktop.org Trash of the volume holding the path
-//   processes        posix_spawn with an argv (never a shell), pidfd waits
+//   processes        posix_spawn with an argv (never a shell), a process
+//                    group per child, pidfd waits; office programs looked
+//                    for among this user's login session (proc_entries.h)
 //   windows          Unix-domain stream sockets in the windows folder, one
 //                    per title (see window_socket.h and window_listener.h)
 //   clipboard        the file "clipboard" in the windows folder
@@ -129,7 +131,7 @@ class LinuxPlatform : public Platform {
   WaitOutcome WaitProcess(ProcessHandle process, std::chrono::milliseconds timeout) override;
   bool TerminateProcess(ProcessHandle process) override;
   std::vector<int> FindProcessesByName(const std::vector<std::string>& names) const override;
-  // Refuses pids <= 1 and this process itself.
+  // Refuses pids <= 1, this process itself and another real user's process.
   bool KillProcess(int pid) override;
 
   // ---- windows and messages (linux_windows.cpp) ------------------------------

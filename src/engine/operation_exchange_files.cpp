@@ -31,6 +31,12 @@ std::optional<std::string> FindFirst(const Platform& platform,
 }
 
 std::string ReadAndDelete(Platform& platform, const std::string& path) {
+  // A grader writes its files; a link in their place was planted. What it
+  // points at is never read: the notes are shown to the examinee.
+  if (platform.IsSymlink(path)) {
+    platform.RemoveFile(path);
+    throw Error(err::kPathFileAccess);
+  }
   std::optional<std::string> bytes = platform.ReadFile(path);
   platform.RemoveFile(path);
   if (!bytes) throw Error(err::kPathFileAccess);
@@ -131,10 +137,14 @@ std::string TakeGraderNotes(Platform& platform, const ExchangeFolders& folders,
 }
 
 void ClearExchangeFiles(Platform& platform, const ExchangeFolders& folders) {
-  for (std::string_view name : {kScoreFileName, kNotesFileName}) {
-    for (const std::string& folder : Places(folders, true)) {
-      while (auto path = FindFileNoCase(platform, folder, name)) {
-        if (!platform.RemoveFile(*path)) break;
+  // Links (dangling ones too, through which a grader would write elsewhere)
+  // and other non-folders named like an exchange file go as well.
+  for (const std::string& folder : Places(folders, true)) {
+    for (const DirEntry& entry : platform.ListFolder(folder)) {
+      if (entry.is_folder && !entry.is_symlink) continue;
+      if (textnum::EqualsNoCase(entry.name, kScoreFileName) ||
+          textnum::EqualsNoCase(entry.name, kNotesFileName)) {
+        platform.RemoveFile(JoinPath(folder, entry.name));
       }
     }
   }

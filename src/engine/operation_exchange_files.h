@@ -38,7 +38,8 @@ std::string NotesFromFile(std::string_view bytes, const std::string& code_page,
 // then staged mail folder): its first line, blanks around ignored, read as a
 // number. nullopt when no score file exists. A first line that is not a
 // number throws Error 13, one that does not fit (ScoreFits) Error 6; the file is
-// deleted before either.
+// deleted before either. A symbolic link in place of the file is deleted
+// unread: Error 75 (the same for the notes file).
 std::optional<float> TakeGraderScore(Platform& platform, const ExchangeFolders& folders);
 
 // Reads and deletes the notes file (program folder, then examinee folder):
@@ -49,8 +50,9 @@ std::optional<float> TakeGraderScore(Platform& platform, const ExchangeFolders& 
 std::string TakeGraderNotes(Platform& platform, const ExchangeFolders& folders,
                             const std::string& code_page, std::uint64_t max_bytes);
 
-// Deletes the score and notes files left in any of the places, so that a
-// grader that writes nothing can never be credited with an older result.
+// Deletes the score and notes files left in any of the places (and any link
+// of those names), so that a grader that writes nothing can never be
+// credited with an older result, nor write through a planted link.
 void ClearExchangeFiles(Platform& platform, const ExchangeFolders& folders);
 
 }  // namespace pingfen

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -141,6 +142,27 @@ TEST_F(ExchangeFilesTest, LongNotesAreCutAndSaySo) {
     EXPECT_EQ(TakeGraderNotes(platform_, folders_, "GB18030", c.cap), c.notes) << c.name;
     EXPECT_FALSE(platform_.FileExists(folders_.examinee + "Err.dat")) << c.name;
   }
+}
+
+// A link planted in place of an exchange file: its target is neither read
+// (the notes reach the examinee) nor written through by the next grader.
+TEST_F(ExchangeFilesTest, PlantedLinksAreNeverFollowed) {
+  const std::string secret = platform_.Root() + "/secret.txt";
+  platform_.WriteFile(secret, "5\r\nsecret line\r\n");
+  for (const char* name : {"score.dat", "Err.dat"}) {
+    std::filesystem::create_symlink(secret, folders_.examinee + name);
+  }
+  EXPECT_EQ(ErrorOf([&] { TakeGraderScore(platform_, folders_); }), err::kPathFileAccess);
+  EXPECT_EQ(ErrorOf([&] { TakeGraderNotes(platform_, folders_, "GB18030", kCap); }),
+            err::kPathFileAccess);
+  EXPECT_EQ(platform_.ListFolder(folders_.examinee).size(), 1u);  // UseOutlook only
+
+  std::filesystem::create_symlink(platform_.Root() + "/nowhere", folders_.examinee + "SCORE.DAT");
+  std::filesystem::create_symlink(secret, folders_.staging + "/err.dat");
+  ClearExchangeFiles(platform_, folders_);
+  EXPECT_FALSE(platform_.IsSymlink(folders_.examinee + "SCORE.DAT"));
+  EXPECT_FALSE(platform_.IsSymlink(folders_.staging + "/err.dat"));
+  EXPECT_EQ(platform_.ReadFile(secret), "5\r\nsecret line\r\n");
 }
 
 TEST_F(ExchangeFilesTest, ClearRemovesEveryLeftoverInAnyLetterCase) {

@@ -90,10 +90,20 @@ void LogGraderRunError(const GradingContext& run, int number, const std::string&
 }
 
 // Copies the examinee's mail database "outlook<n>.mdb" into the staging
-// folder as "outlook.mdb", the file a mail grader inspects.
+// folder as "outlook.mdb", the file a mail grader inspects. The staging
+// folder lies in the examinee folder, where anybody may have planted a link
+// in its place: a link is removed (never its target) and a real folder made,
+// so that neither the copy nor the exchange files it holds reach elsewhere.
 void StageMailDatabase(const GradingContext& run, const std::string& staging_folder,
                        std::int32_t staging_number) {
   Platform& platform = run.platform;
+  if (platform.IsSymlink(staging_folder)) {
+    const bool removed = platform.RemoveFile(staging_folder);
+    run.log.createlog(logcode::kGraderTrace, "邮件评分文件夹" + staging_folder +
+                                                 (removed ? "是符号链接，已删除该链接并改建为文件夹"
+                                                          : "是符号链接，无法删除，本题不评分"));
+    if (!removed) throw Error(err::kPathFileAccess);
+  }
   if (!platform.FolderExists(staging_folder) && !platform.CreateFolders(staging_folder)) {
     throw Error(err::kPathNotFound);
   }
@@ -311,10 +321,15 @@ GraderResult ExternalOperationGrader::RunExternalGrader(
     for (;;) {
       run.log.createlog(logcode::kGraderTrace, start.log_text);
       if (start.sets_keyboard) SetKeyboardLayout(platform, kEnglishUsLayout, 1);
+      // Nothing older than this start may count as its result.
       ClearExchangeFiles(platform, folders);
       ProcessHandle process;
       if (!start.program_path.empty()) {
-        process = RunProgram(platform, start.program_path, start.argument, false);
+        // Whatever the grader starts ends with it (the wait and the
+        // termination below end its whole process group), so nothing of it
+        // can write the exchange files once its result has been read.
+        process = RunProgram(platform, start.program_path, start.argument, false,
+                             ProcessGroupEnd::kWithProgram);
       }
       if (!process) return {0.0f, opmsg::CannotStartNote(program)};
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -585,6 +586,38 @@ TEST_F(OperationGraderTest, MailConventionStagesTheExamineeMailDatabase) {
   EXPECT_EQ(calls_[0].folder, staging + "/");
   EXPECT_EQ(ScoreOf(7), "5");
   EXPECT_THAT(Log("KRScore.log"), HasSubstr("mailping.exe--->" + staging + "/`"));
+}
+
+// A "UseOutlook" link planted in the examinee folder must not carry the
+// staged copy or the exchange-file clean-up to the folder it points at.
+TEST_F(OperationGraderTest, APlantedMailStagingLinkIsReplacedByAFolder) {
+  const std::string staging = examinee_ + "UseOutlook";
+  const std::string elsewhere = platform_.Root() + "/elsewhere";
+  const std::map<std::string, std::string> outside = {
+      {"outlook.mdb", "someone's mail"}, {"score.dat", "7"}, {"Err.dat", "notes"}};
+  platform_.CreateFolders(elsewhere);
+  for (const auto& [name, bytes] : outside) platform_.WriteFile(elsewhere + "/" + name, bytes);
+  std::filesystem::create_directory_symlink(elsewhere, staging);
+  platform_.WriteFile(examinee_ + "outlook7.mdb", "mail data");
+  AddGrader("mailping.exe", [this, staging](const GraderCall& call) {
+    FakeProcessScript script;
+    script.effect = [this, staging, call] {
+      auto staged = platform_.ReadFile(staging + "/outlook.mdb");
+      platform_.WriteFile(call.folder + "score.dat", staged == "mail data" ? "5" : "0");
+    };
+    return script;
+  });
+  AddQuestion(7, kWordType, "5", "check outlook.mdb inbox");
+  Grade("mailping.exe");
+
+  EXPECT_EQ(ScoreOf(7), "5");
+  EXPECT_FALSE(platform_.IsSymlink(staging));
+  EXPECT_TRUE(platform_.FolderExists(staging));
+  for (const auto& [name, bytes] : outside) {
+    EXPECT_EQ(platform_.ReadFile(elsewhere + "/" + name), bytes) << name;
+  }
+  EXPECT_EQ(platform_.ListFolder(elsewhere).size(), outside.size());
+  EXPECT_THAT(Log("KRScore.log"), HasSubstr(staging + "是符号链接"));
 }
 
 TEST_F(OperationGraderTest, MissingMailDatabaseIsAGraderError) {

@@ -4,7 +4,9 @@
 //   DOS attributes   xattr user.DOSATTRIB ("0x22"); R mirrors the write bits
 //   creation time    statx birth time, overridden by xattr user.pingfen.btime
 //   recycle bin      freedesktop.org Trash of the volume holding the path
-//   processes        posix_spawn with an argv (never a shell), pidfd waits
+//   processes        posix_spawn with an argv (never a shell), a process
+//                    group per child, pidfd waits; office programs looked
+//                    for among this user's login session (proc_entries.h)
 //   windows          Unix-domain stream sockets in the windows folder, one
 //                    per title (see window_socket.h and window_listener.h)
 //   clipboard        the file "clipboard" in the windows folder
@@ -53,6 +55,9 @@ struct LinuxPlatformOptions {
   // $XDG_RUNTIME_DIR/pingfen-windows, else /tmp/pingfen-windows-<uid>,
   // looked up at every call.
   std::string windows_folder;
+
+  // How long a process group asked to end may take before it is killed.
+  std::chrono::milliseconds process_group_grace{300};
 
   // Layout reported before any ActivateKeyboardLayout (English (US)).
   std::uint32_t initial_keyboard_layout = 0x04090409;
@@ -128,11 +133,12 @@ class LinuxPlatform : public Platform {
 
   // ---- processes (linux_processes.cpp) ---------------------------------------
   ProcessHandle StartProcess(const std::string& program, const std::vector<std::string>& args,
-                             bool hidden, const std::string& working_folder = {}) override;
+                             bool hidden, const std::string& working_folder = {},
+                             ProcessGroupEnd group_end = ProcessGroupEnd::kNever) override;
   WaitOutcome WaitProcess(ProcessHandle process, std::chrono::milliseconds timeout) override;
   bool TerminateProcess(ProcessHandle process) override;
   std::vector<int> FindProcessesByName(const std::vector<std::string>& names) const override;
-  // Refuses pids <= 1 and this process itself.
+  // Refuses pids <= 1, this process itself and another real user's process.
   bool KillProcess(int pid) override;
 
   // ---- windows and messages (linux_windows.cpp) ------------------------------
@@ -179,6 +185,7 @@ class LinuxPlatform : public Platform {
   struct Child {
     bool reaped = false;
     int exit_code = -1;
+    ProcessGroupEnd group_end = ProcessGroupEnd::kNever;
   };
   // Records a reaped child's status; caller holds children_mutex_.
   void RecordExit(int pid, int wait_status);

@@ -1,8 +1,10 @@
-// Child processes: posix_spawn with an argument vector (never a shell),
-// waits bounded by a deadline through a pidfd, SIGKILL on termination. The
-// platform remembers the status of every child it reaped, so a stale handle
-// can never signal a recycled pid.
-#include <dirent.h>
+// Child processes: posix_spawn with an argument vector (never a shell), each
+// child the leader of a process group of its own; waits bounded by a
+// deadline through a pidfd; a group is ended with SIGTERM, a short grace,
+// then SIGKILL. The platform remembers the status of every child it reaped,
+// so a stale handle can never signal a recycled pid, and a group is only
+// signalled while its leader is still unreaped: its id then cannot name
+// anybody else's group.
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -17,6 +19,7 @@
 
 #include "platform/linux_platform.h"
 #include "platform/linux_util.h"
+#include "platform/proc_entries.h"
 #include "textnum/textnum.h"
 
 extern char** environ;
@@ -84,6 +87,30 @@ std::vector<char*> ChildEnvironment() {
   return variables;
 }
 
+// Waits until no process of the group runs (zombies aside) or the time is up.
+bool AwaitGroupEnd(int group, std::chrono::milliseconds limit) {
+  constexpr std::chrono::milliseconds kPollStep{5};
+  const auto deadline = Clock::now() + limit;
+  for (;;) {
+    if (RunningGroupMembers(group).empty()) return true;
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(kPollStep);
+  }
+}
+
+// Ends every process of the group: SIGTERM, then SIGKILL for what is left
+// after the grace. Returns once nothing of it runs, or after a bounded wait
+// for processes the kernel has not let go of yet. The caller keeps the
+// leader unreaped, so that the group id names this group only.
+void EndProcessGroup(int group, std::chrono::milliseconds grace) {
+  constexpr std::chrono::milliseconds kKillWait{2000};
+  if (group <= 1 || group == ::getpgrp()) return;
+  if (::kill(-group, SIGTERM) != 0) return;  // no process left in it
+  if (AwaitGroupEnd(group, grace)) return;
+  ::kill(-group, SIGKILL);
+  AwaitGroupEnd(group, kKillWait);
+}
+
 }  // namespace
 
 void LinuxPlatform::RecordExit(int pid, int wait_status) {
@@ -94,7 +121,8 @@ void LinuxPlatform::RecordExit(int pid, int wait_status) {
 
 ProcessHandle LinuxPlatform::StartProcess(const std::string& program,
                                           const std::vector<std::string>& args, bool hidden,
-                                          const std::string& working_folder) {
+                                          const std::string& working_folder,
+                                          ProcessGroupEnd group_end) {
   // `hidden` asks Windows to hide the first window; a Linux child has none.
   std::string native = NativePath(program);
   if (native.empty()) return {};
@@ -118,7 +146,11 @@ ProcessHandle LinuxPlatform::StartProcess(const std::string& program,
   for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) sigaddset(&default_set, sig);
   posix_spawnattr_setsigmask(&attributes, &empty_set);
   posix_spawnattr_setsigdefault(&attributes, &default_set);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // A process group of its own (group id = its pid), so that it can be
+  // ended with everything it starts.
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
   pid_t pid = 0;
   bool search_path = native.find('/') == std::string::npos;
@@ -131,18 +163,25 @@ ProcessHandle LinuxPlatform::StartProcess(const std::string& program,
   posix_spawnattr_destroy(&attributes);
   if (error != 0 || pid <= 0) return {};
   std::lock_guard<std::mutex> lock(children_mutex_);
-  children_[pid] = Child{};
+  children_[pid] = Child{false, -1, group_end};
   return ProcessHandle{pid};
 }
 
 WaitOutcome LinuxPlatform::WaitProcess(ProcessHandle process, std::chrono::milliseconds timeout) {
+  ProcessGroupEnd group_end;
   {
     std::lock_guard<std::mutex> lock(children_mutex_);
     auto found = children_.find(process.id);
     if (found == children_.end()) return {WaitResult::kFailed, -1};
     if (found->second.reaped) return {WaitResult::kExited, found->second.exit_code};
+    group_end = found->second.group_end;
   }
   if (!AwaitExit(process.id, timeout)) return {WaitResult::kTimedOut, -1};
+  // The program has exited but is not reaped yet: its group id is still
+  // its own, so what it left running can be ended without any risk.
+  if (group_end == ProcessGroupEnd::kWithProgram) {
+    EndProcessGroup(process.id, options_.process_group_grace);
+  }
   int status = 0;
   pid_t reaped;
   do {
@@ -163,7 +202,9 @@ bool LinuxPlatform::TerminateProcess(ProcessHandle process) {
   std::lock_guard<std::mutex> lock(children_mutex_);
   auto found = children_.find(process.id);
   if (found == children_.end() || found->second.reaped) return false;
-  if (::kill(process.id, SIGKILL) != 0) return false;
+  EndProcessGroup(process.id, options_.process_group_grace);
+  // A child that left its group is ended on its own; unreaped, it is ours.
+  if (::kill(process.id, SIGKILL) != 0 && errno != ESRCH) return false;
   int status = 0;
   pid_t reaped;
   do {
@@ -174,11 +215,6 @@ bool LinuxPlatform::TerminateProcess(ProcessHandle process) {
 }
 
 namespace {
-
-std::string Trimmed(std::string text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\0')) text.pop_back();
-  return text;
-}
 
 // A process name compared the Windows way: no case, ".exe" optional.
 std::string ComparableName(std::string name) {
@@ -205,24 +241,15 @@ std::vector<int> LinuxPlatform::FindProcessesByName(const std::vector<std::strin
   std::vector<std::string> wanted;
   for (const std::string& name : names) wanted.push_back(ComparableName(name));
   std::vector<int> pids;
-  DIR* proc = ::opendir("/proc");
-  if (proc == nullptr) return pids;
-  while (struct dirent* item = ::readdir(proc)) {
-    char* end = nullptr;
-    long pid = std::strtol(item->d_name, &end, 10);
-    if (pid <= 0 || end == nullptr || *end != '\0') continue;
-    std::string base = std::string("/proc/") + item->d_name;
-    auto stat = ReadWholeFile(base + "/stat");
-    if (!stat) continue;
-    auto close_paren = stat->rfind(')');
-    if (close_paren != std::string::npos && close_paren + 2 < stat->size() &&
-        (*stat)[close_paren + 2] == 'Z') {
-      continue;  // a zombie is no running process
-    }
-    std::string comm = Trimmed(ReadWholeFile(base + "/comm").value_or(""));
+  const std::optional<ProcEntry> self = ReadProcEntry(0);
+  if (!self) return pids;  // whose desktop this is cannot be told
+  for (const ProcEntry& entry : ReadProcEntries()) {
+    // Another user's or another login's program is not on this desktop.
+    if (!entry.Running() || !SameUserAndSession(*self, entry)) continue;
     std::string exe;
     char target[PATH_MAX];
-    ssize_t n = ::readlink((base + "/exe").c_str(), target, sizeof target - 1);
+    const std::string link = "/proc/" + std::to_string(entry.pid) + "/exe";
+    ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
     if (n > 0) {
       exe = BaseName(std::string(target, static_cast<std::size_t>(n)));
       const std::string deleted = " (deleted)";
@@ -232,27 +259,35 @@ std::vector<int> LinuxPlatform::FindProcessesByName(const std::vector<std::strin
       }
     }
     for (const std::string& name : wanted) {
-      if (NameMatches(name, comm, exe)) {
-        pids.push_back(static_cast<int>(pid));
+      if (NameMatches(name, entry.comm, exe)) {
+        pids.push_back(entry.pid);
         break;
       }
     }
   }
-  ::closedir(proc);
   std::sort(pids.begin(), pids.end());
   return pids;
 }
 
 bool LinuxPlatform::KillProcess(int pid) {
   if (pid <= 1 || pid == ::getpid()) return false;
+  bool live_child = false;
   {
     std::lock_guard<std::mutex> lock(children_mutex_);
     auto found = children_.find(pid);
-    // Not a live child of ours (a reaped child's pid may name another
-    // process by now): signal it; nobody here reaps it.
-    if (found == children_.end() || found->second.reaped) return ::kill(pid, SIGKILL) == 0;
+    live_child = found != children_.end() && !found->second.reaped;
   }
-  return TerminateProcess(ProcessHandle{pid});
+  if (live_child) return TerminateProcess(ProcessHandle{pid});
+  // Not a live child of ours (a reaped child's pid may name another process
+  // by now). The pidfd pins the process: the owner read after opening it is
+  // the owner of the process signalled, whatever pid reuse happens meanwhile.
+  UniqueFd pidfd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+  if (!pidfd.valid() && errno == ESRCH) return false;
+  const std::optional<ProcEntry> self = ReadProcEntry(0);
+  const std::optional<ProcEntry> target = ReadProcEntry(pid);
+  if (!self || !target || !self->real_uid || target->real_uid != self->real_uid) return false;
+  if (!pidfd.valid()) return ::kill(pid, SIGKILL) == 0;  // a kernel without pidfds
+  return ::syscall(SYS_pidfd_send_signal, pidfd.get(), SIGKILL, nullptr, 0) == 0;
 }
 
 }  // namespace pingfen

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
+#include <thread>
 
 #include "platform/linux_platform.h"
+#include "platform/proc_entries.h"
 #include "platform/testing/test_support.h"
 
 namespace pingfen {
@@ -92,15 +98,112 @@ TEST_F(ProcessTest, StartedProgramsGetNoSettingsFromTheEnvironment) {
 }
 
 TEST_F(ProcessTest, TimeOutThenTerminate) {
-  ProcessHandle process = platform_.StartProcess("/bin/sleep", {"30"}, true);
+  // The second program ignores the polite request and is killed after the grace.
+  struct Case {
+    const char* script;
+    int exit_code;
+  } cases[] = {{"exec sleep 30", 128 + SIGTERM}, {"trap '' TERM; exec sleep 30", 128 + SIGKILL}};
+  for (const Case& c : cases) {
+    ProcessHandle process = platform_.StartProcess("/bin/sh", {"-c", c.script}, true);
+    ASSERT_TRUE(process);
+    EXPECT_EQ(platform_.WaitProcess(process, 0ms).result, WaitResult::kTimedOut);
+    EXPECT_EQ(platform_.WaitProcess(process, 50ms).result, WaitResult::kTimedOut);
+    EXPECT_TRUE(platform_.TerminateProcess(process));
+    WaitOutcome outcome = platform_.WaitProcess(process, 0ms);
+    EXPECT_EQ(outcome.result, WaitResult::kExited);
+    EXPECT_EQ(outcome.exit_code, c.exit_code) << c.script;
+    EXPECT_FALSE(platform_.TerminateProcess(process));  // gone: nothing signalled
+  }
+}
+
+// What a started program starts itself: it shares the program's own process
+// group (never this process's), is ended when the program is terminated,
+// and, when asked for, as soon as the program exits.
+class ProcessGroupTest : public ProcessTest {
+ protected:
+  ~ProcessGroupTest() override {
+    // Whatever a failed test left running was started by this test.
+    for (int pid : started_) {
+      if (Running(pid)) ::kill(pid, SIGKILL);
+    }
+  }
+
+  // Starts sh running `script` in the temporary folder; the script writes
+  // the pids of what it starts into "pids".
+  ProcessHandle StartScript(const std::string& script, ProcessGroupEnd group_end) {
+    return platform_.StartProcess("/bin/sh", {"-c", script}, true, temp_.path(), group_end);
+  }
+
+  // The pids the script wrote (after waiting a moment for them to appear).
+  std::vector<int> ScriptPids(std::size_t count) {
+    std::vector<int> pids;
+    for (int attempt = 0; attempt < 400 && pids.size() < count; ++attempt) {
+      pids.clear();
+      std::istringstream text(platform_.ReadFile(temp_.Sub("pids")).value_or(""));
+      for (int pid; text >> pid;) pids.push_back(pid);
+      if (pids.size() < count) std::this_thread::sleep_for(5ms);
+    }
+    started_.insert(started_.end(), pids.begin(), pids.end());
+    return pids;
+  }
+
+  static bool Running(int pid) {
+    std::optional<ProcEntry> entry = ReadProcEntry(pid);
+    return entry && entry->Running();
+  }
+
+  std::vector<int> started_;
+};
+
+TEST_F(ProcessGroupTest, AProgramLeadsAGroupOfItsOwn) {
+  ProcessHandle process = StartScript("sleep 30 & echo $! > pids; wait", ProcessGroupEnd::kNever);
   ASSERT_TRUE(process);
-  EXPECT_EQ(platform_.WaitProcess(process, 0ms).result, WaitResult::kTimedOut);
-  EXPECT_EQ(platform_.WaitProcess(process, 50ms).result, WaitResult::kTimedOut);
+  std::vector<int> child = ScriptPids(1);
+  ASSERT_EQ(child.size(), 1u);
+  EXPECT_EQ(::getpgid(process.id), process.id);
+  EXPECT_EQ(::getpgid(child[0]), process.id);
+  EXPECT_NE(::getpgid(process.id), ::getpgrp());
+  // Terminating the program ends what it started too.
   EXPECT_TRUE(platform_.TerminateProcess(process));
-  WaitOutcome outcome = platform_.WaitProcess(process, 0ms);
-  EXPECT_EQ(outcome.result, WaitResult::kExited);
-  EXPECT_EQ(outcome.exit_code, 128 + 9);
-  EXPECT_FALSE(platform_.TerminateProcess(process));  // gone: nothing signalled
+  EXPECT_FALSE(Running(child[0]));
+}
+
+TEST_F(ProcessGroupTest, WhatAProgramLeftRunningEndsWithItWhenAskedFor) {
+  // The program exits at once, leaving a sleeper and one that ignores SIGTERM.
+  const std::string script =
+      "sleep 30 & echo $! >> pids; (trap '' TERM; exec sleep 30) & echo $! >> pids; exit 3";
+  struct Case {
+    ProcessGroupEnd group_end;
+    bool left_running;
+  } cases[] = {{ProcessGroupEnd::kWithProgram, false}, {ProcessGroupEnd::kNever, true}};
+  for (const Case& c : cases) {
+    platform_.RemoveFile(temp_.Sub("pids"));
+    ProcessHandle process = StartScript(script, c.group_end);
+    ASSERT_TRUE(process);
+    WaitOutcome outcome = platform_.WaitProcess(process, 10s);
+    EXPECT_EQ(outcome.result, WaitResult::kExited);
+    EXPECT_EQ(outcome.exit_code, 3);
+    std::vector<int> children = ScriptPids(2);
+    ASSERT_EQ(children.size(), 2u);
+    for (int child : children) {
+      EXPECT_EQ(Running(child), c.left_running) << child;
+      if (Running(child)) ::kill(child, SIGKILL);
+    }
+  }
+}
+
+TEST_F(ProcessGroupTest, AGroupEndsWithinTheGrace) {
+  // A polite group ends at SIGTERM: no waiting out the grace for nothing.
+  LinuxPlatformOptions options;
+  options.process_group_grace = 5s;
+  LinuxPlatform platform(options);
+  ProcessHandle process = platform.StartProcess("/bin/sh", {"-c", "sleep 30 & sleep 30"}, true,
+                                                temp_.path(), ProcessGroupEnd::kWithProgram);
+  ASSERT_TRUE(process);
+  std::this_thread::sleep_for(50ms);
+  const auto before = std::chrono::steady_clock::now();
+  EXPECT_TRUE(platform.TerminateProcess(process));
+  EXPECT_LT(std::chrono::steady_clock::now() - before, 4s);
 }
 
 TEST_F(ProcessTest, FindsProcessesByNameAndWindowClass) {
@@ -129,6 +232,50 @@ TEST_F(ProcessTest, LongNamesMatchTheTruncatedComm) {
   auto found = platform_.FindProcessesByName({"A-Very-Long-Process-Name.exe"});
   EXPECT_NE(std::find(found.begin(), found.end(), process.id), found.end());
   platform_.TerminateProcess(process);
+}
+
+// A forked copy of this test that only sleeps, under `name`; as user
+// `uid` when given (which needs root). The caller kills and reaps it.
+pid_t SleeperNamed(const std::string& name, std::optional<uid_t> uid) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (uid && (::setgid(*uid) != 0 || ::setuid(*uid) != 0)) ::_exit(1);
+    ::prctl(PR_SET_NAME, name.c_str(), 0, 0, 0);
+    for (;;) ::pause();
+  }
+  // Until it carries the name (or has died).
+  for (int attempt = 0; pid > 0 && attempt < 400; ++attempt) {
+    std::optional<ProcEntry> entry = ReadProcEntry(pid);
+    if (!entry || !entry->Running() ||
+        (entry->comm == name && entry->real_uid == uid.value_or(::getuid())))
+      break;
+    std::this_thread::sleep_for(5ms);
+  }
+  return pid;
+}
+
+// Closing the office programs must reach only this user's own: another
+// user's program of the same name is neither listed nor killed.
+TEST_F(ProcessTest, AnotherUsersProcessIsNeitherFoundNorKilled) {
+  if (::geteuid() != 0) GTEST_SKIP() << "starting a process as another user needs root";
+  constexpr uid_t kNobody = 65534;
+  const std::string name = "EXCEL" + std::to_string(::getpid() % 100000);
+  const pid_t mine = SleeperNamed(name, std::nullopt);
+  const pid_t theirs = SleeperNamed(name, kNobody);
+  ASSERT_GT(mine, 0);
+  ASSERT_GT(theirs, 0);
+  ASSERT_EQ(ReadProcEntry(theirs).value_or(ProcEntry{}).real_uid, kNobody);
+
+  EXPECT_EQ(platform_.FindProcessesByName({name + ".exe"}), std::vector<int>{mine});
+  EXPECT_FALSE(platform_.KillProcess(theirs));
+  std::optional<ProcEntry> survivor = ReadProcEntry(theirs);
+  EXPECT_TRUE(survivor && survivor->Running());
+  EXPECT_TRUE(platform_.KillProcess(mine));
+
+  for (pid_t pid : {mine, theirs}) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
 }
 
 TEST_F(ProcessTest, KillProcessRefusesDangerousPids) {

@@ -32,9 +32,11 @@ inline constexpr const char* kExamWindowTitle = "VIDU";
 // `argument` is empty). The argument is handed over as it stands, spaces,
 // quotes and line breaks included; no shell ever sees it. The child gets the
 // caller's environment and current folder. `hidden` asks that its first
-// window be hidden. Returns a null handle when the start failed.
+// window be hidden; `group_end` whether what it starts ends with it.
+// Returns a null handle when the start failed.
 ProcessHandle RunProgram(Platform& platform, const std::string& program,
-                         const std::string& argument, bool hidden);
+                         const std::string& argument, bool hidden,
+                         ProcessGroupEnd group_end = ProcessGroupEnd::kNever);
 
 // Mode 0 activates English (United States) whatever `layout` says; mode 1
 // activates `layout` unless it is already the current one; any other mode

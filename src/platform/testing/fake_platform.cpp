@@ -102,9 +102,10 @@ bool FakePlatform::SetSystemDate(int year, int month, int day) {
 
 ProcessHandle FakePlatform::StartProcess(const std::string& program,
                                          const std::vector<std::string>& args, bool hidden,
-                                         const std::string& working_folder) {
+                                         const std::string& working_folder,
+                                         ProcessGroupEnd group_end) {
   FakeProcessScript script = script_ ? script_(program, args) : FakeProcessScript{};
-  FakeProcessStart start{program, args, hidden, working_folder, 0};
+  FakeProcessStart start{program, args, hidden, working_folder, 0, group_end};
   if (script.start_fails) {
     starts_.push_back(std::move(start));
     return {};
@@ -155,7 +156,7 @@ bool FakePlatform::TerminateProcess(ProcessHandle process) {
     return false;
   }
   found->second.finished = true;
-  found->second.script.exit_code = 128 + 9;  // as a SIGKILL ends it on Linux
+  found->second.script.exit_code = 128 + 15;  // as SIGTERM ends it on Linux
   terminated_.push_back(process.id);
   return true;
 }

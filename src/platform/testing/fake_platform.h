@@ -79,6 +79,7 @@ struct FakeProcessStart {
   bool hidden = false;
   std::string working_folder;
   int pid = 0;  // 0 when the start failed
+  ProcessGroupEnd group_end = ProcessGroupEnd::kNever;
 };
 
 struct FakeProcessWait {
@@ -184,7 +185,8 @@ class FakePlatform : public LinuxPlatform {
   bool SetSystemDate(int year, int month, int day) override;
 
   ProcessHandle StartProcess(const std::string& program, const std::vector<std::string>& args,
-                             bool hidden, const std::string& working_folder = {}) override;
+                             bool hidden, const std::string& working_folder = {},
+                             ProcessGroupEnd group_end = ProcessGroupEnd::kNever) override;
   WaitOutcome WaitProcess(ProcessHandle process, std::chrono::milliseconds timeout) override;
   bool TerminateProcess(ProcessHandle process) override;
   std::vector<int> FindProcessesByName(const std::vector<std::string>& names) const override;

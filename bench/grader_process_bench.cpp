@@ -1,0 +1,41 @@
+// What ending a grader's process group costs per grader run. A grader here
+// is /bin/true started and waited for; the baseline, in the same run, starts
+// and waits without ending the group. A third case leaves a sleeping child
+// behind that the group end has to take down.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "platform/linux_platform.h"
+
+namespace pingfen {
+namespace {
+
+void RunAndWait(benchmark::State& state, const std::string& program,
+                const std::vector<std::string>& args, ProcessGroupEnd group_end) {
+  LinuxPlatform platform;
+  for (auto _ : state) {
+    ProcessHandle process = platform.StartProcess(program, args, true, {}, group_end);
+    WaitOutcome outcome = platform.WaitProcess(process, std::chrono::seconds(10));
+    if (outcome.result != WaitResult::kExited) state.SkipWithError("the program did not exit");
+  }
+}
+
+void BM_GraderRunBaseline(benchmark::State& state) {
+  RunAndWait(state, "/bin/true", {}, ProcessGroupEnd::kNever);
+}
+void BM_GraderRunEndingItsGroup(benchmark::State& state) {
+  RunAndWait(state, "/bin/true", {}, ProcessGroupEnd::kWithProgram);
+}
+void BM_GraderRunEndingALeftChild(benchmark::State& state) {
+  RunAndWait(state, "/bin/sh", {"-c", "sleep 30 & exit 0"}, ProcessGroupEnd::kWithProgram);
+}
+
+BENCHMARK(BM_GraderRunBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GraderRunEndingItsGroup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GraderRunEndingALeftChild)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace pingfen
+
+BENCHMARK_MAIN();

@@ -112,16 +112,19 @@ class Platform {
   // Creates or replaces the file atomically (a temporary beside it, then a
   // rename): a reader, or a run killed meanwhile, sees the old or the new
   // contents, never a mix. A replaced file keeps its permission bits, DOS
-  // attributes and creation time; a link is written through to its target.
+  // attributes and creation time. A symbolic link at the path is replaced by
+  // the new file: no write ever reaches the file a final link names.
   // False (old contents kept) when the folder is missing or not writable.
   virtual bool WriteFile(const std::string& path, const std::string& bytes) = 0;
   // Appends the bytes, creating the file when missing. Not atomic: a run
-  // killed meanwhile may leave part of the bytes (log records).
+  // killed meanwhile may leave part of the bytes (log records). False for a
+  // symbolic link at the path (dangling or not): it is never followed.
   virtual bool AppendFile(const std::string& path, const std::string& bytes) = 0;
   // Copies a regular file with its mode, DOS attributes and modified time,
   // through a temporary renamed into place. An existing target is replaced
   // only when `overwrite` (never a folder, never the source itself); false
-  // otherwise, with the target untouched.
+  // otherwise, with the target untouched. A link at the target is replaced
+  // like any file, its own target untouched.
   virtual bool CopyFile(const std::string& from, const std::string& to, bool overwrite) = 0;
   // Moves a file, link or whole folder. NEVER replaces: false when `to`
   // exists. Across volumes it copies, then removes the original (a failed

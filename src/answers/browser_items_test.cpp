@@ -1,10 +1,13 @@
 #include "answers/browser_items.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
 #include "answers/testing/answers_fixture.h"
+#include "winops/file_ops.h"
 
 namespace pingfen {
 namespace {
@@ -71,6 +74,53 @@ TEST_F(BrowserItemsTest, ItemsBeyondThirtyTwoAreMadeToo) {
   MakeBrowserItems(session_.Grading(), examinee_, convention);
   EXPECT_TRUE(platform_.FileExists(examinee_ + "Favorites/0.url"));
   EXPECT_TRUE(platform_.FileExists(examinee_ + "Favorites/39.url"));
+}
+
+// Favourites are confined like the Windows-operation runner's paths: only
+// the examinee folder and the desktop may change. Every refusal is logged.
+TEST_F(BrowserItemsTest, FavouritesOutsideTheExamineeFolderAndDesktopAreRefused) {
+  const std::string outside = root_ + "/outside";
+  struct Case {
+    std::string convention;
+    std::string path;  // what the item would create or delete
+    bool exists_before;
+  } cases[] = {
+      {"#Bcheckiefile|" + outside + "/new.url", outside + "/new.url", false},
+      {"#Bcheckiefile|EXAM\\..\\outside\\new.url", outside + "/new.url", false},
+      {"#Bcheckiefile|*" + outside + "/kept.url", outside + "/kept.url", true},
+      {"#Bcheckiefile|*EXAM\\..\\outside\\kept.url", outside + "/kept.url", true},
+      {"#Bcheckiedir|EXAM\\..\\outside\\newdir", outside + "/newdir", false},
+      {"#Bcheckiedir|*" + outside + "/emptydir", outside + "/emptydir", true},
+      // Through a link in the examinee folder that leads out of it.
+      {"#Bcheckiefile|EXAM\\escape\\new.url", outside + "/new.url", false},
+      {"#Bcheckiedir|*EXAM\\escape\\emptydir", outside + "/emptydir", true},
+  };
+  ASSERT_TRUE(platform_.CreateFolders(outside));
+  ASSERT_EQ(::symlink(outside.c_str(), (examinee_ + "escape").c_str()), 0);
+  for (const Case& c : cases) {
+    platform_.RemoveFile(outside + "/new.url");
+    platform_.RemoveFolder(outside + "/newdir", true);
+    Write(outside + "/kept.url", "the user's own");
+    platform_.CreateFolders(outside + "/emptydir");
+    platform_.RemoveFile(program_ + "/quendalog.dat");
+
+    MakeBrowserItems(session_.Grading(), examinee_, c.convention);
+    struct stat st;
+    EXPECT_EQ(::lstat(c.path.c_str(), &st) == 0, c.exists_before) << c.convention;
+    EXPECT_NE(Read(program_ + "/quendalog.dat").find(Ansi(std::string(kRefusedLine))),
+              std::string::npos)
+        << c.convention;
+  }
+  EXPECT_EQ(Read(outside + "/kept.url"), "the user's own");
+}
+
+// A Favorites folder that is a link out of the examinee folder is not used.
+TEST_F(BrowserItemsTest, AFavoritesLinkLeadingOutIsNotFollowed) {
+  const std::string outside = root_ + "/outside";
+  ASSERT_TRUE(platform_.CreateFolders(outside));
+  ASSERT_EQ(::symlink(outside.c_str(), (examinee_ + "Favorites").c_str()), 0);
+  MakeBrowserItems(session_.Grading(), examinee_, "#Bcheckiefile|FAVR\\a.url#Bcheckiedir|FAVR\\d");
+  EXPECT_TRUE(platform_.ListFolder(outside).empty());
 }
 
 struct DeltableCase {

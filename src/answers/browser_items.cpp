@@ -125,7 +125,10 @@ class BrowserItemMaker {
     std::string relative = ItemValue(item);
     if (relative.empty()) return;
     const std::string target = platform_.NativePath(folder_ + relative);
-    if (!IsInsideFolder(platform_, folder_, target)) return;
+    if (!IsInsideFolder(platform_, folder_, target)) {
+      run_.log.WriteProgress(std::string(kRefusedLine) + target);
+      return;
+    }
     if (!platform_.FileExists(target)) platform_.CreateFolders(ParentOf(target));
     std::vector<std::string> lines = SplitPlain(item, "\r\n");
     if (!lines.empty() && lines.back().empty()) lines.pop_back();  // the item's own line end
@@ -185,7 +188,10 @@ int CheckDeltable(const GradingContext& run, const std::string& convention) {
       std::string table = fields[4];
       if (!textnum::ToLowerAscii(table).ends_with(".dbf")) table += ".dbf";
       const std::string path = platform.NativePath(folder + table);
-      if (!IsInsideFolder(platform, folder, path)) continue;  // tables live in the examinee folder
+      if (!IsInsideFolder(platform, folder, path)) {  // tables live in the examinee folder
+        run.log.WriteProgress(std::string(kRefusedLine) + path);
+        continue;
+      }
       const std::string existing = ExistingNoCase(platform, path);
       if (!existing.empty()) platform.RemoveFile(existing);
     } catch (const std::exception&) {

@@ -60,6 +60,8 @@ TEST_F(BrowserItemsTest, MailFileLinesAreAppendedInTheAnsiCodePage) {
   // A mail file outside the examinee folder is not written.
   MakeBrowserItems(session_.Grading(), examinee_, "#Bcheckoefile|..\\escaped.txt\r\nline");
   EXPECT_FALSE(platform_.FileExists(root_ + "/escaped.txt"));
+  EXPECT_NE(Read(program_ + "/quendalog.dat").find(Ansi(std::string(kRefusedLine))),
+            std::string::npos);
 }
 
 TEST_F(BrowserItemsTest, StartPageGoesToTheRegistryStore) {
@@ -147,6 +149,8 @@ TEST_F(BrowserItemsTest, CheckDeltableDeletesMarkedTables) {
   Write(root_ + "/outside.dbf", "not the examinee's");
   CheckDeltable(session_.Grading(), "#Bcheckdeltable|a|b|c|../outside|1");
   EXPECT_TRUE(platform_.FileExists(root_ + "/outside.dbf"));
+  EXPECT_NE(Read(program_ + "/quendalog.dat").find(Ansi(std::string(kRefusedLine))),
+            std::string::npos);
 }
 
 }  // namespace

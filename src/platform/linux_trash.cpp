@@ -8,10 +8,12 @@
 // empty, hidden and system entries stay.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -169,11 +171,24 @@ bool IsOwnFolder(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
 }
 
-// The entry of files/ named `name` and its .trashinfo: a file or link is
+// True when the DOS attributes of a native path (never a link) hold H or
+// S. Read here rather than through GetAttributes, which takes data paths
+// and would read a '\' in a trashed name as a separator.
+bool IsHiddenOrSystem(const std::string& native) {
+  char value[64];
+  ssize_t n = ::lgetxattr(native.c_str(), "user.DOSATTRIB", value, sizeof value - 1);
+  if (n < 3) return false;
+  value[n] = '\0';
+  char* end = nullptr;
+  unsigned long attrs = std::strtoul(value, &end, 16);  // "0x22", as Samba writes it
+  return (attrs & (kAttrHidden | kAttrSystem)) != 0;
+}
+
+// The entry `name` of files/ and its .trashinfo: a file or link is
 // deleted, a folder removed only when empty; the info goes with the entry.
 // True when the entry went or was to stay (a folder with content).
-bool EmptyTrashEntry(const std::string& trash, const DirEntry& entry) {
-  const std::string path = trash + "/files/" + entry.name;
+bool EmptyTrashEntry(const std::string& trash, const std::string& name) {
+  const std::string path = trash + "/files/" + name;
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0) return false;
   if (S_ISDIR(st.st_mode)) {
@@ -181,7 +196,7 @@ bool EmptyTrashEntry(const std::string& trash, const DirEntry& entry) {
   } else if (::unlink(path.c_str()) != 0) {
     return false;
   }
-  const std::string info = trash + "/info/" + entry.name + ".trashinfo";
+  const std::string info = trash + "/info/" + name + ".trashinfo";
   if (::lstat(info.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(info.c_str());
   return true;
 }
@@ -233,11 +248,8 @@ bool LinuxPlatform::EmptyRecycleBin(const std::string& path) {
     if (refused || absent) continue;
     for (const DirEntry& entry : ListFolder(trash + "/files")) {
       // Hidden and system entries stay, as they stay in a Windows recycle bin.
-      if (!entry.is_symlink) {
-        auto attrs = GetAttributes(trash + "/files/" + entry.name);
-        if (attrs && (*attrs & (kAttrHidden | kAttrSystem)) != 0) continue;
-      }
-      ok = EmptyTrashEntry(trash, entry) && ok;
+      if (!entry.is_symlink && IsHiddenOrSystem(trash + "/files/" + entry.name)) continue;
+      ok = EmptyTrashEntry(trash, entry.name) && ok;
     }
   }
   return ok;

@@ -3,8 +3,10 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <memory>
 
 #include "platform/linux_platform.h"
@@ -117,7 +119,13 @@ TEST_F(TrashTest, EmptyingDeletesFilesAndEmptyFoldersOnly) {
     ASSERT_TRUE(platform_.MoveToRecycleBin(path)) << e.name;
   }
 
+  // A name with a backslash, which a data path would read as a separator.
+  const std::string odd = Trash("files/odd\\name.txt");
+  { std::ofstream(odd) << "x"; }
+  ASSERT_EQ(::setxattr(odd.c_str(), "user.DOSATTRIB", "0x2", 3, 0), 0);
+
   EXPECT_TRUE(platform_.EmptyRecycleBin(temp_.Sub("exam")));
+  EXPECT_EQ(::access(odd.c_str(), F_OK), 0);
   for (const Entry& e : entries) {
     struct stat st;
     std::string name = e.name;

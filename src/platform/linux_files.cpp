@@ -96,10 +96,12 @@ bool LinuxPlatform::WriteFile(const std::string& path, const std::string& bytes)
 
 bool LinuxPlatform::AppendFile(const std::string& path, const std::string& bytes) {
   // O_NOFOLLOW: a link planted in a log's place must not lead the record
-  // (and the rights of this process) to the file it names.
+  // (and the rights of this process) to the file it names. O_NONBLOCK: a
+  // named pipe there must not hold the run; only a regular file is written.
   UniqueFd fd(::open(NativePath(path).c_str(),
-                     O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0666));
-  if (!fd.valid()) return false;
+                     O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666));
+  struct stat st;
+  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   bool ok = WriteAll(fd.get(), bytes.data(), bytes.size());
   return (::close(fd.Release()) == 0) && ok;
 }

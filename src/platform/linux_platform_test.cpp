@@ -110,6 +110,13 @@ TEST_F(LinuxPlatformTest, WritesNeverFollowAFinalLink) {
   }
 }
 
+TEST_F(LinuxPlatformTest, AppendFileWritesOnlyRegularFiles) {
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+  EXPECT_FALSE(platform_.AppendFile(Path("pipe"), "x"));  // at once: no reader is waited for
+  ASSERT_TRUE(platform_.CreateFolders(Path("folder")));
+  EXPECT_FALSE(platform_.AppendFile(Path("folder"), "x"));
+}
+
 TEST_F(LinuxPlatformTest, WriteFileIntoAMissingFolderFails) {
   EXPECT_FALSE(platform_.WriteFile(Path("missing/data.txt"), "x"));
   EXPECT_FALSE(platform_.WriteFile(temp_.path(), "x"));  // a folder

@@ -118,7 +118,8 @@ class Platform {
   virtual bool WriteFile(const std::string& path, const std::string& bytes) = 0;
   // Appends the bytes, creating the file when missing. Not atomic: a run
   // killed meanwhile may leave part of the bytes (log records). False for a
-  // symbolic link at the path (dangling or not): it is never followed.
+  // symbolic link at the path (dangling or not), which is never followed,
+  // and for anything else that is no regular file (a named pipe: at once).
   virtual bool AppendFile(const std::string& path, const std::string& bytes) = 0;
   // Copies a regular file with its mode, DOS attributes and modified time,
   // through a temporary renamed into place. An existing target is replaced

@@ -43,10 +43,13 @@ bool RunLog::AppendExamineeFile(const std::string& folder, const char* name,
                                 const std::string& bytes) {
   const std::string path = folder + name;
   if (platform_.AppendFile(path, bytes)) return true;
-  // The platform never appends through a link; a link here was planted.
-  if (!platform_.IsSymlink(path) || !platform_.RemoveFile(path)) return false;
+  // The platform appends to regular files only, never through a link. A
+  // link or a special file (a named pipe) in a log's place was planted.
+  const bool planted =
+      platform_.IsSymlink(path) || (!platform_.FileExists(path) && !platform_.FolderExists(path));
+  if (!planted || !platform_.RemoveFile(path)) return false;
   link_notes_.push_back(Encode(std::to_string(err::kPathFileAccess) + ",\"" +
-                               std::string(kLogLinkRemoved) + path + "\""));
+                               std::string(kLogEntryReplaced) + path + "\""));
   return platform_.AppendFile(path, bytes);
 }
 

@@ -15,10 +15,11 @@
 // the run context names the folder. Where no folder comes (a short command
 // line), run control has them written beside the program.
 //
-// No write follows a symbolic link in a log file's place. In the examinee
-// folder, which the examinee can change, such a link is removed, the record
-// goes into a fresh file and KRScore.log notes the removal (kLogLinkRemoved);
-// beside the program the record is lost, as any other write failure there.
+// No write follows a symbolic link in a log file's place, nor goes into a
+// named pipe or other special file. In the examinee folder, which the
+// examinee can change, such an entry is removed, the record goes into a
+// fresh file and KRScore.log notes the removal (kLogEntryReplaced); beside
+// the program the record is lost, as any other write failure there.
 #pragma once
 
 #include <cstdint>
@@ -46,10 +47,10 @@ class RunLogFailure {
   int number_;
 };
 
-// Text of the KRScore.log record (number 75) noting a removed link; the
-// link's path follows.
-inline constexpr std::string_view kLogLinkRemoved =
-    "日志文件位置上是符号链接,已删除该链接,未写入其目标:";
+// Text of the KRScore.log record (number 75) noting a removed link or
+// special file; its path follows.
+inline constexpr std::string_view kLogEntryReplaced =
+    "日志文件位置上是符号链接或特殊文件,已删除并新建日志文件,未写入其目标:";
 
 class RunLog {
  public:
@@ -93,8 +94,8 @@ class RunLog {
   // Writes the held records into `folder`; what cannot be written stays
   // held. False when a held run-log record could not be written.
   bool WriteHeldRecords(const std::string& folder);
-  // Appends to the file `name` in the examinee folder `folder`; a link in
-  // its place is removed first and a note about it queued.
+  // Appends to the file `name` in the examinee folder `folder`; a link or
+  // special file in its place is removed first and a note about it queued.
   bool AppendExamineeFile(const std::string& folder, const char* name, const std::string& bytes);
   // Writes the queued notes into KRScore.log; what fails stays queued.
   void WriteLinkNotes(const std::string& folder);

@@ -1,6 +1,7 @@
 #include "runtime/run_log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/testing/fake_platform.h"
@@ -81,30 +82,28 @@ TEST_F(RunLogTest, MissingExamineeFolderIsReportedToTheCaller) {
 
 // A link planted in the examinee folder under a log's name must not make the
 // run write to the file it names (the run may have rights the examinee has
-// not). The link is taken away, the record goes into a log file of the
-// run's own, and the run log says what happened.
-TEST_F(RunLogTest, PlantedLinksInTheExamineeFolderAreNotFollowed) {
+// not), nor may a named pipe there hold the run. The entry is taken away,
+// the record goes into a log file of the run's own, and the run log says
+// what happened.
+TEST_F(RunLogTest, PlantedLinksAndPipesInTheExamineeFolderAreReplaced) {
   const std::string victim = platform_.Root() + "/victim.txt";
-  const std::string absent = platform_.Root() + "/absent.txt";
   ASSERT_TRUE(platform_.WriteFile(victim, "precious"));
   ASSERT_EQ(::symlink(victim.c_str(), (examinee_ + "/KRScore.log").c_str()), 0);
-  ASSERT_EQ(::symlink(absent.c_str(), (examinee_ + "/pinglog.log").c_str()), 0);
+  ASSERT_EQ(::mkfifo((examinee_ + "/pinglog.log").c_str(), 0600), 0);
   context_.ExamineeFolder = examinee_;
 
   log_.WritePingLog("考生路径:ks");
   log_.createlog(9007, "没有用于评分的数据库");
 
   EXPECT_EQ(platform_.ReadFile(victim), "precious");
-  EXPECT_FALSE(platform_.FileExists(absent));
   EXPECT_FALSE(platform_.IsSymlink(examinee_ + "/KRScore.log"));
-  EXPECT_FALSE(platform_.IsSymlink(examinee_ + "/pinglog.log"));
   EXPECT_EQ(Read(examinee_ + "/pinglog.log"), "考生路径:ks\r\n");
   const std::string run_log = Read(examinee_ + "/KRScore.log");
   EXPECT_NE(run_log.find("9007,\"没有用于评分的数据库\"\r\n"), std::string::npos) << run_log;
-  EXPECT_NE(run_log.find("75,\"" + std::string(kLogLinkRemoved) + examinee_ + "/KRScore.log\""),
+  EXPECT_NE(run_log.find("75,\"" + std::string(kLogEntryReplaced) + examinee_ + "/KRScore.log\""),
             std::string::npos)
       << run_log;
-  EXPECT_NE(run_log.find("75,\"" + std::string(kLogLinkRemoved) + examinee_ + "/pinglog.log\""),
+  EXPECT_NE(run_log.find("75,\"" + std::string(kLogEntryReplaced) + examinee_ + "/pinglog.log\""),
             std::string::npos)
       << run_log;
 }

@@ -1,5 +1,6 @@
 #include "answers/browser_items.h"
 
+#include <optional>
 #include <vector>
 
 #include "answers/examinee_paths.h"
@@ -7,6 +8,8 @@
 #include "engine/convention.h"
 #include "engine/grading_context.h"
 #include "textnum/textnum.h"
+#include "winops/file_ops.h"
+#include "winops/path_guard.h"
 
 namespace pingfen {
 
@@ -46,10 +49,13 @@ struct FavouritePath {
 
 class BrowserItemMaker {
  public:
+  // Favourites may change only the examinee folder and the desktop, the
+  // folders the Windows-operation runner is confined to.
   BrowserItemMaker(const GradingContext& run, const std::string& examinee_folder)
       : run_(run),
         platform_(run.platform),
-        folder_(WithTrailingSeparator(platform_.NativePath(examinee_folder))) {}
+        folder_(WithTrailingSeparator(platform_.NativePath(examinee_folder))),
+        guard_(platform_, {folder_, platform_.DesktopFolder()}) {}
 
   void Make(const std::string& item) {
     if (ContainsNoCase(item, "checkiefile")) {
@@ -64,7 +70,16 @@ class BrowserItemMaker {
   }
 
  private:
-  FavouritePath Favourite(const std::string& item) {
+  // The path to change when the guard admits it; otherwise nullopt after
+  // the refusal went to the progress file, as the runner writes it.
+  std::optional<std::string> Confined(const std::string& path) {
+    auto confined = guard_.Confine(path);
+    if (!confined) run_.log.WriteProgress(std::string(kRefusedLine) + path);
+    return confined;
+  }
+
+  // The favourite's path, confined; nullopt for an empty or refused one.
+  std::optional<FavouritePath> Favourite(const std::string& item) {
     std::string field = ItemValue(item);
     field = ReplaceNoCase(field, "EXAM\\", folder_);
     field = ReplaceNoCase(field, "FAVR\\", folder_ + "Favorites/");
@@ -72,31 +87,35 @@ class BrowserItemMaker {
     FavouritePath favourite;
     favourite.absent = field.find('*') != std::string::npos;
     std::erase(field, '*');
-    favourite.path = field;
-    if (!platform_.FolderExists(folder_ + "Favorites"))
-      platform_.CreateFolders(folder_ + "Favorites");
+    if (!platform_.FolderExists(folder_ + "Favorites")) {
+      if (auto favorites = Confined(folder_ + "Favorites")) platform_.CreateFolders(*favorites);
+    }
+    if (field.empty()) return std::nullopt;
+    auto confined = Confined(field);
+    if (!confined) return std::nullopt;
+    favourite.path = *confined;
     return favourite;
   }
 
   void FavouriteFile(const std::string& item) {
-    FavouritePath favourite = Favourite(item);
-    if (favourite.path.empty()) return;
-    bool exists = platform_.FileExists(favourite.path);
-    if (favourite.absent) {
-      if (exists) platform_.RemoveFile(favourite.path);
+    auto favourite = Favourite(item);
+    if (!favourite) return;
+    bool exists = platform_.FileExists(favourite->path);
+    if (favourite->absent) {
+      if (exists) platform_.RemoveFile(favourite->path);
     } else if (!exists) {
-      WriteAnsiLines(run_, favourite.path, {"sfdsf"});
+      WriteAnsiLines(run_, favourite->path, {"sfdsf"});
     }
   }
 
   void FavouriteFolder(const std::string& item) {
-    FavouritePath favourite = Favourite(item);
-    if (favourite.path.empty()) return;
-    bool exists = platform_.FolderExists(favourite.path);
-    if (favourite.absent) {
-      if (exists) platform_.RemoveFolder(favourite.path, false);  // a folder with content stays
+    auto favourite = Favourite(item);
+    if (!favourite) return;
+    bool exists = platform_.FolderExists(favourite->path);
+    if (favourite->absent) {
+      if (exists) platform_.RemoveFolder(favourite->path, false);  // a folder with content stays
     } else if (!exists) {
-      platform_.CreateFolders(favourite.path);
+      platform_.CreateFolders(favourite->path);
     }
   }
 
@@ -106,7 +125,10 @@ class BrowserItemMaker {
     std::string relative = ItemValue(item);
     if (relative.empty()) return;
     const std::string target = platform_.NativePath(folder_ + relative);
-    if (!IsInsideFolder(platform_, folder_, target)) return;
+    if (!IsInsideFolder(platform_, folder_, target)) {
+      run_.log.WriteProgress(std::string(kRefusedLine) + target);
+      return;
+    }
     if (!platform_.FileExists(target)) platform_.CreateFolders(ParentOf(target));
     std::vector<std::string> lines = SplitPlain(item, "\r\n");
     if (!lines.empty() && lines.back().empty()) lines.pop_back();  // the item's own line end
@@ -117,6 +139,7 @@ class BrowserItemMaker {
   const GradingContext& run_;
   Platform& platform_;
   const std::string folder_;
+  const PathGuard guard_;
 };
 
 // The dBase file named by a "checkdeltable" item, letter case of the name on
@@ -165,7 +188,10 @@ int CheckDeltable(const GradingContext& run, const std::string& convention) {
       std::string table = fields[4];
       if (!textnum::ToLowerAscii(table).ends_with(".dbf")) table += ".dbf";
       const std::string path = platform.NativePath(folder + table);
-      if (!IsInsideFolder(platform, folder, path)) continue;  // tables live in the examinee folder
+      if (!IsInsideFolder(platform, folder, path)) {  // tables live in the examinee folder
+        run.log.WriteProgress(std::string(kRefusedLine) + path);
+        continue;
+      }
       const std::string existing = ExistingNoCase(platform, path);
       if (!existing.empty()) platform.RemoveFile(existing);
     } catch (const std::exception&) {

@@ -1,10 +1,13 @@
 #include "answers/browser_items.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
 #include "answers/testing/answers_fixture.h"
+#include "winops/file_ops.h"
 
 namespace pingfen {
 namespace {
@@ -57,6 +60,8 @@ TEST_F(BrowserItemsTest, MailFileLinesAreAppendedInTheAnsiCodePage) {
   // A mail file outside the examinee folder is not written.
   MakeBrowserItems(session_.Grading(), examinee_, "#Bcheckoefile|..\\escaped.txt\r\nline");
   EXPECT_FALSE(platform_.FileExists(root_ + "/escaped.txt"));
+  EXPECT_NE(Read(program_ + "/quendalog.dat").find(Ansi(std::string(kRefusedLine))),
+            std::string::npos);
 }
 
 TEST_F(BrowserItemsTest, StartPageGoesToTheRegistryStore) {
@@ -71,6 +76,53 @@ TEST_F(BrowserItemsTest, ItemsBeyondThirtyTwoAreMadeToo) {
   MakeBrowserItems(session_.Grading(), examinee_, convention);
   EXPECT_TRUE(platform_.FileExists(examinee_ + "Favorites/0.url"));
   EXPECT_TRUE(platform_.FileExists(examinee_ + "Favorites/39.url"));
+}
+
+// Favourites are confined like the Windows-operation runner's paths: only
+// the examinee folder and the desktop may change. Every refusal is logged.
+TEST_F(BrowserItemsTest, FavouritesOutsideTheExamineeFolderAndDesktopAreRefused) {
+  const std::string outside = root_ + "/outside";
+  struct Case {
+    std::string convention;
+    std::string path;  // what the item would create or delete
+    bool exists_before;
+  } cases[] = {
+      {"#Bcheckiefile|" + outside + "/new.url", outside + "/new.url", false},
+      {"#Bcheckiefile|EXAM\\..\\outside\\new.url", outside + "/new.url", false},
+      {"#Bcheckiefile|*" + outside + "/kept.url", outside + "/kept.url", true},
+      {"#Bcheckiefile|*EXAM\\..\\outside\\kept.url", outside + "/kept.url", true},
+      {"#Bcheckiedir|EXAM\\..\\outside\\newdir", outside + "/newdir", false},
+      {"#Bcheckiedir|*" + outside + "/emptydir", outside + "/emptydir", true},
+      // Through a link in the examinee folder that leads out of it.
+      {"#Bcheckiefile|EXAM\\escape\\new.url", outside + "/new.url", false},
+      {"#Bcheckiedir|*EXAM\\escape\\emptydir", outside + "/emptydir", true},
+  };
+  ASSERT_TRUE(platform_.CreateFolders(outside));
+  ASSERT_EQ(::symlink(outside.c_str(), (examinee_ + "escape").c_str()), 0);
+  for (const Case& c : cases) {
+    platform_.RemoveFile(outside + "/new.url");
+    platform_.RemoveFolder(outside + "/newdir", true);
+    Write(outside + "/kept.url", "the user's own");
+    platform_.CreateFolders(outside + "/emptydir");
+    platform_.RemoveFile(program_ + "/quendalog.dat");
+
+    MakeBrowserItems(session_.Grading(), examinee_, c.convention);
+    struct stat st;
+    EXPECT_EQ(::lstat(c.path.c_str(), &st) == 0, c.exists_before) << c.convention;
+    EXPECT_NE(Read(program_ + "/quendalog.dat").find(Ansi(std::string(kRefusedLine))),
+              std::string::npos)
+        << c.convention;
+  }
+  EXPECT_EQ(Read(outside + "/kept.url"), "the user's own");
+}
+
+// A Favorites folder that is a link out of the examinee folder is not used.
+TEST_F(BrowserItemsTest, AFavoritesLinkLeadingOutIsNotFollowed) {
+  const std::string outside = root_ + "/outside";
+  ASSERT_TRUE(platform_.CreateFolders(outside));
+  ASSERT_EQ(::symlink(outside.c_str(), (examinee_ + "Favorites").c_str()), 0);
+  MakeBrowserItems(session_.Grading(), examinee_, "#Bcheckiefile|FAVR\\a.url#Bcheckiedir|FAVR\\d");
+  EXPECT_TRUE(platform_.ListFolder(outside).empty());
 }
 
 struct DeltableCase {
@@ -97,6 +149,8 @@ TEST_F(BrowserItemsTest, CheckDeltableDeletesMarkedTables) {
   Write(root_ + "/outside.dbf", "not the examinee's");
   CheckDeltable(session_.Grading(), "#Bcheckdeltable|a|b|c|../outside|1");
   EXPECT_TRUE(platform_.FileExists(root_ + "/outside.dbf"));
+  EXPECT_NE(Read(program_ + "/quendalog.dat").find(Ansi(std::string(kRefusedLine))),
+            std::string::npos);
 }
 
 }  // namespace

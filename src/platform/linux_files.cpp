@@ -95,8 +95,13 @@ bool LinuxPlatform::WriteFile(const std::string& path, const std::string& bytes)
 }
 
 bool LinuxPlatform::AppendFile(const std::string& path, const std::string& bytes) {
-  UniqueFd fd(::open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
-  if (!fd.valid()) return false;
+  // O_NOFOLLOW: a link planted in a log's place must not lead the record
+  // (and the rights of this process) to the file it names. O_NONBLOCK: a
+  // named pipe there must not hold the run; only a regular file is written.
+  UniqueFd fd(::open(NativePath(path).c_str(),
+                     O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666));
+  struct stat st;
+  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   bool ok = WriteAll(fd.get(), bytes.data(), bytes.size());
   return (::close(fd.Release()) == 0) && ok;
 }
@@ -164,16 +169,16 @@ bool CopyRegularFile(const std::string& from, const std::string& to, bool overwr
 bool LinuxPlatform::CopyFile(const std::string& from, const std::string& to, bool overwrite) {
   std::string source = NativePath(from);
   std::string target = NativePath(to);
+  // The target entry itself, a link not followed: the copy takes a link's
+  // place, the file it names is never written.
   struct stat st;
-  if (::stat(target.c_str(), &st) == 0) {
+  if (::lstat(target.c_str(), &st) == 0) {
     if (!overwrite || S_ISDIR(st.st_mode)) return false;
     struct stat source_st;
     if (::stat(source.c_str(), &source_st) == 0 && source_st.st_dev == st.st_dev &&
         source_st.st_ino == st.st_ino) {
-      return false;  // copying a file onto itself would lose it
+      return false;  // the source itself
     }
-    // Write through a link to the file it names.
-    if (auto resolved = ResolvePath(target)) target = *resolved;
   }
   return CopyRegularFile(source, target, overwrite);
 }

@@ -106,9 +106,12 @@ class LinuxPlatform : public Platform {
 
   // ---- recycle bin (linux_trash.cpp) ---------------------------------------
   bool MoveToRecycleBin(const std::string& path) override;
-  // Empties the home Trash ($XDG_DATA_HOME/Trash); the Trash folders of
-  // other volumes are left alone.
-  bool EmptyRecycleBin() override;
+  bool EmptyRecycleBin(const std::string& path) override;
+  // The Trash folders of the volume holding `path` (native), existing or
+  // not: the home Trash when it lies on that volume, then the volume's
+  // "$topdir/.Trash/$uid" (when ".Trash" is a sticky folder) and
+  // "$topdir/.Trash-$uid". Empty when the path cannot be resolved.
+  std::vector<std::string> VolumeTrashFolders(const std::string& path) const;
 
   // ---- locks (linux_locks.cpp) ---------------------------------------------
   // flock(2) on the lock files, polled every kFolderLockPollMs while waiting

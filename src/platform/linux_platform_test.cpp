@@ -71,12 +71,50 @@ TEST_F(LinuxPlatformTest, WriteFileReplacesAtomicallyAndKeepsModeAndAttributes) 
   EXPECT_EQ(entries[0].name, "data.txt");
 }
 
-TEST_F(LinuxPlatformTest, WriteFileThroughALinkWritesItsTarget) {
-  ASSERT_TRUE(platform_.WriteFile(Path("target"), "old"));
-  ASSERT_EQ(::symlink(Path("target").c_str(), Path("link").c_str()), 0);
-  ASSERT_TRUE(platform_.WriteFile(Path("link"), "new"));
-  EXPECT_TRUE(platform_.IsSymlink(Path("link")));
-  EXPECT_EQ(platform_.ReadFile(Path("target")), "new");
+// A link planted where the module writes one of its files must never lead
+// the write to the file it names: appending refuses the link, replacing
+// writes a file in the link's place.
+TEST_F(LinuxPlatformTest, WritesNeverFollowAFinalLink) {
+  struct Case {
+    const char* name;
+    bool (*write)(LinuxPlatform&, const std::string& path);
+    bool written;  // true: a regular file replaced the link; false: refused
+  } cases[] = {
+      {"append",
+       [](LinuxPlatform& p, const std::string& path) { return p.AppendFile(path, "new"); }, false},
+      {"write", [](LinuxPlatform& p, const std::string& path) { return p.WriteFile(path, "new"); },
+       true},
+      {"copy",
+       [](LinuxPlatform& p, const std::string& path) {
+         return p.WriteFile(path + ".src", "new") && p.CopyFile(path + ".src", path, true);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    std::string target = Path(std::string(c.name) + "-target");
+    std::string link = Path(std::string(c.name) + "-link");
+    ASSERT_TRUE(platform_.WriteFile(target, "old"));
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    EXPECT_EQ(c.write(platform_, link), c.written) << c.name;
+    EXPECT_EQ(platform_.ReadFile(target), "old") << c.name;
+    EXPECT_EQ(platform_.IsSymlink(link), !c.written) << c.name;
+    if (c.written) {
+      EXPECT_EQ(platform_.ReadFile(link), "new") << c.name;
+    }
+    // A dangling link creates nothing at the place it names either.
+    std::string nowhere = Path(std::string(c.name) + "-nowhere");
+    std::string dangling = Path(std::string(c.name) + "-dangling");
+    ASSERT_EQ(::symlink(nowhere.c_str(), dangling.c_str()), 0);
+    c.write(platform_, dangling);
+    EXPECT_FALSE(platform_.FileExists(nowhere)) << c.name;
+  }
+}
+
+TEST_F(LinuxPlatformTest, AppendFileWritesOnlyRegularFiles) {
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+  EXPECT_FALSE(platform_.AppendFile(Path("pipe"), "x"));  // at once: no reader is waited for
+  ASSERT_TRUE(platform_.CreateFolders(Path("folder")));
+  EXPECT_FALSE(platform_.AppendFile(Path("folder"), "x"));
 }
 
 TEST_F(LinuxPlatformTest, WriteFileIntoAMissingFolderFails) {

@@ -1,16 +1,23 @@
 // The recycle bin as the freedesktop.org Trash: a path on the home volume
 // goes to $XDG_DATA_HOME/Trash, a path on another volume to the
-// "$topdir/.Trash-$uid" folder of that volume. Each trashed item is
-// files/NAME plus info/NAME.trashinfo with its original path and deletion
-// date, so desktop file managers and trash-cli can list and restore it.
+// "$topdir/.Trash/$uid" or "$topdir/.Trash-$uid" folder of that volume. Each
+// trashed item is files/NAME plus info/NAME.trashinfo with its original path
+// and deletion date, so desktop file managers and trash-cli can list and
+// restore it. Emptying works on the Trash folders of one volume the way
+// Windows empties a drive's recycled folder: files go, folders only when
+// empty, hidden and system entries stay.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/linux_platform.h"
 #include "platform/linux_util.h"
@@ -155,17 +162,96 @@ bool LinuxPlatform::MoveToRecycleBin(const std::string& path) {
   return TrashInto(trash, absolute, relative);
 }
 
-bool LinuxPlatform::EmptyRecycleBin() {
-  std::string trash = DataHome() + "/Trash";
-  if (!FolderExists(trash)) return true;
+namespace {
+
+// A folder of the Trash as the user's own: a real folder (no link), owned
+// by this user. Anything else in its place is not emptied.
+bool IsOwnFolder(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
+}
+
+// True when the DOS attributes of a native path (never a link) hold H or
+// S. Read here rather than through GetAttributes, which takes data paths
+// and would read a '\' in a trashed name as a separator.
+bool IsHiddenOrSystem(const std::string& native) {
+  char value[64];
+  ssize_t n = ::lgetxattr(native.c_str(), "user.DOSATTRIB", value, sizeof value - 1);
+  if (n < 3) return false;
+  value[n] = '\0';
+  char* end = nullptr;
+  unsigned long attrs = std::strtoul(value, &end, 16);  // "0x22", as Samba writes it
+  return (attrs & (kAttrHidden | kAttrSystem)) != 0;
+}
+
+// The entry `name` of files/ and its .trashinfo: a file or link is
+// deleted, a folder removed only when empty; the info goes with the entry.
+// True when the entry went or was to stay (a folder with content).
+bool EmptyTrashEntry(const std::string& trash, const std::string& name) {
+  const std::string path = trash + "/files/" + name;
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return false;
+  if (S_ISDIR(st.st_mode)) {
+    if (::rmdir(path.c_str()) != 0) return errno == ENOTEMPTY || errno == EEXIST;
+  } else if (::unlink(path.c_str()) != 0) {
+    return false;
+  }
+  const std::string info = trash + "/info/" + name + ".trashinfo";
+  if (::lstat(info.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(info.c_str());
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> LinuxPlatform::VolumeTrashFolders(const std::string& path) const {
+  std::vector<std::string> trashes;
+  auto resolved = ResolvePath(path);
+  struct stat st;
+  if (!resolved || ::stat(resolved->c_str(), &st) != 0) return trashes;
+  auto add = [&](const std::string& trash) {
+    for (const std::string& known : trashes) {
+      if (known == trash) return;
+    }
+    trashes.push_back(trash);
+  };
+  std::string home_trash = DataHome() + "/Trash";
+  struct stat home_st;
+  if (::stat(home_trash.c_str(), &home_st) == 0 && home_st.st_dev == st.st_dev) add(home_trash);
+  std::string top = MountTop(*resolved, st.st_dev);
+  std::string top_prefix = top == "/" ? "" : top;
+  std::string uid = std::to_string(::getuid());
+  struct stat shared;
+  if (::lstat((top_prefix + "/.Trash").c_str(), &shared) == 0 && S_ISDIR(shared.st_mode) &&
+      (shared.st_mode & S_ISVTX) != 0) {
+    add(top_prefix + "/.Trash/" + uid);
+  }
+  add(top_prefix + "/.Trash-" + uid);
+  return trashes;
+}
+
+bool LinuxPlatform::EmptyRecycleBin(const std::string& path) {
   bool ok = true;
-  for (const char* part : {"files", "info"}) {
-    std::string folder = trash + "/" + part;
-    for (const DirEntry& entry : ListFolder(folder)) {
-      ok = RemoveTree(folder + "/" + entry.name) && ok;
+  for (const std::string& trash : VolumeTrashFolders(NativePath(path))) {
+    // A missing Trash (or files/, info/) is empty; a link or someone else's
+    // folder where one belongs is not entered.
+    bool refused = false;
+    bool absent = false;
+    for (const std::string& folder : {trash, trash + "/files", trash + "/info"}) {
+      struct stat st;
+      if (::lstat(folder.c_str(), &st) != 0) {
+        absent = absent || folder != trash + "/info";
+      } else if (!IsOwnFolder(folder)) {
+        refused = true;
+      }
+    }
+    if (refused) ok = false;
+    if (refused || absent) continue;
+    for (const DirEntry& entry : ListFolder(trash + "/files")) {
+      // Hidden and system entries stay, as they stay in a Windows recycle bin.
+      if (!entry.is_symlink && IsHiddenOrSystem(trash + "/files/" + entry.name)) continue;
+      ok = EmptyTrashEntry(trash, entry.name) && ok;
     }
   }
-  ::unlink((trash + "/directorysizes").c_str());
   return ok;
 }
 

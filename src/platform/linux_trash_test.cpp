@@ -3,8 +3,10 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <memory>
 
 #include "platform/linux_platform.h"
@@ -80,20 +82,69 @@ TEST_F(TrashTest, TrashListSeesWhatWasTrashed) {
   EXPECT_NE(listing->find(*exam + "/a.doc\n"), std::string::npos) << *listing;
   EXPECT_NE(listing->find(*exam + "/folder with space\n"), std::string::npos) << *listing;
 
-  ASSERT_TRUE(platform_.EmptyRecycleBin());
+  ASSERT_TRUE(platform_.EmptyRecycleBin(temp_.Sub("exam")));
   listing = TrashList();
   EXPECT_EQ(listing->find(*exam), std::string::npos) << *listing;
 }
 
-TEST_F(TrashTest, EmptyRemovesReadOnlyTreesAndCopesWithNoTrash) {
-  EXPECT_TRUE(platform_.EmptyRecycleBin());  // no Trash folder yet
-  ASSERT_TRUE(platform_.CreateFolders(temp_.Sub("tree/locked")));
-  ASSERT_TRUE(platform_.WriteFile(temp_.Sub("tree/locked/f"), "x"));
-  ASSERT_EQ(::chmod(temp_.Sub("tree/locked").c_str(), 0500), 0);
-  ASSERT_TRUE(platform_.MoveToRecycleBin(temp_.Sub("tree")));
-  ASSERT_TRUE(platform_.EmptyRecycleBin());
-  EXPECT_TRUE(platform_.ListFolder(Trash("files")).empty());
-  EXPECT_TRUE(platform_.ListFolder(Trash("info")).empty());
+// Emptying follows the Windows recycled folder: files go, a folder only when
+// it is empty, hidden and system entries stay; each entry's .trashinfo goes
+// with it, so nothing the user still has in the Trash loses its record.
+TEST_F(TrashTest, EmptyingDeletesFilesAndEmptyFoldersOnly) {
+  EXPECT_TRUE(platform_.EmptyRecycleBin(temp_.path()));  // no Trash folder yet
+  ASSERT_TRUE(platform_.CreateFolders(temp_.Sub("exam/empty")));
+  ASSERT_TRUE(platform_.CreateFolders(temp_.Sub("exam/full")));
+  ASSERT_TRUE(platform_.WriteFile(temp_.Sub("exam/full/kept.txt"), "user data"));
+  ASSERT_TRUE(platform_.WriteFile(temp_.Sub("precious.txt"), "precious"));
+  ASSERT_EQ(::symlink(temp_.Sub("precious.txt").c_str(), temp_.Sub("exam/link").c_str()), 0);
+  struct Entry {
+    const char* name;
+    std::uint32_t attrs;  // 0: a folder or link as made above
+    bool goes;
+  } entries[] = {
+      {"plain.txt", kAttrArchive, true},
+      {"readonly.txt", kAttrReadOnly, true},
+      {"hidden.txt", kAttrHidden, false},
+      {"system.txt", kAttrSystem, false},
+      {"empty", 0, true},
+      {"full", 0, false},
+      {"link", 0, true},
+  };
+  for (const Entry& e : entries) {
+    std::string path = temp_.Sub(std::string("exam/") + e.name);
+    if (e.attrs != 0) {
+      ASSERT_TRUE(platform_.WriteFile(path, "x"));
+      ASSERT_TRUE(platform_.SetAttributes(path, e.attrs));
+    }
+    ASSERT_TRUE(platform_.MoveToRecycleBin(path)) << e.name;
+  }
+
+  // A name with a backslash, which a data path would read as a separator.
+  const std::string odd = Trash("files/odd\\name.txt");
+  { std::ofstream(odd) << "x"; }
+  ASSERT_EQ(::setxattr(odd.c_str(), "user.DOSATTRIB", "0x2", 3, 0), 0);
+
+  EXPECT_TRUE(platform_.EmptyRecycleBin(temp_.Sub("exam")));
+  EXPECT_EQ(::access(odd.c_str(), F_OK), 0);
+  for (const Entry& e : entries) {
+    struct stat st;
+    std::string name = e.name;
+    EXPECT_EQ(::lstat(Trash("files/" + name).c_str(), &st) != 0, e.goes) << name;
+    EXPECT_EQ(!platform_.FileExists(Trash("info/" + name + ".trashinfo")), e.goes) << name;
+  }
+  EXPECT_EQ(platform_.ReadFile(Trash("files/full/kept.txt")), "user data");
+  EXPECT_EQ(platform_.ReadFile(temp_.Sub("precious.txt")), "precious");
+}
+
+// A link where a Trash folder belongs is not entered: emptying must not
+// delete what it leads to.
+TEST_F(TrashTest, ALinkInPlaceOfATrashFolderIsRefused) {
+  ASSERT_TRUE(platform_.CreateFolders(temp_.Sub("elsewhere")));
+  ASSERT_TRUE(platform_.WriteFile(temp_.Sub("elsewhere/document.txt"), "keep"));
+  ASSERT_TRUE(platform_.CreateFolders(Trash("info")));
+  ASSERT_EQ(::symlink(temp_.Sub("elsewhere").c_str(), Trash("files").c_str()), 0);
+  EXPECT_FALSE(platform_.EmptyRecycleBin(temp_.path()));
+  EXPECT_EQ(platform_.ReadFile(temp_.Sub("elsewhere/document.txt")), "keep");
 }
 
 TEST_F(TrashTest, MissingPathsAreRefused) {
@@ -154,6 +205,26 @@ TEST_F(OtherVolumeTest, TrashGoesToTheVolumesOwnTrash) {
       << *info;
   EXPECT_EQ(contents, "r");
   EXPECT_FALSE(platform_.FolderExists(Trash("")));
+}
+
+// The examinee folder on another volume: "recycled" put its entries into
+// that volume's Trash, so that is the Trash to empty; the home Trash, on a
+// different volume, is not the examinee folder's recycle bin.
+TEST_F(OtherVolumeTest, EmptyingWorksOnTheTrashOfThePathsVolume) {
+  std::string trash = "/dev/shm/.Trash-" + std::to_string(::getuid());
+  if (platform_.FolderExists(trash)) GTEST_SKIP() << trash << " exists already: not ours to touch";
+  ASSERT_TRUE(platform_.WriteFile(shm_->Sub("exam.doc"), "exam"));
+  ASSERT_TRUE(platform_.WriteFile(temp_.Sub("home.doc"), "home"));
+  ASSERT_TRUE(platform_.MoveToRecycleBin(shm_->Sub("exam.doc")));
+  ASSERT_TRUE(platform_.MoveToRecycleBin(temp_.Sub("home.doc")));
+  bool emptied = platform_.EmptyRecycleBin(shm_->path());
+  bool exam_left = platform_.FileExists(trash + "/files/exam.doc");
+  bool exam_info_left = platform_.FileExists(trash + "/info/exam.doc.trashinfo");
+  platform_.RemoveFolder(trash, true);
+  EXPECT_TRUE(emptied);
+  EXPECT_FALSE(exam_left);
+  EXPECT_FALSE(exam_info_left);
+  EXPECT_EQ(platform_.ReadFile(Trash("files/home.doc")), "home");
 }
 
 }  // namespace

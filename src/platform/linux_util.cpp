@@ -98,15 +98,13 @@ mode_t CurrentUmask() {
 }  // namespace
 
 bool AtomicWriteFile(const std::string& native_path, const std::string& bytes) {
-  std::string target = native_path;
+  const std::string& target = native_path;
+  // The entry itself: a symbolic link is replaced by the new file, never
+  // written through, and lends it neither its target's mode nor attributes.
   struct stat st;
-  bool exists = ::stat(target.c_str(), &st) == 0;
+  bool exists = ::lstat(target.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) return false;
-  struct stat lst;
-  if (::lstat(target.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-    char resolved[PATH_MAX];
-    if (exists && ::realpath(target.c_str(), resolved) != nullptr) target = resolved;
-  }
+  if (exists && S_ISLNK(st.st_mode)) exists = false;
 
   std::string temp = TempPatternBeside(target);
   UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));

@@ -44,7 +44,7 @@ std::optional<std::string> ReadWholeFile(const std::string& native_path);
 // contents, never a mix. (No fsync: the module's files are small and many;
 // ext4 flushes a file replaced by rename before the rename commits.) An
 // existing file's permission bits and DOS attribute / creation-time xattrs
-// carry over; a symbolic link is written through to its target.
+// carry over; a symbolic link in its place is replaced, its target untouched.
 bool AtomicWriteFile(const std::string& native_path, const std::string& bytes);
 
 // Pattern for mkostemp of a temporary beside `target` (hidden, and short

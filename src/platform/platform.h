@@ -142,16 +142,20 @@ class Platform {
   // Creates or replaces the file atomically (a temporary beside it, then a
   // rename): a reader, or a run killed meanwhile, sees the old or the new
   // contents, never a mix. A replaced file keeps its permission bits, DOS
-  // attributes and creation time; a link is written through to its target.
+  // attributes and creation time. A symbolic link at the path is replaced by
+  // the new file: no write ever reaches the file a final link names.
   // False (old contents kept) when the folder is missing or not writable.
   virtual bool WriteFile(const std::string& path, const std::string& bytes) = 0;
   // Appends the bytes, creating the file when missing. Not atomic: a run
-  // killed meanwhile may leave part of the bytes (log records).
+  // killed meanwhile may leave part of the bytes (log records). False for a
+  // symbolic link at the path (dangling or not), which is never followed,
+  // and for anything else that is no regular file (a named pipe: at once).
   virtual bool AppendFile(const std::string& path, const std::string& bytes) = 0;
   // Copies a regular file with its mode, DOS attributes and modified time,
   // through a temporary renamed into place. An existing target is replaced
   // only when `overwrite` (never a folder, never the source itself); false
-  // otherwise, with the target untouched.
+  // otherwise, with the target untouched. A link at the target is replaced
+  // like any file, its own target untouched.
   virtual bool CopyFile(const std::string& from, const std::string& to, bool overwrite) = 0;
   // Moves a file, link or whole folder. NEVER replaces: false when `to`
   // exists. Across volumes it copies, then removes the original (a failed
@@ -180,9 +184,13 @@ class Platform {
   // Moves a file, link or folder into the Trash of its volume (restorable,
   // with its .trashinfo). False when the path is missing or has no Trash.
   virtual bool MoveToRecycleBin(const std::string& path) = 0;
-  // Empties the user's home Trash; true when nothing is left (an absent
-  // Trash is empty).
-  virtual bool EmptyRecycleBin() = 0;
+  // Empties the recycle bin of the volume that holds `path` (the Trash
+  // folders of that volume, the home Trash among them when it lies there):
+  // every file and link is deleted and a folder removed only when empty,
+  // each with its .trashinfo; hidden and system entries stay. An absent
+  // Trash is empty. False when an entry that should go stayed, or a link or
+  // another user's folder stands where a Trash folder belongs (not entered).
+  virtual bool EmptyRecycleBin(const std::string& path) = 0;
 
   // ---- locks -------------------------------------------------------------
   // Takes an exclusive lock on every folder of `folders` through the hidden

@@ -172,7 +172,7 @@ void WindowRun::FillWindow(const GradingRunResult& result) {
     window.SetTotalLabel(Q("总分:" + ScoreTextN(subtotals.operation + subtotals.theory)));
   }
   window.ShowScoreSummary(session_.FullScoreTotal, session_.EarnedScoreTotal);
-  if (session_.RecycleBinRequested) EmptyRecycledFolder(session_.platform);
+  if (session_.RecycleBinRequested) EmptyRecycledFolder(session_.platform, context.ExamineeFolder);
 
   window.setWindowTitle(
       Q("考生:" + context.AdmissionNo + "  考生文件夹:" + context.ExamineeFolder));

@@ -31,7 +31,8 @@ int ModuleHooks::RunGrading(Session& session) {
   pingfen::RunGrading(session, services);  // a silent run ends inside
   // A window run empties the recycle bin after grading when a convention
   // inspected it.
-  if (session.RecycleBinRequested) EmptyRecycledFolder(session.platform);
+  if (session.RecycleBinRequested)
+    EmptyRecycledFolder(session.platform, session.context.ExamineeFolder);
   // A window run: grading is done and the scores are stored, but there is
   // no results window to show them in. Hand in so the shell is not left
   // waiting, and tell the operator.

@@ -39,12 +39,37 @@ std::string RunLog::ExamineeFolder() const {
   return folder + '/';
 }
 
+bool RunLog::AppendExamineeFile(const std::string& folder, const char* name,
+                                const std::string& bytes) {
+  const std::string path = folder + name;
+  if (platform_.AppendFile(path, bytes)) return true;
+  // The platform appends to regular files only, never through a link. A
+  // link or a special file (a named pipe) in a log's place was planted.
+  const bool planted =
+      platform_.IsSymlink(path) || (!platform_.FileExists(path) && !platform_.FolderExists(path));
+  if (!planted || !platform_.RemoveFile(path)) return false;
+  link_notes_.push_back(Encode(std::to_string(err::kPathFileAccess) + ",\"" +
+                               std::string(kLogEntryReplaced) + path + "\""));
+  return platform_.AppendFile(path, bytes);
+}
+
+void RunLog::WriteLinkNotes(const std::string& folder) {
+  while (!link_notes_.empty()) {
+    std::string note = link_notes_.front();
+    link_notes_.erase(link_notes_.begin());
+    if (!AppendExamineeFile(folder, kRunLogName, note)) {
+      link_notes_.insert(link_notes_.begin(), std::move(note));
+      return;
+    }
+  }
+}
+
 bool RunLog::WriteHeldRecords(const std::string& folder) {
   if (held_.empty()) return true;
   bool run_log_written = true;
   std::vector<HeldRecord> kept;
   for (HeldRecord& record : held_) {
-    if (platform_.AppendFile(folder + record.file_name, record.bytes)) continue;
+    if (AppendExamineeFile(folder, record.file_name, record.bytes)) continue;
     if (std::string_view(record.file_name) == kRunLogName) run_log_written = false;
     kept.push_back(std::move(record));
   }
@@ -62,9 +87,10 @@ void RunLog::createlog(int number, std::string_view text) {
     return;
   }
   if (!platform_.FolderExists(folder)) throw RunLogFailure(err::kPathNotFound);
-  if (!WriteHeldRecords(folder) || !platform_.AppendFile(folder + kRunLogName, record)) {
+  if (!WriteHeldRecords(folder) || !AppendExamineeFile(folder, kRunLogName, record)) {
     throw RunLogFailure(err::kPathFileAccess);
   }
+  WriteLinkNotes(folder);
 }
 
 void RunLog::WriteFatalNote(const RunLogFailure& failure) {
@@ -82,7 +108,8 @@ void RunLog::WritePingLog(std::string_view text) {
     return;
   }
   WriteHeldRecords(folder);  // what fails stays held for a later record
-  platform_.AppendFile(folder + kPingLogName, record);
+  AppendExamineeFile(folder, kPingLogName, record);
+  WriteLinkNotes(folder);
 }
 
 void RunLog::WriteHeldRecordsBesideProgram() {

@@ -14,6 +14,12 @@
 // written into the examinee's files, in order, with the first record once
 // the run context names the folder. Where no folder comes (a short command
 // line), run control has them written beside the program.
+//
+// No write follows a symbolic link in a log file's place, nor goes into a
+// named pipe or other special file. In the examinee folder, which the
+// examinee can change, such an entry is removed, the record goes into a
+// fresh file and KRScore.log notes the removal (kLogEntryReplaced); beside
+// the program the record is lost, as any other write failure there.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +46,11 @@ class RunLogFailure {
  private:
   int number_;
 };
+
+// Text of the KRScore.log record (number 75) noting a removed link or
+// special file; its path follows.
+inline constexpr std::string_view kLogEntryReplaced =
+    "日志文件位置上是符号链接或特殊文件,已删除并新建日志文件,未写入其目标:";
 
 class RunLog {
  public:
@@ -83,11 +94,17 @@ class RunLog {
   // Writes the held records into `folder`; what cannot be written stays
   // held. False when a held run-log record could not be written.
   bool WriteHeldRecords(const std::string& folder);
+  // Appends to the file `name` in the examinee folder `folder`; a link or
+  // special file in its place is removed first and a note about it queued.
+  bool AppendExamineeFile(const std::string& folder, const char* name, const std::string& bytes);
+  // Writes the queued notes into KRScore.log; what fails stays queued.
+  void WriteLinkNotes(const std::string& folder);
 
   Platform& platform_;
   const RunContext& context_;
   const Settings& settings_;
   std::vector<HeldRecord> held_;
+  std::vector<std::string> link_notes_;  // encoded KRScore.log records
 };
 
 }  // namespace pingfen

@@ -1,6 +1,8 @@
 #include "runtime/run_log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/testing/fake_platform.h"
 #include "runtime/error.h"
@@ -76,6 +78,43 @@ TEST_F(RunLogTest, MissingExamineeFolderIsReportedToTheCaller) {
   }
   EXPECT_EQ(Read(program_ + "/tping.log"), "错误号76错误内容路径未找到错误来自createlog()\r\n");
   EXPECT_FALSE(platform_.FolderExists(platform_.Root() + "/absent"));
+}
+
+// A link planted in the examinee folder under a log's name must not make the
+// run write to the file it names (the run may have rights the examinee has
+// not), nor may a named pipe there hold the run. The entry is taken away,
+// the record goes into a log file of the run's own, and the run log says
+// what happened.
+TEST_F(RunLogTest, PlantedLinksAndPipesInTheExamineeFolderAreReplaced) {
+  const std::string victim = platform_.Root() + "/victim.txt";
+  ASSERT_TRUE(platform_.WriteFile(victim, "precious"));
+  ASSERT_EQ(::symlink(victim.c_str(), (examinee_ + "/KRScore.log").c_str()), 0);
+  ASSERT_EQ(::mkfifo((examinee_ + "/pinglog.log").c_str(), 0600), 0);
+  context_.ExamineeFolder = examinee_;
+
+  log_.WritePingLog("考生路径:ks");
+  log_.createlog(9007, "没有用于评分的数据库");
+
+  EXPECT_EQ(platform_.ReadFile(victim), "precious");
+  EXPECT_FALSE(platform_.IsSymlink(examinee_ + "/KRScore.log"));
+  EXPECT_EQ(Read(examinee_ + "/pinglog.log"), "考生路径:ks\r\n");
+  const std::string run_log = Read(examinee_ + "/KRScore.log");
+  EXPECT_NE(run_log.find("9007,\"没有用于评分的数据库\"\r\n"), std::string::npos) << run_log;
+  EXPECT_NE(run_log.find("75,\"" + std::string(kLogEntryReplaced) + examinee_ + "/KRScore.log\""),
+            std::string::npos)
+      << run_log;
+  EXPECT_NE(run_log.find("75,\"" + std::string(kLogEntryReplaced) + examinee_ + "/pinglog.log\""),
+            std::string::npos)
+      << run_log;
+}
+
+// A folder standing where a log file belongs is no log: the record cannot be
+// written, and the folder is left alone.
+TEST_F(RunLogTest, AFolderInPlaceOfTheRunLogIsAFailure) {
+  ASSERT_TRUE(platform_.CreateFolders(examinee_ + "/KRScore.log/inside"));
+  context_.ExamineeFolder = examinee_;
+  EXPECT_THROW(log_.createlog(1, "x"), RunLogFailure);
+  EXPECT_TRUE(platform_.FolderExists(examinee_ + "/KRScore.log/inside"));
 }
 
 TEST_F(RunLogTest, OtherWritersSwallowFailures) {

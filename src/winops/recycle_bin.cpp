@@ -4,6 +4,8 @@
 
 namespace pingfen {
 
-void EmptyRecycledFolder(Platform& platform) { platform.EmptyRecycleBin(); }
+void EmptyRecycledFolder(Platform& platform, const std::string& examinee_folder) {
+  platform.EmptyRecycleBin(examinee_folder);
+}
 
 }  // namespace pingfen

@@ -3,12 +3,15 @@
 // not stay behind for the next examinee.
 #pragma once
 
+#include <string>
+
 namespace pingfen {
 
 class Platform;
 
-// Empties the recycle bin (on this system the user's Trash); failures are
-// ignored.
-void EmptyRecycledFolder(Platform& platform);
+// Empties the recycle bin of the examinee folder's volume, where "recycled"
+// put the exam's entries: files are deleted, folders removed only when
+// empty, hidden and system entries kept. Failures are ignored.
+void EmptyRecycledFolder(Platform& platform, const std::string& examinee_folder);
 
 }  // namespace pingfen

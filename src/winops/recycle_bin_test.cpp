@@ -48,15 +48,17 @@ std::string Capture(const std::string& command) {
 
 class RecycleBinTest : public testing::WinopsTest {};
 
-TEST_F(RecycleBinTest, EmptyRecycledFolderEmptiesTheBin) {
+TEST_F(RecycleBinTest, EmptyRecycledFolderEmptiesTheBinOfTheExamineeFolder) {
   WriteFile(E("a.txt"), "x");
   ASSERT_TRUE(platform().MoveToRecycleBin(E("a.txt")));
-  EmptyRecycledFolder(platform());
-  EXPECT_EQ(platform().RecycleBinEmptied(), 1);
+  EmptyRecycledFolder(platform(), E());
+  EXPECT_EQ(platform().RecycleBinEmptiedFor(), std::vector<std::string>{E()});
+  EXPECT_TRUE(platform().ListFolder(platform().RecycleBinFolder()).empty());
 }
 
 // The real Trash, in a temporary data home: what "recycled" removes is
-// listed by trash-list with its original path, and emptying removes it.
+// listed by trash-list with its original path, and emptying removes what
+// Windows would remove.
 TEST_F(RecycleBinTest, RecycledEntriesAreInTheFreedesktopTrash) {
   if (std::system("command -v trash-list >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "trash-list (trash-cli) is not installed";
@@ -79,8 +81,11 @@ TEST_F(RecycleBinTest, RecycledEntriesAreInTheFreedesktopTrash) {
   EXPECT_NE(listed.find(" " + E("gone") + "\n"), std::string::npos) << listed;
   EXPECT_NE(listed.find(" " + E("b.txt") + "\n"), std::string::npos) << listed;
 
-  EmptyRecycledFolder(linux_platform);
-  EXPECT_EQ(Capture(env + "trash-list 2>/dev/null"), "");
+  // The file goes; the folder with content stays, listed as before.
+  EmptyRecycledFolder(linux_platform, E());
+  listed = Capture(env + "trash-list 2>/dev/null");
+  EXPECT_NE(listed.find(" " + E("gone") + "\n"), std::string::npos) << listed;
+  EXPECT_EQ(listed.find(E("b.txt")), std::string::npos) << listed;
 }
 
 }  // namespace

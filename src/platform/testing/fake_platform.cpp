@@ -324,11 +324,20 @@ bool FakePlatform::MoveToRecycleBin(const std::string& path) {
   return true;
 }
 
-bool FakePlatform::EmptyRecycleBin() {
-  ++recycle_bin_emptied_;
+bool FakePlatform::EmptyRecycleBin(const std::string& path) {
+  recycle_bin_emptied_for_.push_back(path);
   bool ok = true;
   for (const DirEntry& entry : ListFolder(RecycleBinFolder())) {
-    ok = RemoveTree(RecycleBinFolder() + "/" + entry.name) && ok;
+    const std::string item = RecycleBinFolder() + "/" + entry.name;
+    if (!entry.is_symlink) {
+      auto attrs = GetAttributes(item);
+      if (attrs && (*attrs & (kAttrHidden | kAttrSystem)) != 0) continue;
+    }
+    if (entry.is_folder && !entry.is_symlink) {
+      RemoveFolder(item, false);  // a folder with content stays
+    } else {
+      ok = RemoveFile(item) && ok;
+    }
   }
   return ok;
 }

@@ -27,6 +27,9 @@
 //   registry     an in-memory map (key path and name compared without case).
 //   special      Desktop, Programs, System, Temp, Program and RecycleBin
 //   folders      folders under the root, created by the constructor.
+//   recycle bin  one flat folder (RecycleBinFolder) for every volume; what
+//                went in is listed by Trashed(), what emptied it by
+//                RecycleBinEmptiedFor().
 //   environment  an in-memory map (SetEnv); the real environment is not read.
 //   locks        LockFolders is the Linux implementation's (real flock on
 //                lock files under the root); its waits run on the fake clock.
@@ -158,7 +161,9 @@ class FakePlatform : public LinuxPlatform {
   bool ProcessRunning(int pid) const;
   const std::vector<FakeWindowMessage>& Messages() const { return messages_; }
   const std::vector<FakeTrashed>& Trashed() const { return trashed_; }
-  int RecycleBinEmptied() const { return recycle_bin_emptied_; }
+  int RecycleBinEmptied() const { return static_cast<int>(recycle_bin_emptied_for_.size()); }
+  // The path of each EmptyRecycleBin call, in order.
+  const std::vector<std::string>& RecycleBinEmptiedFor() const { return recycle_bin_emptied_for_; }
   const std::vector<int>& PriorityChanges() const { return priority_changes_; }
   const std::vector<std::uint32_t>& LayoutActivations() const { return layout_activations_; }
   // Every registry value: key path (as first written) -> name -> value.
@@ -170,7 +175,10 @@ class FakePlatform : public LinuxPlatform {
   std::string ProgramPath() const override { return program_path_; }
 
   bool MoveToRecycleBin(const std::string& path) override;
-  bool EmptyRecycleBin() override;
+  // Empties RecycleBinFolder() by the platform's rules (files deleted,
+  // folders only when empty, hidden and system entries kept), whatever the
+  // path's volume; the path is recorded.
+  bool EmptyRecycleBin(const std::string& path) override;
 
   std::string DesktopFolder() const override { return root_ + "/Desktop"; }
   std::string ProgramsFolder() const override { return root_ + "/Programs"; }
@@ -268,7 +276,7 @@ class FakePlatform : public LinuxPlatform {
   std::map<std::string, RegistryValue> registry_;  // lower-case "key\nname" -> value
 
   std::vector<FakeTrashed> trashed_;
-  int recycle_bin_emptied_ = 0;
+  std::vector<std::string> recycle_bin_emptied_for_;
 };
 
 }  // namespace pingfen

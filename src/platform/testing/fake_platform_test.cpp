@@ -198,8 +198,9 @@ TEST(FakePlatformTest, RecycleBinIsAFolderUnderTheRoot) {
   EXPECT_EQ(platform.Trashed()[0].original, *platform.ResolvePath(exam) + "/a/f.txt");
   EXPECT_EQ(platform.ReadFile(platform.Trashed()[1].trashed), "2");
   EXPECT_NE(platform.Trashed()[0].trashed, platform.Trashed()[1].trashed);
-  EXPECT_TRUE(platform.EmptyRecycleBin());
-  EXPECT_EQ(platform.RecycleBinEmptied(), 1);
+  EXPECT_TRUE(platform.EmptyRecycleBin(exam));
+  EXPECT_EQ(platform.RecycleBinEmptiedFor(), std::vector<std::string>{exam});
+  // The trashed folder "a" was empty once its file had gone first.
   EXPECT_TRUE(platform.ListFolder(platform.RecycleBinFolder()).empty());
 }
 

@@ -54,7 +54,7 @@ std::optional<std::string> OpenGradingDatabase(Session& session) {
   try {
     if (!session.platform.FileExists(path))
       throw Error(err::kFileNotFound, "没有用于评分的数据库: " + path);
-    if (std::optional<std::string> busy = LockRunFolders(session)) return busy;
+    if (std::optional<std::string> busy = LockRunFolders(session, LockWait::kNoWait)) return busy;
     session.GradingDb = db::Database::Open(session.platform.NativePath(path));
     return std::nullopt;
   } catch (const Error& e) {

@@ -116,7 +116,7 @@ TEST_F(ManualStartTest, ChoiceFillsTheRunContext) {
 
 // Each examinee's run has the grading and program folders to itself, from
 // the database's opening to the run's end; a folder another run keeps is
-// reported on the form instead of graded.
+// reported on the form at once (the form must not freeze) instead of graded.
 TEST_F(ManualStartTest, EachRunHoldsItsFoldersAndABusyFolderIsReported) {
   settings_.Set(key::kRunLockTimeoutSeconds, "2");
   std::vector<std::string> graded;
@@ -134,9 +134,10 @@ TEST_F(ManualStartTest, EachRunHoldsItsFoldersAndABusyFolderIsReported) {
   view_.choices = {Choice("1001")};
   EXPECT_EQ(RunManualStart(session_, view_, grade), exitcode::kOk);
   EXPECT_TRUE(graded.empty());
-  EXPECT_EQ(platform_.TotalSlept(), std::chrono::seconds(2));
+  EXPECT_EQ(platform_.TotalSlept(), std::chrono::seconds(0));
   ASSERT_EQ(view_.messages.size(), 1u);
-  EXPECT_EQ(view_.messages[0].rfind("评分|评分文件夹 " + grading_, 0), 0u) << view_.messages[0];
+  EXPECT_EQ(view_.messages[0],
+            "评分|评分文件夹 " + grading_ + " 正被另一个评分程序使用,请稍后再评分");
 
   other_run.lock.reset();
   // A grading database that does not open leaves the folders free while the

@@ -11,10 +11,12 @@
 
 namespace pingfen {
 
-std::optional<std::string> LockRunFolders(Session& session) {
+std::optional<std::string> LockRunFolders(Session& session, LockWait wait) {
   const std::string grading_folder = session.context.GradingFolder;
   const std::string program_folder = session.platform.ProgramFolder();
-  const long seconds = std::max(0L, session.settings.GetInt(key::kRunLockTimeoutSeconds));
+  const long seconds = wait == LockWait::kNoWait
+                           ? 0L
+                           : std::max(0L, session.settings.GetInt(key::kRunLockTimeoutSeconds));
   FolderLockResult result =
       session.platform.LockFolders({grading_folder, program_folder}, std::chrono::seconds(seconds));
   if (result.lock) {
@@ -24,9 +26,10 @@ std::optional<std::string> LockRunFolders(Session& session) {
   const std::string which = (result.folder == grading_folder ? "评分文件夹" : "程序文件夹") +
                             std::string(" ") + result.folder;
   std::string text =
-      result.failure == FolderLockFailure::kTimedOut
-          ? which + " 正被另一个评分程序使用,等待" + std::to_string(seconds) + "秒后未能评分"
-          : "无法锁定" + which + ": " + result.detail;
+      result.failure != FolderLockFailure::kTimedOut ? "无法锁定" + which + ": " + result.detail
+      : seconds == 0
+          ? which + " 正被另一个评分程序使用,请稍后再评分"
+          : which + " 正被另一个评分程序使用,等待" + std::to_string(seconds) + "秒后未能评分";
   session.log.createlog(logcode::kRunLockFailed, text);
   return text;
 }

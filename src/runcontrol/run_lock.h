@@ -10,11 +10,16 @@ namespace pingfen {
 
 struct Session;
 
+// How long a run waits for another run's folders: a silent run up to the
+// setting RunLockTimeoutSeconds; a run started from a form someone is
+// looking at does not wait (the form would freeze), it reports at once and
+// the operator tries again.
+enum class LockWait { kUpToSetting, kNoWait };
+
 // Takes the grading folder and the program folder for the rest of the run
-// into session.RunLock, waiting for another run up to the setting
-// RunLockTimeoutSeconds. When they cannot be had, logs the cause with
+// into session.RunLock. When they cannot be had, logs the cause with
 // logcode::kRunLockFailed and returns its text; the run must then end
 // without touching the grading databases.
-std::optional<std::string> LockRunFolders(Session& session);
+std::optional<std::string> LockRunFolders(Session& session, LockWait wait = LockWait::kUpToSetting);
 
 }  // namespace pingfen

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every fuzz target for SECONDS (default 60) each from its seed corpus
 # in fuzz/corpus/<name>. New inputs go to a working corpus in the build
-# folder (the seeds stay as they are); crashes land in
+# folder (the seeds stay as they are); a target's own libFuzzer flags go in
+# fuzz/<name>.options, its dictionary in fuzz/<name>.dict; crashes land in
 # <build>/fuzz/findings/<name>/. Prints executions and findings per target
 # and ends non-zero when any target found something. The corpus figure is
 # the number of inputs libFuzzer kept at the end (seeds included).
@@ -37,6 +38,8 @@ run_target() {
   local options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536
                  -artifact_prefix="$findings/" -print_final_stats=1)
   [ -f "fuzz/$name.dict" ] && options+=(-dict="fuzz/$name.dict")
+  # fuzz/<name>.options: further libFuzzer flags of one target, one a line.
+  [ -f "fuzz/$name.options" ] && mapfile -t -O ${#options[@]} options < "fuzz/$name.options"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     "$build/fuzz/$target" "${options[@]}" "$work" "fuzz/corpus/$name" >"$log" 2>&1
   echo $? >"$log.status"

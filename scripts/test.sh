@@ -26,3 +26,7 @@ cmake --build build-asan -j "$jobs"
 # The browser-engine tests (label xvfb) run in the first build only: Chromium
 # inside Qt WebEngine is not instrumented.
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs" -LE xvfb)
+
+# A short fuzzing smoke: a clang build of the fuzz targets alone (and the
+# libraries they link), each run for a few seconds from its seed corpus.
+scripts/fuzz-smoke.sh

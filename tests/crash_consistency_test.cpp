@@ -29,27 +29,13 @@ struct Outcome {
   std::string hand_in;
 };
 
-class CrashConsistencyTest : public ::testing::Test {
+class CrashConsistencyTest : public e2e::SampleExamTest {
  protected:
-  void SetUp() override {
-    bin_ = e2e::BuildFolder();
-    if (bin_.empty()) GTEST_SKIP() << "PINGFEN_TEST_BIN is not set (run through ctest)";
-    root_ = e2e::PrivateRoot();
-  }
-
-  void TearDown() override {
-    if (!root_.empty() && !HasFailure()) e2e::fs::remove_all(root_);
-  }
-
   // The sample exam whose graders take 50 ms each. Every grader holds a
   // shared lock on "graders.running" in the exam folder until it ends, so
   // that the test can wait for the graders a killed run leaves behind.
   Exam MakePristine() {
-    Exam exam{root_ / "pristine"};
-    ProcessHandle maker = platform_.StartProcess(bin_ + "/tools/sample-exam/pingfen-sample-exam",
-                                                 {exam.root.string(), "--build", bin_}, true);
-    EXPECT_TRUE(maker);
-    EXPECT_EQ(platform_.WaitProcess(maker, seconds(60)).exit_code, 0);
+    Exam exam = MakeSample("pristine");
     const e2e::fs::path grader = exam.Program() / "checkfile-grader";
     e2e::fs::rename(grader, exam.Program() / "checkfile-grader.real");
     e2e::WriteScript(grader,
@@ -64,14 +50,9 @@ class CrashConsistencyTest : public ::testing::Test {
     return exam;
   }
 
-  ProcessHandle Start(const Exam& exam) {
-    return platform_.StartProcess((exam.Program() / "pingfen").string(), {exam.CommandLine()},
-                                  true);
-  }
-
   // An undisturbed run to its end; its exit status.
   int RunToEnd(const Exam& exam) {
-    ProcessHandle process = Start(exam);
+    ProcessHandle process = StartPingfen(exam);
     if (!process) return -1;
     WaitOutcome outcome = platform_.WaitProcess(process, seconds(120));
     if (outcome.result != WaitResult::kExited) {
@@ -99,10 +80,6 @@ class CrashConsistencyTest : public ::testing::Test {
     ::close(fd);
     return ended;
   }
-
-  LinuxPlatform platform_;
-  std::string bin_;
-  e2e::fs::path root_;
 };
 
 TEST_F(CrashConsistencyTest, KilledRunLeavesIntactDatabasesAndGradingAgainScoresTheSame) {
@@ -136,7 +113,7 @@ TEST_F(CrashConsistencyTest, KilledRunLeavesIntactDatabasesAndGradingAgainScores
     e2e::CopyExam(pristine.root, work.root);
     platform_.ClearClipboard();
 
-    ProcessHandle run = Start(work);
+    ProcessHandle run = StartPingfen(work);
     ASSERT_TRUE(run);
     platform_.Sleep(offset);
     if (::kill(run.id, SIGKILL) == 0 &&

@@ -14,32 +14,11 @@ namespace {
 using e2e::Exam;
 using std::chrono::seconds;
 
-class RunLockTest : public ::testing::Test {
+class RunLockTest : public e2e::SampleExamTest {
  protected:
-  void SetUp() override {
-    bin_ = e2e::BuildFolder();
-    if (bin_.empty()) GTEST_SKIP() << "PINGFEN_TEST_BIN is not set (run through ctest)";
-    root_ = e2e::PrivateRoot();
-  }
-
   void TearDown() override {
     shell_.Close();
-    if (!root_.empty() && !HasFailure()) e2e::fs::remove_all(root_);
-  }
-
-  Exam MakeSample(const char* name) {
-    Exam exam{root_ / name};
-    ProcessHandle maker = platform_.StartProcess(bin_ + "/tools/sample-exam/pingfen-sample-exam",
-                                                 {exam.root.string(), "--build", bin_}, true);
-    EXPECT_EQ(Finish(maker), 0);
-    return exam;
-  }
-
-  ProcessHandle StartPingfen(const Exam& exam) {
-    ProcessHandle process =
-        platform_.StartProcess((exam.Program() / "pingfen").string(), {exam.CommandLine()}, true);
-    EXPECT_TRUE(process);
-    return process;
+    SampleExamTest::TearDown();
   }
 
   int Finish(ProcessHandle process) {
@@ -64,10 +43,7 @@ class RunLockTest : public ::testing::Test {
     return hand_ins_;
   }
 
-  LinuxPlatform platform_;
   WindowListener shell_;
-  std::string bin_;
-  e2e::fs::path root_;
   std::mutex mutex_;
   std::vector<std::string> hand_ins_;
 };

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,6 +19,7 @@
 #include "dbengine/database.h"
 #include "gtest/gtest.h"
 #include "platform/linux_platform.h"
+#include "platform/platform.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::e2e {
@@ -142,5 +144,46 @@ inline void SlowDownGraders(const Exam& exam, const std::string& seconds) {
   WriteScript(grader, "#!/bin/sh\nsleep " + seconds +
                           "\nexec \"$(dirname \"$0\")/checkfile-grader.real\" \"$@\"\n");
 }
+
+// Base of the tests that run the built pingfen on sample exams: skipped
+// without a build tree, each test in a private root that is kept when the
+// test fails, so that its folders can be looked at.
+class SampleExamTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bin_ = BuildFolder();
+    if (bin_.empty()) GTEST_SKIP() << "PINGFEN_TEST_BIN is not set (run through ctest)";
+    root_ = PrivateRoot();
+  }
+
+  void TearDown() override {
+    if (!root_.empty() && !HasFailure()) fs::remove_all(root_);
+  }
+
+  // A fresh sample exam in root_/name, built by the sample-exam tool.
+  Exam MakeSample(const std::string& name) {
+    Exam exam{root_ / name};
+    ProcessHandle maker = platform_.StartProcess(bin_ + "/tools/sample-exam/pingfen-sample-exam",
+                                                 {exam.root.string(), "--build", bin_}, true);
+    EXPECT_TRUE(maker);
+    WaitOutcome made = platform_.WaitProcess(maker, std::chrono::seconds(60));
+    if (made.result != WaitResult::kExited) platform_.TerminateProcess(maker);
+    EXPECT_EQ(made.result, WaitResult::kExited);
+    EXPECT_EQ(made.exit_code, 0);
+    return exam;
+  }
+
+  // A silent run of the exam's own pingfen on its command line.
+  ProcessHandle StartPingfen(const Exam& exam) {
+    ProcessHandle process =
+        platform_.StartProcess((exam.Program() / "pingfen").string(), {exam.CommandLine()}, true);
+    EXPECT_TRUE(process);
+    return process;
+  }
+
+  LinuxPlatform platform_;
+  std::string bin_;
+  fs::path root_;
+};
 
 }  // namespace pingfen::e2e

@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "dbengine/testing/test_db.h"
 #include "engine/operation_grader.h"
 #include "engine/operation_messages.h"
+#include "engine/testing/grader_process_support.h"
 #include "platform/linux_platform.h"
 #include "platform/proc_entries.h"
 #include "platform/testing/test_support.h"
@@ -27,13 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-LinuxPlatformOptions OptionsFor(const std::string& program_folder) {
-  LinuxPlatformOptions options;
-  options.program_path = program_folder + "/pingfen";
-  options.office_processes.clear();  // never reach the machine's own programs
-  return options;
-}
-
 bool Running(int pid) {
   std::optional<ProcEntry> entry = ReadProcEntry(pid);
   return entry && entry->Running();
@@ -44,19 +37,12 @@ class GraderProcessGroupTest : public testing::Test {
   GraderProcessGroupTest()
       : program_(folder_.Sub("program")),
         examinee_(folder_.Sub("exam")),
-        platform_(OptionsFor(program_)),
+        platform_(engine_testing::GraderProcessOptions(program_)),
         session_(platform_, settings_) {
     fs::create_directories(program_);
     fs::create_directories(examinee_);
     session_.context.ExamineeFolder = examinee_ + "/";
-    session_.GradingDb = db::testing::MakeDatabase(
-        folder_.Sub("analysis.mdb"),
-        {"create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, "
-         "S_Score TEXT, S_GetScore TEXT, M_TopicAns TEXT, m_error TEXT, d_currentdate TEXT)",
-         "create table tbl_Account (I_QuestionNo INTEGER, I_TypeID INTEGER, I_Distin INTEGER, "
-         "I_RecNo INTEGER)",
-         "create table tbl_QuestionType (I_TypeID INTEGER, C_TestStyle TEXT, C_PingExe TEXT)",
-         "create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)"});
+    session_.GradingDb = engine_testing::MakeOperationGradingDatabase(folder_.Sub("analysis.mdb"));
     settings_.Set(key::kGraderTimeoutSeconds, "30");
   }
 

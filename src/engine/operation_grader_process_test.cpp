@@ -11,10 +11,9 @@
 #include <sstream>
 #include <string>
 
-#include "dbengine/testing/test_db.h"
 #include "engine/operation_grader.h"
 #include "engine/operation_messages.h"
-#include "dbengine/testing/test_db.h"
+#include "engine/testing/grader_process_support.h"
 #include "platform/linux_platform.h"
 #include "runtime/error.h"
 #include "runtime/settings.h"
@@ -41,33 +40,16 @@ std::string ReadText(const fs::path& path) {
   return textnum::AnsiToUtf8(text.str(), "GB18030").value_or(text.str());
 }
 
-LinuxPlatformOptions OptionsFor(const std::string& graders) {
-  LinuxPlatformOptions options;
-  // The module runs "from" the graders' folder: that is its program folder.
-  options.program_path = graders + "/pingfen";
-  // Closing the office applications after each type must not reach real
-  // processes of the machine running the tests.
-  options.office_processes.clear();
-  return options;
-}
-
 class OperationGraderProcessTest : public testing::Test {
  protected:
   OperationGraderProcessTest()
       : graders_(GradersFolder()),
-        platform_(OptionsFor(graders_)),
+        platform_(engine_testing::GraderProcessOptions(graders_)),
         session_(platform_, settings_),
         examinee_(folder_.Sub("exam")) {
     fs::create_directories(examinee_);
     session_.context.ExamineeFolder = examinee_.string() + "/";
-    session_.GradingDb = db::testing::MakeDatabase(
-        folder_.Sub("analysis.mdb"),
-        {"create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, "
-         "S_Score TEXT, S_GetScore TEXT, M_TopicAns TEXT, m_error TEXT, d_currentdate TEXT)",
-         "create table tbl_Account (I_QuestionNo INTEGER, I_TypeID INTEGER, I_Distin INTEGER, "
-         "I_RecNo INTEGER)",
-         "create table tbl_QuestionType (I_TypeID INTEGER, C_TestStyle TEXT, C_PingExe TEXT)",
-         "create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)"});
+    session_.GradingDb = engine_testing::MakeOperationGradingDatabase(folder_.Sub("analysis.mdb"));
     settings_.Set(key::kGraderTimeoutSeconds, "30");
   }
 

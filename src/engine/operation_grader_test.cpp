@@ -15,7 +15,6 @@
 #include "dbengine/testing/test_db.h"
 #include "engine/field_cipher_io.h"
 #include "engine/operation_messages.h"
-#include "dbengine/testing/test_db.h"
 #include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
 #include "session/session.h"
@@ -104,6 +103,19 @@ class OperationGraderTest : public testing::Test {
   void AddGrader(const std::string& name, Behaviour behaviour) {
     platform_.WriteFile(program_folder_ + "/" + name, "#!grader");
     graders_[name] = std::move(behaviour);
+  }
+
+  // A mail grader: scores 5 when the staged copy of the examinee's mail
+  // database in `staging` holds what the examinee wrote, 0 otherwise.
+  Behaviour ChecksStagedMail(const std::string& staging) {
+    return [this, staging](const GraderCall& call) {
+      FakeProcessScript script;
+      script.effect = [this, staging, call] {
+        auto staged = platform_.ReadFile(staging + "/outlook.mdb");
+        platform_.WriteFile(call.folder + "score.dat", staged == "mail data" ? "5" : "0");
+      };
+      return script;
+    };
   }
 
   // Writes score.dat (when `score` is given) and Err.dat lines into the
@@ -571,15 +583,8 @@ TEST_F(OperationGraderTest, NoGradingDatabaseIsLoggedNotACrash) {
 TEST_F(OperationGraderTest, MailConventionStagesTheExamineeMailDatabase) {
   const std::string staging = examinee_ + "UseOutlook";
   platform_.WriteFile(examinee_ + "outlook7.mdb", "mail data");
-  AddGrader("mailping.exe", [this, staging](const GraderCall& call) {
-    FakeProcessScript script;
-    script.effect = [this, staging, call] {
-      // The grader works on the staged copy and answers in that folder.
-      auto staged = platform_.ReadFile(staging + "/outlook.mdb");
-      platform_.WriteFile(call.folder + "score.dat", staged == "mail data" ? "5" : "0");
-    };
-    return script;
-  });
+  // The grader works on the staged copy and answers in that folder.
+  AddGrader("mailping.exe", ChecksStagedMail(staging));
   AddQuestion(7, kWordType, "5", "check outlook.mdb inbox");
   Grade("mailping.exe");
   ASSERT_EQ(calls_.size(), 1u);
@@ -599,14 +604,7 @@ TEST_F(OperationGraderTest, APlantedMailStagingLinkIsReplacedByAFolder) {
   for (const auto& [name, bytes] : outside) platform_.WriteFile(elsewhere + "/" + name, bytes);
   std::filesystem::create_directory_symlink(elsewhere, staging);
   platform_.WriteFile(examinee_ + "outlook7.mdb", "mail data");
-  AddGrader("mailping.exe", [this, staging](const GraderCall& call) {
-    FakeProcessScript script;
-    script.effect = [this, staging, call] {
-      auto staged = platform_.ReadFile(staging + "/outlook.mdb");
-      platform_.WriteFile(call.folder + "score.dat", staged == "mail data" ? "5" : "0");
-    };
-    return script;
-  });
+  AddGrader("mailping.exe", ChecksStagedMail(staging));
   AddQuestion(7, kWordType, "5", "check outlook.mdb inbox");
   Grade("mailping.exe");
 

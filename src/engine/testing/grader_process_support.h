@@ -1,0 +1,35 @@
+// What the tests that start real grader programs share: platform options
+// that make a folder the module's program folder without reaching the
+// machine's own office programs, and a grading database with the tables an
+// operation question reads and writes.
+//
+// Header only: the engine's test programs include it directly.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "dbengine/database.h"
+#include "dbengine/testing/test_db.h"
+#include "platform/linux_platform.h"
+
+namespace pingfen::engine_testing {
+
+inline LinuxPlatformOptions GraderProcessOptions(const std::string& program_folder) {
+  LinuxPlatformOptions options;
+  options.program_path = program_folder + "/pingfen";
+  options.office_processes.clear();  // never reach the machine's own programs
+  return options;
+}
+
+inline std::unique_ptr<db::Database> MakeOperationGradingDatabase(const std::string& path) {
+  return db::testing::MakeDatabase(
+      path, {"create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, "
+             "S_Score TEXT, S_GetScore TEXT, M_TopicAns TEXT, m_error TEXT, d_currentdate TEXT)",
+             "create table tbl_Account (I_QuestionNo INTEGER, I_TypeID INTEGER, I_Distin INTEGER, "
+             "I_RecNo INTEGER)",
+             "create table tbl_QuestionType (I_TypeID INTEGER, C_TestStyle TEXT, C_PingExe TEXT)",
+             "create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)"});
+}
+
+}  // namespace pingfen::engine_testing

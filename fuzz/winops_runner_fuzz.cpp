@@ -60,7 +60,7 @@ std::string ParentOf(const std::string& real) {
 // lookup, so nothing can land: "" then. With `follow_last` false the last
 // component is not followed (unlink, rename). nullopt for a link loop.
 std::optional<std::string> Locate(const std::string& path, bool follow_last) {
-  std::string absolute = path;
+  std::string absolute = path.substr(0, path.find('\0'));  // all the kernel reads
   if (absolute.empty() || absolute.front() != '/') {
     char cwd[PATH_MAX];
     if (::getcwd(cwd, sizeof cwd) == nullptr) return std::nullopt;

@@ -50,7 +50,9 @@ PathGuard::PathGuard(const Platform& platform, const std::vector<std::string>& r
 }
 
 std::optional<std::string> PathGuard::Confine(const std::string& path, bool allow_root) const {
-  if (path.empty()) return std::nullopt;
+  // The system reads a path only up to a NUL byte: what it would change is
+  // not the path checked here.
+  if (path.empty() || path.find('\0') != std::string::npos) return std::nullopt;
   std::string native = platform_.NativePath(path);
   if (native.empty()) return std::nullopt;
   if (native.front() != '/') native = platform_.CurrentFolder() + "/" + native;

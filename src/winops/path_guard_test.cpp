@@ -5,7 +5,6 @@
 #include "winops/runner.h"
 #include "winops/testing/winops_fixture.h"
 #include "winops/win_cls.h"
-#include "winops/testing/winops_fixture.h"
 
 namespace pingfen {
 namespace {
@@ -52,6 +51,17 @@ TEST_F(PathGuardTest, RefusesPathsThatLeaveTheRoots) {
            examinee_ + "x/a.txt",  // a sibling sharing the name's start
            std::string(),
        }) {
+    EXPECT_FALSE(guard.Confine(path)) << path;
+  }
+}
+
+// The operating system reads a path only up to a NUL byte, so "<root>/\0x"
+// names the root itself, and a tree walk below such a path lists the same
+// folder again at every level and never ends.
+TEST_F(PathGuardTest, RefusesPathsWithANulByte) {
+  const std::string nul(1, '\0');
+  PathGuard guard = Guard();
+  for (const std::string& path : {E(nul + "x"), E("a.txt" + nul), E("sub" + nul + "/deep")}) {
     EXPECT_FALSE(guard.Confine(path)) << path;
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/testing/grading_fixture.h"
+#include "textnum/testing/error_number.h"
 
 namespace pingfen {
 namespace {
@@ -18,14 +19,6 @@ class FieldCipherIoTest : public testing::Test {
         db::RecordsetType::kDynaset);
     EXPECT_FALSE(row->Eof());
     return row;
-  }
-  int ErrorNumber(const std::function<void()>& read) {
-    try {
-      read();
-    } catch (const Error& error) {
-      return error.number();
-    }
-    return 0;
   }
 
   GradingFixture paper_{{.scores_enciphered = true, .answers_enciphered = false}};
@@ -47,8 +40,10 @@ TEST_F(FieldCipherIoTest, NullIsAnErrorUnlessItMayReadAsEmpty) {
                       .answer = std::nullopt});
   auto row = Row(1);
   Session& session = paper_.session();
-  EXPECT_EQ(ErrorNumber([&] { ReadFullScore(session.Grading(), *row); }), err::kInvalidUseOfNull);
-  EXPECT_EQ(ErrorNumber([&] { ReadAnswerField(session.Grading(), *row, "M_TopicAns"); }),
+  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { ReadFullScore(session.Grading(), *row); }),
+            err::kInvalidUseOfNull);
+  EXPECT_EQ(textnum_testing::ErrorNumberOf(
+                [&] { ReadAnswerField(session.Grading(), *row, "M_TopicAns"); }),
             err::kInvalidUseOfNull);
   EXPECT_EQ(ReadAnswerField(session.Grading(), *row, "M_StudentAnswer", true), "");
 }
@@ -58,15 +53,19 @@ TEST_F(FieldCipherIoTest, FullScoresThatAreNotNumbers) {
   paper_.AddQuestion({.number = 2, .full_score = "1e39"});
   paper_.AddQuestion({.number = 3, .full_score = ""});
   Session& session = paper_.session();
-  EXPECT_EQ(ErrorNumber([&] { ReadFullScore(session.Grading(), *Row(1)); }), err::kTypeMismatch);
-  EXPECT_EQ(ErrorNumber([&] { ReadFullScore(session.Grading(), *Row(2)); }), err::kOverflow);
-  EXPECT_EQ(ErrorNumber([&] { ReadFullScore(session.Grading(), *Row(3)); }), err::kTypeMismatch);
+  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { ReadFullScore(session.Grading(), *Row(1)); }),
+            err::kTypeMismatch);
+  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { ReadFullScore(session.Grading(), *Row(2)); }),
+            err::kOverflow);
+  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { ReadFullScore(session.Grading(), *Row(3)); }),
+            err::kTypeMismatch);
 }
 
 TEST_F(FieldCipherIoTest, PlainTextInAnEncipheredGroupIsACipherError) {
   paper_.grading_db().Execute(
       "insert into tbl_AnalysisPaper (I_QuestionNo, S_Score) values (9, '2')");
-  EXPECT_EQ(ErrorNumber([&] { ReadFullScore(paper_.grading(), *Row(9)); }), err::kCipherFailed);
+  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { ReadFullScore(paper_.grading(), *Row(9)); }),
+            err::kCipherFailed);
 }
 
 TEST_F(FieldCipherIoTest, SetGroupFieldEnciphersWhenTheGroupSaysSo) {

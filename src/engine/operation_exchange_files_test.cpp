@@ -4,11 +4,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "platform/testing/fake_platform.h"
 #include "runtime/error.h"
+#include "textnum/testing/error_number.h"
 #include "textnum/textnum.h"
 
 namespace pingfen {
@@ -24,15 +24,6 @@ class ExchangeFilesTest : public testing::Test {
     for (const std::string& folder : {folders_.program, folders_.examinee, folders_.staging}) {
       platform_.CreateFolders(folder);
     }
-  }
-
-  int ErrorOf(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const Error& e) {
-      return e.number();
-    }
-    return 0;
   }
 
   FakePlatform platform_;
@@ -76,7 +67,9 @@ TEST_F(ExchangeFilesTest, UnreadableScoreIsAnErrorAndTheFileIsGone) {
                {"1e300", err::kOverflow}};
   for (const auto& c : cases) {
     platform_.WriteFile(folders_.program + "/score.dat", c.bytes);
-    EXPECT_EQ(ErrorOf([&] { TakeGraderScore(platform_, folders_); }), c.error) << c.bytes;
+    EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { TakeGraderScore(platform_, folders_); }),
+              c.error)
+        << c.bytes;
     EXPECT_FALSE(platform_.FileExists(folders_.program + "/score.dat"));
   }
 }
@@ -152,8 +145,10 @@ TEST_F(ExchangeFilesTest, PlantedLinksAreNeverFollowed) {
   for (const char* name : {"score.dat", "Err.dat"}) {
     std::filesystem::create_symlink(secret, folders_.examinee + name);
   }
-  EXPECT_EQ(ErrorOf([&] { TakeGraderScore(platform_, folders_); }), err::kPathFileAccess);
-  EXPECT_EQ(ErrorOf([&] { TakeGraderNotes(platform_, folders_, "GB18030", kCap); }),
+  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { TakeGraderScore(platform_, folders_); }),
+            err::kPathFileAccess);
+  EXPECT_EQ(textnum_testing::ErrorNumberOf(
+                [&] { TakeGraderNotes(platform_, folders_, "GB18030", kCap); }),
             err::kPathFileAccess);
   EXPECT_EQ(platform_.ListFolder(folders_.examinee).size(), 1u);  // UseOutlook only
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +11,7 @@
 #include "engine/graders.h"
 #include "engine/testing/grading_fixture.h"
 #include "runtime/error.h"
+#include "textnum/testing/error_number.h"
 #include "textnum/textnum.h"
 
 namespace pingfen {
@@ -21,15 +21,6 @@ TypingConvention Convention(std::string_view text) {
   std::optional<TypingConvention> parsed = ParseTypingConvention(text);
   EXPECT_TRUE(parsed.has_value()) << text;
   return parsed.value_or(TypingConvention{});
-}
-
-int ErrorNumberOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& e) {
-    return e.number();
-  }
-  return 0;
 }
 
 struct ScoreCase {
@@ -83,17 +74,22 @@ INSTANTIATE_TEST_SUITE_P(
                     ScoreCase{"100,200,10,1,-1", 12, 175, 10, 9}));
 
 TEST(TypingScore, ZeroDivisorsAndOverflowAreErrors) {
-  EXPECT_EQ(ErrorNumberOf([] { TypingScore(Convention("100,200,0,1"), 2, 150, 10); }),
-            err::kDivisionByZero);
-  EXPECT_EQ(ErrorNumberOf([] { TypingScore(Convention("0,200,10,1"), 2, 150, 10); }),
-            err::kDivisionByZero);
-  EXPECT_EQ(ErrorNumberOf([] { TypingScore(Convention("100,0,10,1,0.5"), 2, 150, 10); }),
-            err::kDivisionByZero);
+  EXPECT_EQ(
+      textnum_testing::ErrorNumberOf([] { TypingScore(Convention("100,200,0,1"), 2, 150, 10); }),
+      err::kDivisionByZero);
+  EXPECT_EQ(
+      textnum_testing::ErrorNumberOf([] { TypingScore(Convention("0,200,10,1"), 2, 150, 10); }),
+      err::kDivisionByZero);
+  EXPECT_EQ(
+      textnum_testing::ErrorNumberOf([] { TypingScore(Convention("100,0,10,1,0.5"), 2, 150, 10); }),
+      err::kDivisionByZero);
   // T - N beyond 16 bits, and a score beyond 16 bits.
-  EXPECT_EQ(ErrorNumberOf([] { TypingScore(Convention("100,-30000,10,1"), 2, 5000, 10); }),
+  EXPECT_EQ(textnum_testing::ErrorNumberOf(
+                [] { TypingScore(Convention("100,-30000,10,1"), 2, 5000, 10); }),
             err::kOverflow);
-  EXPECT_EQ(ErrorNumberOf([] { TypingScore(Convention("1,200,10,0"), 2, 190, 40000); }),
-            err::kOverflow);
+  EXPECT_EQ(
+      textnum_testing::ErrorNumberOf([] { TypingScore(Convention("1,200,10,0"), 2, 190, 40000); }),
+      err::kOverflow);
 }
 
 TEST(ParseTypingConvention, ReadsTheFields) {
@@ -112,9 +108,12 @@ TEST(ParseTypingConvention, ReadsTheFields) {
 TEST(ParseTypingConvention, RejectsShortAndNonNumericConventions) {
   EXPECT_FALSE(ParseTypingConvention("100,200,10").has_value());
   EXPECT_FALSE(ParseTypingConvention("100").has_value());
-  EXPECT_EQ(ErrorNumberOf([] { ParseTypingConvention("100,abc,10,1"); }), err::kTypeMismatch);
-  EXPECT_EQ(ErrorNumberOf([] { ParseTypingConvention("100,200,10,1,x"); }), err::kTypeMismatch);
-  EXPECT_EQ(ErrorNumberOf([] { ParseTypingConvention("100,40000,10,1"); }), err::kOverflow);
+  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ParseTypingConvention("100,abc,10,1"); }),
+            err::kTypeMismatch);
+  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ParseTypingConvention("100,200,10,1,x"); }),
+            err::kTypeMismatch);
+  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ParseTypingConvention("100,40000,10,1"); }),
+            err::kOverflow);
 }
 
 TEST(ReadTypedCount, ReadsTheFirstItem) {
@@ -130,11 +129,12 @@ TEST(ReadTypedCount, ReadsTheFirstItem) {
 }
 
 TEST(ReadTypedCount, EmptyOrBadFilesAreErrors) {
-  EXPECT_EQ(ErrorNumberOf([] { ReadTypedCount(""); }), err::kInputPastEndOfFile);
-  EXPECT_EQ(ErrorNumberOf([] { ReadTypedCount(" \r\n"); }), err::kInputPastEndOfFile);
-  EXPECT_EQ(ErrorNumberOf([] { ReadTypedCount("abc\r\n"); }), err::kTypeMismatch);
-  EXPECT_EQ(ErrorNumberOf([] { ReadTypedCount("12abc"); }), err::kTypeMismatch);
-  EXPECT_EQ(ErrorNumberOf([] { ReadTypedCount("40000"); }), err::kOverflow);
+  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ReadTypedCount(""); }), err::kInputPastEndOfFile);
+  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ReadTypedCount(" \r\n"); }),
+            err::kInputPastEndOfFile);
+  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ReadTypedCount("abc\r\n"); }), err::kTypeMismatch);
+  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ReadTypedCount("12abc"); }), err::kTypeMismatch);
+  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ReadTypedCount("40000"); }), err::kOverflow);
 }
 
 TEST(TypingResultFile, NamesTheFileOfEachTypingType) {

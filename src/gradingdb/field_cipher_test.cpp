@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "runtime/error.h"
+#include "textnum/testing/error_number.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::db {
@@ -10,15 +13,6 @@ namespace {
 
 constexpr const char* kEncipherKey = "PelkaSorVi";
 constexpr const char* kDecipherKey = "PelkaSorVu";
-
-int ErrorNumber(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 TEST(FieldCipherTest, DecipherKeyRestoresWhatTheEncipherKeyEnciphered) {
   for (const char* text : {"", "0", "-1", "2.5", "12", "A", "对", "abc\r\nDEF|选择题"}) {
@@ -55,7 +49,7 @@ TEST(FieldCipherTest, WrongKeyModeOrDamageFails) {
       [&] { FieldDecipher("~not base64!", kDecipherKey, kScoreMode); },
       [&] { FieldDecipher("~QUJD", kDecipherKey, kScoreMode); },  // too short
   };
-  for (const auto& f : failing) EXPECT_EQ(ErrorNumber(f), err::kCipherFailed);
+  for (const auto& f : failing) EXPECT_EQ(textnum_testing::ErrorNumberOf(f), err::kCipherFailed);
 }
 
 }  // namespace

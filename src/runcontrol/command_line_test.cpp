@@ -3,20 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "runtime/error.h"
+#include "textnum/testing/error_number.h"
 
 namespace pingfen {
 namespace {
 
 using Fields = std::vector<std::string>;
-
-int ErrorNumber(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 TEST(SplitFields, PiecesAreTrimmedAndCounted) {
   struct Case {
@@ -37,7 +29,7 @@ TEST(SplitFields, PiecesAreTrimmedAndCounted) {
 
 TEST(SplitFields, ThirtyThirdFieldIsSubscriptOutOfRange) {
   EXPECT_EQ(SplitFields(std::string(31, ','), ",").size(), 32u);
-  EXPECT_EQ(ErrorNumber([] { SplitFields(std::string(32, ','), ","); }), 9);
+  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { SplitFields(std::string(32, ','), ","); }), 9);
 }
 
 TEST(ParentFolder, CutsAtTheLastSeparator) {
@@ -65,16 +57,16 @@ TEST(ParseFlagField, WordsAndNumbers) {
                {"1", true},    {"-1", true},   {"2.5", true},    {" 0 ", false}};
   for (const auto& c : cases) EXPECT_EQ(ParseFlagField(c.text), c.value) << c.text;
   for (const char* bad : {"abc", "yes", "", "1x", "T"})
-    EXPECT_EQ(ErrorNumber([&] { ParseFlagField(bad); }), 13) << bad;
+    EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { ParseFlagField(bad); }), 13) << bad;
 }
 
 TEST(ParseInt16Field, SixteenBitsOrError) {
   EXPECT_EQ(ParseInt16Field("12"), 12);
   EXPECT_EQ(ParseInt16Field("-32768"), -32768);
   EXPECT_EQ(ParseInt16Field("2.5"), 2);
-  EXPECT_EQ(ErrorNumber([] { ParseInt16Field("32768"); }), 6);
-  EXPECT_EQ(ErrorNumber([] { ParseInt16Field("x"); }), 13);
-  EXPECT_EQ(ErrorNumber([] { ParseInt16Field(""); }), 13);
+  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ParseInt16Field("32768"); }), 6);
+  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ParseInt16Field("x"); }), 13);
+  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ParseInt16Field(""); }), 13);
 }
 
 TEST(ParseQuestionFilter, ZeroMeansTheWholePaper) {
@@ -88,7 +80,7 @@ TEST(ParseQuestionFilter, ZeroMeansTheWholePaper) {
       {"0|4", {0, 4}},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseQuestionFilter(c.text), c.expected) << c.text;
-  EXPECT_EQ(ErrorNumber([] { ParseQuestionFilter("40000"); }), 6);
+  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ParseQuestionFilter("40000"); }), 6);
 }
 
 TEST(CommandLineFields, FiveFieldsTakeEveryDefault) {
@@ -169,7 +161,9 @@ TEST(CommandLineFields, BadOptionalFieldsAreErrors) {
   for (const auto& c : cases) {
     RunContext context;
     Fields fields = SplitFields(c.line, ",");
-    EXPECT_EQ(ErrorNumber([&] { ApplyOptionalFields(fields, "", context); }), c.error) << c.line;
+    EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { ApplyOptionalFields(fields, "", context); }),
+              c.error)
+        << c.line;
   }
 }
 

@@ -26,14 +26,18 @@ bool IsWordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$
   Fail(err::kSyntaxError, "查询表达式中的语法错误 (" + std::string(why) + "): " + std::string(sql));
 }
 
-std::string QuoteString(std::string_view value) {
-  std::string out = "'";
-  for (char c : value) {
+// `text` between `quote` characters, each quote inside doubled: the SQL form
+// of a string literal (') and of an identifier (").
+std::string Quoted(std::string_view text, char quote) {
+  std::string out(1, quote);
+  for (char c : text) {
     out += c;
-    if (c == '\'') out += '\'';
+    if (c == quote) out += quote;
   }
-  return out + "'";
+  return out + quote;
 }
+
+std::string QuoteString(std::string_view value) { return Quoted(value, '\''); }
 
 // Jet date literal content -> ISO text: "5/1/2024" (month/day/year) becomes
 // "2024-05-01"; ISO content is kept.
@@ -281,14 +285,7 @@ void RewriteExpressions(std::vector<Token>& tokens) {
 
 std::string ExternalSchema(std::size_t index) { return "pingfen_ext" + std::to_string(index + 1); }
 
-std::string QuoteIdentifier(std::string_view name) {
-  std::string out = "\"";
-  for (char c : name) {
-    out += c;
-    if (c == '"') out += '"';
-  }
-  return out + "\"";
-}
+std::string QuoteIdentifier(std::string_view name) { return Quoted(name, '"'); }
 
 JetTranslation TranslateJetSql(std::string_view jet_sql) {
   JetTranslation out;

@@ -61,18 +61,12 @@ class GraderProcessGroupTest : public testing::Test {
   }
 
   void AddQuestion(int number, std::int16_t type) {
-    session_.GradingDb->Execute(
-        "insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_Score, M_TopicAns) "
-        "values (?, ?, '10', 'x')",
-        {number, type});
-    session_.GradingDb->Execute("insert into tbl_Account values (?, ?, 1, ?)",
-                                {number, type, 100 + number});
+    engine_testing::AddOperationQuestion(*session_.GradingDb, number, type, "10", "x",
+                                         100 + number);
   }
 
   std::string Field(int number, const char* field) {
-    auto row = session_.GradingDb->Query(
-        std::string("select ") + field + " from tbl_AnalysisPaper where I_QuestionNo=?", {number});
-    return row->Get(field).ToText();
+    return engine_testing::PaperField(*session_.GradingDb, number, field);
   }
 
   void Grade(std::int16_t type, const std::string& program) {

@@ -63,18 +63,12 @@ class OperationGraderProcessTest : public testing::Test {
 
   void AddQuestion(int number, std::int16_t type, const char* full_score,
                    const std::string& convention) {
-    session_.GradingDb->Execute(
-        "insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_Score, M_TopicAns) "
-        "values (?, ?, ?, ?)",
-        {number, type, full_score, convention});
-    session_.GradingDb->Execute("insert into tbl_Account values (?, ?, 1, ?)",
-                                {number, type, 2000 + number});
+    engine_testing::AddOperationQuestion(*session_.GradingDb, number, type, full_score, convention,
+                                         2000 + number);
   }
 
   std::string Field(int number, const char* field) {
-    auto row = session_.GradingDb->Query(
-        std::string("select ") + field + " from tbl_AnalysisPaper where I_QuestionNo=?", {number});
-    return row->Get(field).ToText();
+    return engine_testing::PaperField(*session_.GradingDb, number, field);
   }
 
   void Touch(const std::string& name) { std::ofstream(examinee_ / name) << "x"; }

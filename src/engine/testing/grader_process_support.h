@@ -6,6 +6,7 @@
 // Header only: the engine's test programs include it directly.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,24 @@ inline std::unique_ptr<db::Database> MakeOperationGradingDatabase(const std::str
              "I_RecNo INTEGER)",
              "create table tbl_QuestionType (I_TypeID INTEGER, C_TestStyle TEXT, C_PingExe TEXT)",
              "create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)"});
+}
+
+// A question of the database above: its paper row and its account row.
+inline void AddOperationQuestion(db::Database& grading, int number, std::int16_t type,
+                                 const std::string& full_score, const std::string& convention,
+                                 int record_no) {
+  grading.Execute(
+      "insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_Score, M_TopicAns) "
+      "values (?, ?, ?, ?)",
+      {number, type, full_score, convention});
+  grading.Execute("insert into tbl_Account values (?, ?, 1, ?)", {number, type, record_no});
+}
+
+// A field of a question's paper row as text.
+inline std::string PaperField(db::Database& grading, int number, const char* field) {
+  auto row = grading.Query(
+      std::string("select ") + field + " from tbl_AnalysisPaper where I_QuestionNo=?", {number});
+  return row->Get(field).ToText();
 }
 
 }  // namespace pingfen::engine_testing

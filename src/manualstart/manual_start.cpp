@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "dbengine/database.h"
+#include "runcontrol/run_folders.h"
 #include "runcontrol/run_lock.h"
 #include "runtime/error.h"
 #include "runtime/exit_codes.h"
@@ -19,12 +20,19 @@ void ApplyStartChoice(const StartChoice& choice, RunContext& context) {
   context.ShowResults = true;
   context.QuestionFilter.clear();
   context.AdmissionNo = choice.admission_no;
-  context.ExamineeFolder = choice.examinee_folder;
-  context.GradingFolder = choice.grading_folder;
+  ApplyRunFolders(choice.examinee_folder, choice.grading_folder, context);
   context.ReviewMode = true;
   context.AllowRegrade = true;
   context.SubjectiveMode = choice.subjective_mode;
   context.SubjectiveOnly = choice.subjective_only;
+  // What no command line set: the zero values, whatever a default says.
+  context.ShowLevelScores = false;
+  context.SubjectNo = 0;
+  context.ExamKind = 0;
+  context.CampaignId.clear();
+  context.ShowScoreSeconds = 0;
+  context.DemoVariant = false;
+  context.LocalDemoOnly = false;
 }
 
 void ResetRunState(Session& session) {
@@ -50,12 +58,15 @@ namespace {
 // Opens analysis.mdb of the chosen grading folder; the error text for the
 // "评分" message box when it cannot.
 std::optional<std::string> OpenGradingDatabase(Session& session) {
-  std::string path = session.context.GradingFolder + "/analysis.mdb";
+  const std::string path = session.platform.NativePath(GradingDatabasePath(session.context));
   try {
-    if (!session.platform.FileExists(path))
-      throw Error(err::kFileNotFound, "没有用于评分的数据库: " + path);
+    if (std::optional<RunFolderProblem> problem =
+            CheckRunFolders(session.platform, session.context)) {
+      return problem->number == logcode::kNoGradingDatabase ? problem->text + ": " + path
+                                                            : problem->text;
+    }
     if (std::optional<std::string> busy = LockRunFolders(session, LockWait::kNoWait)) return busy;
-    session.GradingDb = db::Database::Open(session.platform.NativePath(path));
+    session.GradingDb = db::Database::Open(path);
     return std::nullopt;
   } catch (const Error& e) {
     session.RunLock.reset();  // the form must not keep the folders while it waits

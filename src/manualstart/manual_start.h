@@ -34,8 +34,11 @@ struct StartChoice {
 // The text of the "路径是否正确" question.
 std::string FolderConfirmationText(const StartChoice& choice);
 
-// The run context of a manual run: the choice, results shown, review and
-// re-grade on, no question filter. Everything else stays as it is.
+// The run context of a manual run: the choice (its folders as a command
+// line's, ApplyRunFolders), results shown, review and re-grade on, no
+// question filter; the members only a command line sets take their zero
+// values (no level scores, subject and exam kind 0, no campaign, no score
+// timer, the standard demonstrations).
 void ApplyStartChoice(const StartChoice& choice, RunContext& context);
 
 // Forgets what the previous examinee's run left in the session (score line,

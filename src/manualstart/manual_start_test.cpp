@@ -4,6 +4,7 @@
 
 #include <deque>
 
+#include "runcontrol/command_line.h"
 #include "runcontrol/hand_in.h"
 #include "runcontrol/testing/main_fixture.h"
 #include "runtime/exit_codes.h"
@@ -112,6 +113,86 @@ TEST_F(ManualStartTest, ChoiceFillsTheRunContext) {
   EXPECT_TRUE(context.SubjectiveOnly);
   EXPECT_EQ(context.ExamineeFolder, "/ks/");
   EXPECT_EQ(context.GradingFolder, "/pf");
+}
+
+// The folders chosen on the form are used exactly as the same texts on a
+// command line: the examinee folder with a trailing separator (its file
+// names are appended to it), the grading folder without one.
+TEST_F(ManualStartTest, ChosenFoldersAreTreatedAsOnTheCommandLine) {
+  const struct {
+    std::string examinee, grading, examinee_used, grading_used;
+  } cases[] = {
+      {examinee_, grading_, examinee_ + "/", grading_},
+      {" " + examinee_ + "/ ", grading_ + "/", examinee_ + "/", grading_},
+      {examinee_ + "\\", grading_ + "//", examinee_ + "\\", grading_},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.examinee + "," + c.grading);
+    RunContext command_line;
+    ApplyLeadingFields({"1", c.examinee, c.grading, "1001", "0"}, command_line);
+    EXPECT_EQ(command_line.ExamineeFolder, c.examinee_used);
+    EXPECT_EQ(command_line.GradingFolder, c.grading_used);
+
+    view_.choices = {{"1001", c.examinee, c.grading, false, false}};
+    std::string examinee_used, grading_used;
+    EXPECT_EQ(RunManualStart(session_, view_,
+                             [&](Session& session) {
+                               examinee_used = session.context.ExamineeFolder;
+                               grading_used = session.context.GradingFolder;
+                               session.log.createlog(1113, "list");
+                             }),
+              exitcode::kOk);
+    EXPECT_EQ(examinee_used, c.examinee_used);
+    EXPECT_EQ(grading_used, c.grading_used);
+  }
+  // The run log went into the folder, never beside it.
+  EXPECT_EQ(RunLogText(), "1113,\"list\"\r\n1113,\"list\"\r\n1113,\"list\"\r\n");
+  EXPECT_FALSE(platform_.FileExists(examinee_ + "KRScore.log"));
+  EXPECT_TRUE(view_.messages.empty()) << view_.messages[0];
+}
+
+// A number without a proposed examinee folder leaves its box empty: nothing
+// is graded, so nothing is written beside whatever the current folder is.
+TEST_F(ManualStartTest, EmptyExamineeFolderIsRefusedOnTheForm) {
+  StartChoice no_folder = Choice("1001");
+  no_folder.examinee_folder = "  ";
+  view_.choices = {no_folder};
+  int runs = 0;
+  EXPECT_EQ(RunManualStart(session_, view_, [&](Session&) { ++runs; }), exitcode::kOk);
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(view_.messages, std::vector<std::string>{"评分|没有指定考生文件夹"});
+  EXPECT_FALSE(session_.GradingDb);
+  EXPECT_FALSE(platform_.FileExists(platform_.Root() + "/KRScore.log"));
+}
+
+// A manual run is not started by a command line: the members only a command
+// line sets take their zero values, not the command line's defaults (the
+// level scores stay hidden), in every examinee's run.
+TEST_F(ManualStartTest, MembersOnlyACommandLineSetsAreZero) {
+  Session fresh(platform_, settings_);  // every member at its default
+  fresh.context.ManualMode = true;
+  view_.choices = {Choice("1001"), Choice("1002")};
+  std::vector<RunContext> seen;
+  RunManualStart(fresh, view_, [&](Session& session) {
+    seen.push_back(session.context);
+    // What a run could leave for the next one.
+    session.context.ShowLevelScores = true;
+    session.context.ShowScoreSeconds = 30;
+    session.context.CampaignId = "c";
+  });
+  ASSERT_EQ(seen.size(), 2u);
+  for (const RunContext& context : seen) {
+    EXPECT_FALSE(context.ShowLevelScores);
+    EXPECT_EQ(context.SubjectNo, 0);
+    EXPECT_EQ(context.ExamKind, 0);
+    EXPECT_EQ(context.CampaignId, "");
+    EXPECT_EQ(context.ShowScoreSeconds, 0);
+    EXPECT_FALSE(context.DemoVariant);
+    EXPECT_FALSE(context.LocalDemoOnly);
+    EXPECT_TRUE(context.ShowResults);
+    EXPECT_TRUE(context.ReviewMode);
+    EXPECT_TRUE(context.AllowRegrade);
+  }
 }
 
 // Each examinee's run has the grading and program folders to itself, from

@@ -1,5 +1,6 @@
 #include "runcontrol/command_line.h"
 
+#include "runcontrol/run_folders.h"
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
@@ -62,8 +63,7 @@ bool IsGenerationRequest(std::string_view field5) {
 void ApplyLeadingFields(const std::vector<std::string>& fields, RunContext& context) {
   // Only "1" shows the results; "0" and any other text hand in silently.
   context.ShowResults = fields.at(0) == "1";
-  context.ExamineeFolder = fields.at(1);
-  context.GradingFolder = fields.at(2);
+  ApplyRunFolders(fields.at(1), fields.at(2), context);
   context.AdmissionNo = fields.at(3);
   context.GenerationRequest = fields.at(4);
 }

@@ -92,7 +92,7 @@ TEST(CommandLineFields, FiveFieldsTakeEveryDefault) {
   ApplyLeadingFields(fields, context);
   ApplyOptionalFields(fields, "2024-05-06", context);
   EXPECT_FALSE(context.ShowResults);
-  EXPECT_EQ(context.ExamineeFolder, "C:\\ks");
+  EXPECT_EQ(context.ExamineeFolder, "C:\\ks/");
   EXPECT_EQ(context.GradingFolder, "C:\\pf");
   EXPECT_EQ(context.AdmissionNo, "20240001");
   EXPECT_FALSE(context.Reserved6);

@@ -6,6 +6,7 @@
 
 #include "runcontrol/command_line.h"
 #include "runcontrol/exam_level.h"
+#include "runcontrol/run_folders.h"
 #include "runcontrol/run_lock.h"
 #include "runcontrol/setup_table.h"
 #include "runtime/error.h"
@@ -38,24 +39,21 @@ int ManualRun(Session& session, MainHooks& hooks) {
 
 int CommandLineRun(Session& session, const std::vector<std::string>& fields, MainHooks& hooks) {
   RunContext& context = session.context;
+  // The examinee folder is known from here on: the records logged before it
+  // go into its files now.
   ApplyLeadingFields(fields, context);
-  // The examinee folder is used with a trailing separator from here on; the
-  // records logged before it was known go into its files now.
-  std::string& folder = context.ExamineeFolder;
-  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
   session.log.WritePingLog("考生路径:" + fields[1]);
   session.log.WritePingLog("评分库路径:" + fields[2]);
   session.log.WritePingLog("准考证号:" + fields[3]);
 
-  std::string database_path = context.GradingFolder + "\\analysis.mdb";
-  if (!session.platform.FileExists(database_path)) {
-    session.log.createlog(logcode::kNoGradingDatabase, "没有用于评分的数据库");
+  if (std::optional<RunFolderProblem> problem = CheckRunFolders(session.platform, context)) {
+    session.log.createlog(problem->number, problem->text);
     return exitcode::kFatal;
   }
   // The folders are this run's alone from before the first database access
   // (answer generation included) until the process ends.
   if (LockRunFolders(session)) return exitcode::kFolderBusy;
-  session.GradingDb = db::Database::Open(session.platform.NativePath(database_path));
+  session.GradingDb = db::Database::Open(session.platform.NativePath(GradingDatabasePath(context)));
 
   // Generation comes before fields 6 to 18 are read, so it always covers
   // the whole paper.

@@ -1,0 +1,39 @@
+#include "runcontrol/run_folders.h"
+
+#include "platform/path_text.h"
+#include "platform/platform.h"
+#include "runtime/run_context.h"
+#include "textnum/error.h"
+#include "textnum/textnum.h"
+
+namespace pingfen {
+
+inline constexpr const char* kNoGradingDatabaseText = "没有用于评分的数据库";
+inline constexpr const char* kNoExamineeFolderText = "没有指定考生文件夹";
+
+void ApplyRunFolders(std::string_view examinee_folder, std::string_view grading_folder,
+                     RunContext& context) {
+  context.ExamineeFolder = WithTrailingSeparator(textnum::Trim(examinee_folder));
+  std::string grading = textnum::Trim(grading_folder);
+  std::size_t end = grading.size();
+  while (end > 1 && IsPathSeparator(grading[end - 1])) --end;
+  grading.resize(end);
+  context.GradingFolder = std::move(grading);
+}
+
+std::string GradingDatabasePath(const RunContext& context) {
+  return context.GradingFolder + "\\analysis.mdb";
+}
+
+std::optional<RunFolderProblem> CheckRunFolders(const Platform& platform,
+                                                const RunContext& context) {
+  if (context.ExamineeFolder.empty()) {
+    return RunFolderProblem{err::kPathNotFound, kNoExamineeFolderText};
+  }
+  if (!platform.FileExists(GradingDatabasePath(context))) {
+    return RunFolderProblem{logcode::kNoGradingDatabase, kNoGradingDatabaseText};
+  }
+  return std::nullopt;
+}
+
+}  // namespace pingfen

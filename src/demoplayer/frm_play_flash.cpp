@@ -115,6 +115,7 @@ void FrmPlayFlash::BuildControls() {
   name(message_, "Message", "提示");
   message_->setAlignment(Qt::AlignCenter);
   message_->setWordWrap(true);
+  message_->setTextFormat(Qt::PlainText);  // file names and reader texts
   message_->hide();
 
   frame_tools_ = new QWidget(this);

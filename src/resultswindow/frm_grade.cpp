@@ -46,6 +46,7 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QString::fromUtf8(name));
   label->setAccessibleName(text);
+  label->setTextFormat(Qt::PlainText);  // the status line shows answers and notes
   return label;
 }
 

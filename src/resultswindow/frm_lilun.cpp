@@ -30,6 +30,7 @@
 #include "runtime/settings.h"
 #include "session/session.h"
 #include "textnum/textnum.h"
+#include "windowtext/outside_text.h"
 
 namespace pingfen::resultswindow {
 namespace {
@@ -112,7 +113,7 @@ FrmLiLun::FrmLiLun(Session& session, FrmGrade& grade, LiLunServices services)
       services_(std::move(services)) {
   if (!services_.inform) {
     services_.inform = [this](const QString& title, const QString& text) {
-      QMessageBox::information(this, title, text);
+      windowtext::ShowTextBox(QMessageBox::Information, title, text, QMessageBox::Ok, this);
     };
   }
   if (!services_.run_media) {
@@ -185,6 +186,7 @@ void FrmLiLun::Build() {
   auto* lower_layout = new QVBoxLayout(lower);
   lower_layout->setContentsMargins(0, 0, 0, 0);
   laltitle_ = Named(new QLabel(lower), "Laltitle", QString());
+  laltitle_->setTextFormat(Qt::PlainText);
   lower_layout->addWidget(laltitle_);
   rtf_error_ = Named(new QTextEdit(lower), "rtfError", QString());
   rtf_error_->setReadOnly(true);

@@ -20,6 +20,7 @@
 #include "startwindow/wait_screen.h"
 #include "upload/upload_run.h"
 #include "uploadwindow/upload_command.h"
+#include "windowtext/outside_text.h"
 #include "winops/win_cls.h"
 
 namespace pingfen::resultswindow {
@@ -34,9 +35,9 @@ QString Q(std::string_view text) {
 class QtDemoMessageSink : public DemoMessageSink {
  public:
   void ShowMessage(MessageIcon icon, std::string_view title, std::string_view text) override {
-    QMessageBox box(icon == MessageIcon::kError ? QMessageBox::Critical : QMessageBox::Information,
-                    Q(title), Q(text), QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    windowtext::ShowTextBox(
+        icon == MessageIcon::kError ? QMessageBox::Critical : QMessageBox::Information, Q(title),
+        windowtext::FromOutsideUtf8(text), QMessageBox::Ok, QApplication::activeWindow());
   }
   void YieldToMessages() override {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

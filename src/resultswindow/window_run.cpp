@@ -22,6 +22,7 @@
 #include "runtime/settings.h"
 #include "session/session.h"
 #include "textnum/textnum.h"
+#include "windowtext/outside_text.h"
 #include "winops/recycle_bin.h"
 #include "winops/win_cls.h"
 
@@ -64,7 +65,8 @@ WindowRun::WindowRun(Session& session, WindowRunServices services)
     : session_(session), services_(std::move(services)) {
   if (!services_.inform) {
     services_.inform = [this](const QString& title, const QString& text) {
-      QMessageBox::information(window_.get(), title, text);
+      windowtext::ShowTextBox(QMessageBox::Information, title, text, QMessageBox::Ok,
+                              window_.get());
     };
   }
   if (!services_.finished) {

@@ -5,6 +5,7 @@
 #include "manualstart/start_folders.h"
 #include "session/session.h"
 #include "startwindow/start_form.h"
+#include "windowtext/outside_text.h"
 
 namespace pingfen {
 
@@ -30,14 +31,17 @@ std::optional<StartChoice> QtManualStartView::ShowStartForm(Session& session, bo
 }
 
 bool QtManualStartView::Confirm(const std::string& title, const std::string& text) {
-  return QMessageBox::question(nullptr, QString::fromStdString(title), QString::fromStdString(text),
-                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  // The folders come from the disk and the client database: outside text.
+  return windowtext::ShowTextBox(QMessageBox::Question, QString::fromStdString(title),
+                                 windowtext::FromOutsideUtf8(text),
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 void QtManualStartView::ShowMessage(const std::string& title, const std::string& text) {
-  QMessageBox box(title == kGradingErrorTitle ? QMessageBox::Warning : QMessageBox::Information,
-                  QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok);
-  box.exec();
+  // Database and lock errors carry outside text.
+  windowtext::ShowTextBox(
+      title == kGradingErrorTitle ? QMessageBox::Warning : QMessageBox::Information,
+      QString::fromStdString(title), windowtext::FromOutsideUtf8(text));
 }
 
 int RunManualStartWindows(Session& session, const GradeExaminee& grade) {

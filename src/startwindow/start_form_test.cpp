@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -148,6 +149,31 @@ TEST_F(StartWindowsTest, FreshFormIsLoadedFromTheBaseFolder) {
   // Closing the form ends the choosing.
   QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
   EXPECT_FALSE(view.ShowStartForm(session_, false));
+}
+
+// Folder names and database errors reach the form's message boxes as plain
+// text: markup in them stays literal.
+TEST_F(StartWindowsTest, MessageBoxesShowFoldersAndErrorsAsPlainText) {
+  QtManualStartView view;
+  const std::string folder = exam_ + "/<b>1001</b>.bak";
+  const std::string error = "<h1>Exception</h1><img src=\"file:///etc/hostname\">";
+  std::vector<std::pair<Qt::TextFormat, QString>> shown;
+  const auto answer = [&](QMessageBox::StandardButton button) {
+    QTimer::singleShot(0, [&shown, button] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      shown.push_back({box->textFormat(), box->text()});
+      box->button(button)->click();
+    });
+  };
+  answer(QMessageBox::Yes);
+  EXPECT_TRUE(view.Confirm(kFolderConfirmTitle, "考试路径:\n" + folder));
+  answer(QMessageBox::Ok);
+  view.ShowMessage(kGradingErrorTitle, error);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0],
+            std::make_pair(Qt::PlainText, QString::fromStdString("考试路径:\n" + folder)));
+  EXPECT_EQ(shown[1], std::make_pair(Qt::PlainText, QString::fromStdString(error)));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QPalette>
 #include <QScreen>
 
+#include "windowtext/outside_text.h"
+
 namespace pingfen {
 namespace {
 
@@ -18,6 +20,8 @@ QLabel* WhiteLabel(const char* name, double point_size, QWidget* parent) {
   font.setPointSizeF(point_size);
   label->setFont(font);
   label->setAlignment(Qt::AlignCenter);
+  // The admission number and the graders' progress texts come from outside.
+  label->setTextFormat(Qt::PlainText);
   return label;
 }
 
@@ -50,7 +54,7 @@ void WaitScreen::Tick() {
 }
 
 void WaitScreen::ShowProgress(const std::string& message) {
-  Label2_->setText(QString::fromStdString(message));
+  windowtext::SetPlainLabelText(*Label2_, windowtext::FromOutsideUtf8(message));
 }
 
 void WaitScreen::ProcessPendingMessages() { QCoreApplication::processEvents(); }

@@ -33,6 +33,15 @@ TEST(WaitScreen, ProgressLineShowsTheGradingTexts) {
   grading_side.ShowProgress("正在处理Word操作题……");
   EXPECT_EQ(Label(screen, "Label2")->text(), u"正在处理Word操作题……"_qs);
   EXPECT_EQ(Label(screen, "Label2")->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+
+  // Type names and grader texts come from the paper: plain and bounded.
+  const std::string markup = "<h1>Word</h1><img src=\"file:///etc/hostname\">";
+  grading_side.ShowProgress(markup);
+  EXPECT_EQ(Label(screen, "Label2")->textFormat(), Qt::PlainText);
+  EXPECT_EQ(Label(screen, "Label2")->text(), QString::fromStdString(markup));
+  grading_side.ShowProgress(std::string(1 << 20, 'x'));
+  EXPECT_LT(Label(screen, "Label2")->text().size(), 5000);
+  EXPECT_EQ(Label(screen, "Label1")->textFormat(), Qt::PlainText);
 }
 
 TEST(WaitScreen, CoversTheScreenAndStepsAsideForPresentations) {

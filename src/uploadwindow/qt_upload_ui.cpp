@@ -4,20 +4,21 @@
 #include <QMessageBox>
 
 #include "uploadwindow/frm_login.h"
+#include "windowtext/outside_text.h"
 
 namespace pingfen::uploadwindow {
 
+// A service's reply is shown as it came ("Exception" replies): outside text.
 void QtUploadUi::ShowMessage(const std::string& text, const std::string& title) {
-  QMessageBox box(QMessageBox::Information, QString::fromStdString(title),
-                  QString::fromStdString(text), QMessageBox::Ok, parent_);
-  box.exec();
+  windowtext::ShowTextBox(QMessageBox::Information, QString::fromStdString(title),
+                          windowtext::FromOutsideUtf8(text), QMessageBox::Ok, parent_);
 }
 
 bool QtUploadUi::AskRetry(const std::string& text, const std::string& title) {
-  QMessageBox box(QMessageBox::Warning, QString::fromStdString(title), QString::fromStdString(text),
-                  QMessageBox::Retry | QMessageBox::Cancel, parent_);
-  box.setDefaultButton(QMessageBox::Retry);
-  return box.exec() == QMessageBox::Retry;
+  return windowtext::ShowTextBox(QMessageBox::Warning, QString::fromStdString(title),
+                                 windowtext::FromOutsideUtf8(text),
+                                 QMessageBox::Retry | QMessageBox::Cancel, parent_,
+                                 QMessageBox::Retry) == QMessageBox::Retry;
 }
 
 void QtUploadUi::ShowLoginForm(upload::LoginForm& form) {

@@ -48,5 +48,35 @@ TEST(QtUploadUiTest, MessagesShowTheirChineseTextAndTitle) {
   EXPECT_EQ(text, QString::fromUtf8("成绩不及格，不符合上传条件，加油！"));
 }
 
+// A service's "Exception" reply is shown as it came, but as plain text and
+// bounded: markup stays literal, a megabyte shows a few thousand characters.
+TEST(QtUploadUiTest, ServiceRepliesShowAsBoundedPlainText) {
+  App();
+  QtUploadUi ui;
+  const std::string hostile =
+      "<h1>Exception</h1><a href=\"http://example.invalid/\">x</a><img "
+      "src=\"file:///etc/hostname\">";
+  const std::string huge = "Exception " + std::string(1 << 20, 'e');
+  for (const std::string& reply : {hostile, huge}) {
+    Qt::TextFormat format = Qt::AutoText;
+    QString text;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      format = box->textFormat();
+      text = box->text();
+      box->button(QMessageBox::Ok)->click();
+    });
+    ui.ShowMessage(reply, "");
+    EXPECT_EQ(format, Qt::PlainText);
+    if (reply == hostile) {
+      EXPECT_EQ(text, QString::fromStdString(hostile));
+    } else {
+      EXPECT_LT(text.size(), 5000);
+      EXPECT_TRUE(text.endsWith(QChar(0x2026)));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pingfen::uploadwindow

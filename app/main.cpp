@@ -33,6 +33,14 @@ constexpr const char* kUsage =
     "Flags take True/False or a number (0 = false); fewer than 5 fields start the\n"
     "manual mode.\n"
     "\n"
+    "Exit status:\n"
+    "   0  handed in or returned; the manual mode's start form closed\n"
+    "   1  the run had to end (see KRScore.log, or tping.log beside the program)\n"
+    "   2  no display for the manual mode or a window (a window run still hands in)\n"
+    "   3  wrong access code of the manual mode (setting AccessCode)\n"
+    "   4  another run kept the grading or program folder (RunLockTimeoutSeconds)\n"
+    "  64  unknown option\n"
+    "\n"
     "Settings: pingfen.ini beside the program (key = value), each overridden by\n"
     "the environment variable PINGFEN_<KEY>:\n";
 

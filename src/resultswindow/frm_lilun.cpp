@@ -280,6 +280,7 @@ void FrmLiLun::LoadContent() {
   // The answer and explanation belong to this question alone: never show (and
   // so never save) those of the previous one.
   rtf_analysis_->clear();
+  shown_answer_.clear();
   txt_ping_xi_->clear();
 
   const results::LiLunContent content =
@@ -295,6 +296,7 @@ void FrmLiLun::LoadContent() {
     return;
   }
   rtf_analysis_->setPlainText(Q(content.standard_answer));
+  shown_answer_ = rtf_analysis_->toPlainText();
   CopyLowerPane();
   txt_ping_xi_->setPlainText(Q(content.explanation));
   media_name_ = content.media_name;
@@ -333,12 +335,16 @@ void FrmLiLun::Navigate(int button) {
 
 void FrmLiLun::SaveAnswer() {
   if (playing_) return;
-  const results::SaveResult result = results::SaveStandardAnswer(
-      session_.Grading(), question_no_, rtf_analysis_->toPlainText().toStdString());
+  const QString box = rtf_analysis_->toPlainText();
+  if (box == shown_answer_) return;  // unedited: nothing new to store
+  // Every character of the box, NUL included (toStdString keeps the length).
+  const results::SaveResult result =
+      results::SaveStandardAnswer(session_.Grading(), question_no_, box.toStdString());
   if (result == results::SaveResult::kFailed) {
     services_.inform(QStringLiteral("评分"), QStringLiteral("评分约定未能保存，原因已记入日志。"));
   } else if (result == results::SaveResult::kSaved) {
     rtf_analysis_->document()->setModified(false);
+    shown_answer_ = box;
   }
 }
 

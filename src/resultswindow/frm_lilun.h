@@ -87,6 +87,9 @@ class FrmLiLun : public QMainWindow {
   std::int32_t current_list_no_ = 0;    // running number (grid column 1) shown
   std::int32_t question_no_ = 0;
   std::string media_name_;
+  // The standard answer as the box showed it when loaded: a save of the
+  // unedited box stores nothing.
+  QString shown_answer_;
   bool playing_ = false;  // a multimedia explanation runs
 
   QWidget* pic_total_ = nullptr;

@@ -158,6 +158,25 @@ TEST_F(FrmLiLunTest, SaveStoresTheEditedAnswerAndAnEmptyBoxChangesNothing) {
   EXPECT_TRUE(informed.empty());
 }
 
+// What the box holds is what is stored, NUL characters included; a box
+// saved as it was loaded stores nothing new.
+TEST_F(FrmLiLunTest, SaveStoresExactlyTheBoxAndAnUneditedBoxNothing) {
+  const std::string with_nul("abc\0def", 7);
+  SetPaperField(101, "M_TopicAns", with_nul);
+  Open();
+  EXPECT_EQ(Answer(), QString::fromStdString(with_nul));
+  // Stored in another form meanwhile (by another program): an unedited save
+  // must not overwrite it.
+  SetPaperField(101, "M_TopicAns", std::string("abc\0def\r\n", 9));
+  Click("cmdOk");
+  EXPECT_EQ(StoredConvention(101), std::string("abc\0def\r\n", 9));
+
+  Find<QPlainTextEdit>("rtfAnalysis")->setPlainText(QString::fromStdString(with_nul + "\nx"));
+  Click("cmdOk");
+  EXPECT_EQ(StoredConvention(101), with_nul + "\r\nx");
+  EXPECT_TRUE(informed.empty());
+}
+
 TEST_F(FrmLiLunTest, AnswerThatCannotBeReadNeverShowsOrSavesThePreviousOne) {
   Open();
   paper.SetEnciphered("m_answer", 1);  // the stored conventions are plain: they cannot decipher

@@ -93,6 +93,16 @@ def stamp(seconds_ago=0):
         datetime.datetime.now() - datetime.timedelta(seconds=seconds_ago))
 
 
+def single_reading_stamp(seconds_ago):
+    """A stamp about `seconds_ago` old (at most a minute more) that reads only one way: "18217"
+    is 18:02:17 and 18:21:07, so a stamp 11 minutes off may also read as a fresh one."""
+    for extra in range(60):
+        text = stamp(seconds_ago + (extra if seconds_ago >= 0 else -extra))
+        if len(acceptance.request_time_candidates(text)) == 1:
+            return text
+    raise AssertionError("no single-reading stamp near %d s ago" % seconds_ago)
+
+
 def wsgi_call(app, body=b"", method="POST", path="/", query=""):
     """(status, text) of one request to a WSGI application, without a server."""
     environ = {"REQUEST_METHOD": method, "PATH_INFO": path, "QUERY_STRING": query,
@@ -192,14 +202,16 @@ class ServiceCases:
 
     def test_stale_or_future_requests_are_refused_and_not_counted(self):
         for seconds_ago in (11 * 60, -11 * 60, 6 * 365 * 86400):
-            self.assertIn(STALE, self.upload(seconds_ago=seconds_ago), seconds_ago)
+            old = upload_envelope("A100", "pwA", "ID-A", 3, 1, 87, single_reading_stamp(seconds_ago))
+            self.assertIn(STALE, self.send(old), seconds_ago)
         old = upload_envelope("A100", "pwA", "ID-A", 3, 1, 87, "2020615120000")
         self.assertIn("本机时间", self.send(old))
         self.assertEqual(self.counted(), [])
         self.assertEqual(self.upload(seconds_ago=9 * 60), "Finish1")
         # The skew is a setting.
         app, _ = self.start("--max-clock-skew", "1")
-        self.assertIn(STALE, self.upload(seconds_ago=2 * 60, app=app))
+        self.assertIn(STALE, self.send(upload_envelope("A100", "pwA", "ID-A", 3, 1, 87,
+                                                       single_reading_stamp(2 * 60)), app))
 
     def test_a_replayed_request_gets_the_same_reply_and_counts_once(self):
         request = upload_envelope("A100", "pwA", "ID-A", 3, 1, 87, stamp(5))

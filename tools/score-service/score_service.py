@@ -155,8 +155,7 @@ def export(options, store):
 
 def serve(options, store):
     import score_server  # gunicorn: only the serve command needs it
-    for card, password, id_number, subjects in read_cards(options):
-        store.add_card(card, password, id_number, subjects, options.password_rounds)
+    store.add_cards(read_cards(options), options.password_rounds)
     for campaign in options.campaign:
         store.add_campaign(campaign)
     if options.current_campaign is None:

@@ -93,14 +93,18 @@ def stamp(seconds_ago=0):
         datetime.datetime.now() - datetime.timedelta(seconds=seconds_ago))
 
 
-def single_reading_stamp(seconds_ago):
-    """A stamp about `seconds_ago` old (at most a minute more) that reads only one way: "18217"
-    is 18:02:17 and 18:21:07, so a stamp 11 minutes off may also read as a fresh one."""
-    for extra in range(60):
-        text = stamp(seconds_ago + (extra if seconds_ago >= 0 else -extra))
-        if len(acceptance.request_time_candidates(text)) == 1:
+def stale_stamp(seconds_ago, window_seconds=600):
+    """A stamp at least `seconds_ago` old (or ahead, when negative) none of whose readings lies
+    within the window: "18217" is 18:02:17 and 18:21:07, so a stamp 11 minutes off may also
+    read as a fresh one."""
+    now = datetime.datetime.now()
+    for extra in range(0, 3600, 7):
+        offset = seconds_ago + extra if seconds_ago >= 0 else seconds_ago - extra
+        text = acceptance.request_time_text(now - datetime.timedelta(seconds=offset))
+        if all(abs((reading - now).total_seconds()) > window_seconds + 30
+               for reading in acceptance.request_time_candidates(text)):
             return text
-    raise AssertionError("no single-reading stamp near %d s ago" % seconds_ago)
+    raise AssertionError("no stale stamp near %d s ago" % seconds_ago)
 
 
 def wsgi_call(app, body=b"", method="POST", path="/", query=""):
@@ -202,7 +206,7 @@ class ServiceCases:
 
     def test_stale_or_future_requests_are_refused_and_not_counted(self):
         for seconds_ago in (11 * 60, -11 * 60, 6 * 365 * 86400):
-            old = upload_envelope("A100", "pwA", "ID-A", 3, 1, 87, single_reading_stamp(seconds_ago))
+            old = upload_envelope("A100", "pwA", "ID-A", 3, 1, 87, stale_stamp(seconds_ago))
             self.assertIn(STALE, self.send(old), seconds_ago)
         old = upload_envelope("A100", "pwA", "ID-A", 3, 1, 87, "2020615120000")
         self.assertIn("本机时间", self.send(old))
@@ -211,7 +215,7 @@ class ServiceCases:
         # The skew is a setting.
         app, _ = self.start("--max-clock-skew", "1")
         self.assertIn(STALE, self.send(upload_envelope("A100", "pwA", "ID-A", 3, 1, 87,
-                                                       single_reading_stamp(2 * 60)), app))
+                                                       stale_stamp(2 * 60, 60)), app))
 
     def test_a_replayed_request_gets_the_same_reply_and_counts_once(self):
         request = upload_envelope("A100", "pwA", "ID-A", 3, 1, 87, stamp(5))

@@ -63,7 +63,8 @@ def upload_test_score(store, options, header, score, subject, exam_kind, id_numb
         id_text = scrambler.decipher(id_number or "", request_key)
     except scrambler.ScrambleError:
         return acceptance.ERROR_KEY
-    if not store.check_login(card, password, id_text):
+    registered = store.login(card, password, id_text, subject or 0)
+    if registered is None:
         log.info("card %s: wrong card, password or identity number", card)
         return acceptance.ERROR_KEY
     word = acceptance.registration_word(datetime.datetime.now(), options.registration_start,
@@ -72,7 +73,7 @@ def upload_test_score(store, options, header, score, subject, exam_kind, id_numb
         return word
     if subject is None or subject <= 0 or exam_kind is None:
         return acceptance.ERROR_CODE_NUM
-    if not store.registered(card, subject):
+    if not registered:
         return acceptance.NOT_REG
     try:
         points = scrambler.decipher_number(score or "", str(subject))

@@ -53,8 +53,7 @@ class PostgresStores:
 def fill_store(location, cards, campaigns):
     """Opens the store at `location` and adds cards (card, password, id, subjects) and campaigns."""
     store = stores.open_store(location)
-    for card in cards:
-        store.add_card(*card, rounds=FAST_ROUNDS)
+    store.add_cards(cards, FAST_ROUNDS)
     for campaign in campaigns:
         store.add_campaign(campaign)
     return store

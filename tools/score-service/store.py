@@ -90,34 +90,42 @@ class Store:
     @contextlib.contextmanager
     def _transaction(self, write=False):
         connection = self._connection()
+        cursor = None
         try:
             cursor = self._begin(connection, write)
             yield _Cursor(cursor, self.placeholder)
-            connection.commit()
+            self._commit(cursor, write)
         except BaseException:
-            self._rollback(connection)
+            try:
+                if cursor is not None:
+                    self._abort(connection, cursor, write)
+            except Exception:  # a broken connection is opened afresh next time
+                self._local.connection = None
             raise
-
-    def _rollback(self, connection):
-        try:
-            connection.rollback()
-        except Exception:  # a broken connection is opened afresh next time
-            self._local.connection = None
 
     # --- cards, registrations, campaigns ---
 
     def add_card(self, card, password, id_number, subjects, rounds=DEFAULT_PASSWORD_ROUNDS):
-        salt = os.urandom(16)
-        digest = password_hash(password, salt, rounds).hex()
+        self.add_cards([(card, password, id_number, subjects)], rounds)
+
+    def add_cards(self, cards, rounds=DEFAULT_PASSWORD_ROUNDS):
+        """Adds or replaces (card, password, id_number, subjects) cards in one transaction;
+        no subjects registers a card for every subject."""
+        hashed = []
+        for card, password, id_number, subjects in cards:
+            salt = os.urandom(16)
+            hashed.append((card, salt.hex(), password_hash(password, salt, rounds).hex(), rounds,
+                           id_number, subjects or [0]))
         with self._transaction(write=True) as db:
-            db.execute("INSERT INTO cards VALUES (?, ?, ?, ?, ?) ON CONFLICT(card) DO UPDATE SET "
-                       "password_salt = excluded.password_salt, password_hash = "
-                       "excluded.password_hash, password_rounds = excluded.password_rounds, "
-                       "id_number = excluded.id_number",
-                       (card, salt.hex(), digest, rounds, id_number))
-            db.execute("DELETE FROM registrations WHERE card = ?", (card,))
-            for subject in subjects or [0]:
-                db.execute("INSERT INTO registrations VALUES (?, ?)", (card, subject))
+            for card, salt, digest, rounds, id_number, subjects in hashed:
+                db.execute("INSERT INTO cards VALUES (?, ?, ?, ?, ?) ON CONFLICT(card) DO UPDATE "
+                           "SET password_salt = excluded.password_salt, password_hash = "
+                           "excluded.password_hash, password_rounds = excluded.password_rounds, "
+                           "id_number = excluded.id_number",
+                           (card, salt, digest, rounds, id_number))
+                db.execute("DELETE FROM registrations WHERE card = ?", (card,))
+                for subject in subjects:
+                    db.execute("INSERT INTO registrations VALUES (?, ?)", (card, subject))
 
     def add_campaign(self, campaign_id):
         with self._transaction(write=True) as db:
@@ -135,20 +143,23 @@ class Store:
         return row[0] if row else ""
 
     def check_login(self, card, password, id_number):
-        with self._transaction() as db:
-            row = db.one("SELECT password_salt, password_hash, password_rounds, id_number "
-                         "FROM cards WHERE card = ?", (card,))
-        if row is None:
-            return False
-        salt, stored, rounds, stored_id = row
-        return (hmac.compare_digest(password_hash(password, bytes.fromhex(salt), rounds).hex(),
-                                    stored)
-                and hmac.compare_digest(id_number.encode("utf-8"), stored_id.encode("utf-8")))
+        return self.login(card, password, id_number, 0) is not None
 
-    def registered(self, card, subject):
+    def login(self, card, password, id_number, subject):
+        """None for an unknown card or a wrong password or identity number, otherwise whether
+        the card is registered for `subject` (one query for both)."""
         with self._transaction() as db:
-            return db.one("SELECT 1 FROM registrations WHERE card = ? AND subject IN (0, ?)",
-                          (card, subject)) is not None
+            row = db.one("SELECT password_salt, password_hash, password_rounds, id_number, "
+                         "EXISTS(SELECT 1 FROM registrations r WHERE r.card = c.card "
+                         "AND r.subject IN (0, ?)) FROM cards c WHERE card = ?", (subject, card))
+        if row is None:
+            return None
+        salt, stored, rounds, stored_id, registered = row
+        if not (hmac.compare_digest(password_hash(password, bytes.fromhex(salt), rounds).hex(),
+                                    stored)
+                and hmac.compare_digest(id_number.encode("utf-8"), stored_id.encode("utf-8"))):
+            return None
+        return bool(registered)
 
     # --- uploads ---
 
@@ -219,8 +230,13 @@ class SqliteStore(Store):
 
     def __init__(self, path):
         self.path = path
-        # Password hashes and identity numbers: the file is the owner's alone.
-        os.close(os.open(path, os.O_RDWR | os.O_CREAT | os.O_NOFOLLOW, 0o600))
+        # Password hashes and identity numbers: the file is the owner's alone (SQLite gives its
+        # -wal and -shm files the same mode). An existing file is left untouched: closing a
+        # descriptor of a database this process has open would drop SQLite's locks on it.
+        try:
+            os.close(os.open(path, os.O_RDWR | os.O_CREAT | os.O_EXCL | os.O_NOFOLLOW, 0o600))
+        except FileExistsError:
+            pass
         super().__init__()
 
     def _connect(self):
@@ -233,11 +249,21 @@ class SqliteStore(Store):
     def _begin(self, connection, write):
         cursor = connection.cursor()
         # IMMEDIATE takes the one write lock at once, so two writers never both read first.
-        cursor.execute("BEGIN IMMEDIATE" if write else "BEGIN")
+        # A read is one statement: autocommit gives it a consistent view of its own.
+        if write:
+            cursor.execute("BEGIN IMMEDIATE")
         return cursor
 
     def _closed(self, connection):
         return False
+
+    def _commit(self, cursor, write):
+        if write:
+            cursor.execute("COMMIT")
+
+    def _abort(self, connection, cursor, write):
+        if connection.in_transaction:
+            cursor.execute("ROLLBACK")
 
     def _lock_card(self, db, card):
         pass  # BEGIN IMMEDIATE already admits one writer at a time
@@ -270,15 +296,29 @@ class PostgresStore(Store):
 
     def _connect(self):
         try:
-            return self._driver.connect(self.url, connect_timeout=10)
+            connection = self._driver.connect(self.url, connect_timeout=10)
         except self._driver.OperationalError as error:
             raise StoreError("cannot reach the PostgreSQL database: %s" % error) from error
+        # Reads go alone (no BEGIN and COMMIT round trips); writes begin explicitly.
+        connection.autocommit = True
+        return connection
 
     def _closed(self, connection):
         return connection.closed != 0
 
     def _begin(self, connection, write):
-        return connection.cursor()  # the driver begins the transaction with the first statement
+        cursor = connection.cursor()
+        if write:
+            cursor.execute("BEGIN")
+        return cursor
+
+    def _commit(self, cursor, write):
+        if write:
+            cursor.execute("COMMIT")
+
+    def _abort(self, connection, cursor, write):
+        if write:
+            cursor.execute("ROLLBACK")
 
     def _lock_card(self, db, card):
         # Uploads of one card wait for each other; different cards go on side by side.

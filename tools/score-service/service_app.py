@@ -8,6 +8,7 @@ import html
 import io
 import logging
 
+import spyne.const
 from spyne import Application, ComplexModel, Integer16, ServiceBase, Unicode, rpc
 from spyne.model.fault import Fault
 from spyne.protocol.soap import Soap11
@@ -19,6 +20,10 @@ import scrambler
 Upload = collections.namedtuple("Upload", "campaign_id card subject exam_kind score request_time")
 
 log = logging.getLogger("score-service")
+
+# spyne runs a full gc.collect() up to once a second, to close the files of file uploads (the
+# service takes none); it holds every thread of a worker for tens of milliseconds each time.
+spyne.const.MIN_GC_INTERVAL = float("inf")
 
 
 def make_application(store, options):

@@ -90,15 +90,14 @@ class Store:
     @contextlib.contextmanager
     def _transaction(self, write=False):
         connection = self._connection()
-        cursor = None
+        db = _Cursor(connection.cursor(), self.placeholder, self.batches)
         try:
-            cursor = self._begin(connection, write)
-            yield _Cursor(cursor, self.placeholder)
-            self._commit(cursor, write)
+            self._begin(db, write)
+            yield db
+            self._commit(db, write)
         except BaseException:
             try:
-                if cursor is not None:
-                    self._abort(connection, cursor, write)
+                self._abort(connection, db, write)
             except Exception:  # a broken connection is opened afresh next time
                 self._local.connection = None
             raise
@@ -174,20 +173,20 @@ class Store:
         """
         with self._transaction(write=True) as db:
             self._lock_card(db, upload.card)
-            row = db.one("SELECT reply FROM uploads WHERE card = ? AND subject = ? "
-                         "AND request_time = ?", (upload.card, upload.subject, upload.request_time))
-            if row is not None:
-                return row[0]
             key = (upload.campaign_id, upload.card, upload.subject, upload.exam_kind)
-            count, last = db.one("SELECT count(*), max(received_at) FROM uploads WHERE "
-                                 "campaign_id = ? AND card = ? AND subject = ? AND exam_kind = ?",
-                                 key)
+            earlier, count, last = db.one(
+                "SELECT (SELECT reply FROM uploads WHERE card = ? AND subject = ? AND "
+                "request_time = ?), count(*), max(received_at) FROM uploads WHERE "
+                "campaign_id = ? AND card = ? AND subject = ? AND exam_kind = ?",
+                (upload.card, upload.subject, upload.request_time) + key)
+            if earlier is not None:
+                return earlier
             now = utc_now()
             if last and (now - datetime.datetime.fromisoformat(last)).total_seconds() < min_interval:
                 return None
             reply = reply_for_count(count + 1)
-            db.execute("INSERT INTO uploads VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                       key + (upload.score, upload.request_time, now.isoformat(), reply))
+            db.defer("INSERT INTO uploads VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                     key + (upload.score, upload.request_time, now.isoformat(), reply))
             return reply
 
     def uploads_of(self, campaign_id):
@@ -205,17 +204,38 @@ class Store:
 
 
 class _Cursor:
-    """A cursor that takes '?' placeholders whatever the driver's style."""
+    """A cursor that takes '?' placeholders whatever the driver's style, and that sends deferred
+    statements together with the next one where the driver allows several in one round trip."""
 
-    def __init__(self, cursor, placeholder):
+    def __init__(self, cursor, placeholder, batches):
         self._cursor = cursor
         self._placeholder = placeholder
+        self._batches = batches
+        self._queued, self._queued_parameters = [], ()
+
+    def defer(self, sql, parameters):
+        if not self._batches:
+            self.execute(sql, parameters)
+            return
+        self._queued.append(sql)
+        self._queued_parameters += tuple(parameters)
 
     def execute(self, sql, parameters):
+        statements, parameters = self._queued + [sql], self._queued_parameters + tuple(parameters)
+        self._queued, self._queued_parameters = [], ()
+        sql = "; ".join(statements)
         if self._placeholder != "?":
             sql = sql.replace("?", self._placeholder)
         self._cursor.execute(sql, parameters)
         return self._cursor
+
+    def flush(self):
+        if self._queued:
+            # The queued parameters, in order, already include the last statement's.
+            self.execute(self._queued.pop(), ())
+
+    def discard(self):
+        self._queued, self._queued_parameters = [], ()
 
     def one(self, sql, parameters):
         return self.execute(sql, parameters).fetchone()
@@ -226,6 +246,7 @@ class _Cursor:
 
 class SqliteStore(Store):
     placeholder = "?"
+    batches = False
     BUSY_TIMEOUT_SECONDS = 30
 
     def __init__(self, path):
@@ -246,24 +267,22 @@ class SqliteStore(Store):
         connection.execute("PRAGMA busy_timeout = %d" % (self.BUSY_TIMEOUT_SECONDS * 1000))
         return connection
 
-    def _begin(self, connection, write):
-        cursor = connection.cursor()
+    def _begin(self, db, write):
         # IMMEDIATE takes the one write lock at once, so two writers never both read first.
         # A read is one statement: autocommit gives it a consistent view of its own.
         if write:
-            cursor.execute("BEGIN IMMEDIATE")
-        return cursor
+            db.execute("BEGIN IMMEDIATE", ())
 
     def _closed(self, connection):
         return False
 
-    def _commit(self, cursor, write):
+    def _commit(self, db, write):
         if write:
-            cursor.execute("COMMIT")
+            db.execute("COMMIT", ())
 
-    def _abort(self, connection, cursor, write):
+    def _abort(self, connection, db, write):
         if connection.in_transaction:
-            cursor.execute("ROLLBACK")
+            db.execute("ROLLBACK", ())
 
     def _lock_card(self, db, card):
         pass  # BEGIN IMMEDIATE already admits one writer at a time
@@ -286,6 +305,7 @@ class SqliteStore(Store):
 
 class PostgresStore(Store):
     placeholder = "%s"
+    batches = True
     SCHEMA_LOCK = 0x70696E67  # one advisory lock id: machines starting together create it once
 
     def __init__(self, url):
@@ -306,23 +326,23 @@ class PostgresStore(Store):
     def _closed(self, connection):
         return connection.closed != 0
 
-    def _begin(self, connection, write):
-        cursor = connection.cursor()
+    def _begin(self, db, write):
         if write:
-            cursor.execute("BEGIN")
-        return cursor
+            db.defer("BEGIN", ())  # goes with the transaction's first statement
 
-    def _commit(self, cursor, write):
+    def _commit(self, db, write):
         if write:
-            cursor.execute("COMMIT")
+            db.defer("COMMIT", ())  # goes with the transaction's last statement
+            db.flush()
 
-    def _abort(self, connection, cursor, write):
+    def _abort(self, connection, db, write):
+        db.discard()
         if write:
-            cursor.execute("ROLLBACK")
+            db.execute("ROLLBACK", ())  # outside a transaction only a notice
 
     def _lock_card(self, db, card):
         # Uploads of one card wait for each other; different cards go on side by side.
-        db.execute("SELECT 1 FROM cards WHERE card = ? FOR UPDATE", (card,))
+        db.defer("SELECT 1 FROM cards WHERE card = ? FOR UPDATE", (card,))
 
     def _create_schema(self):
         connection = self._connect()

@@ -22,7 +22,7 @@ import sys
 sys.dont_write_bytecode = True  # keep the source folder clean
 sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))
 import store as stores  # noqa: E402
-from service_app import make_application, make_wsgi  # noqa: E402,F401 (make_application: tests)
+from service_app import make_wsgi  # noqa: E402
 
 COMMANDS = ("serve", "export")
 

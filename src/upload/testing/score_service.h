@@ -18,10 +18,12 @@ namespace pingfen::upload::testing {
 
 class ScoreService {
  public:
-  // `arguments` go after --port 0 --db <folder>/service.sqlite.
+  // `arguments` go after --port 0 --db <folder>/service.sqlite. The tests'
+  // clock is fake: the service takes request times from any year.
   ScoreService(const std::string& folder, std::vector<std::string> arguments) {
-    std::vector<std::string> argv = {PINGFEN_PYTHON, PINGFEN_SCORE_SERVICE,     "--port", "0",
-                                     "--db",         folder + "/service.sqlite"};
+    std::vector<std::string> argv = {
+        PINGFEN_PYTHON, PINGFEN_SCORE_SERVICE,      "--port",           "0",
+        "--db",         folder + "/service.sqlite", "--max-clock-skew", "100000000"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> raw;
     for (std::string& a : argv) raw.push_back(a.data());

@@ -1,0 +1,287 @@
+#!/usr/bin/python3
+"""Load benchmark of the score service: 20,000 uploads from 64 concurrent clients on 127.0.0.1.
+
+For each store (SQLite, then PostgreSQL in a throw-away cluster with fsync on) it runs the same load
+against two servers started the same way (gunicorn, 2 workers of 16 threads):
+  floor    a bare WSGI application that only deciphers the request and stores it;
+  service  the score service (login, checks, one counted upload per transaction).
+It prints throughput, median and 99th-percentile latency, the service's time as a ratio to the
+floor's, and checks that every acknowledged upload is in the database exactly once.
+
+  bench/score_service_load.py [--uploads 20000] [--clients 64] [--stores sqlite,postgresql]
+
+Test cards use 1000 PBKDF2 rounds instead of the default 200,000; the time one login costs at the
+default is printed beside the figures.
+"""
+import argparse
+import datetime
+import hashlib
+import http.client
+import multiprocessing
+import os
+import re
+import sqlite3
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+SERVICE_DIR = os.path.join(HERE, "..", "tools", "score-service")
+sys.path.insert(0, SERVICE_DIR)
+import acceptance  # noqa: E402
+import scrambler  # noqa: E402
+import service_testing  # noqa: E402
+import store as stores  # noqa: E402
+import throwaway_postgres  # noqa: E402
+from soap_requests import reply_word, upload_envelope  # noqa: E402
+
+SUBJECTS = (1, 2, 3, 4)
+CLIENT_PROCESSES = 4  # the clients run as threads of a few processes: one would be GIL-bound
+CARD_ROUNDS = 1000
+REPLY = ('<?xml version="1.0" encoding="UTF-8"?><soap11env:Envelope xmlns:soap11env='
+         '"http://schemas.xmlsoap.org/soap/envelope/"><soap11env:Body><UploadTestScoreResponse '
+         'xmlns="http://tempuri.org/"><UploadTestScoreResult>Finish0</UploadTestScoreResult>'
+         '</UploadTestScoreResponse></soap11env:Body></soap11env:Envelope>').encode("utf-8")
+FLOOR_TABLE = ("CREATE TABLE IF NOT EXISTS uploads(card TEXT, subject INTEGER, exam_kind INTEGER, "
+               "score INTEGER, request_time TEXT, id_number TEXT, password TEXT)")
+
+
+# --- the floor: decipher and store, nothing else ---
+
+def floor_application(location):
+    local = threading.local()
+    postgres = location.startswith("postgresql://")
+
+    def connection():
+        if getattr(local, "pid", None) != os.getpid():
+            if postgres:
+                import psycopg2
+                local.db = psycopg2.connect(location)
+                local.db.autocommit = True
+            else:
+                local.db = sqlite3.connect(location, timeout=30, isolation_level=None)
+            local.pid = os.getpid()
+        return local.db
+
+    def field(body, name):
+        match = re.search(rb"<%s>([^<]*)</%s>" % (name, name), body)
+        return match.group(1).decode("utf-8") if match else ""
+
+    def application(environ, start_response):
+        body = environ["wsgi.input"].read(int(environ.get("CONTENT_LENGTH") or 0))
+        stamp = field(body, b"Time")
+        key = "KR" + stamp
+        subject = int(field(body, b"subjectNo"))
+        row = (scrambler.decipher(field(body, b"Key"), key), subject, int(field(body, b"examKind")),
+               scrambler.decipher_number(field(body, b"score"), str(subject)), stamp,
+               scrambler.decipher(field(body, b"idNumber"), key),
+               scrambler.decipher(field(body, b"Password"), key))
+        cursor = connection().cursor()
+        cursor.execute("INSERT INTO uploads VALUES (%s)" % ", ".join(
+            ["%s" if postgres else "?"] * len(row)), row)
+        start_response("200 OK", [("Content-Type", "text/xml; charset=utf-8"),
+                                  ("Content-Length", str(len(REPLY)))])
+        return [REPLY]
+
+    return application
+
+
+def serve_floor(location, port_file):
+    """Runs in a child process: the floor under the service's own gunicorn set-up."""
+    import score_server
+    if location.startswith("postgresql://"):
+        import psycopg2
+        db = psycopg2.connect(location)
+        with db, db.cursor() as cursor:
+            cursor.execute(FLOOR_TABLE)
+        db.close()
+    else:
+        db = sqlite3.connect(location, isolation_level=None)
+        db.execute("PRAGMA journal_mode = WAL")
+        db.execute(FLOOR_TABLE)
+        db.close()
+    options = argparse.Namespace(host="127.0.0.1", port=0, workers=2, threads=16,
+                                 client_timeout=10, worker_timeout=60, verbose=False)
+    score_server.serve(floor_application(location), options)
+
+
+class FloorProcess(service_testing.ServiceProcess):
+    def __init__(self, location, log_folder):
+        self.log = open(os.path.join(log_folder, "floor.log"), "wb")
+        self.process = subprocess.Popen([sys.executable, os.path.abspath(__file__), "--serve-floor",
+                                         location], stdout=subprocess.PIPE, stderr=self.log)
+        line = self.process.stdout.readline().decode("utf-8")
+        if "http://" not in line:
+            self.stop()
+            raise RuntimeError("the floor did not start: %r" % line)
+        self.host, port = line[line.index("http://") + 7:].split("/")[0].split(":")
+        self.port = int(port)
+
+
+# --- the load ---
+
+def make_requests(count):
+    """(card, subject, body) for `count` uploads: each card once per subject, stamped now."""
+    now = acceptance.request_time_text(datetime.datetime.now())
+    requests = []
+    for n in range(count):
+        card, subject = "C%06d" % (n // len(SUBJECTS)), SUBJECTS[n % len(SUBJECTS)]
+        requests.append((card, subject, upload_envelope(card, "pw" + card, "ID" + card, subject,
+                                                        2, 60 + n % 41, now)))
+    return requests
+
+
+def client_process(host, port, requests, threads, results):
+    """Sends `requests` from `threads` keep-alive connections; puts (acknowledged, latencies)."""
+    lock = threading.Lock()
+    queue = list(reversed(requests))
+    acknowledged, latencies, failures = [], [], []
+
+    def client():
+        connection = http.client.HTTPConnection(host, port, timeout=60)
+        while True:
+            with lock:
+                if not queue:
+                    break
+                card, subject, body = queue.pop()
+            began = time.perf_counter()
+            try:
+                connection.request("POST", "/", body, {"Content-Type": "text/xml; charset=utf-8",
+                                                       "SOAPAction": "UploadTestScore"})
+                reply = connection.getresponse()
+                word = reply_word(reply.read().decode("utf-8"))
+            except (OSError, http.client.HTTPException) as error:
+                connection.close()
+                connection = http.client.HTTPConnection(host, port, timeout=60)
+                failures.append(str(error))
+                continue
+            elapsed = time.perf_counter() - began
+            with lock:
+                latencies.append(elapsed)
+                if reply.status == 200 and word.startswith("Finish"):
+                    acknowledged.append((card, subject))
+                else:
+                    failures.append("%d %s" % (reply.status, word))
+        connection.close()
+
+    workers = [threading.Thread(target=client) for _ in range(threads)]
+    for worker in workers:
+        worker.start()
+    for worker in workers:
+        worker.join()
+    results.put((acknowledged, latencies, failures[:5]))
+
+
+def run_load(server, requests, clients):
+    context = multiprocessing.get_context("fork")
+    results = context.Queue()
+    slices = [requests[i::CLIENT_PROCESSES] for i in range(CLIENT_PROCESSES)]
+    began = time.perf_counter()
+    processes = [context.Process(target=client_process,
+                                 args=(server.host, server.port, part, clients // CLIENT_PROCESSES,
+                                       results)) for part in slices]
+    for process in processes:
+        process.start()
+    gathered = [results.get(timeout=1800) for _ in processes]
+    elapsed = time.perf_counter() - began
+    for process in processes:
+        process.join()
+    acknowledged = [pair for part in gathered for pair in part[0]]
+    latencies = sorted(value for part in gathered for value in part[1])
+    failures = [text for part in gathered for text in part[2]]
+    return elapsed, acknowledged, latencies, failures
+
+
+def stored_pairs(location, floor):
+    if floor:
+        if location.startswith("postgresql://"):
+            import psycopg2
+            db = psycopg2.connect(location)
+            with db, db.cursor() as cursor:
+                cursor.execute("SELECT card, subject FROM uploads")
+                rows = cursor.fetchall()
+            db.close()
+            return rows
+        db = sqlite3.connect(location)
+        rows = db.execute("SELECT card, subject FROM uploads").fetchall()
+        db.close()
+        return rows
+    store = stores.open_store(location)
+    try:
+        return [(row[1], row[2]) for row in store.uploads_of("B")]
+    finally:
+        store.close()
+
+
+def exactly_once(acknowledged, stored):
+    return (len(set(acknowledged)) == len(acknowledged) and len(stored) == len(set(stored))
+            and set(stored) == set(acknowledged))
+
+
+def measure(kind, role, location, requests, clients, folder):
+    if role == "floor":
+        server = FloorProcess(location, folder)
+    else:
+        cards = [(card, "pw" + card, "ID" + card, []) for card in sorted({r[0] for r in requests})]
+        store = stores.open_store(location)
+        store.add_cards(cards, CARD_ROUNDS)
+        store.add_campaign("B")
+        store.close()
+        server = service_testing.ServiceProcess(location, ["--campaign", "B", "--workers", "2",
+                                                           "--threads", "16"], folder)
+    try:
+        elapsed, acknowledged, latencies, failures = run_load(server, requests, clients)
+    finally:
+        server.stop()
+    stored = stored_pairs(location, role == "floor")
+    return {"store": kind, "server": role, "seconds": elapsed,
+            "per_second": len(acknowledged) / elapsed,
+            "p50_ms": 1000 * statistics.median(latencies) if latencies else float("nan"),
+            "p99_ms": 1000 * latencies[int(0.99 * (len(latencies) - 1))] if latencies else 0,
+            "acknowledged": len(acknowledged), "exactly_once": exactly_once(acknowledged, stored),
+            "failures": failures}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--uploads", type=int, default=20000)
+    parser.add_argument("--clients", type=int, default=64)
+    parser.add_argument("--stores", default="sqlite,postgresql")
+    parser.add_argument("--serve-floor", metavar="DB", help=argparse.SUPPRESS)
+    arguments = parser.parse_args()
+    if arguments.serve_floor:
+        return serve_floor(arguments.serve_floor, None)
+    login = time.perf_counter()
+    hashlib.pbkdf2_hmac("sha256", b"password", os.urandom(16), stores.DEFAULT_PASSWORD_ROUNDS)
+    login = time.perf_counter() - login
+    rows = []
+    for kind in arguments.stores.split(","):
+        requests = make_requests(arguments.uploads)
+        cluster = throwaway_postgres.ThrowawayPostgres(durable=True) if kind == "postgresql" else None
+        try:
+            with tempfile.TemporaryDirectory() as folder:
+                for role in ("floor", "service"):
+                    location = (cluster.new_database(role) if cluster
+                                else os.path.join(folder, role + ".sqlite"))
+                    rows.append(measure(kind, role, location, requests, arguments.clients, folder))
+                    print("%(store)-10s %(server)-8s %(seconds)7.1f s %(per_second)8.0f/s "
+                          "p50 %(p50_ms)7.1f ms p99 %(p99_ms)7.1f ms acknowledged %(acknowledged)d "
+                          "exactly once: %(exactly_once)s %(failures)s" % rows[-1], flush=True)
+        finally:
+            if cluster:
+                cluster.stop()
+    print()
+    for floor, service in zip(rows[0::2], rows[1::2]):
+        print("%s: service time / floor time = %.2f (target at most 2.00)"
+              % (floor["store"], service["seconds"] / floor["seconds"]))
+    print("one login at the default %d PBKDF2 rounds: %.0f ms of one core (bench cards: %d rounds)"
+          % (stores.DEFAULT_PASSWORD_ROUNDS, login * 1000, CARD_ROUNDS))
+    return 0 if all(row["exactly_once"] for row in rows) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

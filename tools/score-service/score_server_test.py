@@ -1,0 +1,139 @@
+"""Tests of the score service as organisers run it: gunicorn worker processes on 127.0.0.1.
+
+A silent client must not hold up the others, and a worker killed in the middle of a load loses and
+doubles no acknowledged upload, on SQLite and on PostgreSQL.
+"""
+import datetime
+import http.client
+import os
+import signal
+import socket
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+sys.dont_write_bytecode = True  # keep the source folder clean
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import acceptance  # noqa: E402
+import service_testing  # noqa: E402
+from soap_requests import reply_word, upload_envelope  # noqa: E402
+
+CAMPAIGN = "C2026"
+
+
+def post(host, port, body, timeout=10):
+    """(status, reply word) of one upload on a new connection."""
+    connection = http.client.HTTPConnection(host, port, timeout=timeout)
+    try:
+        connection.request("POST", "/", body, {"Content-Type": "text/xml; charset=utf-8",
+                                               "SOAPAction": "UploadTestScore"})
+        reply = connection.getresponse()
+        return reply.status, reply_word(reply.read().decode("utf-8"))
+    finally:
+        connection.close()
+
+
+class ServerCases:
+    """Mixed with a store kind from service_testing."""
+
+    def start(self, cards, *arguments):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        location = self.fresh_store_location()
+        service_testing.fill_store(location, cards, [CAMPAIGN]).close()
+        service = service_testing.ServiceProcess(location, ["--campaign", CAMPAIGN, *arguments],
+                                                 folder.name)
+        self.addCleanup(service.stop)
+        return service, location
+
+    def test_a_killed_worker_loses_and_doubles_no_acknowledged_upload(self):
+        cards = [("K%03d" % n, "pw", "ID%03d" % n, []) for n in range(40)]
+        service, location = self.start(cards, "--workers", "2", "--threads", "4",
+                                       "--min-interval", "0", "--required-machine", "9")
+        stamp = acceptance.request_time_text(datetime.datetime.now())
+        # 40 cards x 5 subjects: 200 distinct uploads; each is sent until it is acknowledged.
+        pending = [(card, subject) for card, _, _, _ in cards for subject in range(1, 6)]
+        acknowledged = {}
+        lock = threading.Lock()
+        deadline = time.monotonic() + 90
+        killed = []
+
+        def client():
+            while time.monotonic() < deadline:
+                with lock:
+                    if not pending:
+                        return
+                    card, subject = pending.pop()
+                body = upload_envelope(card, "pw", "ID" + card[1:], subject, 2, 60 + subject, stamp)
+                while time.monotonic() < deadline:
+                    try:
+                        status, word = post(service.host, service.port, body)
+                    except (OSError, http.client.HTTPException):
+                        continue  # the worker died under us: send the same request again
+                    if status == 200 and word.startswith("Finish"):
+                        with lock:
+                            acknowledged[(card, subject)] = word
+                            if len(acknowledged) == 60 and not killed:
+                                killed.append(service.workers()[0])
+                                os.kill(killed[0], signal.SIGKILL)
+                        break
+
+        threads = [threading.Thread(target=client) for _ in range(8)]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join(100)
+        self.assertTrue(killed)
+        self.assertEqual(len(acknowledged), 200)
+        rows = service_testing.fill_store(location, [], []).uploads_of(CAMPAIGN)
+        stored = [(card, subject) for _, card, subject, *_ in rows]
+        self.assertEqual(len(stored), len(set(stored)), "an upload was counted twice")
+        self.assertEqual(set(stored), set(acknowledged))
+        self.assertTrue(all(word == "Finish8" for word in acknowledged.values()))
+        self.assertNotIn(killed[0], service.workers())  # replaced by a new worker
+
+
+class SqliteServerTest(ServerCases, service_testing.SqliteStores, unittest.TestCase):
+    def test_a_silent_client_neither_stalls_others_nor_stays_connected(self):
+        service, _ = self.start([("A100", "pwA", "ID-A", [])], "--workers", "1", "--threads", "4",
+                                "--client-timeout", "2", "--min-interval", "0")
+        # Clients that send half a request head and then nothing.
+        silent = []
+        for _ in range(3):
+            connection = socket.create_connection((service.host, service.port), timeout=10)
+            connection.sendall(b"POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Le")
+            silent.append(connection)
+        self.addCleanup(lambda: [connection.close() for connection in silent])
+        began = time.monotonic()
+        body = upload_envelope("A100", "pwA", "ID-A", 3, 1, 87,
+                               acceptance.request_time_text(datetime.datetime.now()))
+        self.assertEqual(post(service.host, service.port, body, timeout=5), (200, "Finish2"))
+        self.assertLess(time.monotonic() - began, 2)
+        # The silent ones are cut off after the client time-out.
+        for connection in silent:
+            try:
+                self.assertEqual(connection.recv(100), b"")
+            except ConnectionResetError:
+                pass
+        self.assertLess(time.monotonic() - began, 8)
+
+    def test_request_size_and_head_are_bounded(self):
+        service, _ = self.start([], "--max-request-bytes", "4096")
+        connection = http.client.HTTPConnection(service.host, service.port, timeout=10)
+        connection.request("POST", "/", b"<x/>" * 2000, {"Content-Type": "text/xml"})
+        self.assertEqual(connection.getresponse().status, 413)
+        connection.close()
+        connection = http.client.HTTPConnection(service.host, service.port, timeout=10)
+        connection.request("GET", "/status", headers={"X-Long": "x" * 20000})
+        self.assertEqual(connection.getresponse().status, 400)
+        connection.close()
+
+
+class PostgresServerTest(ServerCases, service_testing.PostgresStores, unittest.TestCase):
+    pass
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -8,6 +8,7 @@
 #include "answers/message_sink.h"
 #include "engine/operation_grader.h"
 #include "media/demonstration.h"
+#include "resultswindow/event_yield.h"
 #include "resultswindow/window_run.h"
 #include "runcontrol/access_code_prompt.h"
 #include "runcontrol/config_file.h"
@@ -38,9 +39,7 @@ class QtDemoMessageSink : public DemoMessageSink {
                     Q(title), Q(text), QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
   }
-  void YieldToMessages() override {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  }
+  void YieldToMessages() override { YieldExceptUserInput(); }
 };
 
 upload::UploadRun UploadRunOf(const Session& session, const std::string& command_line) {

@@ -143,7 +143,7 @@ class Exam:
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
-def close_results_window(desktop, exam, results, what):
+def close_results_window(desktop, exam, what):
     """Asks the results window to close; True when it handed in at once."""
     window = desktop.wait_for_window(RESULTS_TITLE, SHOW_SECONDS)
     if window is None:
@@ -160,7 +160,7 @@ def window_runs(desktop, exam, runs, count_only):
     for n in range(runs):
         shell = exam.start_shell()
         run = exam.start(command_line)
-        ok = close_results_window(desktop, exam, run, f"window run {n + 1}")
+        ok = close_results_window(desktop, exam, f"window run {n + 1}")
         status = wait_exit(run, HONOUR_SECONDS) if ok else None
         exam.children.end(run)
         exam.children.end(shell)
@@ -193,7 +193,7 @@ def manual_runs(desktop, exam, examinees, count_only):
                 raise Failure(f"manual mode, examinee {n + 1}: no folder confirmation")
             desktop.press_return(confirm)  # Yes
             total += 1
-            if close_results_window(desktop, exam, run, f"manual mode, examinee {n + 1}"):
+            if close_results_window(desktop, exam, f"manual mode, examinee {n + 1}"):
                 honoured += 1
             elif not count_only:
                 raise Failure(f"manual mode, examinee {n + 1}: the close request was ignored")

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "results/window_layout.h"
+#include "resultswindow/event_yield.h"
 #include "resultswindow/question_grid_model.h"
 #include "resultswindow/rich_documents.h"
 #include "resultswindow/score_panel.h"
@@ -496,7 +497,7 @@ void FrmGrade::ClearPanes() {
   rtf_title_->clear();
 }
 
-void FrmGrade::Yield() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+void FrmGrade::Yield() { YieldExceptUserInput(); }
 
 void FrmGrade::ShowTestTi(bool force) {
   if (displaying_) {  // a display is yielding: show the newest row after it

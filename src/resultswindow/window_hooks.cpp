@@ -8,6 +8,7 @@
 #include "answers/message_sink.h"
 #include "engine/operation_grader.h"
 #include "media/demonstration.h"
+#include "resultswindow/event_yield.h"
 #include "resultswindow/window_run.h"
 #include "runcontrol/access_code_prompt.h"
 #include "runcontrol/config_file.h"
@@ -39,9 +40,7 @@ class QtDemoMessageSink : public DemoMessageSink {
         icon == MessageIcon::kError ? QMessageBox::Critical : QMessageBox::Information, Q(title),
         windowtext::FromOutsideUtf8(text), QMessageBox::Ok, QApplication::activeWindow());
   }
-  void YieldToMessages() override {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  }
+  void YieldToMessages() override { YieldExceptUserInput(); }
 };
 
 upload::UploadRun UploadRunOf(const Session& session, const std::string& command_line) {

@@ -7,12 +7,12 @@
 #include "answers/message_sink.h"
 #include "dbengine/database.h"
 #include "engine/operation_grader.h"
-#include "dbengine/database.h"
 #include "results/grid_sources.h"
 #include "results/list_query.h"
 #include "results/question_detail.h"
 #include "results/question_export.h"
 #include "results/score_summary.h"
+#include "resultswindow/event_yield.h"
 #include "resultswindow/frm_lilun.h"
 #include "runcontrol/access_code_prompt.h"
 #include "runcontrol/hand_in.h"
@@ -51,9 +51,7 @@ class WindowMessageSink : public MessageSink {
   void ShowInformation(std::string_view title, std::string_view text) override {
     if (inform_) inform_(Q(std::string(title)), Q(std::string(text)));
   }
-  void YieldToMessages() override {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  }
+  void YieldToMessages() override { YieldExceptUserInput(); }
 
  private:
   const std::function<void(const QString&, const QString&)>& inform_;

@@ -103,6 +103,9 @@ class LinuxPlatform : public Platform {
   std::optional<std::uint32_t> GetAttributes(const std::string& path) const override;
   bool SetAttributes(const std::string& path, std::uint32_t attrs) override;
   std::optional<std::string> ResolvePath(const std::string& path) const override;
+  // (linux_folder_files.cpp)
+  FolderFilesRemoved RemoveFilesInFolder(
+      const std::string& folder, const std::function<bool(const FolderFile&)>& select) override;
 
   // ---- recycle bin (linux_trash.cpp) ---------------------------------------
   bool MoveToRecycleBin(const std::string& path) override;

@@ -2,6 +2,7 @@
 // file reads and atomic writes, local-time conversions and calendar sums.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -54,6 +55,10 @@ std::string TempPatternBeside(const std::string& target);
 // Removes a file, a link (never followed) or a whole folder tree, making
 // read-only folders inside it writable first. True when nothing is left.
 bool RemoveTree(const std::string& native_path);
+
+// DOS attributes of an inode given its user.DOSATTRIB text (nullopt when it
+// has none): what GetAttributes reports.
+std::uint32_t DosAttributes(const struct stat& st, const std::optional<std::string>& stored);
 
 // Parent folder of a native path ("." when it has none).
 std::string ParentOf(const std::string& native_path);

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,26 @@ struct DirEntry {
   std::string name;  // file name only
   bool is_folder = false;
   bool is_symlink = false;
+};
+
+// A regular file directly in a folder, as RemoveFilesInFolder offers it.
+struct FolderFile {
+  std::string name;
+  std::uint32_t attributes = kAttrNormal;  // as GetAttributes reads them
+};
+
+// Why RemoveFilesInFolder removed nothing.
+enum class FolderRefusal {
+  kNone,
+  kMissing,    // no folder there, or it cannot be opened
+  kLink,       // the folder named is itself a symbolic link
+  kProtected,  // the root, the home, program, system or temporary folder, an OS folder
+};
+
+struct FolderFilesRemoved {
+  FolderRefusal refusal = FolderRefusal::kNone;
+  int removed = 0;
+  int failed = 0;  // picked but still there
 };
 
 struct FileTimes {
@@ -175,6 +196,16 @@ class Platform {
   // for a missing path.
   virtual std::optional<std::uint32_t> GetAttributes(const std::string& path) const = 0;
   virtual bool SetAttributes(const std::string& path, std::uint32_t attrs) = 0;
+  // Deletes the regular files directly in `folder` that `select` picks;
+  // subfolders, links and special files stay. Nothing is reached through a
+  // link: the folder is opened without following a final link and every
+  // entry is examined and removed relative to that descriptor, so a link
+  // swapped in meanwhile is at most removed itself. Refuses, removing
+  // nothing, a folder that is itself a symbolic link and the protected
+  // folders (however spelt): the file-system root, $HOME, the program,
+  // system and temporary folders and the operating system's own folders.
+  virtual FolderFilesRemoved RemoveFilesInFolder(
+      const std::string& folder, const std::function<bool(const FolderFile&)>& select) = 0;
   // Absolute real path with every symbolic link resolved and no trailing
   // separator. For a path that does not exist yet, its deepest existing
   // ancestor is resolved and the rest appended. nullopt when it fails.

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -26,6 +27,8 @@
 #include "platform/platform.h"
 
 namespace pingfen {
+
+class RegistryIni;
 
 struct LinuxPlatformOptions {
   // Drive letter (any case) -> native folder, e.g. {'C', "/srv/exam/c"}.
@@ -175,6 +178,7 @@ class LinuxPlatform : public Platform {
   bool RegistrySet(const std::string& key_path, const std::string& name,
                    const std::string& value) override;
   bool RegistryDelete(const std::string& key_path, const std::string& name) override;
+  std::vector<PlantedEntry> TakePlantedEntries() override;
   // The INI file of the registry store.
   std::string RegistryFile() const;
 
@@ -196,7 +200,11 @@ class LinuxPlatform : public Platform {
   // Records a reaped child's status; caller holds children_mutex_.
   void RecordExit(int pid, int wait_status);
 
+  // Applies `change` to the registry store under its lock.
+  bool UpdateRegistry(const std::function<bool(RegistryIni&)>& change);
+
   LinuxPlatformOptions options_;
+  std::vector<PlantedEntry> planted_entries_;
   std::mutex children_mutex_;
   std::map<int, Child> children_;
   std::atomic<int> thread_priority_{kThreadPriorityNormal};

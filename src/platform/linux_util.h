@@ -46,7 +46,9 @@ std::optional<std::string> ReadWholeFile(const std::string& native_path);
 // ext4 flushes a file replaced by rename before the rename commits.) An
 // existing file's permission bits and DOS attribute / creation-time xattrs
 // carry over; a symbolic link in its place is replaced, its target untouched.
-bool AtomicWriteFile(const std::string& native_path, const std::string& bytes);
+// With `mode`, the new file has exactly that mode instead.
+bool AtomicWriteFile(const std::string& native_path, const std::string& bytes,
+                     std::optional<mode_t> mode = std::nullopt);
 
 // Pattern for mkostemp of a temporary beside `target` (hidden, and short
 // enough for a file system's name limit even when the target name is long).

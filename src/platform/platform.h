@@ -60,6 +60,15 @@ struct FolderFilesRemoved {
   int failed = 0;  // picked but still there
 };
 
+// An entry found where the platform keeps a file of its own (the registry
+// store and its lock) that is no regular file. A symbolic link or a special
+// file there is removed (never followed) and the file made anew; a folder
+// is left as it is and the write fails.
+struct PlantedEntry {
+  std::string path;  // native
+  bool replaced = false;
+};
+
 struct FileTimes {
   DateTime created;
   DateTime modified;
@@ -328,6 +337,13 @@ class Platform {
   virtual bool RegistrySet(const std::string& key_path, const std::string& name,
                            const std::string& value) = 0;
   virtual bool RegistryDelete(const std::string& key_path, const std::string& name) = 0;
+  // The store file and its lock are opened without following a link; a
+  // planted entry in their place is handled as PlantedEntry says (a link or
+  // special file in the store's place reads as an empty store). Nothing is
+  // ever read, written or chmodded through a link.
+  // The planted entries found since the last call, oldest first; taking
+  // them empties the list (the caller logs them).
+  virtual std::vector<PlantedEntry> TakePlantedEntries() = 0;
 };
 
 // Time-critical thread priority as Windows numbers it.

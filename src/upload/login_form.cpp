@@ -49,7 +49,7 @@ UploadAttempt LoginForm::Upload(const LoginEntries& entries) {
     return attempt;
   }
 
-  StoreLogin(services_.platform, services_.settings, entries.card, entries.password);
+  StoreLogin(services_.platform, services_.settings, services_.log, entries.card, entries.password);
   attempt.reply = SendScore(entries);
   services_.log.WriteReturnLog(kReturnLogReply, attempt.reply);
 

@@ -199,9 +199,12 @@ bool FrmPlayFlash::OpenMovie() {
     ShowProblem(player_text::kUnreadable + file_name);
     return true;
   }
-  const QByteArray head = file.read(8);
-  const DemoFileCheck check = CheckDemoFile(file_name.toStdString(), head.toStdString(),
-                                            static_cast<std::uint64_t>(file.size()));
+  // Checked before anything is loaded: a huge or damaged movie is refused
+  // at once rather than after the browser engine has taken it in.
+  const QByteArray head = file.read(kDemoHeadBytes);
+  const DemoFileCheck check =
+      CheckDemoFile(file_name.toStdString(), std::string_view(head.constData(), head.size()),
+                    static_cast<std::uint64_t>(file.size()), max_bytes_);
   kind_ = check.kind;
   if (check.kind == DemoKind::kInvalid) {
     ShowProblem(QString::fromStdString(check.problem));

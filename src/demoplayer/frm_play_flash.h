@@ -42,6 +42,8 @@ class FrmPlayFlash : public QDialog {
   QString QuestionTitle() const { return question_title_; }
   // Replaces the first "%user%" of the question text.
   void setExamineeFolder(const QString& folder) { examinee_folder_ = folder; }
+  // The largest movie played (a Flash movie also by what it unpacks to).
+  void setMaxBytes(std::uint64_t max_bytes) { max_bytes_ = max_bytes; }
 
   // Shows the movie modally and returns when the window closes; returns at
   // once, showing nothing, when there is no movie file.
@@ -87,6 +89,7 @@ class FrmPlayFlash : public QDialog {
   QString play_file_name_;
   QString question_title_;
   QString examinee_folder_;
+  std::uint64_t max_bytes_ = kDefaultMaxDemoBytes;
   DemoKind kind_ = DemoKind::kInvalid;
   QString page_url_;
 

@@ -237,6 +237,9 @@ TEST_F(PlayerTest, FilesThatAreNoMovieSayWhy) {
       {"empty.Swf", "", "演示文件是空文件，无法播放：empty.Swf"},
       {"page.Swf", "<html>not flash</html>", "演示文件不是Flash动画或视频文件，无法播放：page.Swf"},
       {"cut.Swf", MakeSwf(50, 10, qRgb(1, 2, 3)).left(40), "演示文件不完整，无法播放：cut.Swf"},
+      // A packed movie whose stream is damaged from its first bytes.
+      {"damaged.Swf", QByteArray("CWS\x08\x40\x00\x00\x00\xff\xff damaged stream", 27),
+       "演示文件已损坏，无法播放：damaged.Swf"},
   };
   for (const Case& c : cases) {
     auto window = Open(Write(c.name, c.bytes));

@@ -1,5 +1,6 @@
 // pingfen-demo-player MOVIE [--title-file FILE] [--examinee-folder FOLDER]
-//                     [--ruffle FOLDER] [--exit-when-shown]
+//                     [--ruffle FOLDER] [--max-bytes N] [--exit-when-shown]
+// --max-bytes: the largest movie it plays (the module's MaxDemoBytes).
 // --exit-when-shown closes the window as soon as the movie shows (exit code
 // 0; 1 when it cannot be played) and prints the milliseconds since main
 // began and the wall clock in milliseconds since 1970 (so that a caller can
@@ -28,6 +29,7 @@ struct Arguments {
   QString title_file;
   QString examinee_folder;
   QString ruffle;
+  std::uint64_t max_bytes = 0;
   bool exit_when_shown = false;
   bool ok = true;
 };
@@ -49,6 +51,12 @@ Arguments Parse(int argc, char** argv) {
       value(args.examinee_folder);
     } else if (arg == "--ruffle") {
       value(args.ruffle);
+    } else if (arg == "--max-bytes") {
+      QString text;
+      value(text);
+      bool number = false;
+      args.max_bytes = text.toULongLong(&number);
+      if (!number) args.ok = false;
     } else if (arg == "--exit-when-shown") {
       args.exit_when_shown = true;
     } else if (arg.rfind("--", 0) == 0 || !args.movie.isEmpty()) {
@@ -70,7 +78,7 @@ int main(int argc, char** argv) {
   if (!args.ok) {
     std::fprintf(stderr,
                  "usage: pingfen-demo-player MOVIE [--title-file FILE] [--examinee-folder "
-                 "FOLDER] [--ruffle FOLDER] [--exit-when-shown]\n");
+                 "FOLDER] [--ruffle FOLDER] [--max-bytes N] [--exit-when-shown]\n");
     return 2;
   }
   // No movie, no window (and no browser engine started for nothing).
@@ -89,6 +97,7 @@ int main(int argc, char** argv) {
   window.setPalyFileName(args.movie);
   window.setQuestionTitle(title);
   window.setExamineeFolder(args.examinee_folder);
+  if (args.max_bytes > 0) window.setMaxBytes(args.max_bytes);
   int exit_code = 0;
   if (args.exit_when_shown) {
     QObject::connect(&window, &pingfen::FrmPlayFlash::movieReady, &window, [&] {

@@ -1,17 +1,55 @@
 #include "media/demo_copy.h"
 
+#include <cctype>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "media/demo_messages.h"
 #include "media/demo_paths.h"
 #include "platform/platform.h"
 #include "runtime/run_log.h"
+#include "textnum/textnum.h"
 
 namespace pingfen {
 namespace {
 
 constexpr const char* kShareName = "等级考试";
+constexpr std::string_view kPartSuffix = ".part";
+// The platform's copy writes "." + target + ".tmpXXXXXX" beside its target.
+constexpr std::string_view kCopyTempInfix = ".tmp";
+constexpr std::size_t kCopyTempRandom = 6;
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// "." + <demonstration file> + ".part", the fetch's partial name.
+bool IsPartialName(std::string_view name) {
+  if (name.size() < 2 || name[0] != '.' || !EndsWith(name, kPartSuffix)) return false;
+  const std::string_view file = name.substr(1, name.size() - 1 - kPartSuffix.size());
+  const std::size_t dot = file.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return false;
+  for (const std::string& candidate : DemoFileNames(file.substr(0, dot))) {
+    if (textnum::EqualsNoCase(candidate, file)) return true;
+  }
+  return false;
+}
+
+// What a fetch killed half-way leaves in the target folder: its partial
+// file, or the platform copy's temporary of that partial file
+// ("." + partial + ".tmpXXXXXX").
+bool IsLeftByInterruptedFetch(std::string_view name) {
+  if (IsPartialName(name)) return true;
+  const std::size_t tail = kCopyTempInfix.size() + kCopyTempRandom;
+  if (name.size() <= tail + 1 || name[0] != '.') return false;
+  const std::string_view infix = name.substr(name.size() - tail, kCopyTempInfix.size());
+  if (infix != kCopyTempInfix) return false;
+  for (char c : name.substr(name.size() - kCopyTempRandom)) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  }
+  return IsPartialName(name.substr(1, name.size() - 1 - tail));
+}
 
 }  // namespace
 
@@ -55,8 +93,12 @@ bool CopyDemoFile(Platform& platform, RunLog& log, const DemoCopyPlaces& places,
     failure = "目标目录不存在";
   } else {
     const std::string target = *target_folder + "/" + file_name;
-    const std::string partial = *target_folder + "/." + file_name + ".part";
-    platform.RemoveFile(partial);  // left by an interrupted copy
+    const std::string partial = *target_folder + "/." + file_name + std::string(kPartSuffix);
+    // What fetches killed half-way left here (each of them up to a whole
+    // movie). One run at a time holds the program folder, so no other
+    // fetch into this tree is under way.
+    platform.RemoveFilesInFolder(
+        *target_folder, [](const FolderFile& file) { return IsLeftByInterruptedFetch(file.name); });
     if (!platform.CopyFile(*source, partial, true)) {
       failure = "复制" + *source + "失败";
     } else if (!platform.MoveFile(partial, target) && !platform.FileExists(target)) {

@@ -1,6 +1,7 @@
 #include "media/demo_copy.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "media/demo_messages.h"
 #include "media/testing/demo_fixture.h"
@@ -43,6 +44,41 @@ TEST_F(CopyDemoFileTest, CopiesThroughATemporaryNameAndLeavesNoTrace) {
   for (const DirEntry& entry : platform().ListFolder(demo.Root() + "/MediaFile/1A/Word"))
     names.push_back(entry.name);
   EXPECT_EQ(names, std::vector<std::string>{"17.Swf"});
+}
+
+TEST_F(CopyDemoFileTest, RemovesWhatInterruptedFetchesLeftAndNothingElse) {
+  demo.AddFile("net/svr/等级考试/MediaFile/1A/Word/18.Swf", "FWS whole movie");
+  const std::string folder = demo.Root() + "/MediaFile/1A/Word";
+  const std::string outside = demo.Root() + "/outside.tmp";
+  ASSERT_TRUE(platform().WriteFile(outside, "precious"));
+  // Fetches killed during the copy (of this and of other movies), and
+  // names that only look alike.
+  const struct {
+    const char* name;
+    bool left_by_fetch;
+  } cases[] = {
+      {"..17.Swf.part.tmpAb3xYz", true},
+      {"..18.Swf.part.tmp000000", true},
+      {"..9.MP4.part.tmpQQQQQQ", true},
+      {".17.webm.part", true},
+      {"17.Swf", false},
+      {".17.Swf.part.tmpAb3xYz", false},
+      {"..17.Swf.part.tmpAb3x", false},
+      {"..17.doc.part.tmpAb3xYz", false},
+      {"..17.Swf.part.tmp-b3xYz", false},
+      {".pingfen.lock", false},
+      {"notes.part", false},
+  };
+  for (const auto& c : cases) demo.AddFile(std::string("MediaFile/1A/Word/") + c.name, "x");
+  const std::string link = folder + "/..19.Swf.part.tmpLinkkk";
+  ASSERT_EQ(::symlink(outside.c_str(), link.c_str()), 0);
+
+  ASSERT_TRUE(Copy("18.Swf"));
+  EXPECT_EQ(platform().ReadFile(folder + "/18.Swf"), "FWS whole movie");
+  for (const auto& c : cases)
+    EXPECT_EQ(platform().FileExists(folder + "/" + c.name), !c.left_by_fetch) << c.name;
+  EXPECT_TRUE(platform().IsSymlink(link));  // a link is never taken for a file
+  EXPECT_EQ(platform().ReadFile(outside), "precious");
 }
 
 TEST_F(CopyDemoFileTest, AFailedCopyIsLoggedAndLeavesNoFile) {

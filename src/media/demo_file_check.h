@@ -1,5 +1,7 @@
 // Whether a file can be played as a demonstration: a Flash movie (by its
-// signature) or a video recording (by its name), whole and of a sane size.
+// signature and a look at its header) or a video recording (by its name),
+// whole and small enough for the player to start within a moment and with
+// bounded memory.
 #pragma once
 
 #include <cstdint>
@@ -15,13 +17,20 @@ struct DemoFileCheck {
   std::string problem;  // the message to show when kInvalid
 };
 
-// Files larger than this are refused rather than handed to the emulator.
-inline constexpr std::uint64_t kMaxDemoBytes = 2ull << 30;
+// Default of the setting MaxDemoBytes: larger files, and Flash movies that
+// unpack to more, are refused rather than handed to the player.
+inline constexpr std::uint64_t kDefaultMaxDemoBytes = 256ull << 20;
+// How much of the file the check reads (the header and the start of a
+// compressed movie's stream).
+inline constexpr std::size_t kDemoHeadBytes = 64 << 10;
 
-// `head`: the first bytes of the file (at least 8 when it has them);
-// `size`: its full size. An uncompressed Flash movie ("FWS") must be as
-// long as its header says; a compressed one is checked by the player.
-DemoFileCheck CheckDemoFile(std::string_view file_name, std::string_view head, std::uint64_t size);
+// `head`: the first kDemoHeadBytes bytes of the file (all of a smaller
+// one); `size`: its full size. A Flash movie must be as long as its header
+// says (uncompressed), unpack to at most `max_bytes`, and begin with a
+// sound movie header; the start of a compressed ("CWS") stream is unpacked
+// to find damage, and an LZMA one ("ZWS") must hold the length it names.
+DemoFileCheck CheckDemoFile(std::string_view file_name, std::string_view head, std::uint64_t size,
+                            std::uint64_t max_bytes = kDefaultMaxDemoBytes);
 
 // Player messages.
 namespace player_text {
@@ -29,6 +38,7 @@ inline constexpr const char* kWindowTitle = "操作演示";
 inline constexpr const char* kEmptyFile = "演示文件是空文件，无法播放：";
 inline constexpr const char* kNotAMovie = "演示文件不是Flash动画或视频文件，无法播放：";
 inline constexpr const char* kTruncated = "演示文件不完整，无法播放：";
+inline constexpr const char* kDamaged = "演示文件已损坏，无法播放：";
 inline constexpr const char* kTooLarge = "演示文件太大，无法播放：";
 inline constexpr const char* kUnreadable = "无法读取演示文件：";
 inline constexpr const char* kNoRuffle = "未找到Flash播放组件(Ruffle)，无法播放演示：";

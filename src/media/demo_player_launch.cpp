@@ -35,6 +35,8 @@ PlayerRunResult RunDemoPlayer(Platform& platform, DemoMessageSink& sink,
   }
   if (!request.examinee_folder.empty())
     args.insert(args.end(), {"--examinee-folder", request.examinee_folder});
+  if (request.max_bytes > 0)
+    args.insert(args.end(), {"--max-bytes", std::to_string(request.max_bytes)});
 
   PlayerRunResult result = PlayerRunResult::kClosed;
   const ProcessHandle player = platform.StartProcess(request.player_program, args, false);

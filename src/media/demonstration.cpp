@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "media/cd_drives.h"
+#include "media/demo_file_check.h"
 #include "media/demo_messages.h"
 #include "media/demo_paths.h"
 #include "media/demo_records.h"
@@ -200,7 +201,19 @@ bool Demonstrations::Fetch(const std::vector<std::string>& folders,
 }
 
 void Demonstrations::Play(int question_no, const std::string& file) {
+  // A movie too large to start within a moment is refused before the
+  // player (and its browser engine) is started; the player checks the rest.
+  const long max_bytes = session_.settings.GetInt(key::kMaxDemoBytes);
+  const std::uint64_t limit =
+      max_bytes > 0 ? static_cast<std::uint64_t>(max_bytes) : kDefaultMaxDemoBytes;
+  if (session_.platform.FileSize(file).value_or(0) > limit) {
+    const std::string problem = player_text::kTooLarge + file;
+    session_.log.createlog(demo_text::kLogCode, std::string(demo_text::kLogPlay) + problem);
+    sink_.ShowMessage(MessageIcon::kError, demo_text::kTitleDemo, problem);
+    return;
+  }
   DemoPlayerRequest request;
+  request.max_bytes = limit;
   request.player_program = system_.player_program;
   request.movie = file;
   request.title_rtf = GetQuestionTitle(session_.platform, session_.context.GradingFolder,

@@ -91,6 +91,21 @@ TEST_F(DemonstrationTest, ThePlayerGetsTheQuestionTextAndTheExamineeFolder) {
   EXPECT_TRUE(demo.sink.shown.empty());
 }
 
+TEST_F(DemonstrationTest, AMovieOverTheSizeLimitIsRefusedWithoutStartingThePlayer) {
+  demo.AddFile("MediaFile/1A/Word操作/17.Swf", std::string(2048, 'x'));
+  demo.paper.settings().Set(key::kMaxDemoBytes, "2047");
+  demo.Make(LocalSource("1A")).PalyExameDemo(kQuestion);
+  EXPECT_TRUE(demo.played.empty());
+  ASSERT_EQ(demo.sink.shown.size(), 1u);
+  EXPECT_EQ(demo.sink.shown[0].icon, MessageIcon::kError);
+  EXPECT_EQ(demo.sink.shown[0].text.rfind("演示文件太大，无法播放：", 0), 0u);
+  // At the limit it plays, and the player is told the limit.
+  demo.paper.settings().Set(key::kMaxDemoBytes, "2048");
+  demo.Make(LocalSource("1A")).PalyExameDemo(kQuestion);
+  ASSERT_EQ(demo.played.size(), 1u);
+  EXPECT_EQ(demo.played[0].max_bytes, 2048u);
+}
+
 TEST_F(DemonstrationTest, APlayerThatCannotStartIsReported) {
   demo.AddFile("MediaFile/1A/Word操作/17.Swf");
   demo.player_result = PlayerRunResult::kNotStarted;

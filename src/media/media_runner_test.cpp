@@ -10,8 +10,8 @@
 
 #include "media/testing/demo_fixture.h"
 #include "media/testing/recording_screen_saver.h"
-#include "platform/testing/fake_platform.h"
 #include "platform/linux_platform.h"
+#include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
 #include "session/session.h"
 #include "textnum/textnum.h"

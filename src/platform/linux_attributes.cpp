@@ -57,13 +57,10 @@ std::string HexAttr(std::uint32_t attrs) {
 
 }  // namespace
 
-std::optional<std::uint32_t> LinuxPlatform::GetAttributes(const std::string& path) const {
-  std::string native = NativePath(path);
-  struct stat st;
-  if (::stat(native.c_str(), &st) != 0) return std::nullopt;
+std::uint32_t DosAttributes(const struct stat& st, const std::optional<std::string>& stored) {
   bool folder = S_ISDIR(st.st_mode);
   std::uint32_t attrs = folder ? 0u : std::uint32_t{kAttrArchive};
-  if (auto stored = ReadXattr(native, kDosAttrXattr)) {
+  if (stored) {
     if (auto parsed = ParseHexAttr(*stored)) attrs = *parsed;
   }
   attrs &= ~std::uint32_t{kAttrDirectory};
@@ -77,6 +74,13 @@ std::optional<std::uint32_t> LinuxPlatform::GetAttributes(const std::string& pat
   if (attrs != kAttrNormal) attrs &= ~std::uint32_t{kAttrNormal};
   if (attrs == 0) attrs = folder ? kAttrDirectory : kAttrNormal;
   return attrs;
+}
+
+std::optional<std::uint32_t> LinuxPlatform::GetAttributes(const std::string& path) const {
+  std::string native = NativePath(path);
+  struct stat st;
+  if (::stat(native.c_str(), &st) != 0) return std::nullopt;
+  return DosAttributes(st, ReadXattr(native, kDosAttrXattr));
 }
 
 bool LinuxPlatform::SetAttributes(const std::string& path, std::uint32_t attrs) {

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -26,6 +27,8 @@
 #include "platform/platform.h"
 
 namespace pingfen {
+
+class RegistryIni;
 
 struct LinuxPlatformOptions {
   // Drive letter (any case) -> native folder, e.g. {'C', "/srv/exam/c"}.
@@ -103,6 +106,9 @@ class LinuxPlatform : public Platform {
   std::optional<std::uint32_t> GetAttributes(const std::string& path) const override;
   bool SetAttributes(const std::string& path, std::uint32_t attrs) override;
   std::optional<std::string> ResolvePath(const std::string& path) const override;
+  // (linux_folder_files.cpp)
+  FolderFilesRemoved RemoveFilesInFolder(
+      const std::string& folder, const std::function<bool(const FolderFile&)>& select) override;
 
   // ---- recycle bin (linux_trash.cpp) ---------------------------------------
   bool MoveToRecycleBin(const std::string& path) override;
@@ -172,6 +178,7 @@ class LinuxPlatform : public Platform {
   bool RegistrySet(const std::string& key_path, const std::string& name,
                    const std::string& value) override;
   bool RegistryDelete(const std::string& key_path, const std::string& name) override;
+  std::vector<PlantedEntry> TakePlantedEntries() override;
   // The INI file of the registry store.
   std::string RegistryFile() const;
 
@@ -193,7 +200,11 @@ class LinuxPlatform : public Platform {
   // Records a reaped child's status; caller holds children_mutex_.
   void RecordExit(int pid, int wait_status);
 
+  // Applies `change` to the registry store under its lock.
+  bool UpdateRegistry(const std::function<bool(RegistryIni&)>& change);
+
   LinuxPlatformOptions options_;
+  std::vector<PlantedEntry> planted_entries_;
   std::mutex children_mutex_;
   std::map<int, Child> children_;
   std::atomic<int> thread_priority_{kThreadPriorityNormal};

@@ -1,12 +1,15 @@
 // The registry store: $XDG_CONFIG_HOME/pingfen/registry.ini (RegistryIni).
 // Every change is a read-modify-write under an advisory lock, replacing the
 // file atomically, so concurrent writers lose nothing and a crash leaves the
-// old or the new file.
+// old or the new file. The store holds a remembered login: it is the
+// owner's alone (0600), and neither it nor its lock is ever opened through
+// a link someone planted in their place.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "platform/linux_platform.h"
@@ -19,14 +22,53 @@ std::string LinuxPlatform::RegistryFile() const { return ConfigHome() + "/pingfe
 
 namespace {
 
+constexpr mode_t kOwnerOnly = 0600;
+constexpr int kNoFollow = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+
+// Makes room for a regular file at `path`: a link or a special file there is
+// removed (the entry itself) and noted; a folder is noted and stays. False
+// when no regular file can take the place.
+bool ClearPlantedEntry(const std::string& path, std::vector<PlantedEntry>& notes) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return true;
+  if (S_ISDIR(st.st_mode)) {
+    notes.push_back({path, false});
+    return false;
+  }
+  const bool removed = ::unlink(path.c_str()) == 0 || errno == ENOENT;
+  notes.push_back({path, removed});
+  return removed;
+}
+
+// The store's text; "" when there is none, and for anything in its place
+// that is no regular file (never read through a link).
+std::optional<std::string> ReadStore(const std::string& file) {
+  UniqueFd fd(::open(file.c_str(), O_RDONLY | kNoFollow));
+  struct stat st;
+  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  std::string text;
+  char buffer[16384];
+  for (;;) {
+    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return text;
+}
+
 // Holds an exclusive flock on "<file>.lock" for its lifetime.
 class FileLock {
  public:
-  explicit FileLock(const std::string& file)
-      : fd_(::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-    if (fd_.valid()) {
-      while (::flock(fd_.get(), LOCK_EX) != 0 && errno == EINTR) {
-      }
+  FileLock(const std::string& file, std::vector<PlantedEntry>& notes) {
+    const std::string path = file + ".lock";
+    if (!ClearPlantedEntry(path, notes)) return;
+    fd_.Reset(::open(path.c_str(), O_RDWR | O_CREAT | kNoFollow, kOwnerOnly));
+    struct stat st;
+    if (fd_.valid() && (::fstat(fd_.get(), &st) != 0 || !S_ISREG(st.st_mode))) fd_.Reset();
+    if (!fd_.valid()) return;
+    while (::flock(fd_.get(), LOCK_EX) != 0 && errno == EINTR) {
     }
   }
   bool locked() const { return fd_.valid(); }
@@ -35,39 +77,41 @@ class FileLock {
   UniqueFd fd_;
 };
 
-template <typename Change>
-bool UpdateRegistry(const std::string& file, Change change) {
+}  // namespace
+
+bool LinuxPlatform::UpdateRegistry(const std::function<bool(RegistryIni&)>& change) {
+  const std::string file = RegistryFile();
   std::error_code error;
   std::filesystem::create_directories(ParentOf(file), error);
-  FileLock lock(file);
+  FileLock lock(file, planted_entries_);
   if (!lock.locked()) return false;
-  RegistryIni ini = RegistryIni::Parse(ReadWholeFile(file).value_or(""));
+  if (!ClearPlantedEntry(file, planted_entries_)) return false;
+  RegistryIni ini = RegistryIni::Parse(ReadStore(file).value_or(""));
   if (!change(ini)) return false;
-  // Per-user values (a remembered login among them) are the owner's alone;
-  // the atomic rewrite keeps the file's mode.
-  UniqueFd(::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-  (void)::chmod(file.c_str(), 0600);
-  return AtomicWriteFile(file, ini.Serialize());
+  // A new file of the owner's alone takes the store's place.
+  return AtomicWriteFile(file, ini.Serialize(), kOwnerOnly);
 }
-
-}  // namespace
 
 std::optional<std::string> LinuxPlatform::RegistryGet(const std::string& key_path,
                                                       const std::string& name) const {
-  auto text = ReadWholeFile(RegistryFile());
+  auto text = ReadStore(RegistryFile());
   if (!text) return std::nullopt;
   return RegistryIni::Parse(*text).Get(key_path, name);
 }
 
 bool LinuxPlatform::RegistrySet(const std::string& key_path, const std::string& name,
                                 const std::string& value) {
-  return UpdateRegistry(RegistryFile(),
-                        [&](RegistryIni& ini) { return ini.Set(key_path, name, value); });
+  return UpdateRegistry([&](RegistryIni& ini) { return ini.Set(key_path, name, value); });
 }
 
 bool LinuxPlatform::RegistryDelete(const std::string& key_path, const std::string& name) {
-  return UpdateRegistry(RegistryFile(),
-                        [&](RegistryIni& ini) { return ini.Delete(key_path, name); });
+  return UpdateRegistry([&](RegistryIni& ini) { return ini.Delete(key_path, name); });
+}
+
+std::vector<PlantedEntry> LinuxPlatform::TakePlantedEntries() {
+  std::vector<PlantedEntry> taken;
+  taken.swap(planted_entries_);
+  return taken;
 }
 
 }  // namespace pingfen

@@ -97,7 +97,8 @@ mode_t CurrentUmask() {
 
 }  // namespace
 
-bool AtomicWriteFile(const std::string& native_path, const std::string& bytes) {
+bool AtomicWriteFile(const std::string& native_path, const std::string& bytes,
+                     std::optional<mode_t> mode) {
   const std::string& target = native_path;
   // The entry itself: a symbolic link is replaced by the new file, never
   // written through, and lends it neither its target's mode nor attributes.
@@ -109,8 +110,8 @@ bool AtomicWriteFile(const std::string& native_path, const std::string& bytes) {
   std::string temp = TempPatternBeside(target);
   UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
   if (!fd.valid()) return false;
-  mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
-  (void)::fchmod(fd.get(), mode);  // when it fails the file stays 0600
+  if (!mode) mode = exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
+  (void)::fchmod(fd.get(), *mode);  // when it fails the file stays 0600
   if (exists) CopyKeptXattrs(target, fd.get());
   bool ok = WriteAll(fd.get(), bytes.data(), bytes.size());
   ok = (::close(fd.Release()) == 0) && ok;

@@ -2,6 +2,7 @@
 // file reads and atomic writes, local-time conversions and calendar sums.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -45,7 +46,9 @@ std::optional<std::string> ReadWholeFile(const std::string& native_path);
 // ext4 flushes a file replaced by rename before the rename commits.) An
 // existing file's permission bits and DOS attribute / creation-time xattrs
 // carry over; a symbolic link in its place is replaced, its target untouched.
-bool AtomicWriteFile(const std::string& native_path, const std::string& bytes);
+// With `mode`, the new file has exactly that mode instead.
+bool AtomicWriteFile(const std::string& native_path, const std::string& bytes,
+                     std::optional<mode_t> mode = std::nullopt);
 
 // Pattern for mkostemp of a temporary beside `target` (hidden, and short
 // enough for a file system's name limit even when the target name is long).
@@ -54,6 +57,10 @@ std::string TempPatternBeside(const std::string& target);
 // Removes a file, a link (never followed) or a whole folder tree, making
 // read-only folders inside it writable first. True when nothing is left.
 bool RemoveTree(const std::string& native_path);
+
+// DOS attributes of an inode given its user.DOSATTRIB text (nullopt when it
+// has none): what GetAttributes reports.
+std::uint32_t DosAttributes(const struct stat& st, const std::optional<std::string>& stored);
 
 // Parent folder of a native path ("." when it has none).
 std::string ParentOf(const std::string& native_path);

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,35 @@ struct DirEntry {
   std::string name;  // file name only
   bool is_folder = false;
   bool is_symlink = false;
+};
+
+// A regular file directly in a folder, as RemoveFilesInFolder offers it.
+struct FolderFile {
+  std::string name;
+  std::uint32_t attributes = kAttrNormal;  // as GetAttributes reads them
+};
+
+// Why RemoveFilesInFolder removed nothing.
+enum class FolderRefusal {
+  kNone,
+  kMissing,    // no folder there, or it cannot be opened
+  kLink,       // the folder named is itself a symbolic link
+  kProtected,  // the root, the home, program, system or temporary folder, an OS folder
+};
+
+struct FolderFilesRemoved {
+  FolderRefusal refusal = FolderRefusal::kNone;
+  int removed = 0;
+  int failed = 0;  // picked but still there
+};
+
+// An entry found where the platform keeps a file of its own (the registry
+// store and its lock) that is no regular file. A symbolic link or a special
+// file there is removed (never followed) and the file made anew; a folder
+// is left as it is and the write fails.
+struct PlantedEntry {
+  std::string path;  // native
+  bool replaced = false;
 };
 
 struct FileTimes {
@@ -175,6 +205,16 @@ class Platform {
   // for a missing path.
   virtual std::optional<std::uint32_t> GetAttributes(const std::string& path) const = 0;
   virtual bool SetAttributes(const std::string& path, std::uint32_t attrs) = 0;
+  // Deletes the regular files directly in `folder` that `select` picks;
+  // subfolders, links and special files stay. Nothing is reached through a
+  // link: the folder is opened without following a final link and every
+  // entry is examined and removed relative to that descriptor, so a link
+  // swapped in meanwhile is at most removed itself. Refuses, removing
+  // nothing, a folder that is itself a symbolic link and the protected
+  // folders (however spelt): the file-system root, $HOME, the program,
+  // system and temporary folders and the operating system's own folders.
+  virtual FolderFilesRemoved RemoveFilesInFolder(
+      const std::string& folder, const std::function<bool(const FolderFile&)>& select) = 0;
   // Absolute real path with every symbolic link resolved and no trailing
   // separator. For a path that does not exist yet, its deepest existing
   // ancestor is resolved and the rest appended. nullopt when it fails.
@@ -297,6 +337,13 @@ class Platform {
   virtual bool RegistrySet(const std::string& key_path, const std::string& name,
                            const std::string& value) = 0;
   virtual bool RegistryDelete(const std::string& key_path, const std::string& name) = 0;
+  // The store file and its lock are opened without following a link; a
+  // planted entry in their place is handled as PlantedEntry says (a link or
+  // special file in the store's place reads as an empty store). Nothing is
+  // ever read, written or chmodded through a link.
+  // The planted entries found since the last call, oldest first; taking
+  // them empties the list (the caller logs them).
+  virtual std::vector<PlantedEntry> TakePlantedEntries() = 0;
 };
 
 // Time-critical thread priority as Windows numbers it.

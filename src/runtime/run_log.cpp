@@ -93,6 +93,17 @@ void RunLog::createlog(int number, std::string_view text) {
   WriteLinkNotes(folder);
 }
 
+void RunLog::NotePlantedEntries() {
+  for (const PlantedEntry& entry : platform_.TakePlantedEntries()) {
+    const std::string_view text = entry.replaced ? kStoreEntryReplaced : kStoreEntryIsFolder;
+    try {
+      createlog(err::kPathFileAccess, std::string(text) + entry.path);
+    } catch (const RunLogFailure&) {
+      return;
+    }
+  }
+}
+
 void RunLog::WriteFatalNote(const RunLogFailure& failure) {
   // A silent run has no other witness: say why beside the program.
   std::string line = "错误号" + std::to_string(failure.number()) + "错误内容" +

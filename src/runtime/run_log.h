@@ -52,6 +52,13 @@ class RunLogFailure {
 inline constexpr std::string_view kLogEntryReplaced =
     "日志文件位置上是符号链接或特殊文件,已删除并新建日志文件,未写入其目标:";
 
+// Texts of the KRScore.log records (number 75) about an entry planted where
+// the platform keeps a file of its own (the registry store, its lock):
+// removed and made anew, or a folder left in place; its path follows.
+inline constexpr std::string_view kStoreEntryReplaced =
+    "存储文件位置上是符号链接或特殊文件,已删除并新建,未写入其目标:";
+inline constexpr std::string_view kStoreEntryIsFolder = "存储文件位置上是文件夹,未能写入:";
+
 class RunLog {
  public:
   // The examinee folder is read from `context` for every record; the log
@@ -65,6 +72,11 @@ class RunLog {
   void WritePingLog(std::string_view text);
   void WriteProgress(std::string_view text);
   void WriteReturnLog(int code, std::string_view text);
+
+  // Writes a record (75) for each entry the platform found planted in place
+  // of a file of its own since the last call (Platform::TakePlantedEntries).
+  // Never throws: a log that cannot be written loses these notes only.
+  void NotePlantedEntries();
 
   // Logs an error the system's way: number, prefix + description.
   void LogError(int number, std::string_view prefix, std::string_view description);

@@ -39,6 +39,7 @@ const std::map<std::string, std::string>& DefaultTable() {
        "OpusApp=winword|lowriter;XLMAIN=excel|localc;PP97FrameClass=powerpnt|loimpress"},
       {key::kMaxPackageBytes, "536870912"},
       {key::kMaxExchangeFileBytes, "1048576"},
+      {key::kMaxDemoBytes, "268435456"},
       {key::kEditionComment, ""},
       {key::kShareRoot, "/net"},
       {key::kPasswordStoreKey, "6195"},

@@ -70,6 +70,9 @@ inline constexpr const char* kShareRoot = "ShareRoot";              // /net
 inline constexpr const char* kMaxPackageBytes = "MaxPackageBytes";  // 512 MiB
 // Most bytes of a grader's "Err.dat" kept as question notes; more is cut.
 inline constexpr const char* kMaxExchangeFileBytes = "MaxExchangeFileBytes";  // 1 MiB
+// Largest demonstration the player is given (a Flash movie also by what it
+// unpacks to); larger ones are refused at once with a message.
+inline constexpr const char* kMaxDemoBytes = "MaxDemoBytes";  // 256 MiB
 // The program's edition text; "广东版" shows fill-in types as "有序题".
 inline constexpr const char* kEditionComment = "EditionComment";  // ""
 // Score upload: key text of the stored "pwd" (6195), the WsHeader namespace

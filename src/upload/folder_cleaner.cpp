@@ -1,6 +1,8 @@
 #include "upload/folder_cleaner.h"
 
 #include "platform/platform.h"
+#include "runtime/run_log.h"
+#include "textnum/error.h"
 
 namespace pingfen::upload {
 namespace {
@@ -12,42 +14,44 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
-// A regular file directly in the folder, not a link.
-bool IsPlainFile(const Platform& platform, const DirEntry& entry, const std::string& path) {
-  return !entry.is_folder && !entry.is_symlink && !platform.IsSymlink(path) &&
-         platform.FileExists(path);
-}
-
-bool IsProtected(const Platform& platform, const std::string& folder) {
-  if (folder.empty()) return true;
-  auto real = platform.ResolvePath(folder);
-  if (!real) return true;
-  if (*real == "/" || real->empty()) return true;
-  if (auto home = platform.GetEnv("HOME"); home && !home->empty()) {
-    auto real_home = platform.ResolvePath(*home);
-    if (real_home && *real_home == *real) return true;
+// The refusal goes to the run log; a log that cannot be written (the
+// examinee folder gone) must not end the upload, which refused anyway.
+void NoteRefusal(RunLog& log, const char* text, const std::string& folder) {
+  try {
+    log.createlog(err::kPathFileAccess, text + folder);
+  } catch (const RunLogFailure&) {
   }
-  return false;
 }
 
 }  // namespace
 
-bool EmptyFolder(Platform& platform, const std::string& folder) {
-  if (IsProtected(platform, folder)) return false;
-  for (const DirEntry& entry : platform.ListFolder(folder)) {
-    std::string path = JoinPath(folder, entry.name);
-    if (!IsPlainFile(platform, entry, path)) continue;
-    if (platform.GetAttributes(path).value_or(0) & kKeptByDeletion) continue;
-    platform.RemoveFile(path);
+bool EmptyFolder(Platform& platform, RunLog& log, const std::string& folder) {
+  if (folder.empty()) return false;
+  const FolderFilesRemoved result = platform.RemoveFilesInFolder(
+      folder, [](const FolderFile& file) { return (file.attributes & kKeptByDeletion) == 0; });
+  switch (result.refusal) {
+    case FolderRefusal::kNone:
+      return true;
+    case FolderRefusal::kMissing:
+      return false;
+    case FolderRefusal::kLink:
+      NoteRefusal(log, kFolderIsLink, folder);
+      return false;
+    case FolderRefusal::kProtected:
+      NoteRefusal(log, kFolderIsProtected, folder);
+      return false;
   }
-  return true;
+  return false;
 }
 
 void ResetFileAttributes(Platform& platform, const std::string& folder) {
-  if (folder.empty()) return;
+  if (folder.empty() || platform.IsSymlink(folder)) return;
   for (const DirEntry& entry : platform.ListFolder(folder)) {
     std::string path = JoinPath(folder, entry.name);
-    if (IsPlainFile(platform, entry, path)) platform.SetAttributes(path, kAttrNormal);
+    if (!entry.is_folder && !entry.is_symlink && !platform.IsSymlink(path) &&
+        platform.FileExists(path)) {
+      platform.SetAttributes(path, kAttrNormal);
+    }
   }
 }
 

@@ -4,6 +4,10 @@
 #include <unistd.h>
 
 #include "platform/testing/fake_platform.h"
+#include "runtime/run_context.h"
+#include "runtime/run_log.h"
+#include "runtime/settings.h"
+#include "textnum/textnum.h"
 
 namespace pingfen::upload {
 namespace {
@@ -11,6 +15,8 @@ namespace {
 class FolderCleanerTest : public ::testing::Test {
  protected:
   FolderCleanerTest() {
+    context.ExamineeFolder = platform.Root() + "/logs/";
+    platform.CreateFolders(context.ExamineeFolder);
     platform.CreateFolders(folder + "/sub");
     platform.CreateFolders(outside);
     for (const char* name : {"a.doc", "noext", "sub/inner.txt"})
@@ -19,13 +25,22 @@ class FolderCleanerTest : public ::testing::Test {
   }
   bool Exists(const std::string& path) const { return platform.FileExists(path); }
 
+  std::string RunLogText() const {
+    return textnum::AnsiToUtf8Lossy(
+               platform.ReadFile(context.ExamineeFolder + "KRScore.log").value_or(""), "GB18030")
+        .value_or("");
+  }
+
   FakePlatform platform;
+  RunContext context;
+  Settings settings;
+  RunLog log{platform, context, settings};
   std::string folder = platform.Root() + "/ks";
   std::string outside = platform.Root() + "/outside";
 };
 
 TEST_F(FolderCleanerTest, DeletesThePlainFilesDirectlyInTheFolder) {
-  EXPECT_TRUE(EmptyFolder(platform, folder + "/"));
+  EXPECT_TRUE(EmptyFolder(platform, log, folder + "/"));
   EXPECT_FALSE(Exists(folder + "/a.doc"));
   EXPECT_FALSE(Exists(folder + "/noext"));
   EXPECT_TRUE(Exists(folder + "/sub/inner.txt"));
@@ -34,7 +49,7 @@ TEST_F(FolderCleanerTest, DeletesThePlainFilesDirectlyInTheFolder) {
 TEST_F(FolderCleanerTest, NeverReachesThroughASymbolicLink) {
   ASSERT_EQ(::symlink((outside + "/precious.txt").c_str(), (folder + "/link.txt").c_str()), 0);
   ASSERT_EQ(::symlink(outside.c_str(), (folder + "/linkdir").c_str()), 0);
-  EXPECT_TRUE(EmptyFolder(platform, folder));
+  EXPECT_TRUE(EmptyFolder(platform, log, folder));
   EXPECT_TRUE(Exists(outside + "/precious.txt"));
   EXPECT_TRUE(platform.IsSymlink(folder + "/link.txt"));
   // Resetting attributes does not touch the target either.
@@ -47,24 +62,46 @@ TEST_F(FolderCleanerTest, NeverReachesThroughASymbolicLink) {
 TEST_F(FolderCleanerTest, KeepsHiddenSystemAndReadOnlyFilesUntilTheirAttributesAreReset) {
   platform.SetAttributes(folder + "/a.doc", kAttrHidden);
   platform.SetAttributes(folder + "/noext", kAttrReadOnly);
-  EmptyFolder(platform, folder);
+  EmptyFolder(platform, log, folder);
   EXPECT_TRUE(Exists(folder + "/a.doc"));
   EXPECT_TRUE(Exists(folder + "/noext"));
   ResetFileAttributes(platform, folder);
-  EmptyFolder(platform, folder);
+  EmptyFolder(platform, log, folder);
   EXPECT_FALSE(Exists(folder + "/a.doc"));
   EXPECT_FALSE(Exists(folder + "/noext"));
 }
 
 TEST_F(FolderCleanerTest, RefusesTheRootTheHomeFolderAndNoFolder) {
   platform.SetEnv("HOME", folder);
-  EXPECT_FALSE(EmptyFolder(platform, folder));
-  EXPECT_FALSE(EmptyFolder(platform, folder + "/sub/.."));  // the same folder, spelt otherwise
+  EXPECT_FALSE(EmptyFolder(platform, log, folder));
+  EXPECT_FALSE(EmptyFolder(platform, log, folder + "/sub/.."));  // the same folder, spelt otherwise
   EXPECT_TRUE(Exists(folder + "/a.doc"));
-  EXPECT_FALSE(EmptyFolder(platform, "/"));
-  EXPECT_FALSE(EmptyFolder(platform, ""));
+  EXPECT_FALSE(EmptyFolder(platform, log, "/"));
+  EXPECT_NE(RunLogText().find(std::string("75,\"") + kFolderIsProtected + folder + "\""),
+            std::string::npos);
+  EXPECT_FALSE(EmptyFolder(platform, log, ""));
   platform.SetEnv("HOME", outside);
-  EXPECT_TRUE(EmptyFolder(platform, folder));
+  EXPECT_TRUE(EmptyFolder(platform, log, folder));
+}
+
+TEST_F(FolderCleanerTest, RefusesAndLogsAFolderThatIsItselfALink) {
+  // The examinee folder handed over as a link to another folder, and the
+  // grading folder as a link to a folder holding analysis.mdb.
+  platform.WriteFile(outside + "/analysis.mdb", "x");
+  const std::string linked = platform.Root() + "/linked";
+  ASSERT_EQ(::symlink(outside.c_str(), linked.c_str()), 0);
+  EXPECT_FALSE(EmptyFolder(platform, log, linked + "/"));
+  EXPECT_FALSE(EmptyFolder(platform, log, linked));
+  EXPECT_TRUE(Exists(outside + "/precious.txt"));
+  EXPECT_TRUE(Exists(outside + "/analysis.mdb"));
+  EXPECT_NE(RunLogText().find(std::string("75,\"") + kFolderIsLink + linked + "/\""),
+            std::string::npos)
+      << RunLogText();
+  // Attributes in a linked folder stay as they are too.
+  platform.SetAttributes(outside + "/precious.txt", kAttrHidden);
+  ResetFileAttributes(platform, linked + "/");
+  EXPECT_EQ(platform.GetAttributes(outside + "/precious.txt").value_or(0) & kAttrHidden,
+            kAttrHidden);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ UploadAttempt LoginForm::Upload(const LoginEntries& entries) {
     return attempt;
   }
 
-  StoreLogin(services_.platform, services_.settings, entries.card, entries.password);
+  StoreLogin(services_.platform, services_.settings, services_.log, entries.card, entries.password);
   attempt.reply = SendScore(entries);
   services_.log.WriteReturnLog(kReturnLogReply, attempt.reply);
 
@@ -102,13 +102,13 @@ void LoginForm::Finish(int remaining) {
   const std::string count = std::to_string(remaining);
   std::string message;
   if (run_.exam_kind == 1) {
-    EmptyFolder(platform, run_.examinee_folder);
+    EmptyFolder(platform, services_.log, run_.examinee_folder);
     CloseExamWindow();
     message = remaining > 0 ? "上传成功，还需上传" + count + "次笔试分数!"
                             : "笔试分数上传成功，已达到笔试上传次数要求！";
   } else {
     ResetFileAttributes(platform, run_.examinee_folder);
-    EmptyFolder(platform, run_.examinee_folder);
+    EmptyFolder(platform, services_.log, run_.examinee_folder);
     if (remaining <= 0) services_.log.WriteReturnLog(kReturnLogFinalUpload, run_.examinee_folder);
     CloseExamWindow();
     message = remaining > 0 ? "上传成功，还需上传" + count + "次上机分数!"
@@ -122,17 +122,17 @@ void LoginForm::CloseExamWindow() {
   services_.platform.Sleep(
       std::chrono::milliseconds(services_.settings.GetInt(key::kExamWindowPauseMs)));
   ui_.Yield();
-  EmptyFolder(services_.platform, run_.grading_folder);
+  EmptyFolder(services_.platform, services_.log, run_.grading_folder);
   ui_.Yield();
 }
 
 void LoginForm::Unload() {
   if (run_.earned_score_total != 100.0f) return;
-  EmptyFolder(services_.platform, run_.examinee_folder);
+  EmptyFolder(services_.platform, services_.log, run_.examinee_folder);
   if (!CloseViduWindow(services_.platform)) return;
   services_.platform.Sleep(
       std::chrono::milliseconds(services_.settings.GetInt(key::kExamWindowPauseMs)));
-  EmptyFolder(services_.platform, run_.grading_folder);
+  EmptyFolder(services_.platform, services_.log, run_.grading_folder);
 }
 
 }  // namespace pingfen::upload

@@ -1,10 +1,12 @@
 #include "upload/login_form.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <memory>
 
 #include "platform/testing/test_support.h"
+#include "textnum/textnum.h"
 #include "upload/login_store.h"
 #include "upload/testing/score_service.h"
 #include "upload/testing/soap_stub.h"
@@ -192,6 +194,31 @@ TEST_F(UnloadTest, WithoutTheExamWindowTheGradingFolderStays) {
   Unload();
   EXPECT_FALSE(ExamineeFile("answer.doc"));
   EXPECT_TRUE(GradingFile("analysis.mdb"));
+}
+
+TEST_F(UnloadTest, LinkedFoldersAreRefusedNotEmptied) {
+  // The folders handed over are links to the real ones: emptying them would
+  // delete the files of the links' targets.
+  context.ExamineeFolder = platform.Root() + "/logs/";
+  platform.CreateFolders(context.ExamineeFolder);
+  const std::string examinee_link = platform.Root() + "/ks-link";
+  const std::string grading_link = platform.Root() + "/pf-link";
+  ASSERT_EQ(::symlink(run.examinee_folder.c_str(), examinee_link.c_str()), 0);
+  ASSERT_EQ(::symlink(run.grading_folder.c_str(), grading_link.c_str()), 0);
+  const std::string examinee = run.examinee_folder;
+  run.examinee_folder = examinee_link + "/";
+  run.grading_folder = grading_link;
+  run.earned_score_total = 100.0f;
+  platform.AddWindow("VIDU", kExamShellPid);
+  Unload();
+  EXPECT_TRUE(platform.FileExists(examinee + "answer.doc"));
+  EXPECT_TRUE(platform.FileExists(platform.Root() + "/exam/pf/analysis.mdb"));
+  const std::string log_text =
+      textnum::AnsiToUtf8Lossy(
+          platform.ReadFile(context.ExamineeFolder + "KRScore.log").value_or(""), "GB18030")
+          .value_or("");
+  EXPECT_NE(log_text.find(examinee_link), std::string::npos) << log_text;
+  EXPECT_NE(log_text.find(grading_link), std::string::npos) << log_text;
 }
 
 TEST_F(UnloadTest, AnyOtherScoreLeavesEverything) {

@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "runtime/error.h"
+#include "runtime/run_log.h"
 #include "runtime/settings.h"
 #include "upload/scrambler.h"
 
@@ -21,7 +22,7 @@ StoredLogin LoadLogin(const Platform& platform, const Settings& settings) {
   return login;
 }
 
-bool StoreLogin(Platform& platform, const Settings& settings, const std::string& card,
+bool StoreLogin(Platform& platform, const Settings& settings, RunLog& log, const std::string& card,
                 const std::string& password) {
   std::string enciphered;
   try {
@@ -30,7 +31,9 @@ bool StoreLogin(Platform& platform, const Settings& settings, const std::string&
     return false;  // never store the password in the clear
   }
   bool ok = platform.RegistrySet(kLoginStoreKey, "card", card);
-  return platform.RegistrySet(kLoginStoreKey, "pwd", enciphered) && ok;
+  ok = platform.RegistrySet(kLoginStoreKey, "pwd", enciphered) && ok;
+  log.NotePlantedEntries();
+  return ok;
 }
 
 }  // namespace pingfen::upload

@@ -8,6 +8,7 @@
 
 namespace pingfen {
 class Platform;
+class RunLog;
 class Settings;
 }  // namespace pingfen
 
@@ -23,8 +24,9 @@ struct StoredLogin {
 };
 
 StoredLogin LoadLogin(const Platform& platform, const Settings& settings);
-// False when the store could not be written; never throws.
-bool StoreLogin(Platform& platform, const Settings& settings, const std::string& card,
+// False when the store could not be written; never throws. What the store
+// found planted in its place (a link, a folder) goes to `log`.
+bool StoreLogin(Platform& platform, const Settings& settings, RunLog& log, const std::string& card,
                 const std::string& password);
 
 }  // namespace pingfen::upload

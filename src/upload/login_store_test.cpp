@@ -2,20 +2,42 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/linux_platform.h"
 #include "platform/testing/fake_platform.h"
 #include "platform/testing/test_support.h"
+#include "runtime/run_context.h"
+#include "runtime/run_log.h"
 #include "runtime/settings.h"
+#include "textnum/textnum.h"
 #include "upload/scrambler.h"
 
 namespace pingfen::upload {
 namespace {
 
+// A run log in a folder of its own, for the tests that store a login.
+struct LogFixture {
+  explicit LogFixture(Platform& platform) : log(platform, context, settings) {
+    context.ExamineeFolder = folder.path() + "/";
+  }
+  std::string Text() const {
+    LinuxPlatform reader;
+    return textnum::AnsiToUtf8Lossy(reader.ReadFile(folder.Sub("KRScore.log")).value_or(""),
+                                    "GB18030")
+        .value_or("");
+  }
+  ScopedTempFolder folder;
+  RunContext context;
+  Settings settings;
+  RunLog log;
+};
+
 TEST(LoginStoreTest, KeepsTheCardAndThePasswordEncipheredUnderTheStoreKey) {
   FakePlatform platform;
   Settings settings;
-  EXPECT_TRUE(StoreLogin(platform, settings, "A100", "秘密pw"));
+  LogFixture run(platform);
+  EXPECT_TRUE(StoreLogin(platform, settings, run.log, "A100", "秘密pw"));
   std::string stored = platform.RegistryGet(kLoginStoreKey, "pwd").value_or("");
   EXPECT_EQ(DecipherString(stored, "6195"), "秘密pw");
   StoredLogin login = LoadLogin(platform, settings);
@@ -26,7 +48,8 @@ TEST(LoginStoreTest, KeepsTheCardAndThePasswordEncipheredUnderTheStoreKey) {
 TEST(LoginStoreTest, APasswordThatCannotBeDecipheredReadsAsEmpty) {
   FakePlatform platform;
   Settings settings;
-  StoreLogin(platform, settings, "A100", "pw");
+  LogFixture run(platform);
+  StoreLogin(platform, settings, run.log, "A100", "pw");
   settings.Set(key::kPasswordStoreKey, "another key");
   EXPECT_EQ(LoadLogin(platform, settings).password, "");
   platform.RegistrySet(kLoginStoreKey, "pwd", "plain text from elsewhere");
@@ -39,11 +62,42 @@ TEST(LoginStoreTest, TheStoreFileIsTheOwnersAlone) {
   ScopedEnv xdg("XDG_CONFIG_HOME", config.path());
   LinuxPlatform platform;
   Settings settings;
-  ASSERT_TRUE(StoreLogin(platform, settings, "A100", "pw"));
+  LogFixture run(platform);
+  ASSERT_TRUE(StoreLogin(platform, settings, run.log, "A100", "pw"));
   struct stat st {};
   ASSERT_EQ(::stat((config.path() + "/pingfen/registry.ini").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(LoadLogin(platform, settings).password, "pw");
+}
+
+TEST(LoginStoreTest, EntriesPlantedInTheStoresPlaceAreLogged) {
+  ScopedTempFolder config;
+  ScopedEnv xdg("XDG_CONFIG_HOME", config.path());
+  const std::string store = config.Sub("pingfen/registry.ini");
+  const std::string outside = config.Sub("outside.txt");
+  LinuxPlatform platform;
+  Settings settings;
+  LogFixture run(platform);
+  ASSERT_TRUE(platform.CreateFolders(config.Sub("pingfen")));
+  ASSERT_TRUE(platform.WriteFile(outside, "not the store"));
+
+  // A link to a file outside: replaced, the target untouched, and said so.
+  ASSERT_EQ(::symlink(outside.c_str(), store.c_str()), 0);
+  EXPECT_TRUE(StoreLogin(platform, settings, run.log, "A100", "pw"));
+  EXPECT_EQ(platform.ReadFile(outside), "not the store");
+  EXPECT_FALSE(platform.IsSymlink(store));
+  EXPECT_EQ(LoadLogin(platform, settings).password, "pw");
+  EXPECT_NE(run.Text().find("75,\"" + std::string(kStoreEntryReplaced) + store + "\""),
+            std::string::npos)
+      << run.Text();
+
+  // A folder: the login is not stored, and the log says why.
+  ASSERT_TRUE(platform.RemoveFile(store));
+  ASSERT_TRUE(platform.CreateFolders(store));
+  EXPECT_FALSE(StoreLogin(platform, settings, run.log, "B200", "pw2"));
+  EXPECT_NE(run.Text().find("75,\"" + std::string(kStoreEntryIsFolder) + store + "\""),
+            std::string::npos)
+      << run.Text();
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ class FrmLoginTest : public upload::testing::UploadFixture {
 };
 
 TEST_F(FrmLoginTest, ShowsTheRememberedLoginWithEveryTextNamedForScreenReaders) {
-  upload::StoreLogin(platform, settings, "A100", "pwA");
+  upload::StoreLogin(platform, settings, log, "A100", "pwA");
   frmLogin dialog(form, ui);
   EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("上传成绩"));
   EXPECT_EQ(dialog.txtname->text(), "A100");

@@ -229,6 +229,48 @@ TEST_F(FrmGradeTest, TenMegabyteOptionIsCutAndTheWindowGoesOn) {
   EXPECT_TRUE(window->choicePane()->isVisible());  // the mask is gone again
 }
 
+// Pixels of the widget darker than mid grey: the glyphs of black text.
+int DarkPixels(QWidget& widget) {
+  QApplication::processEvents();
+  const QImage image = widget.grab().toImage();
+  int dark = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+  }
+  return dark;
+}
+
+TEST_F(FrmGradeTest, PanesPaintTheirTextAfterTheMarkerAndSizeChange) {
+  const struct {
+    const char* title;
+    const char* shown;
+  } cases[] = {
+      {"第1题 无标记", "第1题 无标记"},
+      {"第2题 演示题 %user%", "第2题 演示题 /exam/"},
+      {"{\\rtf1\\ansi 第1题 %user%}", "第1题 /exam/"},
+      {"{\\rtf1\\ansi 第3题 {\\b 无标记}}", "第3题 无标记"},
+  };
+  for (const auto& c : cases) {
+    commands.load_detail = [&c](const GridRow& row) {
+      QuestionDetail detail;
+      detail.question_no = row.question_no;
+      detail.type_id = 27;
+      detail.title = c.title;
+      detail.lower = results::LowerPane::kPlainText;  // set to 10 pt as well
+      detail.lower_text = "标准答案为：对";
+      return detail;
+    };
+    window = std::make_unique<FrmGrade>(commands);
+    window->SetExamineeFolder("/exam/");
+    window->SetGrid(SmallGrid());
+    window->show();
+    window->SelectFirstQuestion();
+    ASSERT_EQ(window->titlePane()->toPlainText(), c.shown);
+    EXPECT_GT(DarkPixels(*window->titlePane()->viewport()), 50) << c.title;
+    EXPECT_GT(DarkPixels(*window->choicePane()->viewport()), 50) << c.title;
+  }
+}
+
 TEST(ScorePanel, FortyFiveOfSixty) {
   resultswindow_testing::TestApp();
   QWidget parent;

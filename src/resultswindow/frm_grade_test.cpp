@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QLabel>
 #include <QMouseEvent>
@@ -184,6 +186,31 @@ TEST_F(FrmGradeTest, EveryControlHasAnAccessibleName) {
     }
   }
   EXPECT_TRUE(Find<QPushButton>("cmdshow")->isHidden());
+}
+
+TEST_F(FrmGradeTest, ScreenReaderReadsCaptionAndStatusAndSelectsRows) {
+  window->setWindowTitle("考生:2024001  考生文件夹:/exam/");
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(window.get());
+  EXPECT_EQ(face->text(QAccessible::Name).toStdString(), "考生:2024001  考生文件夹:/exam/");
+
+  // The status line's text is its name (QLabel announces a name change).
+  window->SetStatus("评分系统正在生成答案……");
+  QAccessibleInterface* status = QAccessible::queryAccessibleInterface(Find<QLabel>("splMsg"));
+  EXPECT_EQ(status->text(QAccessible::Name).toStdString(), "评分系统正在生成答案……");
+
+  // Selecting a row through the table, or a cell through its action, shows
+  // that question as a click does.
+  QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(window->gridView());
+  ASSERT_NE(grid->tableInterface(), nullptr);
+  EXPECT_TRUE(grid->tableInterface()->selectRow(1));
+  EXPECT_EQ(window->CurrentQuestionNo(), 12);
+  EXPECT_EQ(window->titlePane()->toPlainText(), "题12 /exam/");
+  QAccessibleInterface* cell = grid->tableInterface()->cellAt(2, results::kTypeName);
+  ASSERT_NE(cell, nullptr);
+  ASSERT_NE(cell->actionInterface(), nullptr);
+  cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_EQ(window->CurrentQuestionNo(), 13);
+  EXPECT_EQ(shown, (std::vector<int>{11, 12, 13}));
 }
 
 TEST_F(FrmGradeTest, CtrlRightClickOnTheTotalExportsEveryQuestion) {

@@ -7,7 +7,6 @@
 #include "answers/message_sink.h"
 #include "dbengine/database.h"
 #include "engine/operation_grader.h"
-#include "dbengine/database.h"
 #include "results/grid_sources.h"
 #include "results/list_query.h"
 #include "results/question_detail.h"
@@ -76,16 +75,12 @@ WindowRun::WindowRun(Session& session, WindowRunServices services)
   commands.create_answers = [this] { CreateAnswers(false); };
   commands.regrade = [this] { Regrade(); };
   commands.key = [this](int key) { OnKey(key); };
-  commands.demo = [this](std::int32_t n) {
-    if (services_.play_demo) services_.play_demo(n);
-  };
-  commands.upload = [this] {
-    if (services_.upload) services_.upload();
-  };
+  commands.demo = [this](std::int32_t n) { PlayDemo(n); };
+  commands.upload = [this] { Upload(); };
   commands.conventions = [this](std::int32_t n) {
     if (services_.show_conventions) services_.show_conventions(n);
   };
-  commands.analysis = commands.conventions;
+  commands.analysis = [this](std::int32_t n) { ShowAnalysis(n); };
   commands.load_detail = [this](const results::GridRow& row) { return LoadDetail(row); };
   commands.export_questions = [this](const std::vector<results::ExportEntry>& entries) {
     const std::string path = session_.platform.ProgramFolder() + "/" + results::kExportFileName;
@@ -110,7 +105,12 @@ WindowRun::~WindowRun() {
 
 void WindowRun::Start() {
   window_->SetDemoVisible(services_.is_demo);
+  window_->SetUploadVisible(services_.upload_offered);
   Grade();
+}
+
+bool WindowRun::ReviewButtonsOffered() const {
+  return session_.context.ReviewMode && session_.context.ShowScoreSeconds <= 0;
 }
 
 void WindowRun::Grade() {
@@ -182,7 +182,6 @@ void WindowRun::FillWindow(const GradingRunResult& result) {
     window.show();
   }
   window.SelectFirstQuestion();
-  window.SetReviewButtons(context.ReviewMode);
 
   const std::string agent = session_.platform.ProgramFolder() + "/SAEKO.acs";
   if (session_.platform.FileExists(agent)) {
@@ -190,8 +189,9 @@ void WindowRun::FillWindow(const GradingRunResult& result) {
                                textnum::SingleText(session_.FullScoreTotal));
     session_.platform.Sleep(std::chrono::milliseconds(2000));
   }
+  // Visible with ReviewMode, hidden again for the automatic hand-in.
+  window.SetReviewButtons(ReviewButtonsOffered());
   if (context.ShowScoreSeconds > 0) {
-    window.HideReviewButtons();
     if (context.ShowScoreSeconds > 60) context.ShowScoreSeconds = 60;
     window.ArmShowTimer(context.ShowScoreSeconds * 1000);
   }
@@ -277,7 +277,7 @@ void WindowRun::HandIn() {
 }
 
 void WindowRun::ReturnToExam() {
-  if (ended_ || running_) return;
+  if (ended_ || running_ || !ReviewButtonsOffered()) return;
   CloseHandles();
   try {
     pingfen::ReturnToExam(session_);
@@ -288,7 +288,7 @@ void WindowRun::ReturnToExam() {
 
 void WindowRun::CreateAnswers(bool from_f2) {
   if (ended_ || running_) return;
-  if (from_f2 && !session_.context.ReviewMode) return;
+  if (from_f2 ? !session_.context.ReviewMode : !ReviewButtonsOffered()) return;
   window_->SetStatus(QStringLiteral("评分系统正在生成答案……"));
   running_ = true;
   try {
@@ -307,6 +307,10 @@ void WindowRun::CreateAnswers(bool from_f2) {
 }
 
 void WindowRun::Regrade() {
+  if (ReviewButtonsOffered()) GradeAgain();
+}
+
+void WindowRun::GradeAgain() {
   if (ended_ || running_) return;
   window_->HideKeyColumns();
   window_->hide();
@@ -329,10 +333,26 @@ void WindowRun::Regrade() {
 
 void WindowRun::OnKey(int key) {
   if (key == kKeyF2) {
-    if (session_.context.ReviewMode) CreateAnswers(true);
+    CreateAnswers(true);
   } else if (key == kKeyF5) {
-    if (session_.context.AllowRegrade) Regrade();
+    if (session_.context.AllowRegrade) GradeAgain();
   }
+}
+
+void WindowRun::ShowAnalysis(std::int32_t question_no) {
+  if (ended_ || running_ || !ReviewButtonsOffered()) return;
+  if (services_.show_conventions) services_.show_conventions(question_no);
+}
+
+void WindowRun::PlayDemo(std::int32_t question_no) {
+  if (ended_ || running_ || !services_.is_demo || question_no <= 0) return;
+  if (!services_.demo_available || !services_.demo_available(question_no)) return;
+  if (services_.play_demo) services_.play_demo(question_no);
+}
+
+void WindowRun::Upload() {
+  if (ended_ || running_ || !services_.upload_offered) return;
+  if (services_.upload) services_.upload();
 }
 
 }  // namespace pingfen::resultswindow

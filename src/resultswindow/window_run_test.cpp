@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -92,6 +94,8 @@ TEST_F(WindowRunTest, FillsTheWindowFromTheRun) {
   EXPECT_EQ(window.CurrentQuestionNo(), 1);
   EXPECT_EQ(window.titlePane()->toPlainText(), "第一题");
   EXPECT_TRUE(window.windowTitle().startsWith("考生:2024001  考生文件夹:"));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(&window)->text(QAccessible::Name),
+            window.windowTitle());
   EXPECT_TRUE(ShellMessages().empty());
 }
 
@@ -213,6 +217,72 @@ TEST_F(WindowRunTest, DemoButtonFollowsIsDemoAndEachQuestion) {
   EXPECT_TRUE(demo->isEnabled());
   demo->click();
   EXPECT_EQ(played, std::vector<std::int32_t>{2});
+  run.PlayDemo(1);  // no demonstration: its command does nothing either
+  EXPECT_EQ(played, std::vector<std::int32_t>{2});
+}
+
+// Presses a button the way another program of the desktop can: through the
+// accessibility interface.
+void PressThroughAccessibility(QPushButton* button) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+  ASSERT_NE(face, nullptr);
+  ASSERT_NE(face->actionInterface(), nullptr);
+  face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QTest::qWait(200);  // an animated click would land by now
+}
+
+TEST_F(WindowRunTest, HiddenCommandsDoNothingHoweverTheyArePressed) {
+  struct Case {
+    const char* name;
+    bool review_mode;
+    int show_score_seconds;
+  } cases[] = {{"review tools off", false, 0}, {"automatic hand-in", true, 20}};
+  for (const Case& c : cases) {
+    paper.session().context.ReviewMode = c.review_mode;
+    paper.session().context.ShowScoreSeconds = c.show_score_seconds;
+    paper.session().context.AllowRegrade = false;
+    std::vector<std::int32_t> played, analysed;
+    int uploads = 0;
+    WindowRunServices services = Services();
+    services.demo_available = [](std::int32_t) { return true; };
+    services.play_demo = [&played](std::int32_t n) { played.push_back(n); };
+    services.show_conventions = [&analysed](std::int32_t n) { analysed.push_back(n); };
+    services.upload = [&uploads] { ++uploads; };
+    gradings = generations = 0;
+    const std::size_t sent_before = ShellMessages().size();
+    auto sent = [&] {
+      const auto all = ShellMessages();
+      return std::vector<HandIn>(all.begin() + static_cast<std::ptrdiff_t>(sent_before), all.end());
+    };
+    WindowRun run(paper.session(), std::move(services));
+    run.Start();
+    for (const char* name :
+         {"cmdCreateAnswer", "cmdPing", "SSCommand1", "RetrunTest", "cmdDemo", "cmdshow"}) {
+      auto* button = Find<QPushButton>(run, name);
+      EXPECT_TRUE(button->isHidden()) << c.name << " " << name;
+      EXPECT_FALSE(button->isEnabled()) << c.name << " " << name;
+      button->click();
+      button->animateClick();
+      PressThroughAccessibility(button);
+    }
+    run.CreateAnswers(false);
+    run.Regrade();
+    run.OnKey(kKeyF5);
+    run.ShowAnalysis(2);
+    run.PlayDemo(2);
+    run.Upload();
+    run.ReturnToExam();
+    EXPECT_EQ(generations, 0) << c.name;
+    EXPECT_EQ(gradings, 1) << c.name;
+    EXPECT_TRUE(played.empty()) << c.name;
+    EXPECT_TRUE(analysed.empty()) << c.name;
+    EXPECT_EQ(uploads, 0) << c.name;
+    EXPECT_TRUE(sent().empty()) << c.name;
+    EXPECT_FALSE(run.exit_code()) << c.name;
+    Find<QPushButton>(run, "HandUp")->click();
+    EXPECT_EQ(sent(), std::vector<HandIn>{kHandIn}) << c.name;
+    paper.session().GradingDb = db::Database::Open(paper.GradingFile("analysis.mdb"));
+  }
 }
 
 TEST_F(WindowRunTest, UploadEndsTheRunWithoutASecondHandIn) {
@@ -222,9 +292,9 @@ TEST_F(WindowRunTest, UploadEndsTheRunWithoutASecondHandIn) {
     current->CloseDatabases();
     current->EndWithoutHandIn(0);
   };
+  services.upload_offered = true;
   WindowRun run(paper.session(), std::move(services));
   current = &run;
-  run.window().SetUploadVisible(true);
   run.Start();
   auto* upload = Find<QPushButton>(run, "cmdshow");
   EXPECT_FALSE(upload->isHidden());

@@ -1,6 +1,7 @@
 #include "resultswindow/window_run.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMessageBox>
 
 #include "answers/answer_generation.h"
@@ -56,6 +57,12 @@ class WindowMessageSink : public MessageSink {
  private:
   const std::function<void(const QString&, const QString&)>& inform_;
 };
+
+// The hand-in and the return put their text on the desktop clipboard too;
+// nothing else of the window ever writes it.
+void SetDesktopClipboard(const std::string& text) {
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(Q(text));
+}
 
 }  // namespace
 
@@ -268,7 +275,7 @@ void WindowRun::HandIn() {
   window_->ClearPanes();
   CloseHandles();
   try {
-    HandUp(session_);
+    HandUp(session_, SetDesktopClipboard);
   } catch (const ProcessEnd& end) {
     Finish(end.exit_code(), false);
     return;
@@ -280,7 +287,7 @@ void WindowRun::ReturnToExam() {
   if (ended_ || running_ || !ReviewButtonsOffered()) return;
   CloseHandles();
   try {
-    pingfen::ReturnToExam(session_);
+    pingfen::ReturnToExam(session_, SetDesktopClipboard);
   } catch (const ProcessEnd& end) {
     Finish(end.exit_code(), false);
   }

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -141,6 +142,30 @@ TEST_F(WindowRunTest, ReturnSendsReturnText) {
   EXPECT_EQ(run.exit_code(), 0);
   run.window().close();  // the run is over: no hand-in after the return
   EXPECT_EQ(ShellMessages().size(), 1u);
+}
+
+TEST_F(WindowRunTest, OnlyTheHandInAndTheReturnWriteTheDesktopClipboard) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  for (bool hand_in : {true, false}) {
+    clipboard->setText("the user's own text");
+    WindowRun run(paper.session(), Services());
+    run.Start();
+    run.window().gridView()->selectRow(1);
+    run.window().gridView()->selectRow(0);
+    run.CreateAnswers(false);
+    run.Regrade();
+    run.window().ExportQuestions();
+    EXPECT_EQ(clipboard->text().toStdString(), "the user's own text");
+    if (hand_in) {
+      Find<QPushButton>(run, "HandUp")->click();
+      EXPECT_EQ(clipboard->text().toStdString(), "交卷|30.|25.5|55.5");
+    } else {
+      Find<QPushButton>(run, "RetrunTest")->click();
+      EXPECT_EQ(clipboard->text().toStdString(), "返回");
+    }
+    paper.session().GradingDb = db::Database::Open(paper.GradingFile("analysis.mdb"));
+  }
+  EXPECT_EQ(ShellMessages(), (std::vector<HandIn>{kHandIn, {2026, "返回"}}));
 }
 
 TEST_F(WindowRunTest, F2NeedsReviewModeF5NeedsRegrade) {

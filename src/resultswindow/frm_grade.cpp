@@ -464,6 +464,13 @@ void FrmGrade::ShowScoreSummary(float full_total, float earned_total) {
   frame_score_->Show(full_total, earned_total);
 }
 
+void FrmGrade::ClearScores() {
+  SetLevelLabels(QStringLiteral("一级题分:"), QStringLiteral("二级题分:"), QStringLiteral("总分:"),
+                 lbl_grade1_->isVisibleTo(this));
+  SetSubtotals(std::nullopt, std::nullopt);
+  frame_score_->hide();
+}
+
 void FrmGrade::SetReviewButtons(bool offered) {
   for (QPushButton* b : {cmd_create_answer_, retrun_test_, ss_command1_, cmd_ping_}) {
     b->setVisible(offered);

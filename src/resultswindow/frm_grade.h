@@ -69,6 +69,8 @@ class FrmGrade : public QMainWindow {
   void SetTotalLabel(const QString& total);
   void SetSubtotals(std::optional<QString> theory, std::optional<QString> operation);
   void ShowScoreSummary(float full_total, float earned_total);
+  // Before a re-grade: no label and no panel keeps the last run's scores.
+  void ClearScores();
   // A button that is not offered is hidden and disabled: neither a click
   // nor the accessibility interface can press it.
   void SetReviewButtons(bool offered);  // 生成答案, 返回, 评析, 评分

@@ -250,6 +250,18 @@ void WindowRun::CloseDatabases() {
   }
 }
 
+void WindowRun::ReopenGradingDb() {
+  // The handle opened for the first run may hold a file that has since been
+  // replaced: graded through it, a re-grade would hand in the scores of a
+  // file the grading folder no longer has.
+  CloseDatabases();
+  const std::string path = session_.context.GradingFolder + "\\analysis.mdb";
+  if (!session_.platform.FileExists(path)) {
+    throw Error(err::kFileNotFound, "没有用于评分的数据库: " + path);
+  }
+  session_.GradingDb = db::Database::Open(session_.platform.NativePath(path));
+}
+
 void WindowRun::EndWithoutHandIn(int code) {
   if (ended_) return;
   window_->ClearPanes();
@@ -321,7 +333,9 @@ void WindowRun::GradeAgain() {
   if (ended_ || running_) return;
   window_->HideKeyColumns();
   window_->hide();
+  window_->ClearScores();
   try {
+    ReopenGradingDb();
     Grade();
   } catch (const ProcessEnd& end) {
     Finish(end.exit_code(), false);

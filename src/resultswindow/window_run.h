@@ -78,6 +78,8 @@ class WindowRun {
   // 生成答案, 返回, 评析 and 评分: review mode without the automatic hand-in.
   bool ReviewButtonsOffered() const;
   void GradeAgain();
+  // The grading database as the grading folder holds it now.
+  void ReopenGradingDb();
   void Grade();
   void FillWindow(const GradingRunResult& result);
   void CloseHandles();

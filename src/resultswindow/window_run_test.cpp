@@ -9,9 +9,12 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTextEdit>
+#include <filesystem>
+#include <fstream>
 
 #include "results/testing/results_fixture.h"
 #include "resultswindow/testing/test_app.h"
+#include "runcontrol/xparas.h"
 #include "runtime/error.h"
 
 namespace pingfen::resultswindow {
@@ -221,6 +224,54 @@ TEST_F(WindowRunTest, FailedRegradeIsLoggedAndEndsTheRun) {
   run.Regrade();
   EXPECT_EQ(run.exit_code(), 1);
   EXPECT_NE(paper.Log().find("错误来自评分程序main()中找不到文件"), std::string::npos);
+}
+
+// Operation questions keep the score the paper holds.
+class KeepOperationScores : public OperationGrader {
+ public:
+  void PingTypeScore(const GradingContext&, std::int16_t, const std::string&,
+                     const std::string&) override {}
+};
+
+TEST_F(WindowRunTest, RegradeOverAnEmptiedGradingDatabaseEndsWithoutAScore) {
+  const std::string path = paper.GradingFile("analysis.mdb");
+  std::filesystem::copy_file(path, path + ".orig");
+  enum class Damage { kEmptiedInPlace, kReplacedByAnEmptyFile, kRemoved };
+  for (Damage damage :
+       {Damage::kEmptiedInPlace, Damage::kReplacedByAnEmptyFile, Damage::kRemoved}) {
+    const int case_no = static_cast<int>(damage);  // names the case in a failure
+    std::filesystem::copy_file(path + ".orig", path,
+                               std::filesystem::copy_options::overwrite_existing);
+    paper.session().GradingDb = db::Database::Open(path);
+    KeepOperationScores operations;
+    GraderWaitScreen wait_screen;
+    ClsXParas paras;
+    GradingRunServices grading{operations, wait_screen, paras, ""};
+    WindowRunServices services = Services();
+    services.run_grading = [&](Session& session) { return RunGrading(session, grading); };
+    WindowRun run(paper.session(), std::move(services));
+    run.Start();
+    const std::string first_total = Find<QLabel>(run, "LblScore")->text().toStdString();
+    ASSERT_NE(first_total, "总分:");
+    ASSERT_NE(first_total, "总分:0");
+    const std::size_t log_before = paper.Log().size();
+    if (damage == Damage::kEmptiedInPlace) {
+      std::ofstream(path, std::ios::binary | std::ios::trunc);
+    } else if (damage == Damage::kReplacedByAnEmptyFile) {
+      std::ofstream(path + ".new", std::ios::binary);
+      std::filesystem::rename(path + ".new", path);
+    } else {
+      std::filesystem::remove(path);
+    }
+    Find<QPushButton>(run, "cmdPing")->click();
+    EXPECT_EQ(run.exit_code(), 1) << case_no;
+    EXPECT_EQ(finished.back(), (std::pair<int, bool>{1, false})) << case_no;
+    EXPECT_EQ(Find<QLabel>(run, "LblScore")->text().toStdString(), "总分:") << case_no;
+    EXPECT_NE(paper.Log().find("错误来自评分程序main()中", log_before), std::string::npos)
+        << case_no;
+    run.window().close();  // the run is over: nothing is handed in
+    EXPECT_TRUE(ShellMessages().empty()) << case_no;
+  }
 }
 
 TEST_F(WindowRunTest, DemoButtonFollowsIsDemoAndEachQuestion) {

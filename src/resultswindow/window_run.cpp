@@ -116,8 +116,10 @@ void WindowRun::Start() {
   Grade();
 }
 
+bool WindowRun::AutomaticHandIn() const { return session_.context.ShowScoreSeconds > 0; }
+
 bool WindowRun::ReviewButtonsOffered() const {
-  return session_.context.ReviewMode && session_.context.ShowScoreSeconds <= 0;
+  return session_.context.ReviewMode && !AutomaticHandIn();
 }
 
 void WindowRun::Grade() {
@@ -307,7 +309,9 @@ void WindowRun::ReturnToExam() {
 
 void WindowRun::CreateAnswers(bool from_f2) {
   if (ended_ || running_) return;
-  if (from_f2 ? !session_.context.ReviewMode : !ReviewButtonsOffered()) return;
+  // F2 is the key of the same tool: not offered while the window only shows
+  // the score before handing it in by itself.
+  if (!ReviewButtonsOffered()) return;
   window_->SetStatus(QStringLiteral("评分系统正在生成答案……"));
   running_ = true;
   try {
@@ -356,7 +360,9 @@ void WindowRun::OnKey(int key) {
   if (key == kKeyF2) {
     CreateAnswers(true);
   } else if (key == kKeyF5) {
-    if (session_.context.AllowRegrade) GradeAgain();
+    // Not during the automatic hand-in either: every re-grade would put the
+    // hand-in off again while the examinee goes on working.
+    if (session_.context.AllowRegrade && !AutomaticHandIn()) GradeAgain();
   }
 }
 

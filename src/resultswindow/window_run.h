@@ -57,9 +57,9 @@ class WindowRun {
   // click, a key, the accessibility interface): a hidden button is no guard.
   void HandIn();
   void ReturnToExam();               // 返回: with the review buttons
-  void CreateAnswers(bool from_f2);  // 生成答案: with the review buttons; F2: ReviewMode
+  void CreateAnswers(bool from_f2);  // 生成答案 and F2: with the review buttons
   void Regrade();                    // 评分: with the review buttons
-  void OnKey(int key);               // F2, F5 (AllowRegrade)
+  void OnKey(int key);               // F2; F5: AllowRegrade, not during the automatic hand-in
   void ShowAnalysis(std::int32_t question_no);  // 评析: with the review buttons
   void PlayDemo(std::int32_t question_no);      // 操作演示: IsDemo and the question has one
   void Upload();                                // 上传成绩: when offered
@@ -77,6 +77,7 @@ class WindowRun {
  private:
   // 生成答案, 返回, 评析 and 评分: review mode without the automatic hand-in.
   bool ReviewButtonsOffered() const;
+  bool AutomaticHandIn() const;  // the window hands in by itself (showpingtime)
   void GradeAgain();
   // The grading database as the grading folder holds it now.
   void ReopenGradingDb();

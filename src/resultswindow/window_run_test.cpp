@@ -311,12 +311,13 @@ TEST_F(WindowRunTest, HiddenCommandsDoNothingHoweverTheyArePressed) {
   struct Case {
     const char* name;
     bool review_mode;
+    bool allow_regrade;  // F5
     int show_score_seconds;
-  } cases[] = {{"review tools off", false, 0}, {"automatic hand-in", true, 20}};
+  } cases[] = {{"review tools off", false, false, 0}, {"automatic hand-in", true, true, 20}};
   for (const Case& c : cases) {
     paper.session().context.ReviewMode = c.review_mode;
     paper.session().context.ShowScoreSeconds = c.show_score_seconds;
-    paper.session().context.AllowRegrade = false;
+    paper.session().context.AllowRegrade = c.allow_regrade;
     std::vector<std::int32_t> played, analysed;
     int uploads = 0;
     WindowRunServices services = Services();
@@ -343,6 +344,7 @@ TEST_F(WindowRunTest, HiddenCommandsDoNothingHoweverTheyArePressed) {
     }
     run.CreateAnswers(false);
     run.Regrade();
+    run.OnKey(kKeyF2);
     run.OnKey(kKeyF5);
     run.ShowAnalysis(2);
     run.PlayDemo(2);

@@ -75,8 +75,9 @@ const char* const kHintProperty = "pingfenHint";
 
 FrmGrade::FrmGrade(WindowCommands commands, QWidget* parent)
     : QMainWindow(parent), commands_(std::move(commands)) {
+  // No accessible name of its own: a screen reader names the window by its
+  // caption ("考生:… 考生文件夹:…").
   setObjectName(QStringLiteral("frmgrade"));
-  setAccessibleName(QStringLiteral("评分结果"));
   setFont(SongTi(9));
   BuildMenus();
   BuildPanes();
@@ -185,6 +186,14 @@ void FrmGrade::BuildPanes() {
   grid_view_->installEventFilter(this);
   connect(grid_view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this] { ShowTestTi(false); });
+  // The accessibility interface selects a row without moving the current
+  // index: the selected row becomes the current one, as a click makes it.
+  connect(grid_view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    const QModelIndexList rows = grid_view_->selectionModel()->selectedRows(results::kRunningNo);
+    if (rows.size() == 1 && rows.front().row() != grid_view_->currentIndex().row()) {
+      grid_view_->selectionModel()->setCurrentIndex(rows.front(), QItemSelectionModel::NoUpdate);
+    }
+  });
   left_layout->addWidget(grid_view_, 1);
 
   pic_left_right_ = new SplitterStrip(Qt::Vertical, central_);
@@ -299,7 +308,8 @@ void FrmGrade::BuildBottomBar() {
   retrun_test_ = NewButton(pic_bottom_, "RetrunTest", QStringLiteral("返回(&R)"));
   hand_up_ = NewButton(pic_bottom_, "HandUp", QStringLiteral("退出(&C)"));
   cmdshow_ = NewButton(pic_bottom_, "cmdshow", QStringLiteral("上传成绩"));
-  cmdshow_->hide();  // shown by the run when the score may be uploaded
+  SetUploadVisible(false);  // shown by the run when the score may be uploaded
+  SetDemoVisible(false);    // shown by the run when the paper has demonstrations
   const struct {
     QPushButton* button;
     const char* hint;
@@ -321,8 +331,11 @@ void FrmGrade::BuildBottomBar() {
   }
   buttons->addStretch();
   bar->addLayout(buttons, 1, 1);
-  spl_msg_ = NewLabel(pic_bottom_, "splMsg", QString());
-  spl_msg_->setAccessibleName(QStringLiteral("状态"));
+  // The status line's accessible name is its text, so that a screen reader
+  // reads (and announces) what it says; the description says what it is.
+  spl_msg_ = new QLabel(pic_bottom_);
+  spl_msg_->setObjectName(QStringLiteral("splMsg"));
+  spl_msg_->setAccessibleDescription(QStringLiteral("状态"));
   // In the visible part of the bar, under the buttons.
   bar->addWidget(spl_msg_, 2, 1);
   bar->setColumnStretch(1, 1);
@@ -453,22 +466,32 @@ void FrmGrade::ShowScoreSummary(float full_total, float earned_total) {
   frame_score_->Show(full_total, earned_total);
 }
 
-void FrmGrade::SetReviewButtons(bool review_mode) {
+void FrmGrade::ClearScores() {
+  SetLevelLabels(QStringLiteral("一级题分:"), QStringLiteral("二级题分:"), QStringLiteral("总分:"),
+                 lbl_grade1_->isVisibleTo(this));
+  SetSubtotals(std::nullopt, std::nullopt);
+  frame_score_->hide();
+}
+
+void FrmGrade::SetReviewButtons(bool offered) {
   for (QPushButton* b : {cmd_create_answer_, retrun_test_, ss_command1_, cmd_ping_}) {
-    b->setVisible(review_mode);
+    b->setVisible(offered);
+    b->setEnabled(offered);
   }
 }
 
-void FrmGrade::HideReviewButtons() { SetReviewButtons(false); }
-
-void FrmGrade::SetDemoVisible(bool visible) { cmd_demo_->setVisible(visible); }
-
-void FrmGrade::SetUploadVisible(bool visible) { cmdshow_->setVisible(visible); }
-
-void FrmGrade::SetStatus(const QString& text) {
-  spl_msg_->setText(text);
-  spl_msg_->setAccessibleDescription(text);
+void FrmGrade::SetDemoVisible(bool visible) {
+  demo_offered_ = visible;
+  cmd_demo_->setVisible(visible);
+  if (!visible) cmd_demo_->setEnabled(false);
 }
+
+void FrmGrade::SetUploadVisible(bool visible) {
+  cmdshow_->setVisible(visible);
+  cmdshow_->setEnabled(visible);
+}
+
+void FrmGrade::SetStatus(const QString& text) { spl_msg_->setText(text); }
 
 void FrmGrade::SetClickDisplayMode(bool click) {
   click_display_mode_ = click;
@@ -532,7 +555,7 @@ void FrmGrade::ApplyDetail(const results::QuestionDetail& detail) {
     rtf_choice_->setAccessibleName(lbl_choice_title_->text());
   }
   if (detail.menu_caption) view_actions_[results::kViewLower]->setText(Q(*detail.menu_caption));
-  if (detail.demo_enabled) cmd_demo_->setEnabled(*detail.demo_enabled);
+  if (detail.demo_enabled) cmd_demo_->setEnabled(*detail.demo_enabled && demo_offered_);
   switch (detail.lower) {
     case results::LowerPane::kKeep:
       break;

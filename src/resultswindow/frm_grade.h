@@ -69,8 +69,11 @@ class FrmGrade : public QMainWindow {
   void SetTotalLabel(const QString& total);
   void SetSubtotals(std::optional<QString> theory, std::optional<QString> operation);
   void ShowScoreSummary(float full_total, float earned_total);
-  void SetReviewButtons(bool review_mode);  // 生成答案, 返回, 评析, 评分
-  void HideReviewButtons();
+  // Before a re-grade: no label and no panel keeps the last run's scores.
+  void ClearScores();
+  // A button that is not offered is hidden and disabled: neither a click
+  // nor the accessibility interface can press it.
+  void SetReviewButtons(bool offered);  // 生成答案, 返回, 评析, 评分
   void SetDemoVisible(bool visible);
   void SetUploadVisible(bool visible);  // 上传成绩
   // Code page of stored rich texts that name none (the AnsiCodePage setting).
@@ -144,6 +147,7 @@ class FrmGrade : public QMainWindow {
   bool display_pending_ = false;
   bool handed_in_ = false;
   bool timer1_hides_ = false;
+  bool demo_offered_ = false;
   int list_drag_origin_ = 0, title_drag_origin_ = 0;
   int list_drag_pos_ = -1, title_drag_pos_ = -1;
 

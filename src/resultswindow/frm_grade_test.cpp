@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QLabel>
 #include <QMouseEvent>
@@ -186,6 +188,31 @@ TEST_F(FrmGradeTest, EveryControlHasAnAccessibleName) {
   EXPECT_TRUE(Find<QPushButton>("cmdshow")->isHidden());
 }
 
+TEST_F(FrmGradeTest, ScreenReaderReadsCaptionAndStatusAndSelectsRows) {
+  window->setWindowTitle("考生:2024001  考生文件夹:/exam/");
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(window.get());
+  EXPECT_EQ(face->text(QAccessible::Name).toStdString(), "考生:2024001  考生文件夹:/exam/");
+
+  // The status line's text is its name (QLabel announces a name change).
+  window->SetStatus("评分系统正在生成答案……");
+  QAccessibleInterface* status = QAccessible::queryAccessibleInterface(Find<QLabel>("splMsg"));
+  EXPECT_EQ(status->text(QAccessible::Name).toStdString(), "评分系统正在生成答案……");
+
+  // Selecting a row through the table, or a cell through its action, shows
+  // that question as a click does.
+  QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(window->gridView());
+  ASSERT_NE(grid->tableInterface(), nullptr);
+  EXPECT_TRUE(grid->tableInterface()->selectRow(1));
+  EXPECT_EQ(window->CurrentQuestionNo(), 12);
+  EXPECT_EQ(window->titlePane()->toPlainText(), "题12 /exam/");
+  QAccessibleInterface* cell = grid->tableInterface()->cellAt(2, results::kTypeName);
+  ASSERT_NE(cell, nullptr);
+  ASSERT_NE(cell->actionInterface(), nullptr);
+  cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_EQ(window->CurrentQuestionNo(), 13);
+  EXPECT_EQ(shown, (std::vector<int>{11, 12, 13}));
+}
+
 TEST_F(FrmGradeTest, CtrlRightClickOnTheTotalExportsEveryQuestion) {
   std::vector<results::ExportEntry> exported;
   QString told;
@@ -227,6 +254,48 @@ TEST_F(FrmGradeTest, TenMegabyteOptionIsCutAndTheWindowGoesOn) {
   window->SelectFirstQuestion();
   EXPECT_LT(window->choicePane()->document()->characterCount(), 100 * 1024);
   EXPECT_TRUE(window->choicePane()->isVisible());  // the mask is gone again
+}
+
+// Pixels of the widget darker than mid grey: the glyphs of black text.
+int DarkPixels(QWidget& widget) {
+  QApplication::processEvents();
+  const QImage image = widget.grab().toImage();
+  int dark = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+  }
+  return dark;
+}
+
+TEST_F(FrmGradeTest, PanesPaintTheirTextAfterTheMarkerAndSizeChange) {
+  const struct {
+    const char* title;
+    const char* shown;
+  } cases[] = {
+      {"第1题 无标记", "第1题 无标记"},
+      {"第2题 演示题 %user%", "第2题 演示题 /exam/"},
+      {"{\\rtf1\\ansi 第1题 %user%}", "第1题 /exam/"},
+      {"{\\rtf1\\ansi 第3题 {\\b 无标记}}", "第3题 无标记"},
+  };
+  for (const auto& c : cases) {
+    commands.load_detail = [&c](const GridRow& row) {
+      QuestionDetail detail;
+      detail.question_no = row.question_no;
+      detail.type_id = 27;
+      detail.title = c.title;
+      detail.lower = results::LowerPane::kPlainText;  // set to 10 pt as well
+      detail.lower_text = "标准答案为：对";
+      return detail;
+    };
+    window = std::make_unique<FrmGrade>(commands);
+    window->SetExamineeFolder("/exam/");
+    window->SetGrid(SmallGrid());
+    window->show();
+    window->SelectFirstQuestion();
+    ASSERT_EQ(window->titlePane()->toPlainText(), c.shown);
+    EXPECT_GT(DarkPixels(*window->titlePane()->viewport()), 50) << c.title;
+    EXPECT_GT(DarkPixels(*window->choicePane()->viewport()), 50) << c.title;
+  }
 }
 
 TEST(ScorePanel, FortyFiveOfSixty) {

@@ -123,10 +123,10 @@ WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(Session& session) {
   services.is_demo = paras.IsDemo();
   services.is_operation = paras.IsOperation();
   services.subject_code = paras.SubjectCode();
+  services.upload_offered = upload::UploadButtonVisible(UploadRunOf(session, command_line_));
 
   WindowRun run(session, std::move(services));
   current = &run;
-  run.window().SetUploadVisible(upload::UploadButtonVisible(UploadRunOf(session, command_line_)));
   run.Start();
   if (!end && run.window().isVisible()) WindowShown(session, run);
   if (!end) loop.exec();

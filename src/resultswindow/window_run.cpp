@@ -1,6 +1,7 @@
 #include "resultswindow/window_run.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMessageBox>
 
 #include "answers/answer_generation.h"
@@ -57,6 +58,12 @@ class WindowMessageSink : public MessageSink {
   const std::function<void(const QString&, const QString&)>& inform_;
 };
 
+// The hand-in and the return put their text on the desktop clipboard too;
+// nothing else of the window ever writes it.
+void SetDesktopClipboard(const std::string& text) {
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(Q(text));
+}
+
 }  // namespace
 
 WindowRun::WindowRun(Session& session, WindowRunServices services)
@@ -76,16 +83,12 @@ WindowRun::WindowRun(Session& session, WindowRunServices services)
   commands.create_answers = [this] { CreateAnswers(false); };
   commands.regrade = [this] { Regrade(); };
   commands.key = [this](int key) { OnKey(key); };
-  commands.demo = [this](std::int32_t n) {
-    if (services_.play_demo) services_.play_demo(n);
-  };
-  commands.upload = [this] {
-    if (services_.upload) services_.upload();
-  };
+  commands.demo = [this](std::int32_t n) { PlayDemo(n); };
+  commands.upload = [this] { Upload(); };
   commands.conventions = [this](std::int32_t n) {
     if (services_.show_conventions) services_.show_conventions(n);
   };
-  commands.analysis = commands.conventions;
+  commands.analysis = [this](std::int32_t n) { ShowAnalysis(n); };
   commands.load_detail = [this](const results::GridRow& row) { return LoadDetail(row); };
   commands.export_questions = [this](const std::vector<results::ExportEntry>& entries) {
     const std::string path = session_.platform.ProgramFolder() + "/" + results::kExportFileName;
@@ -110,7 +113,14 @@ WindowRun::~WindowRun() {
 
 void WindowRun::Start() {
   window_->SetDemoVisible(services_.is_demo);
+  window_->SetUploadVisible(services_.upload_offered);
   Grade();
+}
+
+bool WindowRun::AutomaticHandIn() const { return session_.context.ShowScoreSeconds > 0; }
+
+bool WindowRun::ReviewButtonsOffered() const {
+  return session_.context.ReviewMode && !AutomaticHandIn();
 }
 
 void WindowRun::Grade() {
@@ -182,7 +192,6 @@ void WindowRun::FillWindow(const GradingRunResult& result) {
     window.show();
   }
   window.SelectFirstQuestion();
-  window.SetReviewButtons(context.ReviewMode);
 
   const std::string agent = session_.platform.ProgramFolder() + "/SAEKO.acs";
   if (session_.platform.FileExists(agent)) {
@@ -190,8 +199,9 @@ void WindowRun::FillWindow(const GradingRunResult& result) {
                                textnum::SingleText(session_.FullScoreTotal));
     session_.platform.Sleep(std::chrono::milliseconds(2000));
   }
+  // Visible with ReviewMode, hidden again for the automatic hand-in.
+  window.SetReviewButtons(ReviewButtonsOffered());
   if (context.ShowScoreSeconds > 0) {
-    window.HideReviewButtons();
     if (context.ShowScoreSeconds > 60) context.ShowScoreSeconds = 60;
     window.ArmShowTimer(context.ShowScoreSeconds * 1000);
   }
@@ -243,6 +253,18 @@ void WindowRun::CloseDatabases() {
   }
 }
 
+void WindowRun::ReopenGradingDb() {
+  // The handle opened for the first run may hold a file that has since been
+  // replaced: graded through it, a re-grade would hand in the scores of a
+  // file the grading folder no longer has.
+  CloseDatabases();
+  const std::string path = session_.context.GradingFolder + "\\analysis.mdb";
+  if (!session_.platform.FileExists(path)) {
+    throw Error(err::kFileNotFound, "没有用于评分的数据库: " + path);
+  }
+  session_.GradingDb = db::Database::Open(session_.platform.NativePath(path));
+}
+
 void WindowRun::EndWithoutHandIn(int code) {
   if (ended_) return;
   window_->ClearPanes();
@@ -268,7 +290,7 @@ void WindowRun::HandIn() {
   window_->ClearPanes();
   CloseHandles();
   try {
-    HandUp(session_);
+    HandUp(session_, SetDesktopClipboard);
   } catch (const ProcessEnd& end) {
     Finish(end.exit_code(), false);
     return;
@@ -277,10 +299,10 @@ void WindowRun::HandIn() {
 }
 
 void WindowRun::ReturnToExam() {
-  if (ended_ || running_) return;
+  if (ended_ || running_ || !ReviewButtonsOffered()) return;
   CloseHandles();
   try {
-    pingfen::ReturnToExam(session_);
+    pingfen::ReturnToExam(session_, SetDesktopClipboard);
   } catch (const ProcessEnd& end) {
     Finish(end.exit_code(), false);
   }
@@ -288,7 +310,9 @@ void WindowRun::ReturnToExam() {
 
 void WindowRun::CreateAnswers(bool from_f2) {
   if (ended_ || running_) return;
-  if (from_f2 && !session_.context.ReviewMode) return;
+  // F2 is the key of the same tool: not offered while the window only shows
+  // the score before handing it in by itself.
+  if (!ReviewButtonsOffered()) return;
   window_->SetStatus(QStringLiteral("评分系统正在生成答案……"));
   running_ = true;
   try {
@@ -307,10 +331,16 @@ void WindowRun::CreateAnswers(bool from_f2) {
 }
 
 void WindowRun::Regrade() {
+  if (ReviewButtonsOffered()) GradeAgain();
+}
+
+void WindowRun::GradeAgain() {
   if (ended_ || running_) return;
   window_->HideKeyColumns();
   window_->hide();
+  window_->ClearScores();
   try {
+    ReopenGradingDb();
     Grade();
   } catch (const ProcessEnd& end) {
     Finish(end.exit_code(), false);
@@ -329,10 +359,28 @@ void WindowRun::Regrade() {
 
 void WindowRun::OnKey(int key) {
   if (key == kKeyF2) {
-    if (session_.context.ReviewMode) CreateAnswers(true);
+    CreateAnswers(true);
   } else if (key == kKeyF5) {
-    if (session_.context.AllowRegrade) Regrade();
+    // Not during the automatic hand-in either: every re-grade would put the
+    // hand-in off again while the examinee goes on working.
+    if (session_.context.AllowRegrade && !AutomaticHandIn()) GradeAgain();
   }
+}
+
+void WindowRun::ShowAnalysis(std::int32_t question_no) {
+  if (ended_ || running_ || !ReviewButtonsOffered()) return;
+  if (services_.show_conventions) services_.show_conventions(question_no);
+}
+
+void WindowRun::PlayDemo(std::int32_t question_no) {
+  if (ended_ || running_ || !services_.is_demo || question_no <= 0) return;
+  if (!services_.demo_available || !services_.demo_available(question_no)) return;
+  if (services_.play_demo) services_.play_demo(question_no);
+}
+
+void WindowRun::Upload() {
+  if (ended_ || running_ || !services_.upload_offered) return;
+  if (services_.upload) services_.upload();
 }
 
 }  // namespace pingfen::resultswindow

@@ -32,6 +32,7 @@ struct WindowRunServices {
   std::function<bool(std::int32_t)> demo_available;
   std::function<void(std::int32_t)> play_demo;         // cmdDemo, wired by the media subsystem
   std::function<void()> upload;                        // cmdshow, wired by the upload subsystem
+  bool upload_offered = false;                         // cmdshow shown: a campaign to upload to
   std::function<void(std::int32_t)> show_conventions;  // the question-and-convention window
   std::function<void(const QString&, const QString&)> inform;  // default: a message box
   // The run is over: `exit_code`, and whether a manual run goes back to the
@@ -52,12 +53,16 @@ class WindowRun {
   // grading run's preparation reach the caller.
   void Start();
 
-  // The commands.
+  // The commands. Each acts only when it is offered, whatever pressed it (a
+  // click, a key, the accessibility interface): a hidden button is no guard.
   void HandIn();
-  void ReturnToExam();
-  void CreateAnswers(bool from_f2);
-  void Regrade();
-  void OnKey(int key);
+  void ReturnToExam();               // 返回: with the review buttons
+  void CreateAnswers(bool from_f2);  // 生成答案 and F2: with the review buttons
+  void Regrade();                    // 评分: with the review buttons
+  void OnKey(int key);               // F2; F5: AllowRegrade, not during the automatic hand-in
+  void ShowAnalysis(std::int32_t question_no);  // 评析: with the review buttons
+  void PlayDemo(std::int32_t question_no);      // 操作演示: IsDemo and the question has one
+  void Upload();                                // 上传成绩: when offered
   // Closes the window's database handles and the grading database (the
   // upload does so before its login form opens).
   void CloseDatabases();
@@ -70,6 +75,12 @@ class WindowRun {
   results::QuestionDetail LoadDetail(const results::GridRow& row);
 
  private:
+  // 生成答案, 返回, 评析 and 评分: review mode without the automatic hand-in.
+  bool ReviewButtonsOffered() const;
+  bool AutomaticHandIn() const;  // the window hands in by itself (showpingtime)
+  void GradeAgain();
+  // The grading database as the grading folder holds it now.
+  void ReopenGradingDb();
   void Grade();
   void FillWindow(const GradingRunResult& result);
   void CloseHandles();

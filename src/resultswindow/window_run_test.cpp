@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextEdit>
+#include <filesystem>
+#include <fstream>
 
 #include "results/testing/results_fixture.h"
 #include "resultswindow/testing/test_app.h"
+#include "runcontrol/xparas.h"
 #include "runtime/error.h"
 
 namespace pingfen::resultswindow {
@@ -92,6 +98,8 @@ TEST_F(WindowRunTest, FillsTheWindowFromTheRun) {
   EXPECT_EQ(window.CurrentQuestionNo(), 1);
   EXPECT_EQ(window.titlePane()->toPlainText(), "第一题");
   EXPECT_TRUE(window.windowTitle().startsWith("考生:2024001  考生文件夹:"));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(&window)->text(QAccessible::Name),
+            window.windowTitle());
   EXPECT_TRUE(ShellMessages().empty());
 }
 
@@ -137,6 +145,30 @@ TEST_F(WindowRunTest, ReturnSendsReturnText) {
   EXPECT_EQ(run.exit_code(), 0);
   run.window().close();  // the run is over: no hand-in after the return
   EXPECT_EQ(ShellMessages().size(), 1u);
+}
+
+TEST_F(WindowRunTest, OnlyTheHandInAndTheReturnWriteTheDesktopClipboard) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  for (bool hand_in : {true, false}) {
+    clipboard->setText("the user's own text");
+    WindowRun run(paper.session(), Services());
+    run.Start();
+    run.window().gridView()->selectRow(1);
+    run.window().gridView()->selectRow(0);
+    run.CreateAnswers(false);
+    run.Regrade();
+    run.window().ExportQuestions();
+    EXPECT_EQ(clipboard->text().toStdString(), "the user's own text");
+    if (hand_in) {
+      Find<QPushButton>(run, "HandUp")->click();
+      EXPECT_EQ(clipboard->text().toStdString(), "交卷|30.|25.5|55.5");
+    } else {
+      Find<QPushButton>(run, "RetrunTest")->click();
+      EXPECT_EQ(clipboard->text().toStdString(), "返回");
+    }
+    paper.session().GradingDb = db::Database::Open(paper.GradingFile("analysis.mdb"));
+  }
+  EXPECT_EQ(ShellMessages(), (std::vector<HandIn>{kHandIn, {2026, "返回"}}));
 }
 
 TEST_F(WindowRunTest, F2NeedsReviewModeF5NeedsRegrade) {
@@ -194,6 +226,54 @@ TEST_F(WindowRunTest, FailedRegradeIsLoggedAndEndsTheRun) {
   EXPECT_NE(paper.Log().find("错误来自评分程序main()中找不到文件"), std::string::npos);
 }
 
+// Operation questions keep the score the paper holds.
+class KeepOperationScores : public OperationGrader {
+ public:
+  void PingTypeScore(const GradingContext&, std::int16_t, const std::string&,
+                     const std::string&) override {}
+};
+
+TEST_F(WindowRunTest, RegradeOverAnEmptiedGradingDatabaseEndsWithoutAScore) {
+  const std::string path = paper.GradingFile("analysis.mdb");
+  std::filesystem::copy_file(path, path + ".orig");
+  enum class Damage { kEmptiedInPlace, kReplacedByAnEmptyFile, kRemoved };
+  for (Damage damage :
+       {Damage::kEmptiedInPlace, Damage::kReplacedByAnEmptyFile, Damage::kRemoved}) {
+    const int case_no = static_cast<int>(damage);  // names the case in a failure
+    std::filesystem::copy_file(path + ".orig", path,
+                               std::filesystem::copy_options::overwrite_existing);
+    paper.session().GradingDb = db::Database::Open(path);
+    KeepOperationScores operations;
+    GraderWaitScreen wait_screen;
+    ClsXParas paras;
+    GradingRunServices grading{operations, wait_screen, paras, ""};
+    WindowRunServices services = Services();
+    services.run_grading = [&](Session& session) { return RunGrading(session, grading); };
+    WindowRun run(paper.session(), std::move(services));
+    run.Start();
+    const std::string first_total = Find<QLabel>(run, "LblScore")->text().toStdString();
+    ASSERT_NE(first_total, "总分:");
+    ASSERT_NE(first_total, "总分:0");
+    const std::size_t log_before = paper.Log().size();
+    if (damage == Damage::kEmptiedInPlace) {
+      std::ofstream(path, std::ios::binary | std::ios::trunc);
+    } else if (damage == Damage::kReplacedByAnEmptyFile) {
+      std::ofstream(path + ".new", std::ios::binary);
+      std::filesystem::rename(path + ".new", path);
+    } else {
+      std::filesystem::remove(path);
+    }
+    Find<QPushButton>(run, "cmdPing")->click();
+    EXPECT_EQ(run.exit_code(), 1) << case_no;
+    EXPECT_EQ(finished.back(), (std::pair<int, bool>{1, false})) << case_no;
+    EXPECT_EQ(Find<QLabel>(run, "LblScore")->text().toStdString(), "总分:") << case_no;
+    EXPECT_NE(paper.Log().find("错误来自评分程序main()中", log_before), std::string::npos)
+        << case_no;
+    run.window().close();  // the run is over: nothing is handed in
+    EXPECT_TRUE(ShellMessages().empty()) << case_no;
+  }
+}
+
 TEST_F(WindowRunTest, DemoButtonFollowsIsDemoAndEachQuestion) {
   std::vector<std::int32_t> asked, played;
   WindowRunServices services = Services();
@@ -213,6 +293,74 @@ TEST_F(WindowRunTest, DemoButtonFollowsIsDemoAndEachQuestion) {
   EXPECT_TRUE(demo->isEnabled());
   demo->click();
   EXPECT_EQ(played, std::vector<std::int32_t>{2});
+  run.PlayDemo(1);  // no demonstration: its command does nothing either
+  EXPECT_EQ(played, std::vector<std::int32_t>{2});
+}
+
+// Presses a button the way another program of the desktop can: through the
+// accessibility interface.
+void PressThroughAccessibility(QPushButton* button) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+  ASSERT_NE(face, nullptr);
+  ASSERT_NE(face->actionInterface(), nullptr);
+  face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QTest::qWait(200);  // an animated click would land by now
+}
+
+TEST_F(WindowRunTest, HiddenCommandsDoNothingHoweverTheyArePressed) {
+  struct Case {
+    const char* name;
+    bool review_mode;
+    bool allow_regrade;  // F5
+    int show_score_seconds;
+  } cases[] = {{"review tools off", false, false, 0}, {"automatic hand-in", true, true, 20}};
+  for (const Case& c : cases) {
+    paper.session().context.ReviewMode = c.review_mode;
+    paper.session().context.ShowScoreSeconds = c.show_score_seconds;
+    paper.session().context.AllowRegrade = c.allow_regrade;
+    std::vector<std::int32_t> played, analysed;
+    int uploads = 0;
+    WindowRunServices services = Services();
+    services.demo_available = [](std::int32_t) { return true; };
+    services.play_demo = [&played](std::int32_t n) { played.push_back(n); };
+    services.show_conventions = [&analysed](std::int32_t n) { analysed.push_back(n); };
+    services.upload = [&uploads] { ++uploads; };
+    gradings = generations = 0;
+    const std::size_t sent_before = ShellMessages().size();
+    auto sent = [&] {
+      const auto all = ShellMessages();
+      return std::vector<HandIn>(all.begin() + static_cast<std::ptrdiff_t>(sent_before), all.end());
+    };
+    WindowRun run(paper.session(), std::move(services));
+    run.Start();
+    for (const char* name :
+         {"cmdCreateAnswer", "cmdPing", "SSCommand1", "RetrunTest", "cmdDemo", "cmdshow"}) {
+      auto* button = Find<QPushButton>(run, name);
+      EXPECT_TRUE(button->isHidden()) << c.name << " " << name;
+      EXPECT_FALSE(button->isEnabled()) << c.name << " " << name;
+      button->click();
+      button->animateClick();
+      PressThroughAccessibility(button);
+    }
+    run.CreateAnswers(false);
+    run.Regrade();
+    run.OnKey(kKeyF2);
+    run.OnKey(kKeyF5);
+    run.ShowAnalysis(2);
+    run.PlayDemo(2);
+    run.Upload();
+    run.ReturnToExam();
+    EXPECT_EQ(generations, 0) << c.name;
+    EXPECT_EQ(gradings, 1) << c.name;
+    EXPECT_TRUE(played.empty()) << c.name;
+    EXPECT_TRUE(analysed.empty()) << c.name;
+    EXPECT_EQ(uploads, 0) << c.name;
+    EXPECT_TRUE(sent().empty()) << c.name;
+    EXPECT_FALSE(run.exit_code()) << c.name;
+    Find<QPushButton>(run, "HandUp")->click();
+    EXPECT_EQ(sent(), std::vector<HandIn>{kHandIn}) << c.name;
+    paper.session().GradingDb = db::Database::Open(paper.GradingFile("analysis.mdb"));
+  }
 }
 
 TEST_F(WindowRunTest, UploadEndsTheRunWithoutASecondHandIn) {
@@ -222,9 +370,9 @@ TEST_F(WindowRunTest, UploadEndsTheRunWithoutASecondHandIn) {
     current->CloseDatabases();
     current->EndWithoutHandIn(0);
   };
+  services.upload_offered = true;
   WindowRun run(paper.session(), std::move(services));
   current = &run;
-  run.window().SetUploadVisible(true);
   run.Start();
   auto* upload = Find<QPushButton>(run, "cmdshow");
   EXPECT_FALSE(upload->isHidden());

@@ -36,6 +36,9 @@ void SetDocumentFont(QTextDocument& doc, const FontChange& change) {
   all.mergeCharFormat(format);
   // The formats of empty blocks are held by their block char format.
   all.mergeBlockCharFormat(format);
+  // Changing a block char format drops the block's line layout without
+  // laying it out again: a view would paint the text as nothing at all.
+  doc.markContentsDirty(0, doc.characterCount());
 }
 
 void AppendDocument(QTextDocument& target, const QTextDocument& source) {

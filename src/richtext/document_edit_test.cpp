@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTextLayout>
 #include <QUrl>
 
 #include "richtext/rich_text.h"
@@ -64,6 +65,20 @@ TEST(SetDocumentFont, ChangesEveryCharacterAndTheDefault) {
   SetDocumentFont(*sized, {std::nullopt, 10.0, std::nullopt});
   EXPECT_EQ(sized->find(u"red"_qs).charFormat().foreground().color(), QColor(255, 0, 0));
   EXPECT_DOUBLE_EQ(sized->find(u"red"_qs).charFormat().fontPointSize(), 10.0);
+}
+
+TEST(SetDocumentFont, LeavesEveryBlockLaidOut) {
+  for (const char* stored : {"第2题 演示题 /exam/", "{\\rtf1\\ansi 第1题 /exam/\\par second}"}) {
+    auto doc = Loaded(stored);
+    doc->setTextWidth(300);
+    doc->size();  // laid out once, as a shown pane is
+    SetDocumentFont(*doc, {std::nullopt, 10.0, std::nullopt});
+    doc->size();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+      ASSERT_NE(block.layout(), nullptr);
+      EXPECT_GT(block.layout()->lineCount(), 0) << stored << ": " << block.text().toStdString();
+    }
+  }
 }
 
 TEST(AppendDocument, AppendsTextFormatsAndPictures) {

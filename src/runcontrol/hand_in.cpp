@@ -17,27 +17,29 @@ void CloseGradingDb(Session& session) {
 
 // Clipboard text and message with the thread raised to time-critical, as the
 // shell expects the answer to come at once. Every step ignores its failure.
-void NotifyShell(Session& session, const std::string& clipboard_text, int message) {
+void NotifyShell(Session& session, const std::string& clipboard_text, int message,
+                 const ClipboardMirror& desktop_clipboard) {
   Platform& platform = session.platform;
   platform.ClearClipboard();
   const int saved_priority = platform.GetThreadPriority();
   platform.SetThreadPriority(kThreadPriorityTimeCritical);
   platform.SetClipboardText(clipboard_text);
+  if (desktop_clipboard) desktop_clipboard(clipboard_text);
   platform.SendWindowMessage(kShellWindowTitle, message, 0, 0);
   platform.SetThreadPriority(saved_priority);
 }
 
 }  // namespace
 
-void HandUp(Session& session) {
+void HandUp(Session& session, const ClipboardMirror& desktop_clipboard) {
   CloseGradingDb(session);
-  NotifyShell(session, "交卷|" + session.context.ScoreLine, kHandInMessage);
+  NotifyShell(session, "交卷|" + session.context.ScoreLine, kHandInMessage, desktop_clipboard);
   if (!session.context.ManualMode) throw ProcessEnd(0);
 }
 
-void ReturnToExam(Session& session) {
+void ReturnToExam(Session& session, const ClipboardMirror& desktop_clipboard) {
   CloseGradingDb(session);
-  NotifyShell(session, "返回", kReturnMessage);
+  NotifyShell(session, "返回", kReturnMessage, desktop_clipboard);
   throw ProcessEnd(0);
 }
 

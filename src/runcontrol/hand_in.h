@@ -4,6 +4,7 @@
 // so the shell reads the clipboard while it handles the message.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace pingfen {
@@ -14,13 +15,17 @@ inline constexpr const char* kShellWindowTitle = "KRScore";
 inline constexpr int kHandInMessage = 2025;
 inline constexpr int kReturnMessage = 2026;
 
+// Receives the clipboard text as well, before the shell is told: a window
+// run puts it on the desktop clipboard too.
+using ClipboardMirror = std::function<void(const std::string& text)>;
+
 // Closes the databases, hands "交卷|" + ScoreLine to the shell. In a
 // command-line run the process then ends (ProcessEnd(0) is thrown); in the
 // manual mode it returns so the start form can take the next examinee.
-void HandUp(Session& session);
+void HandUp(Session& session, const ClipboardMirror& desktop_clipboard = nullptr);
 
 // Closes the databases and hands "返回" to the shell; the process ends,
 // also in the manual mode.
-void ReturnToExam(Session& session);
+void ReturnToExam(Session& session, const ClipboardMirror& desktop_clipboard = nullptr);
 
 }  // namespace pingfen

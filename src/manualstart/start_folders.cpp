@@ -66,6 +66,14 @@ bool NameBeginsWith(std::string_view name, std::string_view admission_no) {
          textnum::EqualsNoCase(name.substr(0, admission_no.size()), admission_no);
 }
 
+bool IsExamineeFolderName(std::string_view name) {
+  return textnum::FindNoCase(name, ".bak") != std::string::npos;
+}
+
+bool IsGradingFolderName(std::string_view name) {
+  return !IsExamineeFolderName(name) && name.find('.') == std::string::npos;
+}
+
 FolderProposal ProposeFolders(const Platform& platform, const std::string& base,
                               std::string_view admission_no) {
   std::vector<std::string> names;
@@ -77,9 +85,9 @@ FolderProposal ProposeFolders(const Platform& platform, const std::string& base,
   FolderProposal proposal;
   for (const std::string& name : names) {
     std::string path = base + "/" + name;
-    if (textnum::FindNoCase(name, ".bak") != std::string::npos) {
+    if (IsExamineeFolderName(name)) {
       proposal.examinee_folder = path;
-    } else if (name.find('.') == std::string::npos) {
+    } else if (IsGradingFolderName(name)) {
       proposal.grading_folder = path;
     }
     proposal.folders.push_back(std::move(path));

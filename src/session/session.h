@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/grading_context.h"
 #include "dbengine/database.h"
+#include "engine/grading_context.h"
 #include "platform/platform.h"
 #include "runtime/grader_entry.h"
 #include "runtime/run_context.h"
@@ -21,7 +21,9 @@ namespace pingfen {
 
 struct Session {
   Session(Platform& platform, const Settings& settings)
-      : platform(platform), settings(settings), log(platform, context, settings) {}
+      : platform(platform), settings(settings), log(platform, context, settings) {
+    context.ExchangeFolder = platform.ProgramFolder();
+  }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
@@ -56,6 +58,7 @@ struct Session {
                           GraderTable,
                           context.ExamineeFolder,
                           context.GradingFolder,
+                          context.ExchangeFolder,
                           context.AdmissionNo,
                           context.BaseScore,
                           context.ExamLevel,

@@ -71,8 +71,8 @@ std::string HistogramSvg(const std::vector<double>& totals, double top) {
            "\" text-anchor=\"middle\">" + std::to_string(histogram.counts[i]) + "</text>";
     const double from = histogram.bin_width * static_cast<double>(i);
     svg += "<text x=\"" + std::to_string(x + bar / 2) + "\" y=\"" + std::to_string(height + 28) +
-           "\" text-anchor=\"middle\">" + Fixed(from, 0) + "–" +
-           Fixed(from + histogram.bin_width, 0) + "</text>";
+           "\" text-anchor=\"middle\">" + ScoreText(from) + "–" +
+           ScoreText(from + histogram.bin_width) + "</text>";
   }
   svg += "<text x=\"4\" y=\"14\">人数</text><text x=\"" + std::to_string(width / 2) + "\" y=\"" +
          std::to_string(height + bottom + 6) + "\" text-anchor=\"middle\">总分</text></svg>";
@@ -91,7 +91,7 @@ std::string FacilitySvg(const std::vector<ia::QuestionScores>& questions,
       "<svg class=\"chart facility\" role=\"img\" aria-label=\"各题难度系数\" "
       "xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
       std::to_string(width) + "\" height=\"" + std::to_string(height + bottom + 10) + "\">";
-  for (double mark : {0.0, 0.2, 0.95, 1.0}) {
+  for (double mark : {0.0, 0.2, 0.95}) {
     const int y = y_of(mark);
     svg += "<line x1=\"" + std::to_string(left) + "\" y1=\"" + std::to_string(y) + "\" x2=\"" +
            std::to_string(width) + "\" y2=\"" + std::to_string(y) + "\" stroke=\"#999\"" +

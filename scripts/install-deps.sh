@@ -7,7 +7,9 @@ packages=(cmake g++ make ninja-build pkg-config
   zip unzip python3 attr liblnk-utils trash-cli hyperfine time ccache
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin
   fonts-noto-cjk xvfb xauth dbus-x11 at-spi2-core
-  libcurl4-openssl-dev python3-spyne python3-cryptography clang libclang-rt-14-dev)
+  libcurl4-openssl-dev python3-spyne python3-cryptography clang libclang-rt-14-dev
+  # headless browser that renders the batch report in a test
+  chromium)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

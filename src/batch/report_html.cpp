@@ -13,7 +13,7 @@ namespace ia = itemanalysis;
 
 constexpr const char* kStyle = R"(
 body{font-family:"Noto Sans CJK SC","Noto Sans SC","WenQuanYi Micro Hei",sans-serif;margin:24px;color:#222;background:#fff}
-h1{font-size:24px;margin:0 0 4px}h2{font-size:20px;margin:28px 0 8px;border-bottom:2px solid #3b6fb6;padding-bottom:4px}
+h1{font-size:24px;margin:0 0 4px}h2{font-size:20px;margin:28px 0 8px;border-bottom:2px solid #2f5d9e;padding-bottom:4px}
 h3{font-size:16px;margin:18px 0 6px}p.meta{color:#555;margin:0 0 12px}
 table{border-collapse:collapse;margin:6px 0 12px;font-size:14px}
 th,td{border:1px solid #ccc;padding:4px 8px;text-align:right}th{background:#eef3fa}

@@ -120,6 +120,32 @@ TEST_F(BatchRunTest, SameScoresAsSilentRunsOneAfterAnother) {
   EXPECT_EQ(report.find("http://"), report.find("http://www.w3.org/2000/svg"));
 }
 
+TEST_F(BatchRunTest, ParallelGradersLeaveScoresInTheirOwnWorkingFolder) {
+  const fs::path room = MakeRoom("room", kExaminees);
+  // A grader that writes "score.dat" into its working folder, slowly, so
+  // that the two jobs' graders overlap: each examinee's score is the last
+  // digit of its admission number, so a score read by the wrong run shows.
+  const fs::path grader = room / "program" / "checkfile-grader";
+  fs::remove(grader);
+  WriteScript(grader,
+              "#!/bin/sh\n"
+              "folder=$(printf '%s' \"$1\" | head -n 1 | cut -d'`' -f1)\n"
+              "number=$(basename \"$folder\" .bak)\n"
+              "sleep 0.3\n"
+              "printf '%s\\r\\n' \"${number#${number%?}}\" > score.dat\n");
+  ASSERT_EQ(Batch(room, {"--jobs", "2", "--out", (root_ / "out").string()}), 0);
+  for (int i = 0; i < kExaminees; ++i) {
+    SCOPED_TRACE(AdmissionNo(i));
+    auto db = db::Database::Open((room / AdmissionNo(i) / "analysis.mdb").string());
+    auto row = db->OpenRecordset("select * from tbl_AnalysisPaper where I_QuestionNo=9");
+    ASSERT_FALSE(row->Eof());
+    EXPECT_EQ(textnum::LeadingNumber(row->Get("S_GetScore").ToText()), (i + 1) % 10);
+  }
+  // Nothing left behind in the program folder or the job folders.
+  EXPECT_FALSE(fs::exists(room / "program" / "score.dat"));
+  EXPECT_FALSE(fs::exists(root_ / "out" / ".jobs"));
+}
+
 TEST_F(BatchRunTest, BadExamineesAreReportedAndTheRestGraded) {
   const fs::path room = MakeRoom("room", kExaminees);
   // 2: no grading folder. 3: a damaged paper (no score sheet). 4: its

@@ -23,9 +23,9 @@ std::string NumberOfExamineeFolder(const std::string& name) {
   return name.substr(0, name.find('.'));
 }
 
-std::vector<std::string> NumbersFromFolders(const Platform& platform, const std::string& base) {
+std::vector<std::string> NumbersFromFolders(const std::vector<DirEntry>& entries) {
   std::vector<std::string> numbers;
-  for (const DirEntry& entry : platform.ListFolder(base)) {
+  for (const DirEntry& entry : entries) {
     if (entry.name == "." || entry.name == ".." || !(entry.is_folder || entry.is_symlink)) continue;
     if (!IsExamineeFolderName(entry.name)) continue;
     const std::string number = NumberOfExamineeFolder(entry.name);
@@ -89,12 +89,13 @@ std::string CommandLineProblem(const Examinee& examinee) {
 ExamineeSet DiscoverExaminees(const Platform& platform, const Settings& settings,
                               const std::string& base) {
   ExamineeSet set;
+  const std::vector<DirEntry> entries = platform.ListFolder(base);
   std::vector<std::string> numbers = ReadClientAdmissionNumbers(platform, settings, base);
   if (numbers.empty()) {
     if (platform.FileExists(base + "/sysdata/client.mdb"))
       set.notes.push_back(
           "sysdata/client.mdb 中没有可用的准考证号,按考生文件夹(<考号>.bak)查找考生");
-    numbers = NumbersFromFolders(platform, base);
+    numbers = NumbersFromFolders(entries);
   }
   std::set<std::string> seen;
   for (const std::string& number : numbers) {
@@ -106,7 +107,7 @@ ExamineeSet DiscoverExaminees(const Platform& platform, const Settings& settings
       set.rejected.push_back({number, "准考证号为空"});
       continue;
     }
-    const FolderProposal proposal = ProposeFolders(platform, base, number);
+    const FolderProposal proposal = ProposeFolders(entries, base, number);
     std::vector<std::string> examinee_folders, grading_folders, links;
     for (const std::string& path : proposal.folders) {
       const std::string name = BaseName(path);

@@ -76,8 +76,13 @@ bool IsGradingFolderName(std::string_view name) {
 
 FolderProposal ProposeFolders(const Platform& platform, const std::string& base,
                               std::string_view admission_no) {
+  return ProposeFolders(platform.ListFolder(base), base, admission_no);
+}
+
+FolderProposal ProposeFolders(const std::vector<DirEntry>& entries, const std::string& base,
+                              std::string_view admission_no) {
   std::vector<std::string> names;
-  for (const DirEntry& entry : platform.ListFolder(base)) {
+  for (const DirEntry& entry : entries) {
     if (entry.name == "." || entry.name == ".." || !entry.is_folder) continue;
     if (NameBeginsWith(entry.name, admission_no)) names.push_back(entry.name);
   }

@@ -16,6 +16,7 @@ namespace pingfen {
 
 class Platform;
 class Settings;
+struct DirEntry;
 
 struct FolderProposal {
   std::string examinee_folder;       // empty when no folder fits
@@ -57,6 +58,10 @@ bool IsGradingFolderName(std::string_view name);
 // The folders of `base` whose names begin with the number, sorted by name,
 // and the proposal among them (the last fitting name wins).
 FolderProposal ProposeFolders(const Platform& platform, const std::string& base,
+                              std::string_view admission_no);
+// The same over a listing of `base` already read (a room of a thousand
+// examinees is listed once, not once per number).
+FolderProposal ProposeFolders(const std::vector<DirEntry>& entries, const std::string& base,
                               std::string_view admission_no);
 
 }  // namespace pingfen

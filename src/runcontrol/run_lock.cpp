@@ -13,7 +13,7 @@ namespace pingfen {
 
 std::optional<std::string> LockRunFolders(Session& session, LockWait wait) {
   const std::string grading_folder = session.context.GradingFolder;
-  const std::string exchange_folder = session.context.ExchangeFolder;
+  const std::string exchange_folder = session.ExchangeFolder();
   const long seconds = wait == LockWait::kNoWait
                            ? 0L
                            : std::max(0L, session.settings.GetInt(key::kRunLockTimeoutSeconds));

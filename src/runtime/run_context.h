@@ -34,9 +34,10 @@ struct RunContext {
   float BaseScore = 0.0f;
   std::int16_t ShowScoreSeconds = 0;
   bool ManualMode = false;
-  // Where the graders leave their exchange files and are started: the
-  // program folder (Session sets it), or a folder of its own for each of
-  // several runs beside one program folder (pingfen-batch).
+  // Where the graders leave their exchange files and are started: empty
+  // for the program folder, or a folder of its own for each of several runs
+  // beside one program folder (pingfen-batch). Session::ExchangeFolder()
+  // resolves it.
   std::string ExchangeFolder;
   std::string ScoreLine;
   bool IdentityNumbering = true;

@@ -21,9 +21,7 @@ namespace pingfen {
 
 struct Session {
   Session(Platform& platform, const Settings& settings)
-      : platform(platform), settings(settings), log(platform, context, settings) {
-    context.ExchangeFolder = platform.ProgramFolder();
-  }
+      : platform(platform), settings(settings), log(platform, context, settings) {}
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
@@ -45,6 +43,12 @@ struct Session {
   float EarnedScoreTotal = 0.0f;
   float FullScoreTotal = 0.0f;
 
+  // The run's exchange folder: its own when it has one, else the program
+  // folder.
+  std::string ExchangeFolder() const {
+    return context.ExchangeFolder.empty() ? platform.ProgramFolder() : context.ExchangeFolder;
+  }
+
   // The grading engine's view of this session: its members by reference,
   // the cipher keys as the settings hold them now.
   GradingContext Grading() {
@@ -58,7 +62,7 @@ struct Session {
                           GraderTable,
                           context.ExamineeFolder,
                           context.GradingFolder,
-                          context.ExchangeFolder,
+                          ExchangeFolder(),
                           context.AdmissionNo,
                           context.BaseScore,
                           context.ExamLevel,

@@ -5,7 +5,12 @@
 # pingfen in a row (the baseline). Grading is repeatable, so both grade the
 # same room. Also the batch process's own peak memory (VmHWM; the workers
 # are processes of their own).
+# Every run commits to SQLite with fsync, as a silent run does: on a disk
+# whose flushes do not overlap, the two jobs wait for the disk in turn and
+# gain little. TMPDIR=/dev/shm puts the room in memory and measures the
+# grading itself.
 #   bench/batch_room.sh [BUILD_FOLDER]      N=200 bench/batch_room.sh  (smaller)
+#   TMPDIR=/dev/shm bench/batch_room.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}

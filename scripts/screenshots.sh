@@ -88,3 +88,20 @@ if [ "$have_player" = 1 ]; then
 else
   echo "pingfen-demo-player is not built (Qt WebEngine missing): no picture of the player"
 fi
+
+# The batch report of a room: pingfen-batch grades it, headless Chromium
+# photographs report.html.
+if command -v chromium >/dev/null; then
+  cmake --build "$build" -j "$(nproc)" --target pingfen-batch >/dev/null
+  room=$PWD/out/sample-room
+  rm -rf "$room"
+  "$build/tools/sample-exam/pingfen-sample-exam" "$room" --build "$build" --room 40 --objective 20 >/dev/null
+  "$room/program/pingfen-batch" "$room" --out "$room/out" >/dev/null || true
+  timeout 120 chromium --headless --no-sandbox --disable-gpu --no-first-run \
+    --disable-background-networking --disable-component-update --disable-sync \
+    --user-data-dir="$room/chromium-profile" --hide-scrollbars --window-size=1100,1500 \
+    --screenshot="$shots/11-batch-report.png" "file://$room/out/report.html" >/dev/null 2>&1
+  echo "saved $shots/11-batch-report.png"
+else
+  echo "chromium is not installed: no picture of the batch report"
+fi

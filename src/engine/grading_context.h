@@ -41,6 +41,7 @@ struct GradingContext {
   const std::vector<GraderEntry>& grader_table;
   const std::string& examinee_folder;
   const std::string& grading_folder;
+  std::string exchange_folder;  // the graders' working folder and first exchange-file place
   const std::string& admission_no;
   const float& base_score;
   const std::int32_t& exam_level;

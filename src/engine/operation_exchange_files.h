@@ -20,7 +20,7 @@ inline constexpr std::string_view kNotesFileName = "Err.dat";
 
 // Where a grader may leave its files, in the order they are looked in.
 struct ExchangeFolders {
-  std::string program;   // the program folder
+  std::string program;   // the run's exchange folder (the program folder unless it has its own)
   std::string examinee;  // the examinee folder
   std::string staging;   // the staged mail folder; "" when there is none
 };

@@ -48,7 +48,9 @@ milliseconds GraderTimeout(const GradingContext& run) {
 }
 
 // The examinee folder as the run knows it, with its trailing separator.
-std::string ExamineeFolder(const GradingContext& run) { return WithTrailingSeparator(run.examinee_folder); }
+std::string ExamineeFolder(const GradingContext& run) {
+  return WithTrailingSeparator(run.examinee_folder);
+}
 
 // A folder as the grader process must be given it: native, with a trailing
 // separator.
@@ -299,7 +301,7 @@ GraderResult ExternalOperationGrader::RunExternalGrader(
     run.log.WritePingLog(std::string(opmsg::kHandInDateLog) + question.handin_date);
     if (!staging_folder.empty()) StageMailDatabase(run, staging_folder, staging_number);
 
-    const ExchangeFolders folders{platform.ProgramFolder(), ExamineeFolder(run), staging_folder};
+    const ExchangeFolders folders{run.exchange_folder, ExamineeFolder(run), staging_folder};
     GraderStart start;
     if (std::optional<std::string> path =
             GraderProgramPath(platform, platform.ProgramFolder(), program)) {
@@ -329,7 +331,7 @@ GraderResult ExternalOperationGrader::RunExternalGrader(
         // termination below end its whole process group), so nothing of it
         // can write the exchange files once its result has been read.
         process = RunProgram(platform, start.program_path, start.argument, false,
-                             ProcessGroupEnd::kWithProgram);
+                             run.exchange_folder, ProcessGroupEnd::kWithProgram);
       }
       if (!process) return {0.0f, opmsg::CannotStartNote(program)};
 

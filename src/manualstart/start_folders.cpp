@@ -66,10 +66,23 @@ bool NameBeginsWith(std::string_view name, std::string_view admission_no) {
          textnum::EqualsNoCase(name.substr(0, admission_no.size()), admission_no);
 }
 
+bool IsExamineeFolderName(std::string_view name) {
+  return textnum::FindNoCase(name, ".bak") != std::string::npos;
+}
+
+bool IsGradingFolderName(std::string_view name) {
+  return !IsExamineeFolderName(name) && name.find('.') == std::string::npos;
+}
+
 FolderProposal ProposeFolders(const Platform& platform, const std::string& base,
                               std::string_view admission_no) {
+  return ProposeFolders(platform.ListFolder(base), base, admission_no);
+}
+
+FolderProposal ProposeFolders(const std::vector<DirEntry>& entries, const std::string& base,
+                              std::string_view admission_no) {
   std::vector<std::string> names;
-  for (const DirEntry& entry : platform.ListFolder(base)) {
+  for (const DirEntry& entry : entries) {
     if (entry.name == "." || entry.name == ".." || !entry.is_folder) continue;
     if (NameBeginsWith(entry.name, admission_no)) names.push_back(entry.name);
   }
@@ -77,9 +90,9 @@ FolderProposal ProposeFolders(const Platform& platform, const std::string& base,
   FolderProposal proposal;
   for (const std::string& name : names) {
     std::string path = base + "/" + name;
-    if (textnum::FindNoCase(name, ".bak") != std::string::npos) {
+    if (IsExamineeFolderName(name)) {
       proposal.examinee_folder = path;
-    } else if (name.find('.') == std::string::npos) {
+    } else if (IsGradingFolderName(name)) {
       proposal.grading_folder = path;
     }
     proposal.folders.push_back(std::move(path));

@@ -16,6 +16,7 @@ namespace pingfen {
 
 class Platform;
 class Settings;
+struct DirEntry;
 
 struct FolderProposal {
   std::string examinee_folder;       // empty when no folder fits
@@ -48,9 +49,19 @@ std::vector<std::string> ReadClientAdmissionNumbers(const Platform& platform,
 // characters), letters without case, as the desktop's file names are.
 bool NameBeginsWith(std::string_view name, std::string_view admission_no);
 
+// The two kinds of folder the layout knows: a name holding ".bak" (any
+// case) is an examinee folder; otherwise a name without any "." is a
+// grading folder.
+bool IsExamineeFolderName(std::string_view name);
+bool IsGradingFolderName(std::string_view name);
+
 // The folders of `base` whose names begin with the number, sorted by name,
 // and the proposal among them (the last fitting name wins).
 FolderProposal ProposeFolders(const Platform& platform, const std::string& base,
+                              std::string_view admission_no);
+// The same over a listing of `base` already read (a room of a thousand
+// examinees is listed once, not once per number).
+FolderProposal ProposeFolders(const std::vector<DirEntry>& entries, const std::string& base,
                               std::string_view admission_no);
 
 }  // namespace pingfen

@@ -127,8 +127,8 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
   bool paper_read = true;
   if (!context.SubjectiveMode) {
     step([&] {
-      paper_read =
-          GradingPass(session.Grading(), services.operations, services.wait_screen, services.edition_comment);
+      paper_read = GradingPass(session.Grading(), services.operations, services.wait_screen,
+                               services.edition_comment);
     });
   }
   if (!paper_read) {
@@ -171,7 +171,11 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
   if (!context.ShowResults) {
     services.wait_screen.Unload();
     bank->Close();
-    HandUp(session);
+    if (services.hand_in) {
+      services.hand_in(session, result);
+    } else {
+      HandUp(session);
+    }
   }
   return result;
 }

@@ -2,6 +2,7 @@
 // total the levels and build the score line; a silent run then hands in.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/graders.h"
@@ -27,6 +28,10 @@ struct GradingRunServices {
   GraderWaitScreen& wait_screen;  // does nothing in a silent run
   const ClsXParas& paras;
   std::string edition_comment;  // the program's edition text ("广东版" changes one progress text)
+  // What a silent run does once the score line is made: HandUp (the exam
+  // shell) unless a front door without a shell, such as pingfen-batch,
+  // takes the result itself. It must close the grading database.
+  std::function<void(Session&, const GradingRunResult&)> hand_in = nullptr;
 };
 
 // Runs preparation, housekeeping and grading. Errors of the preparation

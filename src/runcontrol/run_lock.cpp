@@ -13,18 +13,21 @@ namespace pingfen {
 
 std::optional<std::string> LockRunFolders(Session& session, LockWait wait) {
   const std::string grading_folder = session.context.GradingFolder;
-  const std::string program_folder = session.platform.ProgramFolder();
+  const std::string exchange_folder = session.ExchangeFolder();
   const long seconds = wait == LockWait::kNoWait
                            ? 0L
                            : std::max(0L, session.settings.GetInt(key::kRunLockTimeoutSeconds));
-  FolderLockResult result =
-      session.platform.LockFolders({grading_folder, program_folder}, std::chrono::seconds(seconds));
+  FolderLockResult result = session.platform.LockFolders({grading_folder, exchange_folder},
+                                                         std::chrono::seconds(seconds));
   if (result.lock) {
     session.RunLock = std::move(result.lock);
     return std::nullopt;
   }
-  const std::string which = (result.folder == grading_folder ? "评分文件夹" : "程序文件夹") +
-                            std::string(" ") + result.folder;
+  const std::string which =
+      (result.folder == grading_folder                       ? "评分文件夹"
+       : exchange_folder == session.platform.ProgramFolder() ? "程序文件夹"
+                                                             : "评分交换文件夹") +
+      std::string(" ") + result.folder;
   std::string text =
       result.failure != FolderLockFailure::kTimedOut ? "无法锁定" + which + ": " + result.detail
       : seconds == 0

@@ -1,6 +1,7 @@
-// One run at a time per grading folder and per program folder: two runs on
-// the same databases, or with their graders' exchange files in the same
-// program folder, would read and delete each other's scores.
+// One run at a time per grading folder and per exchange folder (the
+// program folder unless the run has its own): two runs on the same
+// databases, or with their graders' exchange files in the same folder,
+// would read and delete each other's scores.
 #pragma once
 
 #include <optional>
@@ -16,7 +17,7 @@ struct Session;
 // the operator tries again.
 enum class LockWait { kUpToSetting, kNoWait };
 
-// Takes the grading folder and the program folder for the rest of the run
+// Takes the grading folder and the exchange folder for the rest of the run
 // into session.RunLock. When they cannot be had, logs the cause with
 // logcode::kRunLockFailed and returns its text; the run must then end
 // without touching the grading databases.

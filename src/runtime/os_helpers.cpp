@@ -10,11 +10,12 @@
 namespace pingfen {
 
 ProcessHandle RunProgram(Platform& platform, const std::string& program,
-                         const std::string& argument, bool hidden, ProcessGroupEnd group_end) {
+                         const std::string& argument, bool hidden,
+                         const std::string& working_folder, ProcessGroupEnd group_end) {
   if (program.empty()) return {};
   std::vector<std::string> args;
   if (!argument.empty()) args.push_back(argument);
-  return platform.StartProcess(program, args, hidden, {}, group_end);
+  return platform.StartProcess(program, args, hidden, working_folder, group_end);
 }
 
 void SetKeyboardLayout(Platform& platform, std::uint32_t layout, int mode) {

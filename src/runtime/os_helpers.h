@@ -31,11 +31,13 @@ inline constexpr const char* kExamWindowTitle = "VIDU";
 // Starts `program` with `argument` as its one and only argument (none when
 // `argument` is empty). The argument is handed over as it stands, spaces,
 // quotes and line breaks included; no shell ever sees it. The child gets the
-// caller's environment and current folder. `hidden` asks that its first
-// window be hidden; `group_end` whether what it starts ends with it.
-// Returns a null handle when the start failed.
+// caller's environment, and `working_folder` as its current folder (the
+// caller's when empty). `hidden` asks that its first window be hidden;
+// `group_end` whether what it starts ends with it. Returns a null handle
+// when the start failed.
 ProcessHandle RunProgram(Platform& platform, const std::string& program,
                          const std::string& argument, bool hidden,
+                         const std::string& working_folder = {},
                          ProcessGroupEnd group_end = ProcessGroupEnd::kNever);
 
 // Mode 0 activates English (United States) whatever `layout` says; mode 1

@@ -34,6 +34,11 @@ struct RunContext {
   float BaseScore = 0.0f;
   std::int16_t ShowScoreSeconds = 0;
   bool ManualMode = false;
+  // Where the graders leave their exchange files and are started: empty
+  // for the program folder, or a folder of its own for each of several runs
+  // beside one program folder (pingfen-batch). Session::ExchangeFolder()
+  // resolves it.
+  std::string ExchangeFolder;
   std::string ScoreLine;
   bool IdentityNumbering = true;
   bool ShuffleActive = false;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/grading_context.h"
 #include "dbengine/database.h"
+#include "engine/grading_context.h"
 #include "platform/platform.h"
 #include "runtime/grader_entry.h"
 #include "runtime/run_context.h"
@@ -43,6 +43,12 @@ struct Session {
   float EarnedScoreTotal = 0.0f;
   float FullScoreTotal = 0.0f;
 
+  // The run's exchange folder: its own when it has one, else the program
+  // folder.
+  std::string ExchangeFolder() const {
+    return context.ExchangeFolder.empty() ? platform.ProgramFolder() : context.ExchangeFolder;
+  }
+
   // The grading engine's view of this session: its members by reference,
   // the cipher keys as the settings hold them now.
   GradingContext Grading() {
@@ -56,6 +62,7 @@ struct Session {
                           GraderTable,
                           context.ExamineeFolder,
                           context.GradingFolder,
+                          ExchangeFolder(),
                           context.AdmissionNo,
                           context.BaseScore,
                           context.ExamLevel,

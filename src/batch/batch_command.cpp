@@ -1,0 +1,273 @@
+#include "batch/batch_command.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <mutex>
+
+#include "batch/batch_worker.h"
+#include "batch/examinees.h"
+#include "batch/progress.h"
+#include "batch/report_html.h"
+#include "batch/room_results.h"
+#include "batch/score_sheet.h"
+#include "batch/worker_pool.h"
+#include "platform/linux_platform.h"
+#include "runcontrol/platform_options.h"
+#include "runtime/settings.h"
+#include "textnum/textnum.h"
+
+namespace pingfen::batch {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kScoreSheetName = "scores.csv";
+constexpr const char* kReportName = "report.html";
+constexpr const char* kJobsFolderName = ".jobs";
+constexpr const char* kOutFolderPrefix = "评分结果-";
+constexpr int kWorkerResponseFd = 3;
+
+std::atomic<bool> g_interrupted{false};
+
+void OnInterrupt(int) { g_interrupted.store(true); }
+
+std::vector<std::string> SplitList(const std::string& text) {
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(',', start);
+    if (end == std::string::npos) end = text.size();
+    std::string item = textnum::Trim(text.substr(start, end - start));
+    if (!item.empty()) items.push_back(item);
+    start = end + 1;
+  }
+  return items;
+}
+
+std::string LocalTime(const char* format) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[64];
+  std::strftime(text, sizeof text, format, &local);
+  return text;
+}
+
+std::string Absolute(const std::string& path) {
+  std::error_code error;
+  const fs::path absolute = fs::absolute(path, error);
+  return error ? path : absolute.lexically_normal().string();
+}
+
+std::string WithoutTrailingSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+int WorkerMain(const BatchOptions& options) {
+  // Requests arrive on standard input, answers leave on descriptor 3; the
+  // graders the runs start must see neither, so standard input becomes
+  // /dev/null and both pipes close on exec.
+  const int requests = ::fcntl(0, F_DUPFD_CLOEXEC, 10);
+  const int null_input = ::open("/dev/null", O_RDONLY);
+  if (requests < 0 || null_input < 0 || ::dup2(null_input, 0) < 0) return 1;
+  ::close(null_input);
+  if (::fcntl(kWorkerResponseFd, F_SETFD, FD_CLOEXEC) != 0) return 1;
+  const Settings settings = Settings::Load(LinuxPlatform());
+  LinuxPlatform platform(PlatformOptionsFrom(settings));
+  return RunWorkerLoop(platform, settings, options.worker_folder, requests, kWorkerResponseFd);
+}
+
+bool HasOutputs(const Platform& platform, const std::string& folder) {
+  return platform.FileExists(folder + "/" + kScoreSheetName) ||
+         platform.FileExists(folder + "/" + kReportName);
+}
+
+// The output folder: the one given (refused when it already holds a score
+// sheet or report: nothing is overwritten), or <base>/评分结果-<date>, with
+// "-2", "-3", ... when an earlier batch of the day has its outputs there.
+std::optional<std::string> ChooseOutFolder(const Platform& platform, const BatchOptions& options,
+                                           const std::string& base, std::string& error) {
+  if (!options.out_folder.empty()) {
+    const std::string folder = WithoutTrailingSlash(Absolute(options.out_folder));
+    if (HasOutputs(platform, folder)) {
+      error = "输出文件夹中已有 scores.csv 或 report.html,请另选输出文件夹: " + folder;
+      return std::nullopt;
+    }
+    return folder;
+  }
+  const std::string stem = base + "/" + kOutFolderPrefix + LocalTime("%Y-%m-%d");
+  std::string folder = stem;
+  for (int n = 2; HasOutputs(platform, folder); ++n) folder = stem + "-" + std::to_string(n);
+  return folder;
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "pingfen-batch: %s\n", message.c_str());
+  return batchexit::kNotRun;
+}
+
+}  // namespace
+
+std::optional<BatchOptions> ParseBatchArguments(const std::vector<std::string>& args,
+                                                std::string& error) {
+  BatchOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool has_value = i + 1 < args.size();
+    auto number = [&](long low, long high, long& value) {
+      const std::string text = args[++i];
+      if (!textnum::IsNumeric(text)) return false;
+      value = static_cast<long>(textnum::ToNumber(text));
+      return value >= low && value <= high && static_cast<double>(value) == textnum::ToNumber(text);
+    };
+    long value = 0;
+    if (arg == kWorkerOption && has_value) {
+      options.worker_folder = args[++i];
+    } else if (arg == "--out" && has_value) {
+      options.out_folder = args[++i];
+    } else if (arg == "--list" && has_value) {
+      options.list_file = args[++i];
+    } else if (arg == "--only" && has_value) {
+      options.only = SplitList(args[++i]);
+      if (options.only.empty()) {
+        error = "--only 需要至少一个准考证号";
+        return std::nullopt;
+      }
+    } else if (arg == "--jobs" && has_value) {
+      if (!number(1, 256, value)) {
+        error = "--jobs 需要 1 到 256 之间的整数";
+        return std::nullopt;
+      }
+      options.jobs = static_cast<int>(value);
+    } else if (arg == "--timeout" && has_value) {
+      if (!number(0, 7 * 24 * 3600, value)) {
+        error = "--timeout 需要不小于 0 的整数秒数";
+        return std::nullopt;
+      }
+      options.timeout = std::chrono::seconds(value);
+    } else if (arg.rfind("--", 0) == 0 || arg.empty()) {
+      error = "未知的选项或缺少值: " + arg;
+      return std::nullopt;
+    } else if (options.base_folder.empty()) {
+      options.base_folder = arg;
+    } else {
+      error = "多余的参数: " + arg;
+      return std::nullopt;
+    }
+  }
+  if (options.worker_folder.empty() && options.base_folder.empty() && options.list_file.empty()) {
+    error = "需要基础文件夹或 --list 名单";
+    return std::nullopt;
+  }
+  return options;
+}
+
+int RunBatch(const BatchOptions& options) {
+  if (!options.worker_folder.empty()) return WorkerMain(options);
+
+  const Settings settings = Settings::Load(LinuxPlatform());
+  if (!settings.Problems().empty()) std::fputs(settings.Problems().c_str(), stderr);
+  LinuxPlatform platform(PlatformOptionsFrom(settings));
+
+  // Examinees. Folders are made absolute: graders run in their job folder.
+  ExamineeSet set;
+  std::string source;
+  std::string base =
+      options.base_folder.empty() ? "" : WithoutTrailingSlash(Absolute(options.base_folder));
+  if (!base.empty() && (!platform.FolderExists(base) || ::access(base.c_str(), R_OK | X_OK) != 0)) {
+    return Fail("基础文件夹不存在或无法读取: " + base);
+  }
+  if (!options.list_file.empty()) {
+    const std::string list = Absolute(options.list_file);
+    std::optional<std::string> text =
+        platform.FileExists(list) ? platform.ReadFile(list) : std::nullopt;
+    if (!text) return Fail("无法读取考生名单: " + list);
+    set = ReadExamineeList(*text, fs::path(list).parent_path().string());
+    source = list;
+    if (base.empty()) base = fs::path(list).parent_path().string();
+  } else {
+    set = DiscoverExaminees(platform, settings, base);
+    source = base;
+  }
+  if (!options.only.empty()) KeepOnly(set, options.only);
+  RejectDuplicates(set);
+  for (const std::string& note : set.notes)
+    std::fprintf(stderr, "pingfen-batch: %s\n", note.c_str());
+  if (set.examinees.empty() && set.rejected.empty()) return Fail("没有找到考生: " + source);
+
+  // The output folder and the job folders in it.
+  std::string error;
+  const std::optional<std::string> out = ChooseOutFolder(platform, options, base, error);
+  if (!out) return Fail(error);
+  const std::string jobs_folder = *out + "/" + kJobsFolderName;
+  platform.RemoveFolder(jobs_folder, true);  // left by a batch that was killed
+  if (!platform.CreateFolders(jobs_folder)) return Fail("无法建立输出文件夹: " + *out);
+
+  // Grading, with progress.
+  const bool terminal = ::isatty(STDOUT_FILENO) == 1;
+  ProgressCounts counts;
+  counts.total = set.examinees.size();
+  const auto started = std::chrono::steady_clock::now();
+  auto on_result = [&](std::size_t index, const ExamineeResult& result) {
+    ++counts.done;
+    if (!result.graded) ++counts.failed;
+    counts.elapsed_seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (terminal) {
+      std::printf("\r\033[K%s", ProgressLine(counts).c_str());
+    } else {
+      std::printf("%s\n", ExamineeLine(counts, set.examinees[index].admission_no, result).c_str());
+    }
+    std::fflush(stdout);
+  };
+  struct sigaction action = {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  struct sigaction old_int = {}, old_term = {};
+  ::sigaction(SIGINT, &action, &old_int);
+  ::sigaction(SIGTERM, &action, &old_term);
+
+  PoolOptions pool;
+  pool.worker_program = platform.ProgramPath();
+  pool.jobs_folder = jobs_folder;
+  pool.jobs = options.jobs > 0 ? options.jobs
+                               : std::max(1, static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN)));
+  pool.timeout = options.timeout;
+  pool.interrupted = &g_interrupted;
+  if (terminal) {
+    std::printf("%s", ProgressLine(counts).c_str());
+    std::fflush(stdout);
+  }
+  const std::vector<ExamineeResult> results = GradeAll(set.examinees, pool, on_result);
+  ::sigaction(SIGINT, &old_int, nullptr);
+  ::sigaction(SIGTERM, &old_term, nullptr);
+  if (terminal) std::printf("\n");
+
+  // Outputs.
+  const RoomResults room = CollectRoom(set.examinees, results, set);
+  const std::string sheet = *out + "/" + kScoreSheetName;
+  const std::string report = *out + "/" + kReportName;
+  bool written = platform.WriteFile(sheet, ScoreSheetCsv(room));
+  written = platform.WriteFile(report, ReportHtml(room, {source, LocalTime("%Y-%m-%d %H:%M")})) &&
+            written;
+  platform.RemoveFolder(jobs_folder, true);
+  if (!written) return Fail("无法写入成绩表或报告: " + *out);
+
+  std::printf("已评分 %zu 人,未能评分 %zu 人,用时 %s\n成绩表: %s\n报告:   %s\n", room.GradedCount(),
+              room.FailedCount(),
+              DurationText(
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count())
+                  .c_str(),
+              sheet.c_str(), report.c_str());
+  if (g_interrupted.load()) return batchexit::kInterrupted;
+  return room.FailedCount() > 0 ? batchexit::kSomeFailed : batchexit::kAllGraded;
+}
+
+}  // namespace pingfen::batch

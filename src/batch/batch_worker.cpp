@@ -1,0 +1,184 @@
+#include "batch/batch_worker.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <exception>
+
+#include "batch/paper_results.h"
+#include "engine/operation_grader.h"
+#include "platform/platform.h"
+#include "runcontrol/grading_run.h"
+#include "runcontrol/run_main.h"
+#include "runtime/error.h"
+#include "runtime/exit_codes.h"
+#include "runtime/settings.h"
+#include "session/session.h"
+#include "textnum/textnum.h"
+
+namespace pingfen::batch {
+namespace {
+
+constexpr const char* kRunLogName = "KRScore.log";
+
+// main's hooks for a run without an exam shell: the grading run's hand-in
+// becomes reading the scores into `result`.
+class BatchHooks : public MainHooks {
+ public:
+  explicit BatchHooks(ExamineeResult& result) : result_(result) {}
+
+  void GenerateAnswers(Session&) override {}  // the command line never asks for it
+
+  int RunGrading(Session& session) override {
+    GraderWaitScreen wait_screen;
+    ExternalOperationGrader operations(&wait_screen);
+    GradingRunServices services{operations, wait_screen, paras,
+                                session.settings.Get(key::kEditionComment)};
+    services.hand_in = [this](Session& run, const GradingRunResult& totals) {
+      TakeResult(run, totals);
+    };
+    pingfen::RunGrading(session, services);
+    return handed_in_ ? exitcode::kOk : exitcode::kFatal;
+  }
+
+  int ManualStart(Session&) override { return exitcode::kNotAvailable; }
+  std::optional<std::string> AskAccessCode(const std::string&) override { return std::nullopt; }
+
+ private:
+  void TakeResult(Session& session, const GradingRunResult& totals) {
+    handed_in_ = true;
+    try {
+      result_.questions = ReadPaperResults(session.Grading());
+      result_.level_scores[0] = totals.level1;
+      result_.level_scores[1] = totals.level2;
+      result_.level_scores[2] = totals.level3;
+      result_.base_score = session.context.BaseScore;
+      result_.total = totals.total;
+      result_.score_line = session.context.ScoreLine;
+      result_.graded = true;
+    } catch (const Error& e) {
+      result_ = FailedResult("成绩已评出,但无法读取各题得分: " + e.description());
+    }
+    // As the hand-in does: the run's database is closed before it ends.
+    try {
+      session.GradingDb->Close();
+    } catch (const Error&) {
+    }
+    session.GradingDb.reset();
+  }
+
+  ExamineeResult& result_;
+  bool handed_in_ = false;
+};
+
+std::string RunLogPath(const Examinee& examinee) {
+  std::string folder = examinee.examinee_folder;
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder + kRunLogName;
+}
+
+// The text of the last record written into KRScore.log after `offset`:
+// `number,"text"` decoded from the code page.
+std::string LastRunLogRecord(const Platform& platform, const std::string& path,
+                             std::uint64_t offset, const std::string& code_page) {
+  std::optional<std::string> bytes = platform.ReadFile(path);
+  if (!bytes || bytes->size() <= offset) return "";
+  std::string_view tail(*bytes);
+  tail.remove_prefix(offset);
+  while (!tail.empty() && (tail.back() == '\n' || tail.back() == '\r')) tail.remove_suffix(1);
+  const std::size_t start = tail.find_last_of('\n');
+  std::string_view line = start == std::string_view::npos ? tail : tail.substr(start + 1);
+  std::string text = textnum::AnsiToUtf8Lossy(line, code_page).value_or(std::string(line));
+  // `number,"text"`: the text without its quotes, the number before it.
+  const std::size_t comma = text.find(',');
+  if (comma != std::string::npos && text.size() >= comma + 3 && text[comma + 1] == '"' &&
+      text.back() == '"') {
+    return text.substr(comma + 2, text.size() - comma - 3) + " (" + text.substr(0, comma) + ")";
+  }
+  return text;
+}
+
+std::string StatusText(int status) {
+  switch (status) {
+    case exitcode::kFolderBusy:
+      return "评分文件夹正被另一个评分程序使用";
+    default:
+      return "评分失败,状态 " + std::to_string(status);
+  }
+}
+
+bool ReadLine(std::FILE* in, std::string& line) {
+  line.clear();
+  for (;;) {
+    const int c = std::fgetc(in);
+    if (c == EOF) return !line.empty();
+    if (c == '\n') return true;
+    line += static_cast<char>(c);
+  }
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    written += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string SilentCommandLine(const Examinee& examinee) {
+  return "0," + examinee.examinee_folder + "," + examinee.grading_folder + "," +
+         examinee.admission_no + ",0";
+}
+
+ExamineeResult GradeExaminee(Platform& platform, const Settings& settings,
+                             const std::string& exchange_folder, const Examinee& examinee) {
+  if (!platform.FolderExists(examinee.examinee_folder)) {
+    return FailedResult("考生文件夹不存在: " + examinee.examinee_folder);
+  }
+  const std::string log_path = RunLogPath(examinee);
+  const std::uint64_t log_size = platform.FileSize(log_path).value_or(0);
+
+  ExamineeResult result;
+  int status = exitcode::kFatal;
+  {
+    Session session(platform, settings);
+    session.context.ExchangeFolder = exchange_folder;
+    BatchHooks hooks(result);
+    status = RunMain(session, SilentCommandLine(examinee), hooks);
+  }
+  if (result.graded || !result.failure.empty()) return result;
+  std::string reason =
+      LastRunLogRecord(platform, log_path, log_size, settings.Get(key::kAnsiCodePage));
+  return FailedResult(reason.empty() ? StatusText(status) : StatusText(status) + ": " + reason);
+}
+
+int RunWorkerLoop(Platform& platform, const Settings& settings, const std::string& exchange_folder,
+                  int request_fd, int response_fd) {
+  std::FILE* requests = ::fdopen(request_fd, "r");
+  if (requests == nullptr) return exitcode::kFatal;
+  std::string line;
+  while (ReadLine(requests, line)) {
+    std::optional<Examinee> examinee = DecodeExaminee(line);
+    ExamineeResult result;
+    if (!examinee) {
+      result = FailedResult("无法识别的评分请求");
+    } else {
+      try {
+        result = GradeExaminee(platform, settings, exchange_folder, *examinee);
+      } catch (const std::exception& e) {
+        result = FailedResult(std::string("评分出错: ") + e.what());
+      }
+    }
+    if (!WriteAll(response_fd, EncodeResult(result) + "\n")) break;
+  }
+  std::fclose(requests);
+  return exitcode::kOk;
+}
+
+}  // namespace pingfen::batch

@@ -1,0 +1,253 @@
+#include "batch/report_html.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "itemanalysis/item_analysis.h"
+
+namespace pingfen::batch {
+namespace {
+
+namespace ia = itemanalysis;
+
+constexpr const char* kStyle = R"(
+body{font-family:"Noto Sans CJK SC","Noto Sans SC","WenQuanYi Micro Hei",sans-serif;margin:24px;color:#222;background:#fff}
+h1{font-size:24px;margin:0 0 4px}h2{font-size:20px;margin:28px 0 8px;border-bottom:2px solid #2f5d9e;padding-bottom:4px}
+h3{font-size:16px;margin:18px 0 6px}p.meta{color:#555;margin:0 0 12px}
+table{border-collapse:collapse;margin:6px 0 12px;font-size:14px}
+th,td{border:1px solid #ccc;padding:4px 8px;text-align:right}th{background:#eef3fa}
+td.text,th.text{text-align:left}
+.flag{display:inline-block;padding:0 6px;border-radius:3px;margin-right:4px;font-size:12px;color:#fff}
+.easy{background:#d9822b}.hard{background:#c23b22}.weak{background:#7a5aa6}.none{background:#888}
+.cards{display:flex;flex-wrap:wrap;gap:10px;margin:8px 0}
+.card{border:1px solid #ccd;border-radius:6px;padding:8px 14px;min-width:90px;background:#f7f9fc}
+.card b{display:block;font-size:20px}.card span{color:#555;font-size:13px}
+svg text{font-family:inherit;font-size:12px;fill:#333}
+)";
+
+constexpr const char* kBarColour = "#3b6fb6";
+constexpr const char* kEasyColour = "#d9822b";
+constexpr const char* kHardColour = "#c23b22";
+
+std::string Fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+std::string Percent(double share) { return Fixed(share * 100, 1) + "%"; }
+std::string Optional(const std::optional<double>& value, int decimals) {
+  return value ? Fixed(*value, decimals) : "—";
+}
+
+std::string Card(const std::string& label, const std::string& value) {
+  return "<div class=\"card\"><b>" + HtmlEscape(value) + "</b><span>" + HtmlEscape(label) +
+         "</span></div>";
+}
+
+std::string HistogramSvg(const std::vector<double>& totals, double top) {
+  const ia::Histogram histogram = ia::BuildHistogram(totals, top, 10);
+  const std::size_t highest =
+      std::max<std::size_t>(1, *std::max_element(histogram.counts.begin(), histogram.counts.end()));
+  const int left = 40, bottom = 40, bar = 56, gap = 6, height = 200;
+  const int width = left + static_cast<int>(histogram.counts.size()) * (bar + gap) + 10;
+  std::string svg =
+      "<svg class=\"chart histogram\" role=\"img\" aria-label=\"总分分布直方图\" "
+      "xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+      std::to_string(width) + "\" height=\"" + std::to_string(height + bottom + 10) + "\">";
+  svg += "<line x1=\"" + std::to_string(left) + "\" y1=\"" + std::to_string(height + 10) +
+         "\" x2=\"" + std::to_string(width) + "\" y2=\"" + std::to_string(height + 10) +
+         "\" stroke=\"#555\"/>";
+  for (std::size_t i = 0; i < histogram.counts.size(); ++i) {
+    const int x = left + static_cast<int>(i) * (bar + gap);
+    const int h = static_cast<int>(std::lround(static_cast<double>(histogram.counts[i]) /
+                                               static_cast<double>(highest) * (height - 20)));
+    const int y = height + 10 - h;
+    svg += "<rect class=\"bar\" x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
+           "\" width=\"" + std::to_string(bar) + "\" height=\"" + std::to_string(h) + "\" fill=\"" +
+           kBarColour + "\"/>";
+    svg += "<text x=\"" + std::to_string(x + bar / 2) + "\" y=\"" + std::to_string(y - 4) +
+           "\" text-anchor=\"middle\">" + std::to_string(histogram.counts[i]) + "</text>";
+    const double from = histogram.bin_width * static_cast<double>(i);
+    svg += "<text x=\"" + std::to_string(x + bar / 2) + "\" y=\"" + std::to_string(height + 28) +
+           "\" text-anchor=\"middle\">" + ScoreText(from) + "–" +
+           ScoreText(from + histogram.bin_width) + "</text>";
+  }
+  svg += "<text x=\"4\" y=\"14\">人数</text><text x=\"" + std::to_string(width / 2) + "\" y=\"" +
+         std::to_string(height + bottom + 6) + "\" text-anchor=\"middle\">总分</text></svg>";
+  return svg;
+}
+
+std::string FacilitySvg(const std::vector<ia::QuestionScores>& questions,
+                        const std::vector<ia::QuestionStats>& stats) {
+  const int left = 40, height = 160, bottom = 30;
+  const int bar = std::clamp(720 / std::max<int>(1, static_cast<int>(questions.size())) - 2, 3, 40);
+  const int width = left + static_cast<int>(questions.size()) * (bar + 2) + 10;
+  auto y_of = [&](double facility) {
+    return 10 + static_cast<int>(std::lround((1 - facility) * height));
+  };
+  std::string svg =
+      "<svg class=\"chart facility\" role=\"img\" aria-label=\"各题难度系数\" "
+      "xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+      std::to_string(width) + "\" height=\"" + std::to_string(height + bottom + 10) + "\">";
+  for (double mark : {0.0, 0.2, 0.95}) {
+    const int y = y_of(mark);
+    svg += "<line x1=\"" + std::to_string(left) + "\" y1=\"" + std::to_string(y) + "\" x2=\"" +
+           std::to_string(width) + "\" y2=\"" + std::to_string(y) + "\" stroke=\"#999\"" +
+           (mark > 0 && mark < 1 ? " stroke-dasharray=\"4 3\"" : "") + "/>";
+    svg += "<text x=\"2\" y=\"" + std::to_string(y + 4) + "\">" + Fixed(mark, 2) + "</text>";
+  }
+  for (std::size_t i = 0; i < questions.size(); ++i) {
+    const double facility = stats[i].facility.value_or(0);
+    const int x = left + static_cast<int>(i) * (bar + 2) + 1;
+    const int y = y_of(facility);
+    const char* colour = stats[i].too_easy   ? kEasyColour
+                         : stats[i].too_hard ? kHardColour
+                                             : kBarColour;
+    svg += "<rect class=\"bar\" x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
+           "\" width=\"" + std::to_string(bar) + "\" height=\"" + std::to_string(y_of(0) - y) +
+           "\" fill=\"" + colour + "\"><title>第" + std::to_string(questions[i].number) +
+           "题 难度系数 " + Optional(stats[i].facility, 2) + "</title></rect>";
+  }
+  svg += "<text x=\"" + std::to_string(width / 2) + "\" y=\"" +
+         std::to_string(height + bottom + 4) +
+         "\" text-anchor=\"middle\">题目(按题号)</text></svg>";
+  return svg;
+}
+
+std::string Flags(const ia::QuestionStats& stats) {
+  std::string flags;
+  if (stats.too_easy) flags += "<span class=\"flag easy\">过易</span>";
+  if (stats.too_hard) flags += "<span class=\"flag hard\">过难</span>";
+  if (stats.weak_discrimination) flags += "<span class=\"flag weak\">区分度弱</span>";
+  if (!stats.discrimination) flags += "<span class=\"flag none\">区分度无法计算</span>";
+  return flags;
+}
+
+std::string GroupTable(const char* title, const char* key_header,
+                       const std::vector<ia::GroupMean>& groups, bool level_names) {
+  std::string html = "<h3>" + std::string(title) + "</h3><table><tr><th class=\"text\">" +
+                     key_header +
+                     "</th><th>题数</th><th>满分</th><th>平均分</th><th>得分率</th></tr>";
+  for (const ia::GroupMean& group : groups) {
+    const std::string name =
+        level_names ? (group.key > 0 ? std::to_string(group.key) + "级" : "未分级")
+                    : (group.name.empty() ? "类型" + std::to_string(group.key) : group.name);
+    html += "<tr><td class=\"text\">" + HtmlEscape(name) + "</td><td>" +
+            std::to_string(group.questions) + "</td><td>" + ScoreText(group.full_score) +
+            "</td><td>" + Fixed(group.mean, 2) + "</td><td>" +
+            (group.full_score > 0 ? Percent(group.mean / group.full_score) : "—") + "</td></tr>";
+  }
+  return html + "</table>";
+}
+
+std::string PaperSection(const RoomResults& room, const Paper& paper, int number) {
+  const std::vector<ia::QuestionScores> questions = PaperScores(room, paper);
+  const std::vector<ia::QuestionStats> stats = ia::AnalyseQuestions(questions);
+  const std::vector<double> totals = PaperTotals(room, paper);
+  const ia::Summary summary = ia::Summarize(totals);
+
+  std::string html;
+  if (room.papers.size() > 1) {
+    html += "<h2>试卷" + std::to_string(number) + "</h2>";
+  } else {
+    html += "<h2>成绩概况</h2>";
+  }
+  html += "<p class=\"meta\">" + std::to_string(paper.questions.size()) + " 道题,满分 " +
+          ScoreText(paper.full_marks) + " 分," + std::to_string(summary.count) + " 名考生</p>";
+  html += "<div class=\"cards\">" + Card("人数", std::to_string(summary.count)) +
+          Card("平均分", Fixed(summary.mean, 2)) + Card("中位数", Fixed(summary.median, 2)) +
+          Card("标准差", Optional(summary.standard_deviation, 2)) +
+          Card("最低分", ScoreText(summary.minimum)) + Card("最高分", ScoreText(summary.maximum)) +
+          Card("及格率(≥60分)", Percent(summary.pass_rate)) + "</div>";
+  html += "<h3>总分分布</h3>" + HistogramSvg(totals, paper.full_marks);
+  html += "<h3>各题难度系数</h3>" + FacilitySvg(questions, stats);
+  html +=
+      "<h3>各题分析</h3><p class=\"meta\">难度系数 = 平均分 ÷ 满分(大于 0.95 过易,小于 0.2 过难);"
+      "区分度 = 该题得分与其余各题得分之和的相关系数(小于 0.1 为区分度弱)</p>";
+  html +=
+      "<table><tr><th>题号</th><th class=\"text\">题型</th><th>等级</th><th>满分</th>"
+      "<th>平均分</th><th>难度系数</th><th>区分度</th><th class=\"text\">提示</th></tr>";
+  for (std::size_t i = 0; i < questions.size(); ++i) {
+    html += "<tr><td>" + std::to_string(questions[i].number) + "</td><td class=\"text\">" +
+            HtmlEscape(questions[i].type_name) + "</td><td>" + std::to_string(questions[i].level) +
+            "</td><td>" + ScoreText(questions[i].full_score) + "</td><td>" +
+            Fixed(stats[i].mean, 2) + "</td><td>" + Optional(stats[i].facility, 2) + "</td><td>" +
+            Optional(stats[i].discrimination, 2) + "</td><td class=\"text\">" + Flags(stats[i]) +
+            "</td></tr>";
+  }
+  html += "</table>";
+  html += GroupTable("各题型平均分", "题型", ia::MeansByType(questions), false);
+  html += GroupTable("各等级平均分", "等级", ia::MeansByLevel(questions), true);
+  return html;
+}
+
+}  // namespace
+
+std::string HtmlEscape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string ReportHtml(const RoomResults& room, const ReportHeading& heading) {
+  std::string html =
+      "<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
+      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
+      "'unsafe-inline'\">"
+      "<title>评分报告</title><style>" +
+      std::string(kStyle) + "</style></head><body>\n";
+  html += "<h1>评分报告</h1><p class=\"meta\">考生来源: " + HtmlEscape(heading.source) +
+          " · 生成时间: " + HtmlEscape(heading.generated) + "</p>";
+  html += "<div class=\"cards\">" + Card("考生", std::to_string(room.entries.size())) +
+          Card("已评分", std::to_string(room.GradedCount())) +
+          Card("未能评分", std::to_string(room.FailedCount())) +
+          Card("试卷", std::to_string(room.papers.size())) + "</div>\n";
+  if (room.papers.size() > 1) {
+    html += "<p class=\"meta\">本批考生的试题不完全相同,按试卷分别统计。</p>";
+  }
+  for (std::size_t i = 0; i < room.papers.size(); ++i) {
+    html += PaperSection(room, room.papers[i], static_cast<int>(i + 1)) + "\n";
+  }
+  if (room.FailedCount() > 0) {
+    html +=
+        "<h2>未能评分的考生</h2><table><tr><th class=\"text\">准考证号</th>"
+        "<th class=\"text\">原因</th></tr>";
+    for (const RoomEntry& entry : room.entries) {
+      if (entry.result.graded) continue;
+      html += "<tr><td class=\"text\">" + HtmlEscape(entry.admission_no) +
+              "</td><td class=\"text\">" + HtmlEscape(entry.result.failure) + "</td></tr>";
+    }
+    html += "</table>\n";
+  }
+  if (!room.notes.empty()) {
+    html += "<h2>说明</h2><ul>";
+    for (const std::string& note : room.notes) html += "<li>" + HtmlEscape(note) + "</li>";
+    html += "</ul>\n";
+  }
+  return html + "</body></html>\n";
+}
+
+}  // namespace pingfen::batch

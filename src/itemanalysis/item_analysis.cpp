@@ -1,0 +1,152 @@
+#include "itemanalysis/item_analysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace pingfen::itemanalysis {
+namespace {
+
+// Variances below this are rounding noise of sums of decimal scores.
+constexpr double kNoVariance = 1e-12;
+
+double SumOfSquaredDeviations(const std::vector<double>& values, double mean) {
+  double sum = 0;
+  for (double value : values) sum += (value - mean) * (value - mean);
+  return sum;
+}
+
+template <typename KeyOf, typename NameOf>
+std::vector<GroupMean> MeansBy(const std::vector<QuestionScores>& questions, KeyOf key_of,
+                               NameOf name_of) {
+  std::map<int, GroupMean> groups;
+  std::map<int, std::vector<double>> sums;
+  for (const QuestionScores& question : questions) {
+    const int key = key_of(question);
+    GroupMean& group = groups[key];
+    group.key = key;
+    if (group.name.empty()) group.name = name_of(question);
+    ++group.questions;
+    group.full_score += question.full_score;
+    std::vector<double>& sum = sums[key];
+    sum.resize(std::max(sum.size(), question.scores.size()), 0.0);
+    for (std::size_t i = 0; i < question.scores.size(); ++i) sum[i] += question.scores[i];
+  }
+  std::vector<GroupMean> means;
+  for (auto& [key, group] : groups) {
+    group.mean = Mean(sums[key]);
+    means.push_back(group);
+  }
+  return means;
+}
+
+}  // namespace
+
+double Mean(const std::vector<double>& values) {
+  if (values.empty()) return 0;
+  double sum = 0;
+  for (double value : values) sum += value;
+  return sum / static_cast<double>(values.size());
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  if (values.size() % 2 == 1) return values[middle];
+  return (values[middle - 1] + values[middle]) / 2;
+}
+
+std::optional<double> StandardDeviation(const std::vector<double>& values) {
+  if (values.size() < 2) return std::nullopt;
+  return std::sqrt(SumOfSquaredDeviations(values, Mean(values)) /
+                   static_cast<double>(values.size() - 1));
+}
+
+std::optional<double> Correlation(const std::vector<double>& x, const std::vector<double>& y) {
+  if (x.size() != y.size() || x.size() < 2) return std::nullopt;
+  const double mean_x = Mean(x);
+  const double mean_y = Mean(y);
+  double sxy = 0;
+  for (std::size_t i = 0; i < x.size(); ++i) sxy += (x[i] - mean_x) * (y[i] - mean_y);
+  const double sxx = SumOfSquaredDeviations(x, mean_x);
+  const double syy = SumOfSquaredDeviations(y, mean_y);
+  const double n = static_cast<double>(x.size());
+  if (sxx / n < kNoVariance || syy / n < kNoVariance) return std::nullopt;
+  return std::clamp(sxy / std::sqrt(sxx * syy), -1.0, 1.0);
+}
+
+Summary Summarize(const std::vector<double>& totals, double pass_mark) {
+  Summary summary;
+  summary.count = totals.size();
+  if (totals.empty()) return summary;
+  summary.mean = Mean(totals);
+  summary.median = Median(totals);
+  summary.standard_deviation = StandardDeviation(totals);
+  const auto [low, high] = std::minmax_element(totals.begin(), totals.end());
+  summary.minimum = *low;
+  summary.maximum = *high;
+  const auto passed =
+      std::count_if(totals.begin(), totals.end(), [&](double total) { return total >= pass_mark; });
+  summary.pass_rate = static_cast<double>(passed) / static_cast<double>(totals.size());
+  return summary;
+}
+
+Histogram BuildHistogram(const std::vector<double>& totals, double top, std::size_t bins) {
+  Histogram histogram;
+  if (bins == 0) return histogram;
+  histogram.counts.assign(bins, 0);
+  if (!(top > 0)) {
+    histogram.counts[0] = totals.size();
+    return histogram;
+  }
+  histogram.bin_width = top / static_cast<double>(bins);
+  for (double total : totals) {
+    const double position = std::floor(total / histogram.bin_width);
+    const double last = static_cast<double>(bins - 1);
+    histogram.counts[static_cast<std::size_t>(std::clamp(position, 0.0, last))]++;
+  }
+  return histogram;
+}
+
+std::vector<QuestionStats> AnalyseQuestions(const std::vector<QuestionScores>& questions) {
+  std::size_t examinees = 0;
+  for (const QuestionScores& question : questions)
+    examinees = std::max(examinees, question.scores.size());
+  std::vector<double> totals(examinees, 0.0);
+  for (const QuestionScores& question : questions) {
+    for (std::size_t i = 0; i < question.scores.size(); ++i) totals[i] += question.scores[i];
+  }
+
+  std::vector<QuestionStats> stats;
+  for (const QuestionScores& question : questions) {
+    QuestionStats item;
+    item.mean = Mean(question.scores);
+    if (question.full_score > 0) {
+      item.facility = item.mean / question.full_score;
+      item.too_easy = *item.facility > kTooEasyAbove;
+      item.too_hard = *item.facility < kTooHardBelow;
+    }
+    std::vector<double> rest(question.scores.size());
+    for (std::size_t i = 0; i < question.scores.size(); ++i)
+      rest[i] = totals[i] - question.scores[i];
+    item.discrimination = Correlation(question.scores, rest);
+    item.weak_discrimination = item.discrimination && *item.discrimination < kWeakBelow;
+    stats.push_back(item);
+  }
+  return stats;
+}
+
+std::vector<GroupMean> MeansByType(const std::vector<QuestionScores>& questions) {
+  return MeansBy(
+      questions, [](const QuestionScores& q) { return q.type_id; },
+      [](const QuestionScores& q) { return q.type_name; });
+}
+
+std::vector<GroupMean> MeansByLevel(const std::vector<QuestionScores>& questions) {
+  return MeansBy(
+      questions, [](const QuestionScores& q) { return q.level; },
+      [](const QuestionScores& q) { return std::to_string(q.level); });
+}
+
+}  // namespace pingfen::itemanalysis

@@ -70,6 +70,11 @@ inline constexpr const char* kShareRoot = "ShareRoot";              // /net
 inline constexpr const char* kMaxPackageBytes = "MaxPackageBytes";  // 512 MiB
 // Most bytes of a grader's "Err.dat" kept as question notes; more is cut.
 inline constexpr const char* kMaxExchangeFileBytes = "MaxExchangeFileBytes";  // 1 MiB
+// pingfen-office-grader's bounds on one document: zip entries, bytes of one
+// unpacked part, bytes unpacked in all (a zip bomb stops there).
+inline constexpr const char* kOfficeMaxEntries = "OfficeMaxEntries";              // 10000
+inline constexpr const char* kOfficeMaxPartBytes = "OfficeMaxPartBytes";          // 64 MiB
+inline constexpr const char* kOfficeMaxUnpackedBytes = "OfficeMaxUnpackedBytes";  // 256 MiB
 // The program's edition text; "广东版" shows fill-in types as "有序题".
 inline constexpr const char* kEditionComment = "EditionComment";  // ""
 // Score upload: key text of the stored "pwd" (6195), the WsHeader namespace

@@ -1,0 +1,70 @@
+// Element and attribute lookup by local name: the readers match "w:p",
+// "text:p" and "a:t" without caring which prefix a producer bound.
+#pragma once
+
+#include <cstring>
+#include <optional>
+#include <pugixml.hpp>
+#include <string>
+
+namespace pingfen::office {
+
+inline const char* LocalName(const char* name) {
+  const char* colon = std::strchr(name, ':');
+  return colon ? colon + 1 : name;
+}
+
+inline bool Is(pugi::xml_node node, const char* local) {
+  return node.type() == pugi::node_element && std::strcmp(LocalName(node.name()), local) == 0;
+}
+
+inline pugi::xml_node Child(pugi::xml_node node, const char* local) {
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (Is(child, local)) return child;
+  }
+  return {};
+}
+
+// The first element below `node` (at any depth) with the local name.
+inline pugi::xml_node Descendant(pugi::xml_node node, const char* local) {
+  return node.find_node([local](pugi::xml_node n) { return Is(n, local); });
+}
+
+inline pugi::xml_attribute Attr(pugi::xml_node node, const char* local) {
+  for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+    if (std::strcmp(LocalName(a.name()), local) == 0) return a;
+  }
+  return {};
+}
+
+inline std::string AttrText(pugi::xml_node node, const char* local) {
+  return Attr(node, local).as_string();
+}
+
+// The relationship id of an OOXML element ("r:id"): the prefixed "id", not
+// an element's own plain "id" beside it.
+inline std::string RelationshipId(pugi::xml_node node) {
+  for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+    const char* name = a.name();
+    if (std::strchr(name, ':') && std::strcmp(LocalName(name), "id") == 0) return a.value();
+  }
+  return "";
+}
+
+inline std::optional<std::string> OptionalAttr(pugi::xml_node node, const char* local) {
+  pugi::xml_attribute a = Attr(node, local);
+  if (!a) return std::nullopt;
+  return std::string(a.value());
+}
+
+// Calls `visit` for every element below `node` in document order.
+template <typename Visit>
+void ForEachElement(pugi::xml_node node, Visit&& visit) {
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;
+    visit(child);
+    ForEachElement(child, visit);
+  }
+}
+
+}  // namespace pingfen::office

@@ -80,7 +80,9 @@ std::string StripPrefix(std::string_view text) {
 }  // namespace
 
 std::string NormalizeFormula(std::string_view formula, std::string_view own_sheet) {
-  std::vector<Token> tokens = Tokenize(StripPrefix(formula));
+  const std::string trimmed = textnum::Trim(formula);
+  const bool odf = trimmed.size() >= 3 && textnum::EqualsNoCase(trimmed.substr(0, 3), "of:");
+  std::vector<Token> tokens = Tokenize(StripPrefix(odf ? OdfFormulaToExcel(trimmed) : trimmed));
   const std::string own = textnum::ToUpperAscii(own_sheet);
   std::vector<Token> out;
   for (std::size_t i = 0; i < tokens.size(); ++i) {

@@ -218,9 +218,10 @@ bool SafeFileName(const std::string& name) {
 
 }  // namespace
 
-std::variant<CheckList, NotationError> ParseChecks(std::string_view text) {
+std::variant<CheckList, NotationError> ParseChecks(std::string_view text,
+                                                   std::string_view default_file) {
   CheckList list;
-  std::string file;
+  std::string file(default_file);
   bool first = true;
   for (const std::string& raw : Pieces(text)) {
     const std::string piece = textnum::Trim(raw);

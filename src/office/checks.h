@@ -34,6 +34,9 @@ struct NotationError {
   std::string message;  // Chinese, for the examinee's notes and the author
 };
 
-std::variant<CheckList, NotationError> ParseChecks(std::string_view text);
+// `default_file` stands for the document until a "file" line names one
+// (--try gives the document on its command line).
+std::variant<CheckList, NotationError> ParseChecks(std::string_view text,
+                                                   std::string_view default_file = "");
 
 }  // namespace pingfen::office

@@ -100,7 +100,7 @@ int Try(const std::string& file, std::string checks, const Settings& settings) {
     text << in.rdbuf();
     checks = text.str();
   }
-  auto parsed = office::ParseChecks(checks);
+  auto parsed = office::ParseChecks(checks, file);
   if (auto* error = std::get_if<office::NotationError>(&parsed)) {
     std::cout << error->message << "\n";
     return kUsageError;

@@ -39,4 +39,7 @@ out=$("$grader" --try "$fixtures/report.docx" "$checks") || status=$?
 [ "$status" = 1 ] || fail "--try status $status"
 echo "$out" | grep -q '^通过 .*bold$' || fail "--try: $out"
 echo "$out" | grep -q '^未通过.*没有设置为倾斜$' || fail "--try: $out"
+# --try needs no "file" line: the document stands for it.
+"$grader" --try "$fixtures/budget.xlsx" 'cell B7 formula =sum(b2:b6); sheet 预算' >/dev/null ||
+  fail "--try without a file line"
 echo "pingfen-office-grader smoke test passed"

@@ -154,6 +154,7 @@ std::string Validate(const std::vector<std::string>& w) {
     return bad;
   }
   if (is(0, "page")) {
+    if (n < 3) return bad;
     if (is(1, "size")) return n == 3 || (n == 4 && IsLength(w[2]) && IsLength(w[3])) ? "" : bad;
     if (is(1, "orientation")) {
       return n == 3 && OneOf(w[2], {"portrait", "landscape", "纵向", "横向"}) ? "" : bad;

@@ -35,6 +35,8 @@ TEST(ChecksTest, RefusesWhatItCannotRead) {
       {"file a.docx\ntext \"open bold", "引号没有配对"},
       {"file a.docx\ntext “open bold", "引号没有配对"},
       {"file a.docx\nfly away", "无法识别的检查项"},
+      {"file a.docx\npage", "无法识别的检查项"},
+      {"file a.docx\nPAGE margin-top", "无法识别的检查项"},
       {"file a.docx\ntext x bold maybe", "无法识别的检查项"},
       {"file a.docx\nparagraph 1 indent-first 2", "长度要带单位"},
       {"file a.docx\ntext x color red", "RRGGBB"},

@@ -210,7 +210,8 @@ Problem ReadSheet(Package& package, const std::string& part,
       const long style = Attr(c, "s").as_int(0);
       cell.format = style >= 0 && static_cast<std::size_t>(style) < formats.size() ? formats[style]
                                                                                    : "General";
-      sheet.cells[{r, column}] = std::move(cell);
+      // Cells come in row order: the end is where each one goes.
+      sheet.cells.insert_or_assign(sheet.cells.end(), {r, column}, std::move(cell));
     }
   }
   for (pugi::xml_node merge = Child(Child(root, "mergeCells"), "mergeCell"); merge;

@@ -47,6 +47,35 @@ Problem ClassifyNonPackage(const std::string& head) {
                                                                      : Problem::kLegacy;
 }
 
+namespace {
+
+// Opens a zip from a source and checks the entry count.
+std::unique_ptr<zip_t, int (*)(zip_t*)> OpenZip(zip_source_t* source, const Limits& limits,
+                                                Problem* problem) {
+  std::unique_ptr<zip_t, int (*)(zip_t*)> none(nullptr, zip_close);
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_t* zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  zip_error_fini(&error);
+  if (!zip) {
+    zip_source_free(source);
+    *problem = Problem::kDamaged;
+    return none;
+  }
+  const zip_int64_t entries = zip_get_num_entries(zip, 0);
+  if (entries < 0 || static_cast<std::uint64_t>(entries) > limits.max_entries) {
+    zip_discard(zip);
+    *problem = Problem::kTooManyEntries;
+    return none;
+  }
+  return {zip, [](zip_t* z) {
+            zip_discard(z);
+            return 0;
+          }};
+}
+
+}  // namespace
+
 std::unique_ptr<Package> Package::OpenBytes(std::string bytes, const Limits& limits,
                                             Problem* problem) {
   *problem = Problem::kNone;
@@ -65,45 +94,51 @@ std::unique_ptr<Package> Package::OpenBytes(std::string bytes, const Limits& lim
     *problem = Problem::kUnreadable;
     return nullptr;
   }
-  zip_error_init(&error);
-  archive->zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-  zip_error_fini(&error);
-  if (!archive->zip) {
-    zip_source_free(source);
-    *problem = Problem::kDamaged;
-    return nullptr;
-  }
-  const zip_int64_t entries = zip_get_num_entries(archive->zip, 0);
-  if (entries < 0 || static_cast<std::uint64_t>(entries) > limits.max_entries) {
-    *problem = Problem::kTooManyEntries;
-    return nullptr;
-  }
+  auto zip = OpenZip(source, limits, problem);
+  if (!zip) return nullptr;
+  archive->zip = zip.release();
   return std::unique_ptr<Package>(new Package(std::move(archive), limits));
 }
 
 std::unique_ptr<Package> Package::OpenFile(const std::string& path, const Limits& limits,
                                            Problem* problem) {
+  *problem = Problem::kNone;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     *problem = Problem::kMissing;
     return nullptr;
   }
-  // The whole file is read once, within the total budget: a document is
-  // small next to it, and a bigger file is refused rather than half read.
-  std::string bytes;
-  std::vector<char> buffer(1 << 16);
-  while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
-    bytes.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > limits.max_total_bytes) {
-      *problem = StartsWith(bytes, "PK", 2) ? Problem::kTooLarge : ClassifyNonPackage(bytes);
-      return nullptr;
+  std::string head(8, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  if (!StartsWith(head, "PK", 2)) {
+    // Not a package: what it is decides the note. An OLE file's directory
+    // may lie anywhere in it; read it within the budget.
+    std::vector<char> buffer(1 << 16);
+    while (
+        head.size() <= limits.max_total_bytes &&
+        (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0)) {
+      head.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
     }
+    *problem = ClassifyNonPackage(head);
+    return nullptr;
   }
-  if (in.bad()) {
+  in.close();
+  // A package is read where it lies: only the parts the checks ask for are
+  // ever unpacked, never its pictures.
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_file_create(path.c_str(), 0, -1, &error);
+  zip_error_fini(&error);
+  if (!source) {
     *problem = Problem::kUnreadable;
     return nullptr;
   }
-  return OpenBytes(std::move(bytes), limits, problem);
+  auto zip = OpenZip(source, limits, problem);
+  if (!zip) return nullptr;
+  auto archive = std::make_unique<Archive>();
+  archive->zip = zip.release();
+  return std::unique_ptr<Package>(new Package(std::move(archive), limits));
 }
 
 bool Package::Has(const std::string& name) const {

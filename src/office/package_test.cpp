@@ -3,7 +3,10 @@
 #include "office/package.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <variant>
 
 #include "office/grade.h"
@@ -177,6 +180,33 @@ TEST(PackageTest, PartNamesResolveAgainstTheirSource) {
 TEST(PackageTest, MissingFileNote) {
   EXPECT_EQ(ProblemNote("report.docx", Problem::kMissing, Kind::kText),
             "考生文件夹中没有文件report.docx");
+}
+
+}  // namespace
+}  // namespace pingfen::office
+
+namespace pingfen::office {
+namespace {
+
+// Files are opened where they lie; what is no package is read only to say
+// what it is.
+TEST(PackageFileTest, OpensFilesInPlace) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("office-package-test-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  auto write = [&](const char* name, const std::string& bytes) {
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+    return (folder / name).string();
+  };
+  const std::string docx = testing::FixtureBytes("report.docx");
+  EXPECT_EQ(LoadDocumentFile(write("good.docx", docx), {}).problem, Problem::kNone);
+  EXPECT_EQ(LoadDocumentFile(write("cut.docx", docx.substr(0, 3000)), {}).problem,
+            Problem::kDamaged);
+  EXPECT_EQ(LoadDocumentFile(write("empty.docx", ""), {}).problem, Problem::kNotPackage);
+  EXPECT_EQ(LoadDocumentFile(write("secret.docx", kOle + Utf16("EncryptedPackage")), {}).problem,
+            Problem::kEncrypted);
+  EXPECT_EQ(LoadDocumentFile((folder / "none.docx").string(), {}).problem, Problem::kMissing);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

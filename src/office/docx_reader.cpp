@@ -205,7 +205,8 @@ std::string PlainText(pugi::xml_node node) {
 
 class BodyReader {
  public:
-  BodyReader(const Styles& styles, TextDocument& out) : styles_(styles), out_(out) {}
+  BodyReader(const Styles& styles, TextDocument& out, ExpansionBudget& budget)
+      : styles_(styles), out_(out), budget_(budget) {}
 
   void Walk(pugi::xml_node node, bool in_table) {
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
@@ -291,7 +292,9 @@ class BodyReader {
         }
         const int span =
             std::clamp(Attr(Child(Child(tc, "tcPr"), "gridSpan"), "val").as_int(1), 1, 64);
-        for (int s = 0; s < span; ++s) row.push_back(s == 0 ? text : "");
+        for (int s = 0; s < span && budget_.Spend(kCellCost + (s == 0 ? text.size() : 0)); ++s) {
+          row.push_back(s == 0 ? text : "");
+        }
         columns += span;
       }
       widest = std::max(widest, columns);
@@ -303,6 +306,7 @@ class BodyReader {
 
   const Styles& styles_;
   TextDocument& out_;
+  ExpansionBudget& budget_;
 };
 
 void ReadPage(pugi::xml_node sect, PageSetup& page) {
@@ -333,8 +337,10 @@ Problem ReadDocx(Package& package, const std::string& main_part, const pugi::xml
   if (problem != Problem::kNone) return problem;
   const Styles styles = ReadStyles(package, RelationshipOfType(rels, "styles"));
   pugi::xml_node body = Child(main.document_element(), "body");
-  BodyReader reader(styles, out);
+  ExpansionBudget budget(package.limits().max_total_bytes);
+  BodyReader reader(styles, out, budget);
   reader.Walk(body, false);
+  if (budget.exhausted()) return Problem::kTooLarge;
   // The body's last section property sets the page (earlier sections sit in
   // paragraph properties; the page of the document's end is what is asked).
   pugi::xml_node sect = Child(body, "sectPr");

@@ -15,30 +15,29 @@ namespace {
 
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
-// Cells kept in all: a repeat of a filled cell over a whole sheet is a bomb.
-constexpr std::size_t kMaxCells = 4'000'000;
 // Points per character of column width (the default font's digit width).
 constexpr double kPointsPerCharacter = 5.25;
 
-void AppendText(pugi::xml_node node, std::string& text) {
+void AppendText(pugi::xml_node node, std::string& text, ExpansionBudget& budget) {
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     if (child.type() == pugi::node_pcdata) {
       text += child.value();
     } else if (Is(child, "s")) {
-      text += std::string(static_cast<std::size_t>(std::clamp(Attr(child, "c").as_int(1), 1, 1000)),
-                          ' ');
+      const int count = std::clamp(Attr(child, "c").as_int(1), 1, 1000);
+      if (!budget.Spend(static_cast<std::uint64_t>(count))) return;
+      text += std::string(static_cast<std::size_t>(count), ' ');
     } else if (!Is(child, "annotation")) {
-      AppendText(child, text);
+      AppendText(child, text, budget);
     }
   }
 }
 
-std::string CellText(pugi::xml_node cell) {
+std::string CellText(pugi::xml_node cell, ExpansionBudget& budget) {
   std::string text;
   for (pugi::xml_node p = cell.first_child(); p; p = p.next_sibling()) {
     if (!Is(p, "p")) continue;
     if (!text.empty()) text += '\n';
-    AppendText(p, text);
+    AppendText(p, text, budget);
   }
   return text;
 }
@@ -112,7 +111,7 @@ Problem ReadCharts(Package& package, pugi::xml_node table, Sheet& sheet) {
 }
 
 Problem ReadTable(Package& package, const OdfStyles& styles, pugi::xml_node table, Sheet& sheet,
-                  std::size_t& kept) {
+                  ExpansionBudget& budget) {
   sheet.name = AttrText(table, "name");
   std::vector<std::string> column_cell_styles;
   int column = 0;
@@ -153,7 +152,7 @@ Problem ReadTable(Package& package, const OdfStyles& styles, pugi::xml_node tabl
                 std::clamp(Attr(c, "number-columns-repeated").as_int(1), 1, kMaxColumns);
             const std::string type = AttrText(c, "value-type");
             const std::string formula = AttrText(c, "formula");
-            const std::string text = CellText(c);
+            const std::string text = CellText(c, budget);
             const bool content = !covered && (!type.empty() || !formula.empty() || !text.empty());
             if (!content) {
               col = std::min(kMaxColumns, col + repeat);
@@ -161,7 +160,7 @@ Problem ReadTable(Package& package, const OdfStyles& styles, pugi::xml_node tabl
             }
             filled = true;
             for (int i = 0; i < repeat && col < kMaxColumns; ++i, ++col) {
-              if (++kept > kMaxCells) {
+              if (!budget.Spend(kCellCost + text.size() + formula.size())) {
                 too_large = true;
                 break;
               }
@@ -192,7 +191,7 @@ Problem ReadTable(Package& package, const OdfStyles& styles, pugi::xml_node tabl
           }
         }
       });
-  if (too_large) return Problem::kTooLarge;
+  if (too_large || budget.exhausted()) return Problem::kTooLarge;
   return ReadCharts(package, table, sheet);
 }
 
@@ -209,11 +208,11 @@ Problem ReadOds(Package& package, const pugi::xml_document& content, Workbook& o
   }
   styles.Load(content.document_element());
   pugi::xml_node body = Child(Child(content.document_element(), "body"), "spreadsheet");
-  std::size_t kept = 0;
+  ExpansionBudget budget(package.limits().max_total_bytes);
   for (pugi::xml_node table = body.first_child(); table; table = table.next_sibling()) {
     if (!Is(table, "table")) continue;
     Sheet sheet;
-    problem = ReadTable(package, styles, table, sheet, kept);
+    problem = ReadTable(package, styles, table, sheet, budget);
     if (problem != Problem::kNone) return problem;
     out.sheets.push_back(std::move(sheet));
   }

@@ -31,7 +31,8 @@ std::string TextOf(pugi::xml_node node) {
 
 class TextReader {
  public:
-  TextReader(const OdfStyles& styles, TextDocument& out) : styles_(styles), out_(out) {}
+  TextReader(const OdfStyles& styles, TextDocument& out, ExpansionBudget& budget)
+      : styles_(styles), out_(out), budget_(budget) {}
 
   void Walk(pugi::xml_node node, bool in_table) {
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
@@ -68,6 +69,7 @@ class TextReader {
         paragraph.runs.push_back({child.value(), format});
       } else if (Is(child, "s")) {
         const int count = std::clamp(Attr(child, "c").as_int(1), 1, 1000);
+        if (!budget_.Spend(static_cast<std::uint64_t>(count))) return;
         paragraph.runs.push_back({std::string(static_cast<std::size_t>(count), ' '), format});
       } else if (Is(child, "tab")) {
         paragraph.runs.push_back({"\t", format});
@@ -103,7 +105,9 @@ class TextReader {
           text += (i > first ? "\n" : "") + out_.paragraphs[i].text;
         }
         const int repeat = std::clamp(Attr(cell, "number-columns-repeated").as_int(1), 1, 1024);
-        for (int r = 0; r < repeat; ++r) cells.push_back(text);
+        for (int r = 0; r < repeat && budget_.Spend(kCellCost + text.size()); ++r) {
+          cells.push_back(text);
+        }
       }
       widest = std::max(widest, static_cast<int>(cells.size()));
       rows.push_back(std::move(cells));
@@ -140,6 +144,7 @@ class TextReader {
 
   const OdfStyles& styles_;
   TextDocument& out_;
+  ExpansionBudget& budget_;
 };
 
 }  // namespace
@@ -154,8 +159,10 @@ Problem ReadOdt(Package& package, const pugi::xml_document& content, TextDocumen
     return problem;
   }
   styles.Load(content.document_element());
-  TextReader reader(styles, out);
+  ExpansionBudget budget(package.limits().max_total_bytes);
+  TextReader reader(styles, out, budget);
   reader.Walk(Child(Child(content.document_element(), "body"), "text"), false);
+  if (budget.exhausted()) return Problem::kTooLarge;
   out.page = styles.Page();
   pugi::xml_node masters = Child(styles_doc.document_element(), "master-styles");
   for (pugi::xml_node master = masters.first_child(); master; master = master.next_sibling()) {

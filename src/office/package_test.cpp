@@ -38,6 +38,14 @@ std::string Nested(int depth) {
   return xml + "</w:body></w:document>";
 }
 
+std::string Odf(const std::string& body) {
+  return ZipBytes({{"mimetype", "application/vnd.oasis.opendocument"},
+                   {"content.xml",
+                    "<office:document-content xmlns:office=\"o\" xmlns:text=\"t\" "
+                    "xmlns:table=\"b\"><office:body>" +
+                        body + "</office:body></office:document-content>"}});
+}
+
 GradeResult GradeBytes(const std::string& file, std::string bytes, const Limits& limits) {
   auto parsed = ParseChecks("file " + file + "\n1 exists\n1 contains 正文");
   return GradeChecks(
@@ -49,6 +57,7 @@ TEST(PackageTest, DocumentsThatCannotBeCheckedScoreZeroWithOneNote) {
   Limits small;
   small.max_entries = 8;
   small.max_part_bytes = 1 << 20;
+  small.max_total_bytes = 4 << 20;
   const std::string docx = FixtureBytes("report.docx");
   const std::string laughs =
       "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">"
@@ -135,6 +144,36 @@ TEST(PackageTest, DocumentsThatCannotBeCheckedScoreZeroWithOneNote) {
        "文件report.docx过大或内容过多，无法评分"},
       {"entry flood", "report.docx", ZipBytes(flood), small,
        "文件report.docx过大或内容过多，无法评分"},
+      // Repeats that would grow a small file past any memory.
+      {"repeated cells", "budget.ods",
+       Odf("<office:spreadsheet><table:table table:name=\"S\"><table:table-row "
+           "table:number-rows-repeated=\"1048576\"><table:table-cell "
+           "table:number-columns-repeated=\"16384\" office:value-type=\"string\"><text:p>" +
+           std::string(1000, 'x') +
+           "</text:p></table:table-cell></table:table-row></table:table>"
+           "</office:spreadsheet>"),
+       small, "文件budget.ods过大或内容过多，无法评分"},
+      {"repeated spaces", "report.odt",
+       Odf("<office:text><text:p>" +
+           [] {
+             std::string spaces;
+             for (int i = 0; i < 5000; ++i) spaces += "<text:s text:c=\"1000\"/>";
+             return spaces;
+           }() +
+           "</text:p></office:text>"),
+       small, "文件report.odt过大或内容过多，无法评分"},
+      {"spanned cells", "report.docx",
+       DocxWithDocument(
+           "<w:document xmlns:w=\"x\"><w:body><w:tbl>" +
+           [] {
+             std::string rows;
+             for (int i = 0; i < 10000; ++i) {
+               rows += "<w:tr><w:tc><w:tcPr><w:gridSpan w:val=\"64\"/></w:tcPr></w:tc></w:tr>";
+             }
+             return rows;
+           }() +
+           "</w:tbl></w:body></w:document>"),
+       small, "文件report.docx过大或内容过多，无法评分"},
   };
   for (const Case& c : cases) {
     const GradeResult result = GradeBytes(c.file, c.bytes, c.limits);

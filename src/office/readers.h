@@ -3,6 +3,7 @@
 // stopped it.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -10,6 +11,31 @@
 #include "office/package.h"
 
 namespace pingfen::office {
+
+// What a document may grow to beyond its own bytes when it says "repeat"
+// (ODF's repeated cells and spaces, spans of table cells): the model's
+// bytes, counted against the unpacked-bytes limit. A reader that runs out
+// reports Problem::kTooLarge rather than filling memory.
+class ExpansionBudget {
+ public:
+  explicit ExpansionBudget(std::uint64_t bytes) : left_(bytes) {}
+  bool Spend(std::uint64_t bytes) {
+    if (bytes > left_) {
+      exhausted_ = true;
+      left_ = 0;
+      return false;
+    }
+    left_ -= bytes;
+    return true;
+  }
+  bool exhausted() const { return exhausted_; }
+
+ private:
+  std::uint64_t left_;
+  bool exhausted_ = false;
+};
+// What one table cell of the model costs beside its text.
+inline constexpr std::uint64_t kCellCost = 64;
 
 // OOXML relationships of a part: id -> (type, resolved target part).
 struct Relationship {

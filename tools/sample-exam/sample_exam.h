@@ -9,8 +9,8 @@
 namespace pingfen::sample {
 
 struct Options {
-  std::string out_folder;    // created; its content is replaced
-  std::string build_folder;  // where pingfen and the graders were built ("" = no copies)
+  std::string out_folder;       // created; its content is replaced
+  std::string build_folder;     // where pingfen and the graders were built ("" = no copies)
   // An installed program folder (e.g. /opt/pingfen/bin) to use instead of
   // OUT/program: the grader table goes into it and the setup database into
   // "sysdata" beside it, so that the installed pingfen grades the sample.

@@ -26,6 +26,10 @@ std::string Utf16Le(const char* ascii) {
   return out;
 }
 
+// parse_doctype keeps a declaration as a node so that it can be refused;
+// pugixml never expands entities beyond the predefined and numeric ones.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_doctype;
+
 }  // namespace
 
 struct Package::Archive {
@@ -146,73 +150,96 @@ bool Package::Has(const std::string& name) const {
   return zip_name_locate(archive_->zip, key.c_str(), ZIP_FL_NOCASE) >= 0;
 }
 
-std::optional<std::string> Package::Read(const std::string& name, Problem* problem) {
+zip_file_t* Package::OpenPart(const std::string& name, std::uint64_t* declared,
+                              std::uint64_t* budget, Problem* problem) {
   const std::string key = !name.empty() && name[0] == '/' ? name.substr(1) : name;
   const zip_int64_t index = zip_name_locate(archive_->zip, key.c_str(), ZIP_FL_NOCASE);
   if (index < 0) {
     *problem = Problem::kNoPart;
-    return std::nullopt;
+    return nullptr;
   }
   zip_stat_t stat;
   zip_stat_init(&stat);
-  if (zip_stat_index(archive_->zip, static_cast<zip_uint64_t>(index), 0, &stat) != 0) {
+  if (zip_stat_index(archive_->zip, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
+      !(stat.valid & ZIP_STAT_SIZE)) {
     *problem = Problem::kDamaged;
-    return std::nullopt;
+    return nullptr;
   }
   if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
     *problem = Problem::kEncrypted;
-    return std::nullopt;
+    return nullptr;
   }
-  // The declared size may lie: the limits hold for the bytes that come out.
-  const std::uint64_t budget =
-      std::min(limits_.max_part_bytes, limits_.max_total_bytes - unpacked_);
-  if ((stat.valid & ZIP_STAT_SIZE) && stat.size > budget) {
+  // The declared size may lie: the limits hold for the bytes that come out
+  // (the readers below never take more than it, and libzip checks the rest).
+  *budget = std::min(limits_.max_part_bytes, limits_.max_total_bytes - unpacked_);
+  *declared = stat.size;
+  if (stat.size > *budget) {
     *problem = Problem::kTooLarge;
-    return std::nullopt;
+    return nullptr;
   }
   zip_file_t* file = zip_fopen_index(archive_->zip, static_cast<zip_uint64_t>(index), 0);
-  if (!file) {
-    *problem = Problem::kDamaged;
-    return std::nullopt;
+  if (!file) *problem = Problem::kDamaged;
+  return file;
+}
+
+// Reads exactly `size` bytes of the part into `out`, and checks that the
+// part ends there: a part that says less than it holds is damaged.
+Problem Package::ReadExactly(zip_file_t* file, char* out, std::uint64_t size) {
+  std::uint64_t done = 0;
+  while (done < size) {
+    const zip_int64_t got = zip_fread(file, out + done, size - done);
+    if (got <= 0) return Problem::kDamaged;
+    done += static_cast<std::uint64_t>(got);
   }
-  std::string bytes;
-  if (stat.valid & ZIP_STAT_SIZE) bytes.reserve(static_cast<std::size_t>(stat.size));
-  char buffer[1 << 16];
-  for (;;) {
-    const zip_int64_t got = zip_fread(file, buffer, sizeof buffer);
-    if (got < 0) {
-      zip_fclose(file);
-      *problem = Problem::kDamaged;
-      return std::nullopt;
-    }
-    if (got == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
-    if (bytes.size() > budget) {
-      zip_fclose(file);
-      *problem = Problem::kTooLarge;
-      return std::nullopt;
-    }
-  }
+  char extra;
+  const zip_int64_t more = zip_fread(file, &extra, 1);
+  if (more != 0) return Problem::kDamaged;
+  unpacked_ += size;
+  return Problem::kNone;
+}
+
+std::optional<std::string> Package::Read(const std::string& name, Problem* problem) {
+  std::uint64_t declared = 0, budget = 0;
+  zip_file_t* file = OpenPart(name, &declared, &budget, problem);
+  if (!file) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(declared), '\0');
+  *problem = ReadExactly(file, bytes.data(), declared);
   zip_fclose(file);
-  unpacked_ += bytes.size();
-  *problem = Problem::kNone;
+  if (*problem != Problem::kNone) return std::nullopt;
   return bytes;
 }
 
 bool Package::ReadXml(const std::string& name, pugi::xml_document& document, Problem* problem) {
-  auto bytes = Read(name, problem);
-  if (!bytes) return false;
-  *problem = ParseXml(*bytes, limits_.max_xml_depth, document);
+  std::uint64_t declared = 0, budget = 0;
+  zip_file_t* file = OpenPart(name, &declared, &budget, problem);
+  if (!file) return false;
+  // Unpacked straight into memory the document takes over: parsed in place,
+  // a part is held once, not twice.
+  void* buffer = pugi::get_memory_allocation_function()(static_cast<std::size_t>(declared) + 1);
+  if (!buffer) {
+    zip_fclose(file);
+    *problem = Problem::kTooLarge;
+    return false;
+  }
+  *problem = ReadExactly(file, static_cast<char*>(buffer), declared);
+  zip_fclose(file);
+  if (*problem != Problem::kNone) {
+    pugi::get_memory_deallocation_function()(buffer);
+    return false;
+  }
+  const pugi::xml_parse_result result = document.load_buffer_inplace_own(
+      buffer, static_cast<std::size_t>(declared), kParseOptions, pugi::encoding_auto);
+  *problem = result ? CheckParsed(document, limits_.max_xml_depth) : Problem::kBadXml;
   return *problem == Problem::kNone;
 }
 
 Problem ParseXml(const std::string& bytes, int max_depth, pugi::xml_document& document) {
-  // parse_doctype keeps a declaration as a node so that it can be refused;
-  // pugixml never expands entities beyond the predefined and numeric ones.
-  const unsigned options = pugi::parse_default | pugi::parse_doctype;
   const pugi::xml_parse_result result =
-      document.load_buffer(bytes.data(), bytes.size(), options, pugi::encoding_auto);
-  if (!result) return Problem::kBadXml;
+      document.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
+  return result ? CheckParsed(document, max_depth) : Problem::kBadXml;
+}
+
+Problem CheckParsed(const pugi::xml_document& document, int max_depth) {
   for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
     if (node.type() == pugi::node_doctype) return Problem::kDtd;
   }

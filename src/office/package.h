@@ -13,6 +13,8 @@
 #include <pugixml.hpp>
 #include <string>
 
+struct zip_file;
+
 namespace pingfen::office {
 
 struct Limits {
@@ -63,6 +65,9 @@ class Package {
  private:
   struct Archive;
   Package(std::unique_ptr<Archive> archive, const Limits& limits);
+  zip_file* OpenPart(const std::string& name, std::uint64_t* declared, std::uint64_t* budget,
+                     Problem* problem);
+  Problem ReadExactly(zip_file* file, char* out, std::uint64_t size);
   std::unique_ptr<Archive> archive_;
   Limits limits_;
   std::uint64_t unpacked_ = 0;
@@ -71,6 +76,8 @@ class Package {
 // Parses XML bytes under the limits: a declared document type or nesting
 // beyond `max_depth` is refused.
 Problem ParseXml(const std::string& bytes, int max_depth, pugi::xml_document& document);
+// The same checks on a document already parsed.
+Problem CheckParsed(const pugi::xml_document& document, int max_depth);
 
 // What the first bytes of a file say it is, for files that are no package:
 // an OLE compound file is encrypted when it holds an "EncryptedPackage"

@@ -10,7 +10,7 @@ build=${1:-build}
 work=$(mktemp -d)
 trap 'kill "${shell_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-cmake --build "$build" --target pingfen pingfen-sample-exam examshell checkfile-grader >/dev/null
+cmake --build "$build" --target pingfen pingfen-sample-exam examshell checkfile-grader pingfen-office-grader >/dev/null
 "$build/tools/sample-exam/pingfen-sample-exam" "$work/exam" --build "$build" \
   --objective 100 --generated-only >/dev/null
 exam=$work/exam

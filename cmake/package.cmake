@@ -1,6 +1,7 @@
 # The Debian package: `cpack -G DEB` in the build folder makes
 # pingfen_<version>_amd64.deb. It installs the program folder
-# (/opt/pingfen/bin: pingfen, the graders it ships, pingfen.ini) and the tools
+# (/opt/pingfen/bin: pingfen, the graders it ships - checkfile-grader and
+# pingfen-office-grader -, pingfen.ini) and the tools
 # (/usr/bin). Programs join it through pingfen_install_program.
 set(CPACK_PACKAGE_NAME pingfen)
 set(CPACK_PACKAGE_VENDOR "pingfen")

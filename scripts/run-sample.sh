@@ -33,7 +33,7 @@ else
   scripts/install-deps.sh
   build=build
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$build" -j "$(nproc)" --target pingfen pingfen-window pingfen-sample-exam examshell checkfile-grader >/dev/null
+  cmake --build "$build" -j "$(nproc)" --target pingfen pingfen-window pingfen-sample-exam examshell checkfile-grader pingfen-office-grader >/dev/null
   program=$sample/program
   sample_exam=$build/tools/sample-exam/pingfen-sample-exam
   examshell=$build/tools/examshell/examshell

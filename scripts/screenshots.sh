@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 build=${BUILD:-build}
 [ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" --target pingfen pingfen-window pingfen-window-shots \
-  pingfen-sample-exam examshell checkfile-grader >/dev/null
+  pingfen-sample-exam examshell checkfile-grader pingfen-office-grader >/dev/null
 have_player=0
 cmake --build "$build" -j "$(nproc)" --target pingfen-demo-player >/dev/null 2>&1 && have_player=1
 

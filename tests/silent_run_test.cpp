@@ -33,9 +33,9 @@ using std::chrono::seconds;
 // What the sample exam scores when the examinee's answers stand as they are.
 const std::map<int, std::string> kSampleScores = {
     {1, "2"}, {2, "1"}, {3, "0"},  {4, "2"},  {5, "0"},
-    {6, "4"}, {7, "2"}, {8, "10"}, {9, "10"}, {10, "4"},
+    {6, "4"}, {7, "2"}, {8, "10"}, {9, "10"}, {10, "6.5"},
 };
-constexpr const char* kSampleHandIn = "交卷|21.|14.|35.";
+constexpr const char* kSampleHandIn = "交卷|21.|16.5|37.5";
 constexpr const char* kAdmissionNo = "2026121500001";
 
 struct ShellMessage {

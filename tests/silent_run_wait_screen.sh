@@ -30,7 +30,7 @@ for wait_screen in 1 0; do
   if [ "$status" != 0 ]; then
     echo "WaitScreen=$wait_screen: exit status $status"; cat "$root/stderr"; exit 1
   fi
-  if ! grep -q "clipboard 交卷|21.|14.|35." "$root/shell.out"; then
+  if ! grep -q "clipboard 交卷|21.|16.5|37.5" "$root/shell.out"; then
     echo "WaitScreen=$wait_screen: the shell received"; cat "$root/shell.out"; exit 1
   fi
   starts=$(cat "$root/window-starts" 2>/dev/null | wc -l)
@@ -39,4 +39,4 @@ for wait_screen in 1 0; do
     exit 1
   fi
 done
-echo "both runs handed in 交卷|21.|14.|35."
+echo "both runs handed in 交卷|21.|16.5|37.5"

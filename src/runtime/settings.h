@@ -73,6 +73,11 @@ inline constexpr const char* kMaxExchangeFileBytes = "MaxExchangeFileBytes";  //
 // Largest demonstration the player is given (a Flash movie also by what it
 // unpacks to); larger ones are refused at once with a message.
 inline constexpr const char* kMaxDemoBytes = "MaxDemoBytes";  // 256 MiB
+// pingfen-office-grader's bounds on one document: zip entries, bytes of one
+// unpacked part, bytes unpacked in all (a zip bomb stops there).
+inline constexpr const char* kOfficeMaxEntries = "OfficeMaxEntries";              // 10000
+inline constexpr const char* kOfficeMaxPartBytes = "OfficeMaxPartBytes";          // 64 MiB
+inline constexpr const char* kOfficeMaxUnpackedBytes = "OfficeMaxUnpackedBytes";  // 256 MiB
 // The program's edition text; "广东版" shows fill-in types as "有序题".
 inline constexpr const char* kEditionComment = "EditionComment";  // ""
 // Score upload: key text of the stored "pwd" (6195), the WsHeader namespace

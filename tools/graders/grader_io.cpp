@@ -9,7 +9,6 @@ namespace pingfen::grader {
 namespace {
 
 constexpr char kSeparator = '`';
-constexpr const char* kCodePage = "GB18030";
 
 std::vector<std::string> Split(const std::string& text) {
   std::vector<std::string> fields;
@@ -90,10 +89,11 @@ bool WriteScoreBytes(const Request& request, const std::string& bytes) {
   return WriteBytes(InFolder(request.folder, "score.dat"), bytes);
 }
 
-bool WriteNotes(const Request& request, const std::vector<std::string>& lines) {
+bool WriteNotes(const Request& request, const std::vector<std::string>& lines,
+                const std::string& code_page) {
   std::string bytes;
   for (const std::string& line : lines) {
-    bytes += textnum::Utf8ToAnsiLossy(line, kCodePage);
+    bytes += textnum::Utf8ToAnsiLossy(line, code_page);
     bytes += "\r\n";
   }
   return WriteBytes(InFolder(request.folder, "Err.dat"), bytes);

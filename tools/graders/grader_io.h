@@ -43,8 +43,10 @@ std::string InFolder(const std::string& folder, const std::string& name);
 bool WriteScore(const Request& request, double score);
 // Writes raw bytes as "score.dat" (for graders that misbehave).
 bool WriteScoreBytes(const Request& request, const std::string& bytes);
-// Writes "Err.dat": each UTF-8 line in the code page, CR LF after each.
-bool WriteNotes(const Request& request, const std::vector<std::string>& lines);
+// Writes "Err.dat": each UTF-8 line in the code page (the module's
+// AnsiCodePage setting), CR LF after each.
+bool WriteNotes(const Request& request, const std::vector<std::string>& lines,
+                const std::string& code_page = "GB18030");
 
 // The shortest decimal text of a score ("2.5", "3", "0.3333333").
 std::string ScoreText(double score);

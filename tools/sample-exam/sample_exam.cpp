@@ -8,6 +8,7 @@
 
 #include "dbengine/database.h"
 #include "gradingdb/field_cipher.h"
+#include "office_documents.h"
 
 namespace pingfen::sample {
 namespace fs = std::filesystem;
@@ -29,15 +30,16 @@ struct QuestionType {
   const char* grader;
 };
 
-// The operation questions are graded by checkfile-grader: its convention
-// names the files that must exist in the examinee folder.
+// The Windows operation is graded by checkfile-grader (its convention names
+// the files that must exist in the examinee folder); the office documents by
+// pingfen-office-grader (see office_documents.h).
 const QuestionType kTypes[] = {
     {1, "选择题", ""},
     {27, "是非题", ""},
     {26, "填空题", ""},
     {2, "英文打字", ""},
     {4, "Windows操作题", "checkfile-grader"},
-    {30, "Word操作题", "checkfile-grader"},
+    {30, "Word操作题", "pingfen-office-grader"},
 };
 
 const Question kQuestions[] = {
@@ -51,8 +53,8 @@ const Question kQuestions[] = {
     {8, 2, 1, "10", "100,200,10,1", nullptr,
      "英文打字：The quick brown fox jumps over the lazy dog."},
     {9, 4, 2, "10", "report.txt", nullptr, "在考生文件夹下建立文件 report.txt。"},
-    {10, 30, 2, "10", "[*doc$2*] report.txt[*xls$3*] budget.xls", nullptr,
-     "编辑文档 report.txt，并建立工作簿 budget.xls。"},
+    {10, 30, 2, "10", kOfficeConvention, nullptr,
+     "编辑文档 report.docx、工作簿 budget.xlsx 和演示文稿 slides.pptx。"},
 };
 
 const char* kOptions[] = {"A", "B", "C", "D"};
@@ -182,8 +184,7 @@ void BuildQuestionBank(const fs::path& file, const Options& options, const std::
 void BuildGraderTable(const fs::path& file) {
   auto db = CreateDb(file);
   db->Execute("create table tbl_pinginfo (c_pingflag TEXT, c_pingexe TEXT)");
-  db->Execute("insert into tbl_pinginfo values ('doc', 'checkfile-grader')");
-  db->Execute("insert into tbl_pinginfo values ('xls', 'checkfile-grader')");
+  InsertOfficeGraders(*db);
 }
 
 void BuildSetupDb(const fs::path& file, float base_score) {
@@ -196,14 +197,16 @@ void BuildSetupDb(const fs::path& file, float base_score) {
 void BuildExaminee(const fs::path& folder) {
   // The typing exercise's result: 180 characters typed correctly.
   WriteText(folder / "engl000.log", "180,200\r\n");
-  // The operation tasks: report.txt done, budget.xls missing.
+  // The Windows operation: report.txt done.
   WriteText(folder / "report.txt", "年度报告\r\n");
+  WriteOfficeDocuments(folder);
 }
 
 void InstallPrograms(const fs::path& build, const fs::path& program) {
   const std::vector<fs::path> files = {
       build / "app" / "pingfen",
       build / "tools" / "graders" / "checkfile-grader",
+      build / "tools" / "office-grader" / "pingfen-office-grader",
   };
   for (const auto& f : files) {
     Check(fs::exists(f), "not built: " + f.string());

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Whole-process benchmark of pingfen-office-grader: grading a 100-page text
+# document and a 10,000-cell workbook with a realistic check list, against
+# the floor measured in the same run: `unzip -p` extracting the same parts
+# of the same files. Prints both and the ratio (target: at most 2x).
+# The documents are the test fixtures grown with python3's zipfile (the
+# parts are what python-docx and openpyxl wrote, repeated).
+#   bench/office_grader.sh [BUILD_FOLDER]     (RUNS=N for hyperfine's runs)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+[ -n "${KEEP:-}" ] && trap - EXIT && echo "work folder $work"
+cmake --build "$build" --target pingfen-office-grader >/dev/null
+grader=$build/tools/office-grader/pingfen-office-grader
+
+python3 - "$work" <<'PY'
+import re, sys, zipfile
+work = sys.argv[1]
+
+def grow(source, target, change):
+    with zipfile.ZipFile(source) as src, zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED) as out:
+        for item in src.infolist():
+            data = src.read(item.filename)
+            out.writestr(item.filename, change(item.filename, data))
+
+# 100 pages: about 30 paragraphs of 60 characters a page, the body's own
+# formatted paragraphs repeated.
+def document(name, data):
+    if name != "word/document.xml":
+        return data
+    text = data.decode()
+    body = re.search(r"<w:body>(.*?)<w:tbl>", text, re.S).group(1)
+    paragraphs = re.findall(r"<w:p>.*?</w:p>|<w:p .*?</w:p>", body, re.S)
+    filler = "".join(paragraphs[1:3]).replace("利润创历史新高", "利润创历史新高" * 6)
+    grown = body + filler * 1500
+    return text.replace(body, grown, 1).encode()
+
+# 10,000 cells: 1,000 rows of 10 columns, numbers, texts and formulas.
+def workbook(name, data):
+    if name != "xl/worksheets/sheet1.xml":
+        return data
+    text = data.decode()
+    rows = []
+    for r in range(1, 1001):
+        cells = []
+        for c, col in enumerate("ABCDEFGHIJ"):
+            ref = "%s%d" % (col, r)
+            if c == 9:
+                cells.append('<c r="%s"><f>SUM(A%d:I%d)</f><v>%d</v></c>' % (ref, r, r, 45 * r))
+            elif c == 0:
+                cells.append('<c r="%s" t="inlineStr"><is><t>项目%d</t></is></c>' % (ref, r))
+            else:
+                cells.append('<c r="%s"><v>%d</v></c>' % (ref, r * c))
+        rows.append('<row r="%d">%s</row>' % (r, "".join(cells)))
+    return re.sub(r"<sheetData>.*</sheetData>", "<sheetData>%s</sheetData>" % "".join(rows),
+                  text, flags=re.S).encode()
+
+grow("tests/office/report.docx", work + "/long.docx", document)
+grow("tests/office/budget.xlsx", work + "/big.xlsx", workbook)
+PY
+
+cat >"$work/doc.checks" <<'CHECKS'
+paragraph 1 text 年度工作报告
+text 年度工作报告 bold
+text 年度工作报告 font 黑体
+text 年度工作报告 size 16
+paragraph 1 align center
+paragraph 1 style "Heading 1"
+text 稳步增长 italic
+paragraph 2 indent-first 2ch
+paragraph 2 line-spacing 1.5
+contains 下一年度的计划如下
+page size A4
+page margin-top 2.5cm
+header 公司内部资料
+footer 机密文件
+table 1 rows 3
+picture
+CHECKS
+cat >"$work/xls.checks" <<'CHECKS'
+sheet 1 name 预算
+cell A500 value 项目500
+cell B1000 value 1000
+cell J1000 formula =SUM(A1000:I1000)
+cell J2 formula =sum($A$2:$I$2)
+range B1:B1000 sorted B ascending
+merged A1:C1
+column A width 20
+chart column A2:B6
+CHECKS
+
+doc_parts="_rels/.rels word/document.xml word/_rels/document.xml.rels word/styles.xml"
+doc_parts+=" $(unzip -Z1 "$work/long.docx" | grep -E '^word/(header|footer)[0-9]*\.xml$' | tr '\n' ' ')"
+xls_parts="_rels/.rels xl/workbook.xml xl/_rels/workbook.xml.rels xl/styles.xml"
+xls_parts+=" $(unzip -Z1 "$work/big.xlsx" | grep -E '^xl/(sharedStrings\.xml|worksheets/.*\.xml|worksheets/_rels/.*|drawings/.*\.xml|drawings/_rels/.*|charts/.*\.xml)$' | tr '\n' ' ')"
+ls -l "$work/long.docx" "$work/big.xlsx" | awk '{print $5, $9}'
+
+hyperfine --warmup 3 --runs "${RUNS:-30}" -N -i --export-json "$work/result.json" \
+  -n "unzip -p, the document's parts (floor)" "unzip -p $work/long.docx $doc_parts" \
+  -n "pingfen-office-grader, 100-page document" "$grader --try $work/long.docx @$work/doc.checks" \
+  -n "unzip -p, the workbook's parts (floor)" "unzip -p $work/big.xlsx $xls_parts" \
+  -n "pingfen-office-grader, 10,000-cell workbook" "$grader --try $work/big.xlsx @$work/xls.checks"
+
+# The grader must also have passed the checks it was timed on.
+"$grader" --try "$work/long.docx" "@$work/doc.checks" | tail -1
+"$grader" --try "$work/big.xlsx" "@$work/xls.checks" | tail -1
+
+python3 - "$work/result.json" <<'PY'
+import json, sys
+results = json.load(open(sys.argv[1]))["results"]
+mean = [r["mean"] * 1000 for r in results]
+for floor, grader, what in ((0, 1, "100-page document"), (2, 3, "10,000-cell workbook")):
+    print("%-22s grader %7.2f ms, unzip -p floor %7.2f ms, ratio %.2fx (target <= 2x)"
+          % (what, mean[grader], mean[floor], mean[grader] / mean[floor]))
+PY

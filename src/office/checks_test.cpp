@@ -1,0 +1,60 @@
+#include "office/checks.h"
+
+#include <gtest/gtest.h>
+
+namespace pingfen::office {
+namespace {
+
+TEST(ChecksTest, ReadsWeightsFilesQuotesAndSeparators) {
+  auto parsed = ParseChecks(
+      "office 1\n# a comment\nfile report.docx\n2 text \"年度 报告\" bold\r\n"
+      "paragraph 1 align center; file sub\\budget.xlsx; 0.5 cell B7 formula “=SUM(B2:B6)”\n"
+      "text \"say \\\"hi\\\"\" italic");
+  ASSERT_TRUE(std::holds_alternative<CheckList>(parsed)) << std::get<NotationError>(parsed).message;
+  const auto& checks = std::get<CheckList>(parsed).checks;
+  ASSERT_EQ(checks.size(), 4u);
+  EXPECT_EQ(checks[0].weight, 2);
+  EXPECT_EQ(checks[0].file, "report.docx");
+  EXPECT_EQ(checks[0].words, (std::vector<std::string>{"text", "年度 报告", "bold"}));
+  EXPECT_EQ(checks[1].weight, 1);
+  EXPECT_EQ(checks[2].file, "sub\\budget.xlsx");
+  EXPECT_EQ(checks[2].weight, 0.5);
+  EXPECT_EQ(checks[2].words.back(), "=SUM(B2:B6)");
+  EXPECT_EQ(checks[3].words[1], "say \"hi\"");
+}
+
+TEST(ChecksTest, RefusesWhatItCannotRead) {
+  struct Case {
+    const char* text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"", "没有任何检查项"},
+      {"# only a comment", "没有任何检查项"},
+      {"exists", "没有指定文件"},
+      {"file a.docx\ntext \"open bold", "引号没有配对"},
+      {"file a.docx\ntext “open bold", "引号没有配对"},
+      {"file a.docx\nfly away", "无法识别的检查项"},
+      {"file a.docx\npage", "无法识别的检查项"},
+      {"file a.docx\nPAGE margin-top", "无法识别的检查项"},
+      {"file a.docx\ntext x bold maybe", "无法识别的检查项"},
+      {"file a.docx\nparagraph 1 indent-first 2", "长度要带单位"},
+      {"file a.docx\ntext x color red", "RRGGBB"},
+      {"file a.docx\ncell Z0 value 1", "无法识别的检查项"},
+      {"file a.docx\nslide 0 title x", "无法识别的检查项"},
+      {"office 2\nfile a.docx\nexists", "不支持这个版本"},
+      {"file a.docx\noffice 1\nexists", "版本行只能写在最前面"},
+      {"file ../a.docx\nexists", "文件名不正确"},
+      {"file /etc/passwd\nexists", "文件名不正确"},
+      {"file a.docx\n-1 exists", "分值不正确"},
+  };
+  for (const auto& c : cases) {
+    auto parsed = ParseChecks(c.text);
+    ASSERT_TRUE(std::holds_alternative<NotationError>(parsed)) << c.text;
+    EXPECT_NE(std::get<NotationError>(parsed).message.find(c.says), std::string::npos)
+        << c.text << ": " << std::get<NotationError>(parsed).message;
+  }
+}
+
+}  // namespace
+}  // namespace pingfen::office

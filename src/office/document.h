@@ -1,0 +1,108 @@
+// What the checks look at, read from either OOXML or ODF: one model per kind
+// of document. Lengths are in points; a value the file leaves unset (and no
+// style or default sets) stays empty.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pingfen::office {
+
+enum class Kind { kUnknown, kText, kSpreadsheet, kPresentation };
+
+struct RunFormat {
+  std::vector<std::string> fonts;  // every font the text names (Latin, East Asian, ...)
+  std::optional<double> size_pt;
+  std::optional<bool> bold, italic, underline;
+  std::optional<std::string> color;  // "RRGGBB", upper case
+};
+
+struct ParagraphFormat {
+  std::optional<std::string> align;  // left, center, right, justify
+  std::optional<double> indent_left_pt, indent_right_pt;
+  std::optional<double> first_line_pt;     // negative: hanging
+  std::optional<double> first_line_chars;  // when the file states characters
+  std::optional<double> line_multiple;     // 1.5 = one and a half lines
+  std::optional<double> line_pt;           // exact or at-least spacing
+  std::optional<double> before_pt, after_pt;
+};
+
+struct Run {
+  std::string text;
+  RunFormat format;
+};
+
+struct Paragraph {
+  std::vector<Run> runs;
+  std::string text;
+  std::string style;  // the style's display name ("" = none)
+  ParagraphFormat format;
+  double font_size_pt = 0;  // the paragraph's own text size, for "ch" lengths
+  bool in_table = false;
+};
+
+struct Table {
+  std::vector<std::vector<std::string>> rows;  // cell texts
+  int columns = 0;
+};
+
+struct PageSetup {
+  std::optional<double> width_pt, height_pt;
+  std::optional<double> top_pt, bottom_pt, left_pt, right_pt;
+  std::optional<bool> landscape;
+};
+
+struct TextDocument {
+  std::vector<Paragraph> paragraphs;  // body order, table paragraphs included
+  std::vector<Table> tables;
+  std::string header, footer;  // all header / footer texts, one line each
+  PageSetup page;
+  int pictures = 0;
+};
+
+struct Cell {
+  std::string text;  // the shown value as stored (number text for numbers)
+  std::optional<double> number;
+  std::string formula;  // "" = none; Excel spelling, "=" first
+  std::string format;   // number format code ("General" when none)
+};
+
+struct CellRange {
+  int first_row = 0, first_column = 0, last_row = 0, last_column = 0;  // 0-based
+  bool operator==(const CellRange&) const = default;
+};
+
+struct Chart {
+  std::string type;                 // column, bar, line, pie, area, scatter, doughnut, radar, ...
+  std::vector<std::string> ranges;  // "Sheet!A1:B5", as referenced
+};
+
+struct Sheet {
+  std::string name;
+  std::map<std::pair<int, int>, Cell> cells;  // (row, column), 0-based
+  std::vector<CellRange> merged;
+  std::map<int, double> column_widths;  // column -> width in characters
+  std::vector<Chart> charts;
+  const Cell* Find(int row, int column) const;
+};
+
+struct Workbook {
+  std::vector<Sheet> sheets;
+};
+
+struct Slide {
+  std::string title;
+  std::vector<std::string> texts;  // every paragraph of every shape, title included
+  std::string layout;              // title, title-content, two-content, title-only, blank, ...
+  int pictures = 0;
+  std::string transition;  // "" = none; fade, push, wipe, split, ...
+};
+
+struct Presentation {
+  std::vector<Slide> slides;
+};
+
+}  // namespace pingfen::office

@@ -1,0 +1,368 @@
+// Word documents (WordprocessingML): body paragraphs with their effective
+// formats (document defaults, then the paragraph style and its bases, the
+// character style, the direct formatting), tables, the page of the last
+// section, headers, footers and pictures.
+#include <algorithm>
+#include <set>
+
+#include "office/readers.h"
+#include "office/values.h"
+#include "office/xml_names.h"
+#include "textnum/textnum.h"
+
+namespace pingfen::office {
+namespace {
+
+constexpr double kTwipsPerPoint = 20;
+
+std::optional<bool> Toggle(pugi::xml_node node) {
+  if (!node) return std::nullopt;
+  const std::string value = textnum::ToLowerAscii(AttrText(node, "val"));
+  return !(value == "0" || value == "false" || value == "off" || value == "none");
+}
+
+void Overlay(RunFormat& base, const RunFormat& top) {
+  if (!top.fonts.empty()) base.fonts = top.fonts;
+  if (top.size_pt) base.size_pt = top.size_pt;
+  if (top.bold) base.bold = top.bold;
+  if (top.italic) base.italic = top.italic;
+  if (top.underline) base.underline = top.underline;
+  if (top.color) base.color = top.color;
+}
+
+void Overlay(ParagraphFormat& base, const ParagraphFormat& top) {
+  auto take = [](auto& to, const auto& from) {
+    if (from) to = from;
+  };
+  take(base.align, top.align);
+  take(base.indent_left_pt, top.indent_left_pt);
+  take(base.indent_right_pt, top.indent_right_pt);
+  if (top.first_line_pt) {
+    base.first_line_pt = top.first_line_pt;
+    base.first_line_chars = top.first_line_chars;
+  }
+  take(base.first_line_chars, top.first_line_chars);
+  if (top.line_multiple) {
+    base.line_multiple = top.line_multiple;
+    base.line_pt.reset();
+  }
+  if (top.line_pt) {
+    base.line_pt = top.line_pt;
+    base.line_multiple.reset();
+  }
+  take(base.before_pt, top.before_pt);
+  take(base.after_pt, top.after_pt);
+}
+
+std::optional<double> Twips(pugi::xml_node node, const char* name) {
+  auto text = OptionalAttr(node, name);
+  if (!text) return std::nullopt;
+  auto number = Number(*text);
+  if (!number) return std::nullopt;
+  return *number / kTwipsPerPoint;
+}
+
+RunFormat ReadRunFormat(pugi::xml_node rpr) {
+  RunFormat format;
+  if (!rpr) return format;
+  if (pugi::xml_node fonts = Child(rpr, "rFonts")) {
+    for (const char* which : {"eastAsia", "ascii", "hAnsi", "cs"}) {
+      const std::string font = AttrText(fonts, which);
+      if (!font.empty()) format.fonts.push_back(font);
+    }
+  }
+  if (pugi::xml_node size = Child(rpr, "sz")) {
+    if (auto half = Number(AttrText(size, "val"))) format.size_pt = *half / 2;
+  }
+  format.bold = Toggle(Child(rpr, "b"));
+  format.italic = Toggle(Child(rpr, "i"));
+  format.underline = Toggle(Child(rpr, "u"));
+  if (pugi::xml_node color = Child(rpr, "color")) {
+    const std::string value = AttrText(color, "val");
+    format.color = textnum::EqualsNoCase(value, "auto") ? std::string("000000")
+                                                        : ColorHex(value).value_or(value);
+  }
+  return format;
+}
+
+ParagraphFormat ReadParagraphFormat(pugi::xml_node ppr) {
+  ParagraphFormat format;
+  if (!ppr) return format;
+  if (pugi::xml_node jc = Child(ppr, "jc")) {
+    const std::string value = AttrText(jc, "val");
+    if (value == "left" || value == "start") format.align = "left";
+    if (value == "center") format.align = "center";
+    if (value == "right" || value == "end") format.align = "right";
+    if (value == "both" || value == "distribute") format.align = "justify";
+  }
+  if (pugi::xml_node ind = Child(ppr, "ind")) {
+    format.indent_left_pt = Twips(ind, "left");
+    if (!format.indent_left_pt) format.indent_left_pt = Twips(ind, "start");
+    format.indent_right_pt = Twips(ind, "right");
+    if (!format.indent_right_pt) format.indent_right_pt = Twips(ind, "end");
+    if (auto first = Twips(ind, "firstLine")) format.first_line_pt = first;
+    if (auto hanging = Twips(ind, "hanging")) format.first_line_pt = -*hanging;
+    if (auto chars = Number(AttrText(ind, "firstLineChars"))) {
+      format.first_line_chars = *chars / 100;
+      if (!format.first_line_pt) format.first_line_pt = 0;
+    }
+    if (auto chars = Number(AttrText(ind, "hangingChars"))) {
+      format.first_line_chars = -*chars / 100;
+      if (!format.first_line_pt) format.first_line_pt = 0;
+    }
+  }
+  if (pugi::xml_node spacing = Child(ppr, "spacing")) {
+    format.before_pt = Twips(spacing, "before");
+    format.after_pt = Twips(spacing, "after");
+    if (auto lines = Number(AttrText(spacing, "beforeLines"))) format.before_pt = *lines / 100 * 12;
+    if (auto lines = Number(AttrText(spacing, "afterLines"))) format.after_pt = *lines / 100 * 12;
+    if (auto line = Number(AttrText(spacing, "line"))) {
+      const std::string rule = AttrText(spacing, "lineRule");
+      if (rule.empty() || rule == "auto") {
+        format.line_multiple = *line / 240;
+      } else {
+        format.line_pt = *line / kTwipsPerPoint;
+      }
+    }
+  }
+  return format;
+}
+
+struct Style {
+  std::string name;
+  std::string based_on;
+  RunFormat run;
+  ParagraphFormat paragraph;
+};
+
+struct Styles {
+  std::map<std::string, Style> by_id;
+  RunFormat default_run;
+  ParagraphFormat default_paragraph;
+  std::string default_paragraph_style;
+
+  // The style's formats with its bases under it (a cycle stops the walk).
+  void Resolve(const std::string& id, RunFormat& run, ParagraphFormat* paragraph) const {
+    std::vector<const Style*> chain;
+    std::set<std::string> seen;
+    for (std::string at = id; !at.empty() && seen.insert(at).second;) {
+      auto it = by_id.find(at);
+      if (it == by_id.end()) break;
+      chain.push_back(&it->second);
+      at = it->second.based_on;
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      Overlay(run, (*it)->run);
+      if (paragraph) Overlay(*paragraph, (*it)->paragraph);
+    }
+  }
+  std::string Name(const std::string& id) const {
+    auto it = by_id.find(id);
+    return it == by_id.end() ? id : it->second.name;
+  }
+};
+
+Styles ReadStyles(Package& package, const std::string& part) {
+  Styles styles;
+  pugi::xml_document doc;
+  Problem problem;
+  if (part.empty() || !package.ReadXml(part, doc, &problem)) return styles;
+  pugi::xml_node root = doc.document_element();
+  if (pugi::xml_node defaults = Child(root, "docDefaults")) {
+    styles.default_run = ReadRunFormat(Child(Child(defaults, "rPrDefault"), "rPr"));
+    styles.default_paragraph = ReadParagraphFormat(Child(Child(defaults, "pPrDefault"), "pPr"));
+  }
+  for (pugi::xml_node node = root.first_child(); node; node = node.next_sibling()) {
+    if (!Is(node, "style")) continue;
+    Style style;
+    const std::string id = AttrText(node, "styleId");
+    style.name = AttrText(Child(node, "name"), "val");
+    if (style.name.empty()) style.name = id;
+    style.based_on = AttrText(Child(node, "basedOn"), "val");
+    style.run = ReadRunFormat(Child(node, "rPr"));
+    style.paragraph = ReadParagraphFormat(Child(node, "pPr"));
+    const std::string is_default = AttrText(node, "default");
+    if (AttrText(node, "type") == "paragraph" && (is_default == "1" || is_default == "true")) {
+      styles.default_paragraph_style = id;
+    }
+    styles.by_id[id] = std::move(style);
+  }
+  return styles;
+}
+
+// Texts of every paragraph below `node`, one line each.
+std::string PlainText(pugi::xml_node node) {
+  std::string text;
+  ForEachElement(node, [&](pugi::xml_node element) {
+    if (Is(element, "t")) text += element.text().get();
+    if (Is(element, "tab")) text += '\t';
+    if (Is(element, "p")) {
+      if (!text.empty() && text.back() != '\n') text += '\n';
+    }
+  });
+  return text;
+}
+
+class BodyReader {
+ public:
+  BodyReader(const Styles& styles, TextDocument& out, ExpansionBudget& budget)
+      : styles_(styles), out_(out), budget_(budget) {}
+
+  void Walk(pugi::xml_node node, bool in_table) {
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+      if (child.type() != pugi::node_element) continue;
+      if (Is(child, "p")) {
+        Paragraph(child, in_table);
+      } else if (Is(child, "tbl")) {
+        Table(child);
+      } else if (!Is(child, "sectPr")) {
+        Walk(child, in_table);  // content controls, inserted text, ...
+      }
+    }
+  }
+
+ private:
+  void Paragraph(pugi::xml_node p, bool in_table) {
+    office::Paragraph paragraph;
+    paragraph.in_table = in_table;
+    pugi::xml_node ppr = Child(p, "pPr");
+    std::string style_id = AttrText(Child(ppr, "pStyle"), "val");
+    if (style_id.empty()) style_id = styles_.default_paragraph_style;
+    paragraph.style = style_id.empty() ? "" : styles_.Name(style_id);
+    RunFormat paragraph_run = styles_.default_run;
+    paragraph.format = styles_.default_paragraph;
+    styles_.Resolve(style_id, paragraph_run, &paragraph.format);
+    Overlay(paragraph.format, ReadParagraphFormat(ppr));
+    paragraph.font_size_pt = paragraph_run.size_pt.value_or(10.5);
+    Runs(p, paragraph_run, paragraph);
+    for (const Run& run : paragraph.runs) paragraph.text += run.text;
+    out_.paragraphs.push_back(std::move(paragraph));
+  }
+
+  void Runs(pugi::xml_node node, const RunFormat& paragraph_run, office::Paragraph& paragraph) {
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+      if (child.type() != pugi::node_element || Is(child, "pPr")) continue;
+      if (Is(child, "r")) {
+        Run run;
+        run.format = paragraph_run;
+        pugi::xml_node rpr = Child(child, "rPr");
+        styles_.Resolve(AttrText(Child(rpr, "rStyle"), "val"), run.format, nullptr);
+        Overlay(run.format, ReadRunFormat(rpr));
+        for (pugi::xml_node part = child.first_child(); part; part = part.next_sibling()) {
+          if (Is(part, "t")) run.text += part.text().get();
+          if (Is(part, "tab")) run.text += '\t';
+          if (Is(part, "br") || Is(part, "cr")) run.text += '\n';
+          if (Is(part, "drawing") || Is(part, "pict")) Pictures(part);
+        }
+        paragraph.runs.push_back(std::move(run));
+      } else if (!Is(child, "p") && !Is(child, "txbxContent") && !Is(child, "del")) {
+        Runs(child, paragraph_run, paragraph);  // hyperlinks, fields, insertions
+      }
+    }
+  }
+
+  void Pictures(pugi::xml_node node) {
+    ForEachElement(node, [&](pugi::xml_node element) {
+      if (Is(element, "blip") || Is(element, "imagedata")) ++out_.pictures;
+    });
+  }
+
+  void Table(pugi::xml_node tbl) {
+    const std::size_t index = out_.tables.size();
+    out_.tables.emplace_back();
+    int grid = 0;
+    for (pugi::xml_node col = Child(Child(tbl, "tblGrid"), "gridCol"); col;
+         col = col.next_sibling()) {
+      if (Is(col, "gridCol")) ++grid;
+    }
+    int widest = 0;
+    std::vector<std::vector<std::string>> rows;
+    for (pugi::xml_node tr = tbl.first_child(); tr; tr = tr.next_sibling()) {
+      if (!Is(tr, "tr")) continue;
+      std::vector<std::string> row;
+      int columns = 0;
+      for (pugi::xml_node tc = tr.first_child(); tc; tc = tc.next_sibling()) {
+        if (!Is(tc, "tc")) continue;
+        const std::size_t first = out_.paragraphs.size();
+        Walk(tc, true);
+        std::string text;
+        for (std::size_t i = first; i < out_.paragraphs.size(); ++i) {
+          if (i > first) text += '\n';
+          text += out_.paragraphs[i].text;
+        }
+        const int span =
+            std::clamp(Attr(Child(Child(tc, "tcPr"), "gridSpan"), "val").as_int(1), 1, 64);
+        for (int s = 0; s < span && budget_.Spend(kCellCost + (s == 0 ? text.size() : 0)); ++s) {
+          row.push_back(s == 0 ? text : "");
+        }
+        columns += span;
+      }
+      widest = std::max(widest, columns);
+      rows.push_back(std::move(row));
+    }
+    out_.tables[index].rows = std::move(rows);
+    out_.tables[index].columns = grid > 0 ? grid : widest;
+  }
+
+  const Styles& styles_;
+  TextDocument& out_;
+  ExpansionBudget& budget_;
+};
+
+void ReadPage(pugi::xml_node sect, PageSetup& page) {
+  if (pugi::xml_node size = Child(sect, "pgSz")) {
+    page.width_pt = Twips(size, "w");
+    page.height_pt = Twips(size, "h");
+    const std::string orient = AttrText(size, "orient");
+    if (orient == "landscape") {
+      page.landscape = true;
+    } else if (page.width_pt && page.height_pt) {
+      page.landscape = *page.width_pt > *page.height_pt;
+    }
+  }
+  if (pugi::xml_node margins = Child(sect, "pgMar")) {
+    page.top_pt = Twips(margins, "top");
+    page.bottom_pt = Twips(margins, "bottom");
+    page.left_pt = Twips(margins, "left");
+    page.right_pt = Twips(margins, "right");
+  }
+}
+
+}  // namespace
+
+Problem ReadDocx(Package& package, const std::string& main_part, const pugi::xml_document& main,
+                 TextDocument& out) {
+  Problem problem = Problem::kNone;
+  const auto rels = ReadRelationships(package, main_part, &problem);
+  if (problem != Problem::kNone) return problem;
+  const Styles styles = ReadStyles(package, RelationshipOfType(rels, "styles"));
+  pugi::xml_node body = Child(main.document_element(), "body");
+  ExpansionBudget budget(package.limits().max_total_bytes);
+  BodyReader reader(styles, out, budget);
+  reader.Walk(body, false);
+  if (budget.exhausted()) return Problem::kTooLarge;
+  // The body's last section property sets the page (earlier sections sit in
+  // paragraph properties; the page of the document's end is what is asked).
+  pugi::xml_node sect = Child(body, "sectPr");
+  if (!sect) {
+    ForEachElement(body, [&](pugi::xml_node n) {
+      if (Is(n, "sectPr")) sect = n;
+    });
+  }
+  ReadPage(sect, out.page);
+  for (const auto& [id, rel] : rels) {
+    const bool header = rel.type.ends_with("/header");
+    const bool footer = rel.type.ends_with("/footer");
+    if (!header && !footer) continue;
+    pugi::xml_document part;
+    if (!package.ReadXml(rel.target, part, &problem)) {
+      if (problem == Problem::kNoPart) continue;
+      return problem;
+    }
+    std::string text = PlainText(part.document_element());
+    (header ? out.header : out.footer) += text + "\n";
+  }
+  return Problem::kNone;
+}
+
+}  // namespace pingfen::office

@@ -1,0 +1,39 @@
+// Grades a check list against the examinee's documents: each check passes
+// or fails with one Chinese note; the score is the share times the passed
+// weight over the total weight. A document that cannot be read fails every
+// check on it with one note of its own.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "office/checks.h"
+#include "office/reader.h"
+
+namespace pingfen::office {
+
+struct Verdict {
+  const Check* check = nullptr;
+  bool passed = false;
+  std::string note;  // why it failed ("" when passed)
+};
+
+struct GradeResult {
+  double score = 0;
+  std::vector<Verdict> verdicts;
+  std::vector<std::string> notes;  // each failed check's note, each file problem once
+};
+
+// `open` reads the document a check names (a file name relative to the
+// examinee folder); it is asked once per file.
+using DocumentOpener = std::function<LoadedDocument(const std::string& file)>;
+
+GradeResult GradeChecks(const CheckList& list, const DocumentOpener& open, double share);
+
+// The note for a document that cannot be checked ("" for Problem::kNone).
+std::string ProblemNote(const std::string& file, Problem problem, Kind expected);
+// The kind a file name's extension promises (kUnknown for others).
+Kind ExpectedKind(const std::string& file);
+
+}  // namespace pingfen::office

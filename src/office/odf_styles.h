@@ -1,0 +1,52 @@
+// ODF styles of one document (styles.xml and content.xml together): text
+// and paragraph formats through the parent chain and the family's default
+// style, number formats as format codes, column widths, page layouts.
+#pragma once
+
+#include <map>
+#include <pugixml.hpp>
+#include <string>
+
+#include "office/document.h"
+
+namespace pingfen::office {
+
+class OdfStyles {
+ public:
+  // Adds the styles of one part's root (office:document-styles or
+  // office:document-content); `automatic` parts hide nothing from users.
+  void Load(pugi::xml_node root);
+
+  // The effective formats of a style of `family` ("paragraph", "text").
+  RunFormat Run(const std::string& family, const std::string& name) const;
+  ParagraphFormat Paragraph(const std::string& name) const;
+  // The name users see for a paragraph style: an automatic style shows its
+  // parent's.
+  std::string DisplayName(const std::string& family, const std::string& name) const;
+  // The format code of a cell style's data style ("General" when none).
+  std::string CellFormat(const std::string& cell_style) const;
+  // A column style's width in points.
+  std::optional<double> ColumnWidth(const std::string& name) const;
+  // The drawing-page style's transition effect ("" for none).
+  std::string PageTransition(const std::string& name) const;
+  // The page of the first master page (or of the named one).
+  PageSetup Page() const;
+
+ private:
+  struct Style {
+    std::string parent, display, data_style;
+    bool automatic = false;
+    pugi::xml_node node;
+  };
+  const Style* Find(const std::string& family, const std::string& name) const;
+  RunFormat TextProperties(pugi::xml_node style) const;
+
+  std::map<std::string, Style> styles_;             // family + "/" + name
+  std::map<std::string, pugi::xml_node> defaults_;  // family -> default style
+  std::map<std::string, std::string> fonts_;        // font face -> family
+  std::map<std::string, std::string> data_styles_;  // name -> format code
+  std::map<std::string, pugi::xml_node> page_layouts_;
+  std::string first_master_layout_;
+};
+
+}  // namespace pingfen::office

@@ -1,0 +1,74 @@
+// ODF presentations: pages in show order with their title (the frame of
+// class "title"), texts, pictures, layout (from the placeholder frames) and
+// transition (from the page's drawing-page style).
+#include "office/odf_styles.h"
+#include "office/readers.h"
+#include "office/slide_layout.h"
+#include "office/xml_names.h"
+
+namespace pingfen::office {
+namespace {
+
+void AppendText(pugi::xml_node node, std::string& text) {
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_pcdata) {
+      text += child.value();
+    } else if (Is(child, "s")) {
+      text += ' ';
+    } else if (Is(child, "line-break")) {
+      text += '\n';
+    } else {
+      AppendText(child, text);
+    }
+  }
+}
+
+void Shapes(pugi::xml_node node, Slide& slide, LayoutPlaceholders& placeholders) {
+  for (pugi::xml_node shape = node.first_child(); shape; shape = shape.next_sibling()) {
+    if (shape.type() != pugi::node_element || Is(shape, "notes")) continue;
+    if (Is(shape, "g")) {
+      Shapes(shape, slide, placeholders);
+      continue;
+    }
+    const std::string kind = AttrText(shape, "class");
+    placeholders.Add(kind);
+    std::string all;
+    ForEachElement(shape, [&](pugi::xml_node element) {
+      if (Is(element, "image") && !AttrText(element, "href").empty()) ++slide.pictures;
+      if (Is(element, "p") || Is(element, "h")) {
+        std::string text;
+        AppendText(element, text);
+        if (!text.empty()) slide.texts.push_back(text);
+        all += (all.empty() ? "" : "\n") + text;
+      }
+    });
+    if (kind == "title" && slide.title.empty()) slide.title = all;
+  }
+}
+
+}  // namespace
+
+Problem ReadOdp(Package& package, const pugi::xml_document& content, Presentation& out) {
+  OdfStyles styles;
+  pugi::xml_document styles_doc;
+  Problem problem;
+  if (package.ReadXml("styles.xml", styles_doc, &problem)) {
+    styles.Load(styles_doc.document_element());
+  } else if (problem != Problem::kNoPart) {
+    return problem;
+  }
+  styles.Load(content.document_element());
+  pugi::xml_node body = Child(Child(content.document_element(), "body"), "presentation");
+  for (pugi::xml_node page = body.first_child(); page; page = page.next_sibling()) {
+    if (!Is(page, "page")) continue;
+    Slide slide;
+    LayoutPlaceholders placeholders;
+    Shapes(page, slide, placeholders);
+    slide.layout = placeholders.Layout();
+    slide.transition = styles.PageTransition(AttrText(page, "style-name"));
+    out.slides.push_back(std::move(slide));
+  }
+  return Problem::kNone;
+}
+
+}  // namespace pingfen::office

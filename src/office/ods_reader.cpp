@@ -1,0 +1,222 @@
+// ODF spreadsheets: tables with their cells (repeats expanded only where a
+// cell holds something), formulas in Excel spelling, number formats, merged
+// ranges, column widths and embedded charts.
+#include <algorithm>
+
+#include "office/formula.h"
+#include "office/odf_styles.h"
+#include "office/readers.h"
+#include "office/values.h"
+#include "office/xml_names.h"
+#include "textnum/textnum.h"
+
+namespace pingfen::office {
+namespace {
+
+constexpr int kMaxRows = 1048576;
+constexpr int kMaxColumns = 16384;
+// Points per character of column width (the default font's digit width).
+constexpr double kPointsPerCharacter = 5.25;
+
+void AppendText(pugi::xml_node node, std::string& text, ExpansionBudget& budget) {
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_pcdata) {
+      text += child.value();
+    } else if (Is(child, "s")) {
+      const int count = std::clamp(Attr(child, "c").as_int(1), 1, 1000);
+      if (!budget.Spend(static_cast<std::uint64_t>(count))) return;
+      text += std::string(static_cast<std::size_t>(count), ' ');
+    } else if (!Is(child, "annotation")) {
+      AppendText(child, text, budget);
+    }
+  }
+}
+
+std::string CellText(pugi::xml_node cell, ExpansionBudget& budget) {
+  std::string text;
+  for (pugi::xml_node p = cell.first_child(); p; p = p.next_sibling()) {
+    if (!Is(p, "p")) continue;
+    if (!text.empty()) text += '\n';
+    AppendText(p, text, budget);
+  }
+  return text;
+}
+
+template <typename Visit>
+void ForChildren(pugi::xml_node node, const char* item, const std::vector<const char*>& groups,
+                 Visit&& visit) {
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (Is(child, item)) {
+      visit(child);
+      continue;
+    }
+    for (const char* group : groups) {
+      if (Is(child, group)) ForChildren(child, item, groups, visit);
+    }
+  }
+}
+
+// The charts of the frames on a table: "Object 1/content.xml" and its kind.
+Problem ReadCharts(Package& package, pugi::xml_node table, Sheet& sheet) {
+  Problem problem = Problem::kNone;
+  ForEachElement(table, [&](pugi::xml_node object) {
+    if (problem != Problem::kNone || !Is(object, "object")) return;
+    std::string href = AttrText(object, "href");
+    if (href.rfind("./", 0) == 0) href.erase(0, 2);
+    if (href.empty() || href.find("..") != std::string::npos) return;
+    pugi::xml_document doc;
+    Problem part_problem;
+    if (!package.ReadXml(href + "/content.xml", doc, &part_problem)) {
+      if (part_problem != Problem::kNoPart) problem = part_problem;
+      return;
+    }
+    pugi::xml_node chart_node = Descendant(doc.document_element(), "chart");
+    if (!chart_node) return;
+    Chart chart;
+    std::string kind = AttrText(chart_node, "class");
+    if (kind.rfind("chart:", 0) == 0) kind.erase(0, 6);
+    pugi::xml_node plot = Child(chart_node, "plot-area");
+    if (kind == "bar") {
+      // chart:vertical="true" on the plot area's style turns columns into bars.
+      bool horizontal = false;
+      const std::string style = AttrText(plot, "style-name");
+      ForEachElement(doc.document_element(), [&](pugi::xml_node s) {
+        if (Is(s, "style") && AttrText(s, "name") == style &&
+            Attr(Child(s, "chart-properties"), "vertical").as_bool()) {
+          horizontal = true;
+        }
+      });
+      kind = horizontal ? "bar" : "column";
+    }
+    if (kind == "circle") kind = "pie";
+    if (kind == "ring") kind = "doughnut";
+    if (kind == "filled-radar") kind = "radar";
+    chart.type = kind;
+    std::string ranges = AttrText(plot, "cell-range-address");
+    if (ranges.empty()) ranges = AttrText(object, "notify-on-update-of-ranges");
+    std::size_t start = 0;
+    while (start < ranges.size()) {
+      std::size_t end = ranges.find(' ', start);
+      if (end == std::string::npos) end = ranges.size();
+      // "Sheet1.$A$1:.$B$5" -> "Sheet1!A1:B5" through the formula converter.
+      if (end > start) {
+        chart.ranges.push_back(
+            OdfFormulaToExcel("[" + ranges.substr(start, end - start) + "]").substr(1));
+      }
+      start = end + 1;
+    }
+    sheet.charts.push_back(std::move(chart));
+  });
+  return problem;
+}
+
+Problem ReadTable(Package& package, const OdfStyles& styles, pugi::xml_node table, Sheet& sheet,
+                  ExpansionBudget& budget) {
+  sheet.name = AttrText(table, "name");
+  std::vector<std::string> column_cell_styles;
+  int column = 0;
+  ForChildren(table, "table-column",
+              {"table-columns", "table-header-columns", "table-column-group"},
+              [&](pugi::xml_node col) {
+                const int repeat =
+                    std::clamp(Attr(col, "number-columns-repeated").as_int(1), 1, kMaxColumns);
+                auto width = styles.ColumnWidth(AttrText(col, "style-name"));
+                const std::string cell_style = AttrText(col, "default-cell-style-name");
+                if (!width && cell_style.empty()) {
+                  column = std::min(kMaxColumns, column + repeat);
+                  return;
+                }
+                for (int i = 0; i < repeat && column < kMaxColumns; ++i, ++column) {
+                  if (width) sheet.column_widths[column] = *width / kPointsPerCharacter;
+                  if (column_cell_styles.size() <= static_cast<std::size_t>(column)) {
+                    column_cell_styles.resize(static_cast<std::size_t>(column) + 1);
+                  }
+                  column_cell_styles[static_cast<std::size_t>(column)] = cell_style;
+                }
+              });
+  int row = 0;
+  bool too_large = false;
+  ForChildren(
+      table, "table-row", {"table-rows", "table-header-rows", "table-row-group"},
+      [&](pugi::xml_node row_node) {
+        const int row_repeat =
+            std::clamp(Attr(row_node, "number-rows-repeated").as_int(1), 1, kMaxRows);
+        bool filled = false;
+        for (int r = 0; r < row_repeat && row < kMaxRows && !too_large; ++r, ++row) {
+          int col = 0;
+          filled = false;
+          for (pugi::xml_node c = row_node.first_child(); c && !too_large; c = c.next_sibling()) {
+            const bool covered = Is(c, "covered-table-cell");
+            if (!Is(c, "table-cell") && !covered) continue;
+            const int repeat =
+                std::clamp(Attr(c, "number-columns-repeated").as_int(1), 1, kMaxColumns);
+            const std::string type = AttrText(c, "value-type");
+            const std::string formula = AttrText(c, "formula");
+            const std::string text = CellText(c, budget);
+            const bool content = !covered && (!type.empty() || !formula.empty() || !text.empty());
+            if (!content) {
+              col = std::min(kMaxColumns, col + repeat);
+              continue;
+            }
+            filled = true;
+            for (int i = 0; i < repeat && col < kMaxColumns; ++i, ++col) {
+              if (!budget.Spend(kCellCost + text.size() + formula.size())) {
+                too_large = true;
+                break;
+              }
+              Cell cell;
+              cell.text = text;
+              if (type == "float" || type == "percentage" || type == "currency") {
+                cell.number = Number(AttrText(c, "value"));
+                if (cell.number) cell.text = AttrText(c, "value");
+              }
+              if (!formula.empty()) cell.formula = OdfFormulaToExcel(formula);
+              std::string style = AttrText(c, "style-name");
+              if (style.empty() && static_cast<std::size_t>(col) < column_cell_styles.size()) {
+                style = column_cell_styles[static_cast<std::size_t>(col)];
+              }
+              cell.format = styles.CellFormat(style);
+              const int rows_spanned = Attr(c, "number-rows-spanned").as_int(1);
+              const int cols_spanned = Attr(c, "number-columns-spanned").as_int(1);
+              if (rows_spanned > 1 || cols_spanned > 1) {
+                sheet.merged.push_back({row, col, std::min(kMaxRows, row + rows_spanned) - 1,
+                                        std::min(kMaxColumns, col + cols_spanned) - 1});
+              }
+              sheet.cells[{row, col}] = std::move(cell);
+            }
+          }
+          if (!filled) {  // empty repeated rows: skip the rest at once
+            row = std::min(kMaxRows, row + row_repeat - r) - 1;
+            r = row_repeat;
+          }
+        }
+      });
+  if (too_large || budget.exhausted()) return Problem::kTooLarge;
+  return ReadCharts(package, table, sheet);
+}
+
+}  // namespace
+
+Problem ReadOds(Package& package, const pugi::xml_document& content, Workbook& out) {
+  OdfStyles styles;
+  pugi::xml_document styles_doc;
+  Problem problem;
+  if (package.ReadXml("styles.xml", styles_doc, &problem)) {
+    styles.Load(styles_doc.document_element());
+  } else if (problem != Problem::kNoPart) {
+    return problem;
+  }
+  styles.Load(content.document_element());
+  pugi::xml_node body = Child(Child(content.document_element(), "body"), "spreadsheet");
+  ExpansionBudget budget(package.limits().max_total_bytes);
+  for (pugi::xml_node table = body.first_child(); table; table = table.next_sibling()) {
+    if (!Is(table, "table")) continue;
+    Sheet sheet;
+    problem = ReadTable(package, styles, table, sheet, budget);
+    if (problem != Problem::kNone) return problem;
+    out.sheets.push_back(std::move(sheet));
+  }
+  return Problem::kNone;
+}
+
+}  // namespace pingfen::office

@@ -1,0 +1,287 @@
+#include "office/package.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+namespace pingfen::office {
+namespace {
+
+constexpr char kOleMagic[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+
+bool StartsWith(const std::string& text, const char* prefix, std::size_t size) {
+  return text.size() >= size && std::memcmp(text.data(), prefix, size) == 0;
+}
+
+// The stream name as an OLE directory entry spells it (UTF-16LE).
+std::string Utf16Le(const char* ascii) {
+  std::string out;
+  for (; *ascii; ++ascii) {
+    out += *ascii;
+    out += '\0';
+  }
+  return out;
+}
+
+// parse_doctype keeps a declaration as a node so that it can be refused;
+// pugixml never expands entities beyond the predefined and numeric ones.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_doctype;
+
+}  // namespace
+
+struct Package::Archive {
+  zip_t* zip = nullptr;
+  std::string bytes;  // kept alive for a zip opened from memory
+  ~Archive() {
+    if (zip) zip_discard(zip);
+  }
+};
+
+Package::Package(std::unique_ptr<Archive> archive, const Limits& limits)
+    : archive_(std::move(archive)), limits_(limits) {}
+
+Package::~Package() = default;
+
+Problem ClassifyNonPackage(const std::string& head) {
+  if (!StartsWith(head, kOleMagic, 8)) return Problem::kNotPackage;
+  return head.find(Utf16Le("EncryptedPackage")) != std::string::npos ? Problem::kEncrypted
+                                                                     : Problem::kLegacy;
+}
+
+namespace {
+
+// Opens a zip from a source and checks the entry count.
+std::unique_ptr<zip_t, int (*)(zip_t*)> OpenZip(zip_source_t* source, const Limits& limits,
+                                                Problem* problem) {
+  std::unique_ptr<zip_t, int (*)(zip_t*)> none(nullptr, zip_close);
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_t* zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  zip_error_fini(&error);
+  if (!zip) {
+    zip_source_free(source);
+    *problem = Problem::kDamaged;
+    return none;
+  }
+  const zip_int64_t entries = zip_get_num_entries(zip, 0);
+  if (entries < 0 || static_cast<std::uint64_t>(entries) > limits.max_entries) {
+    zip_discard(zip);
+    *problem = Problem::kTooManyEntries;
+    return none;
+  }
+  return {zip, [](zip_t* z) {
+            zip_discard(z);
+            return 0;
+          }};
+}
+
+}  // namespace
+
+std::unique_ptr<Package> Package::OpenBytes(std::string bytes, const Limits& limits,
+                                            Problem* problem) {
+  *problem = Problem::kNone;
+  if (!StartsWith(bytes, "PK", 2)) {
+    *problem = ClassifyNonPackage(bytes);
+    return nullptr;
+  }
+  auto archive = std::make_unique<Archive>();
+  archive->bytes = std::move(bytes);
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source =
+      zip_source_buffer_create(archive->bytes.data(), archive->bytes.size(), 0, &error);
+  zip_error_fini(&error);
+  if (!source) {
+    *problem = Problem::kUnreadable;
+    return nullptr;
+  }
+  auto zip = OpenZip(source, limits, problem);
+  if (!zip) return nullptr;
+  archive->zip = zip.release();
+  return std::unique_ptr<Package>(new Package(std::move(archive), limits));
+}
+
+std::unique_ptr<Package> Package::OpenFile(const std::string& path, const Limits& limits,
+                                           Problem* problem) {
+  *problem = Problem::kNone;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *problem = Problem::kMissing;
+    return nullptr;
+  }
+  std::string head(8, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  if (!StartsWith(head, "PK", 2)) {
+    // Not a package: what it is decides the note. An OLE file's directory
+    // may lie anywhere in it; read it within the budget.
+    std::vector<char> buffer(1 << 16);
+    while (
+        head.size() <= limits.max_total_bytes &&
+        (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0)) {
+      head.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
+    }
+    *problem = ClassifyNonPackage(head);
+    return nullptr;
+  }
+  in.close();
+  // A package is read where it lies: only the parts the checks ask for are
+  // ever unpacked, never its pictures.
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_file_create(path.c_str(), 0, -1, &error);
+  zip_error_fini(&error);
+  if (!source) {
+    *problem = Problem::kUnreadable;
+    return nullptr;
+  }
+  auto zip = OpenZip(source, limits, problem);
+  if (!zip) return nullptr;
+  auto archive = std::make_unique<Archive>();
+  archive->zip = zip.release();
+  return std::unique_ptr<Package>(new Package(std::move(archive), limits));
+}
+
+bool Package::Has(const std::string& name) const {
+  const std::string key = !name.empty() && name[0] == '/' ? name.substr(1) : name;
+  return zip_name_locate(archive_->zip, key.c_str(), ZIP_FL_NOCASE) >= 0;
+}
+
+zip_file_t* Package::OpenPart(const std::string& name, std::uint64_t* declared,
+                              std::uint64_t* budget, Problem* problem) {
+  const std::string key = !name.empty() && name[0] == '/' ? name.substr(1) : name;
+  const zip_int64_t index = zip_name_locate(archive_->zip, key.c_str(), ZIP_FL_NOCASE);
+  if (index < 0) {
+    *problem = Problem::kNoPart;
+    return nullptr;
+  }
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat_index(archive_->zip, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
+      !(stat.valid & ZIP_STAT_SIZE)) {
+    *problem = Problem::kDamaged;
+    return nullptr;
+  }
+  if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
+    *problem = Problem::kEncrypted;
+    return nullptr;
+  }
+  // The declared size may lie: the limits hold for the bytes that come out
+  // (the readers below never take more than it, and libzip checks the rest).
+  *budget = std::min(limits_.max_part_bytes, limits_.max_total_bytes - unpacked_);
+  *declared = stat.size;
+  if (stat.size > *budget) {
+    *problem = Problem::kTooLarge;
+    return nullptr;
+  }
+  zip_file_t* file = zip_fopen_index(archive_->zip, static_cast<zip_uint64_t>(index), 0);
+  if (!file) *problem = Problem::kDamaged;
+  return file;
+}
+
+// Reads exactly `size` bytes of the part into `out`, and checks that the
+// part ends there: a part that says less than it holds is damaged.
+Problem Package::ReadExactly(zip_file_t* file, char* out, std::uint64_t size) {
+  std::uint64_t done = 0;
+  while (done < size) {
+    const zip_int64_t got = zip_fread(file, out + done, size - done);
+    if (got <= 0) return Problem::kDamaged;
+    done += static_cast<std::uint64_t>(got);
+  }
+  char extra;
+  const zip_int64_t more = zip_fread(file, &extra, 1);
+  if (more != 0) return Problem::kDamaged;
+  unpacked_ += size;
+  return Problem::kNone;
+}
+
+std::optional<std::string> Package::Read(const std::string& name, Problem* problem) {
+  std::uint64_t declared = 0, budget = 0;
+  zip_file_t* file = OpenPart(name, &declared, &budget, problem);
+  if (!file) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(declared), '\0');
+  *problem = ReadExactly(file, bytes.data(), declared);
+  zip_fclose(file);
+  if (*problem != Problem::kNone) return std::nullopt;
+  return bytes;
+}
+
+bool Package::ReadXml(const std::string& name, pugi::xml_document& document, Problem* problem) {
+  std::uint64_t declared = 0, budget = 0;
+  zip_file_t* file = OpenPart(name, &declared, &budget, problem);
+  if (!file) return false;
+  // Unpacked straight into memory the document takes over: parsed in place,
+  // a part is held once, not twice.
+  void* buffer = pugi::get_memory_allocation_function()(static_cast<std::size_t>(declared) + 1);
+  if (!buffer) {
+    zip_fclose(file);
+    *problem = Problem::kTooLarge;
+    return false;
+  }
+  *problem = ReadExactly(file, static_cast<char*>(buffer), declared);
+  zip_fclose(file);
+  if (*problem != Problem::kNone) {
+    pugi::get_memory_deallocation_function()(buffer);
+    return false;
+  }
+  const pugi::xml_parse_result result = document.load_buffer_inplace_own(
+      buffer, static_cast<std::size_t>(declared), kParseOptions, pugi::encoding_auto);
+  *problem = result ? CheckParsed(document, limits_.max_xml_depth) : Problem::kBadXml;
+  return *problem == Problem::kNone;
+}
+
+Problem ParseXml(const std::string& bytes, int max_depth, pugi::xml_document& document) {
+  const pugi::xml_parse_result result =
+      document.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
+  return result ? CheckParsed(document, max_depth) : Problem::kBadXml;
+}
+
+Problem CheckParsed(const pugi::xml_document& document, int max_depth) {
+  for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
+    if (node.type() == pugi::node_doctype) return Problem::kDtd;
+  }
+  // Depth, walked without recursion: the readers recurse only below it.
+  int depth = 0;
+  pugi::xml_node node = document.first_child();
+  while (node) {
+    if (node.first_child()) {
+      node = node.first_child();
+      if (++depth > max_depth) return Problem::kTooDeep;
+      continue;
+    }
+    while (node && !node.next_sibling()) {
+      node = node.parent();
+      --depth;
+      if (node == document) return Problem::kNone;
+    }
+    if (node) node = node.next_sibling();
+  }
+  return Problem::kNone;
+}
+
+std::string ResolvePart(const std::string& source, const std::string& target) {
+  if (!target.empty() && target[0] == '/') return target.substr(1);
+  std::vector<std::string> parts;
+  const std::size_t slash = source.rfind('/');
+  std::string path = (slash == std::string::npos ? "" : source.substr(0, slash + 1)) + target;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string part = path.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string out;
+  for (const auto& part : parts) out += (out.empty() ? "" : "/") + part;
+  return out;
+}
+
+}  // namespace pingfen::office

@@ -1,0 +1,92 @@
+// A document file as a bounded archive of parts (OOXML and ODF are both zip
+// packages), and its XML parts parsed under the same bounds.
+//
+// Nothing here trusts the file: the entry count, each part's size and the
+// bytes unpacked in total are limited (a zip bomb stops at the limit, not at
+// the end of memory); XML with a document type declaration is refused before
+// any entity could be declared; nesting deeper than the limit is refused.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <pugixml.hpp>
+#include <string>
+
+struct zip_file;
+
+namespace pingfen::office {
+
+struct Limits {
+  std::uint64_t max_entries = 10000;
+  std::uint64_t max_part_bytes = 64ull << 20;
+  std::uint64_t max_total_bytes = 256ull << 20;
+  int max_xml_depth = 256;
+};
+
+enum class Problem {
+  kNone,
+  kMissing,         // no such file
+  kUnreadable,      // the file cannot be read
+  kNotPackage,      // not a zip package at all (plain text, a picture, ...)
+  kDamaged,         // a package that does not unpack (truncated, bad CRC)
+  kEncrypted,       // an OLE compound file holding an encrypted package
+  kLegacy,          // an OLE compound file: the binary formats (.doc, .xls, .ppt)
+  kTooLarge,        // over a size limit
+  kTooManyEntries,  // over the entry limit
+  kDtd,             // XML with a document type declaration
+  kTooDeep,         // XML nested deeper than the limit
+  kBadXml,          // XML that does not parse
+  kNoPart,          // a part the format requires is missing
+};
+
+class Package {
+ public:
+  ~Package();
+  Package(const Package&) = delete;
+  Package& operator=(const Package&) = delete;
+
+  // Opens a file, or bytes in memory; nullptr with the problem on failure.
+  static std::unique_ptr<Package> OpenFile(const std::string& path, const Limits& limits,
+                                           Problem* problem);
+  static std::unique_ptr<Package> OpenBytes(std::string bytes, const Limits& limits,
+                                            Problem* problem);
+
+  bool Has(const std::string& name) const;
+  // The part's bytes (names compared without regard to letter case, a
+  // leading "/" ignored); nullopt with the problem when it is missing or
+  // over a limit.
+  std::optional<std::string> Read(const std::string& name, Problem* problem);
+  // The part parsed; false with the problem.
+  bool ReadXml(const std::string& name, pugi::xml_document& document, Problem* problem);
+
+  const Limits& limits() const { return limits_; }
+
+ private:
+  struct Archive;
+  Package(std::unique_ptr<Archive> archive, const Limits& limits);
+  zip_file* OpenPart(const std::string& name, std::uint64_t* declared, std::uint64_t* budget,
+                     Problem* problem);
+  Problem ReadExactly(zip_file* file, char* out, std::uint64_t size);
+  std::unique_ptr<Archive> archive_;
+  Limits limits_;
+  std::uint64_t unpacked_ = 0;
+};
+
+// Parses XML bytes under the limits: a declared document type or nesting
+// beyond `max_depth` is refused.
+Problem ParseXml(const std::string& bytes, int max_depth, pugi::xml_document& document);
+// The same checks on a document already parsed.
+Problem CheckParsed(const pugi::xml_document& document, int max_depth);
+
+// What the first bytes of a file say it is, for files that are no package:
+// an OLE compound file is encrypted when it holds an "EncryptedPackage"
+// stream, otherwise a binary office document.
+Problem ClassifyNonPackage(const std::string& head);
+
+// A package part name resolved against the folder of `source` ("word/" for
+// "word/document.xml"): "../media/a.png" from "ppt/slides/x.xml" gives
+// "ppt/media/a.png"; an absolute target drops its "/".
+std::string ResolvePart(const std::string& source, const std::string& target);
+
+}  // namespace pingfen::office

@@ -1,0 +1,118 @@
+// PowerPoint presentations (PresentationML): slides in show order with their
+// title, texts, pictures, layout and transition.
+#include "office/readers.h"
+#include "office/slide_layout.h"
+#include "office/xml_names.h"
+
+namespace pingfen::office {
+namespace {
+
+std::string ParagraphsOf(pugi::xml_node body, std::vector<std::string>& texts) {
+  std::string all;
+  for (pugi::xml_node p = body.first_child(); p; p = p.next_sibling()) {
+    if (!Is(p, "p")) continue;
+    std::string text;
+    ForEachElement(p, [&](pugi::xml_node element) {
+      if (Is(element, "t")) text += element.text().get();
+      if (Is(element, "br")) text += '\n';
+    });
+    if (!text.empty()) texts.push_back(text);
+    all += (all.empty() ? "" : "\n") + text;
+  }
+  return all;
+}
+
+std::string PlaceholderType(pugi::xml_node shape) {
+  pugi::xml_node nv = shape.first_child();  // nvSpPr / nvPicPr / ...
+  pugi::xml_node ph = Child(Child(nv, "nvPr"), "ph");
+  if (!ph) return "";
+  const std::string type = AttrText(ph, "type");
+  return type.empty() ? "body" : type;  // a placeholder without type is a body
+}
+
+void Shapes(pugi::xml_node tree, Slide& slide, LayoutPlaceholders& placeholders) {
+  for (pugi::xml_node shape = tree.first_child(); shape; shape = shape.next_sibling()) {
+    if (Is(shape, "grpSp")) {
+      Shapes(shape, slide, placeholders);
+      continue;
+    }
+    const std::string ph = PlaceholderType(shape);
+    placeholders.Add(ph);
+    if (Is(shape, "pic")) ++slide.pictures;
+    if (pugi::xml_node body = Child(shape, "txBody")) {
+      const std::string text = ParagraphsOf(body, slide.texts);
+      if ((ph == "title" || ph == "ctrTitle") && slide.title.empty()) slide.title = text;
+    }
+  }
+}
+
+// The transition's effect: the first child of p:transition, looked for also
+// inside mc:AlternateContent (PowerPoint 2010 effects come that way).
+std::string Transition(pugi::xml_node sld) {
+  pugi::xml_node transition = Child(sld, "transition");
+  if (!transition) {
+    for (pugi::xml_node alt = Child(sld, "AlternateContent"); alt && !transition;
+         alt = alt.next_sibling()) {
+      if (!Is(alt, "AlternateContent")) continue;
+      for (pugi::xml_node branch = alt.first_child(); branch && !transition;
+           branch = branch.next_sibling()) {
+        transition = Child(branch, "transition");
+      }
+    }
+  }
+  if (!transition) return "";
+  for (pugi::xml_node effect = transition.first_child(); effect; effect = effect.next_sibling()) {
+    if (effect.type() == pugi::node_element && !Is(effect, "sndAc") && !Is(effect, "extLst")) {
+      return CanonicalTransition(LocalName(effect.name()));
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+Problem ReadPptx(Package& package, const std::string& main_part, const pugi::xml_document& main,
+                 Presentation& out) {
+  Problem problem;
+  const auto rels = ReadRelationships(package, main_part, &problem);
+  if (problem != Problem::kNone) return problem;
+  pugi::xml_node list = Child(main.document_element(), "sldIdLst");
+  for (pugi::xml_node id = list.first_child(); id; id = id.next_sibling()) {
+    if (!Is(id, "sldId")) continue;
+    auto rel = rels.find(RelationshipId(id));
+    if (rel == rels.end() || rel->second.external) continue;
+    pugi::xml_document doc;
+    if (!package.ReadXml(rel->second.target, doc, &problem)) {
+      if (problem == Problem::kNoPart) continue;
+      return problem;
+    }
+    Slide slide;
+    LayoutPlaceholders placeholders;
+    pugi::xml_node sld = doc.document_element();
+    Shapes(Child(Child(sld, "cSld"), "spTree"), slide, placeholders);
+    slide.transition = Transition(sld);
+    const auto slide_rels = ReadRelationships(package, rel->second.target, &problem);
+    if (problem != Problem::kNone) return problem;
+    pugi::xml_document layout;
+    const std::string layout_part = RelationshipOfType(slide_rels, "slideLayout");
+    if (!layout_part.empty() && package.ReadXml(layout_part, layout, &problem)) {
+      // The layout's type where it is unambiguous; otherwise its placeholders
+      // say it (LibreOffice writes its title slide as "tx").
+      slide.layout = CanonicalLayout(AttrText(layout.document_element(), "type"));
+      if (!IsPlainLayout(slide.layout)) {
+        LayoutPlaceholders layout_placeholders;
+        Slide ignored;
+        Shapes(Child(Child(layout.document_element(), "cSld"), "spTree"), ignored,
+               layout_placeholders);
+        slide.layout = layout_placeholders.Layout();
+      }
+    } else if (problem != Problem::kNone && problem != Problem::kNoPart) {
+      return problem;
+    }
+    if (slide.layout.empty()) slide.layout = placeholders.Layout();
+    out.slides.push_back(std::move(slide));
+  }
+  return Problem::kNone;
+}
+
+}  // namespace pingfen::office

@@ -1,0 +1,29 @@
+// Value texts shared by the readers and the checks: lengths with units,
+// colours, cell references.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "office/document.h"
+
+namespace pingfen::office {
+
+constexpr double kPointsPerCm = 72.0 / 2.54;
+
+// "2.5cm", "10mm", "12pt", "1in", "0.5pc" (ODF lengths) -> points.
+std::optional<double> LengthPoints(std::string_view text);
+// A number at the start of the text ("16", "1.5"); nullopt when none.
+std::optional<double> Number(std::string_view text);
+// "#ff0000", "FF0000" -> "FF0000"; nullopt for anything else.
+std::optional<std::string> ColorHex(std::string_view text);
+// "B12" -> (11, 1); "$B$12" too. nullopt for anything else.
+std::optional<std::pair<int, int>> CellAddress(std::string_view text);
+// "A1:B5" (or one cell) -> the range, corners put in order.
+std::optional<CellRange> RangeAddress(std::string_view text);
+std::string ColumnName(int column);  // 0 -> "A", 26 -> "AA"
+std::string CellName(int row, int column);
+std::string RangeName(const CellRange& range);
+
+}  // namespace pingfen::office

@@ -1,0 +1,258 @@
+// Excel workbooks (SpreadsheetML): sheets in workbook order with their cells
+// (shared strings resolved, shared formulas moved to each cell), number
+// formats, merged ranges, column widths and the charts drawn on them.
+#include <algorithm>
+
+#include "office/formula.h"
+#include "office/readers.h"
+#include "office/values.h"
+#include "office/xml_names.h"
+#include "textnum/textnum.h"
+
+namespace pingfen::office {
+namespace {
+
+const char* BuiltInFormat(int id) {
+  switch (id) {
+    case 0:
+      return "General";
+    case 1:
+      return "0";
+    case 2:
+      return "0.00";
+    case 3:
+      return "#,##0";
+    case 4:
+      return "#,##0.00";
+    case 9:
+      return "0%";
+    case 10:
+      return "0.00%";
+    case 11:
+      return "0.00E+00";
+    case 12:
+      return "# ?/?";
+    case 13:
+      return "# ?\?/??";
+    case 14:
+      return "mm-dd-yy";
+    case 15:
+      return "d-mmm-yy";
+    case 16:
+      return "d-mmm";
+    case 17:
+      return "mmm-yy";
+    case 18:
+      return "h:mm AM/PM";
+    case 19:
+      return "h:mm:ss AM/PM";
+    case 20:
+      return "h:mm";
+    case 21:
+      return "h:mm:ss";
+    case 22:
+      return "m/d/yy h:mm";
+    case 37:
+      return "#,##0 ;(#,##0)";
+    case 38:
+      return "#,##0 ;[Red](#,##0)";
+    case 39:
+      return "#,##0.00;(#,##0.00)";
+    case 40:
+      return "#,##0.00;[Red](#,##0.00)";
+    case 45:
+      return "mm:ss";
+    case 46:
+      return "[h]:mm:ss";
+    case 47:
+      return "mmss.0";
+    case 48:
+      return "##0.0E+0";
+    case 49:
+      return "@";
+    default:
+      return "General";
+  }
+}
+
+std::string InlineText(pugi::xml_node node) {
+  std::string text;
+  ForEachElement(node, [&](pugi::xml_node element) {
+    // Phonetic runs (rPh) are reading aids, not the cell's text.
+    if (Is(element, "t") && !Is(element.parent(), "rPh")) text += element.text().get();
+  });
+  return text;
+}
+
+std::vector<std::string> ReadSharedStrings(Package& package, const std::string& part,
+                                           Problem* problem) {
+  std::vector<std::string> strings;
+  pugi::xml_document doc;
+  *problem = Problem::kNone;
+  if (part.empty()) return strings;
+  if (!package.ReadXml(part, doc, problem)) {
+    if (*problem == Problem::kNoPart) *problem = Problem::kNone;
+    return strings;
+  }
+  for (pugi::xml_node si = doc.document_element().first_child(); si; si = si.next_sibling()) {
+    if (Is(si, "si")) strings.push_back(InlineText(si));
+  }
+  return strings;
+}
+
+// Number format code of every cell style index (cellXfs order).
+std::vector<std::string> ReadCellFormats(Package& package, const std::string& part) {
+  std::vector<std::string> formats;
+  pugi::xml_document doc;
+  Problem problem;
+  if (part.empty() || !package.ReadXml(part, doc, &problem)) return formats;
+  std::map<int, std::string> custom;
+  pugi::xml_node root = doc.document_element();
+  for (pugi::xml_node fmt = Child(Child(root, "numFmts"), "numFmt"); fmt;
+       fmt = fmt.next_sibling()) {
+    if (Is(fmt, "numFmt")) custom[Attr(fmt, "numFmtId").as_int()] = AttrText(fmt, "formatCode");
+  }
+  for (pugi::xml_node xf = Child(Child(root, "cellXfs"), "xf"); xf; xf = xf.next_sibling()) {
+    if (!Is(xf, "xf")) continue;
+    const int id = Attr(xf, "numFmtId").as_int();
+    auto it = custom.find(id);
+    formats.push_back(it != custom.end() ? it->second : BuiltInFormat(id));
+  }
+  return formats;
+}
+
+struct SharedFormula {
+  std::string formula;
+  int row = 0, column = 0;
+};
+
+Problem ReadCharts(Package& package, const std::string& sheet_part, Sheet& sheet) {
+  Problem problem;
+  const auto sheet_rels = ReadRelationships(package, sheet_part, &problem);
+  if (problem != Problem::kNone) return problem;
+  for (const auto& [id, drawing] : sheet_rels) {
+    if (drawing.external || !drawing.type.ends_with("/drawing")) continue;
+    const auto drawing_rels = ReadRelationships(package, drawing.target, &problem);
+    if (problem != Problem::kNone) return problem;
+    for (const auto& [chart_id, chart_rel] : drawing_rels) {
+      if (chart_rel.external || !chart_rel.type.ends_with("/chart")) continue;
+      pugi::xml_document doc;
+      if (!package.ReadXml(chart_rel.target, doc, &problem)) {
+        if (problem == Problem::kNoPart) continue;
+        return problem;
+      }
+      pugi::xml_node plot = Descendant(doc.document_element(), "plotArea");
+      for (pugi::xml_node kind = plot.first_child(); kind; kind = kind.next_sibling()) {
+        const std::string name = LocalName(kind.name());
+        if (!name.ends_with("Chart")) continue;
+        Chart chart;
+        chart.type = name.substr(0, name.size() - 5);
+        if (chart.type == "bar" || chart.type == "bar3D") {
+          chart.type = AttrText(Child(kind, "barDir"), "val") == "bar" ? "bar" : "column";
+        }
+        if (chart.type.ends_with("3D")) chart.type.resize(chart.type.size() - 2);
+        ForEachElement(kind, [&](pugi::xml_node element) {
+          if (Is(element, "f")) chart.ranges.push_back(element.text().get());
+        });
+        sheet.charts.push_back(std::move(chart));
+      }
+    }
+  }
+  return Problem::kNone;
+}
+
+Problem ReadSheet(Package& package, const std::string& part,
+                  const std::vector<std::string>& strings, const std::vector<std::string>& formats,
+                  Sheet& sheet) {
+  pugi::xml_document doc;
+  Problem problem;
+  if (!package.ReadXml(part, doc, &problem)) return problem;
+  pugi::xml_node root = doc.document_element();
+  std::map<std::string, SharedFormula> shared;
+  int next_row = 0;
+  for (pugi::xml_node row = Child(Child(root, "sheetData"), "row"); row; row = row.next_sibling()) {
+    if (!Is(row, "row")) continue;
+    int row_index = Attr(row, "r").as_int(next_row + 1) - 1;
+    if (row_index < 0 || row_index >= 1048576) continue;
+    next_row = row_index + 1;
+    int next_column = 0;
+    for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
+      if (!Is(c, "c")) continue;
+      auto address = CellAddress(AttrText(c, "r"));
+      const int column = address ? address->second : next_column;
+      const int r = address ? address->first : row_index;
+      next_column = column + 1;
+      Cell cell;
+      const std::string type = AttrText(c, "t");
+      const std::string value = Child(c, "v").text().get();
+      if (type == "s") {
+        const long i = static_cast<long>(textnum::LeadingNumber(value));
+        if (i >= 0 && static_cast<std::size_t>(i) < strings.size()) cell.text = strings[i];
+      } else if (type == "inlineStr") {
+        cell.text = InlineText(Child(c, "is"));
+      } else {
+        cell.text = value;
+        if ((type.empty() || type == "n") && !value.empty()) cell.number = Number(value);
+      }
+      if (pugi::xml_node f = Child(c, "f")) {
+        std::string text = f.text().get();
+        const std::string si = AttrText(f, "si");
+        if (AttrText(f, "t") == "shared" && !si.empty()) {
+          auto it = shared.find(si);
+          if (!text.empty() || it == shared.end()) {
+            shared[si] = {text, r, column};
+          } else {
+            text = ShiftFormula(it->second.formula, r - it->second.row, column - it->second.column);
+          }
+        }
+        if (!text.empty()) cell.formula = "=" + text;
+      }
+      const long style = Attr(c, "s").as_int(0);
+      cell.format = style >= 0 && static_cast<std::size_t>(style) < formats.size() ? formats[style]
+                                                                                   : "General";
+      // Cells come in row order: the end is where each one goes.
+      sheet.cells.insert_or_assign(sheet.cells.end(), {r, column}, std::move(cell));
+    }
+  }
+  for (pugi::xml_node merge = Child(Child(root, "mergeCells"), "mergeCell"); merge;
+       merge = merge.next_sibling()) {
+    if (!Is(merge, "mergeCell")) continue;
+    if (auto range = RangeAddress(AttrText(merge, "ref"))) sheet.merged.push_back(*range);
+  }
+  for (pugi::xml_node col = Child(Child(root, "cols"), "col"); col; col = col.next_sibling()) {
+    if (!Is(col, "col")) continue;
+    const int first = std::max(1, Attr(col, "min").as_int(1));
+    const int last = std::min(16384, Attr(col, "max").as_int(first));
+    const double width = Attr(col, "width").as_double(0);
+    for (int i = first; i <= last && i - first < 16384; ++i) sheet.column_widths[i - 1] = width;
+  }
+  return ReadCharts(package, part, sheet);
+}
+
+}  // namespace
+
+Problem ReadXlsx(Package& package, const std::string& main_part, const pugi::xml_document& main,
+                 Workbook& out) {
+  Problem problem;
+  const auto rels = ReadRelationships(package, main_part, &problem);
+  if (problem != Problem::kNone) return problem;
+  const auto strings =
+      ReadSharedStrings(package, RelationshipOfType(rels, "sharedStrings"), &problem);
+  if (problem != Problem::kNone) return problem;
+  const auto formats = ReadCellFormats(package, RelationshipOfType(rels, "styles"));
+  pugi::xml_node sheets = Child(main.document_element(), "sheets");
+  for (pugi::xml_node node = sheets.first_child(); node; node = node.next_sibling()) {
+    if (!Is(node, "sheet")) continue;
+    Sheet sheet;
+    sheet.name = AttrText(node, "name");
+    auto rel = rels.find(RelationshipId(node));
+    if (rel != rels.end() && rel->second.type.ends_with("/worksheet")) {
+      problem = ReadSheet(package, rel->second.target, strings, formats, sheet);
+      if (problem != Problem::kNone) return problem;
+    }
+    out.sheets.push_back(std::move(sheet));
+  }
+  return Problem::kNone;
+}
+
+}  // namespace pingfen::office

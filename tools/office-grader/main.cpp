@@ -1,0 +1,141 @@
+// pingfen-office-grader 'EXAMINEE_FOLDER`CHECKS`SHARE'
+// pingfen-office-grader --try FILE CHECKS
+//
+// As a grader (started by pingfen with the grader command line): reads the
+// documents the check list names in the examinee folder, writes the score
+// (the share times the passed weight over all weight) to "score.dat" and
+// one note per failed check to "Err.dat" in the AnsiCodePage code page.
+// A check list that does not parse scores 0 with one note saying why.
+//
+// --try: for authors. Grades FILE (whatever the check list's "file" lines
+// say) and prints every check with its verdict; CHECKS is the check list
+// text, or @PATH for a file holding it. Exit status 0 when every check
+// passes, 1 when one fails, 2 for a usage error or a check list that does
+// not parse.
+//
+// Settings come from pingfen.ini beside this program and PINGFEN_<KEY>:
+// AnsiCodePage, OfficeMaxEntries, OfficeMaxPartBytes, OfficeMaxUnpackedBytes.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <variant>
+
+#include "grader_io.h"
+#include "office/checks.h"
+#include "office/grade.h"
+#include "platform/find_file.h"
+#include "platform/linux_platform.h"
+#include "runtime/settings.h"
+
+namespace pingfen {
+namespace {
+
+constexpr int kUsageError = 2;
+
+office::Limits LimitsOf(const Settings& settings) {
+  office::Limits limits;
+  auto positive = [&](const char* key, std::uint64_t fallback) {
+    const long value = settings.GetInt(key);
+    return value > 0 ? static_cast<std::uint64_t>(value) : fallback;
+  };
+  limits.max_entries = positive(key::kOfficeMaxEntries, limits.max_entries);
+  limits.max_part_bytes = positive(key::kOfficeMaxPartBytes, limits.max_part_bytes);
+  limits.max_total_bytes = positive(key::kOfficeMaxUnpackedBytes, limits.max_total_bytes);
+  return limits;
+}
+
+std::string NativeName(std::string name) {
+  for (char& c : name) {
+    if (c == '\\') c = '/';
+  }
+  return name;
+}
+
+int Grade(int argc, char** argv, const Platform& platform, const Settings& settings) {
+  auto request = grader::ParseRequest(argc, argv, "pingfen-office-grader");
+  if (!request) return kUsageError;
+  const office::Limits limits = LimitsOf(settings);
+  std::vector<std::string> notes;
+  double score = 0;
+  auto parsed = office::ParseChecks(request->convention);
+  if (auto* error = std::get_if<office::NotationError>(&parsed)) {
+    notes.push_back(error->message);
+  } else {
+    const auto& list = std::get<office::CheckList>(parsed);
+    std::string folder = request->folder;
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    auto open = [&](const std::string& file) {
+      const std::string name = NativeName(file);
+      const std::size_t slash = name.rfind('/');
+      const std::string sub =
+          slash == std::string::npos ? folder : folder + "/" + name.substr(0, slash);
+      auto path =
+          FindFileNoCase(platform, sub, name.substr(slash == std::string::npos ? 0 : slash + 1));
+      if (!path) {
+        office::LoadedDocument missing;
+        missing.problem = office::Problem::kMissing;
+        return missing;
+      }
+      return office::LoadDocumentFile(*path, limits);
+    };
+    const office::GradeResult result = office::GradeChecks(list, open, request->share);
+    score = result.score;
+    notes = result.notes;
+  }
+  const std::string code_page = settings.Get(key::kAnsiCodePage);
+  if (!notes.empty() && !grader::WriteNotes(*request, notes, code_page)) return 1;
+  return grader::WriteScore(*request, score) ? 0 : 1;
+}
+
+int Try(const std::string& file, std::string checks, const Settings& settings) {
+  if (!checks.empty() && checks[0] == '@') {
+    std::ifstream in(checks.substr(1), std::ios::binary);
+    if (!in) {
+      std::cerr << "pingfen-office-grader: cannot read " << checks.substr(1) << "\n";
+      return kUsageError;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    checks = text.str();
+  }
+  auto parsed = office::ParseChecks(checks, file);
+  if (auto* error = std::get_if<office::NotationError>(&parsed)) {
+    std::cout << error->message << "\n";
+    return kUsageError;
+  }
+  const auto& list = std::get<office::CheckList>(parsed);
+  const office::Limits limits = LimitsOf(settings);
+  // The check list's file names stand for FILE; its extension says the kind.
+  auto open = [&](const std::string&) { return office::LoadDocumentFile(file, limits); };
+  office::CheckList tried = list;
+  for (auto& check : tried.checks) check.file = file;
+  const office::GradeResult result = office::GradeChecks(tried, open, 100);
+  bool all = true;
+  for (const auto& verdict : result.verdicts) {
+    all = all && verdict.passed;
+    std::cout << (verdict.passed ? "通过    " : "未通过  ") << verdict.check->source;
+    if (!verdict.passed) std::cout << "  —— " << verdict.note;
+    std::cout << "\n";
+  }
+  std::cout << "得分 " << grader::ScoreText(result.score) << "/100\n";
+  return all ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace pingfen
+
+int main(int argc, char** argv) {
+  using namespace pingfen;
+  LinuxPlatform platform;
+  const Settings settings = Settings::Load(platform);
+  if (argc >= 2 && std::string(argv[1]) == "--try") {
+    if (argc != 4) {
+      std::cerr << "usage: pingfen-office-grader --try FILE CHECKS|@CHECKS_FILE\n";
+      return kUsageError;
+    }
+    return Try(argv[2], argv[3], settings);
+  }
+  return Grade(argc, argv, platform, settings);
+}

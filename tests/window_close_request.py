@@ -33,7 +33,7 @@ from x11_desktop import Desktop  # noqa: E402
 ADMISSION_NO = "2026121500001"
 RESULTS_TITLE = "考生:"
 START_TITLE = "系统评分模块"
-HAND_IN = "clipboard 交卷|21.|14.|35."
+HAND_IN = "clipboard 交卷|21.|16.5|37.5"
 # A request is honoured when the program acts on it within this time, load
 # or not: a user's click gets no second chance.
 HONOUR_SECONDS = 10

@@ -27,7 +27,7 @@ namespace {
 
 // What the sample exam scores when the examinee's answers stand as they are
 // (generated answers would make it 交卷|28.|14.|42.).
-constexpr const char* kSampleHandIn = "交卷|21.|14.|35.";
+constexpr const char* kSampleHandIn = "交卷|21.|16.5|37.5";
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -9,6 +9,7 @@
 
 #include "answers/examinee_paths.h"
 #include "platform/platform.h"
+#include "platform/write_all.h"
 #include "runtime/error.h"
 #include "runtime/run_log.h"
 #include "textnum/textnum.h"
@@ -240,19 +241,9 @@ int ZipExtractor::WriteEntry(void* handle, const Entry& entry, const std::string
       result = kZipTooLarge;
       break;
     }
-    const char* data = buffer;
-    zip_int64_t left = n;
-    while (left > 0) {
-      ssize_t w = ::write(fd, data, static_cast<std::size_t>(left));
-      if (w <= 0) {
-        result = kZipWriteFailed;
-        break;
-      }
-      data += w;
-      left -= w;
-    }
-    if (result != kZipOk) {
+    if (!WriteAll(fd, buffer, static_cast<std::size_t>(n))) {
       last_error_ = "无法写入文件" + target;
+      result = kZipWriteFailed;
       break;
     }
   }

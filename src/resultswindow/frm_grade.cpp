@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "results/window_layout.h"
+#include "resultswindow/qt_text.h"
 #include "resultswindow/question_grid_model.h"
 #include "resultswindow/rich_documents.h"
 #include "resultswindow/score_panel.h"
@@ -31,10 +32,6 @@ namespace pingfen::resultswindow {
 namespace {
 
 using results::WindowLayout;
-
-QString Q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QFont SongTi(double points) {
   QFont font(QString::fromUtf8(kSongTi));

@@ -8,6 +8,7 @@
 #include "answers/message_sink.h"
 #include "engine/operation_grader.h"
 #include "media/demonstration.h"
+#include "resultswindow/qt_text.h"
 #include "resultswindow/window_run.h"
 #include "runcontrol/access_code_prompt.h"
 #include "runcontrol/config_file.h"
@@ -25,10 +26,6 @@
 
 namespace pingfen::resultswindow {
 namespace {
-
-QString Q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The demonstrations' message boxes over the results window, which keeps
 // repainting while the player runs.

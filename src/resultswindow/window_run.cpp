@@ -7,13 +7,13 @@
 #include "answers/message_sink.h"
 #include "dbengine/database.h"
 #include "engine/operation_grader.h"
-#include "dbengine/database.h"
 #include "results/grid_sources.h"
 #include "results/list_query.h"
 #include "results/question_detail.h"
 #include "results/question_export.h"
 #include "results/score_summary.h"
 #include "resultswindow/frm_lilun.h"
+#include "resultswindow/qt_text.h"
 #include "runcontrol/access_code_prompt.h"
 #include "runcontrol/hand_in.h"
 #include "runcontrol/score_texts.h"
@@ -30,8 +30,6 @@ namespace pingfen::resultswindow {
 namespace {
 
 constexpr int kListQueryLogCode = 1113;
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 std::unique_ptr<db::Database> OpenOrNull(const std::string& path, const std::string& connect) {
   try {

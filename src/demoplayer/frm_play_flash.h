@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
+#include <string>
 
 #include "media/demo_file_check.h"
 #include "media/flash_player_model.h"
@@ -42,6 +43,9 @@ class FrmPlayFlash : public QDialog {
   QString QuestionTitle() const { return question_title_; }
   // Replaces the first "%user%" of the question text.
   void setExamineeFolder(const QString& folder) { examinee_folder_ = folder; }
+  // Code page of the question text's \'hh bytes when it names none (the
+  // AnsiCodePage setting).
+  void setTextCodePage(std::string code_page) { text_code_page_ = std::move(code_page); }
 
   // Shows the movie modally and returns when the window closes; returns at
   // once, showing nothing, when there is no movie file.
@@ -87,6 +91,7 @@ class FrmPlayFlash : public QDialog {
   QString play_file_name_;
   QString question_title_;
   QString examinee_folder_;
+  std::string text_code_page_;
   DemoKind kind_ = DemoKind::kInvalid;
   QString page_url_;
 
@@ -127,7 +132,9 @@ class FrmPlayFlash : public QDialog {
 };
 
 // The text the question panel shows: the question's rich text as plain
-// text, its first "%user%" replaced by the examinee folder.
-QString QuestionPanelText(const QString& rich_text, const QString& examinee_folder);
+// text (\'hh bytes in `code_page` when the text names none), its first
+// "%user%" replaced by the examinee folder.
+QString QuestionPanelText(const QString& rich_text, const QString& examinee_folder,
+                          const std::string& code_page);
 
 }  // namespace pingfen

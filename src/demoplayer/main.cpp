@@ -1,5 +1,8 @@
 // pingfen-demo-player MOVIE [--title-file FILE] [--examinee-folder FOLDER]
-//                     [--ruffle FOLDER] [--exit-when-shown]
+//                     [--code-page NAME] [--ruffle FOLDER] [--exit-when-shown]
+// --code-page: the code page of the title's \'hh bytes when the text names
+// none (the module passes its AnsiCodePage setting; default: the setting's
+// default).
 // --exit-when-shown closes the window as soon as the movie shows (exit code
 // 0; 1 when it cannot be played) and prints the milliseconds since main
 // began and the wall clock in milliseconds since 1970 (so that a caller can
@@ -20,6 +23,7 @@
 
 #include "demoplayer/frm_play_flash.h"
 #include "demoplayer/player_environment.h"
+#include "runtime/settings.h"
 
 namespace {
 
@@ -27,6 +31,7 @@ struct Arguments {
   QString movie;
   QString title_file;
   QString examinee_folder;
+  QString code_page;
   QString ruffle;
   bool exit_when_shown = false;
   bool ok = true;
@@ -47,6 +52,8 @@ Arguments Parse(int argc, char** argv) {
       value(args.title_file);
     } else if (arg == "--examinee-folder") {
       value(args.examinee_folder);
+    } else if (arg == "--code-page") {
+      value(args.code_page);
     } else if (arg == "--ruffle") {
       value(args.ruffle);
     } else if (arg == "--exit-when-shown") {
@@ -70,7 +77,7 @@ int main(int argc, char** argv) {
   if (!args.ok) {
     std::fprintf(stderr,
                  "usage: pingfen-demo-player MOVIE [--title-file FILE] [--examinee-folder "
-                 "FOLDER] [--ruffle FOLDER] [--exit-when-shown]\n");
+                 "FOLDER] [--code-page NAME] [--ruffle FOLDER] [--exit-when-shown]\n");
     return 2;
   }
   // No movie, no window (and no browser engine started for nothing).
@@ -89,6 +96,9 @@ int main(int argc, char** argv) {
   window.setPalyFileName(args.movie);
   window.setQuestionTitle(title);
   window.setExamineeFolder(args.examinee_folder);
+  window.setTextCodePage(args.code_page.isEmpty()
+                             ? pingfen::Settings().Get(pingfen::key::kAnsiCodePage)
+                             : args.code_page.toStdString());
   int exit_code = 0;
   if (args.exit_when_shown) {
     QObject::connect(&window, &pingfen::FrmPlayFlash::movieReady, &window, [&] {

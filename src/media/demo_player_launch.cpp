@@ -35,6 +35,7 @@ PlayerRunResult RunDemoPlayer(Platform& platform, DemoMessageSink& sink,
   }
   if (!request.examinee_folder.empty())
     args.insert(args.end(), {"--examinee-folder", request.examinee_folder});
+  if (!request.code_page.empty()) args.insert(args.end(), {"--code-page", request.code_page});
 
   PlayerRunResult result = PlayerRunResult::kClosed;
   const ProcessHandle player = platform.StartProcess(request.player_program, args, false);

@@ -15,6 +15,7 @@ struct DemoPlayerRequest {
   std::string movie;            // native path of the found movie
   std::string title_rtf;        // the question text (rich text or plain)
   std::string examinee_folder;  // replaces the first "%user%" of the text
+  std::string code_page;        // of the text's \'hh bytes: the AnsiCodePage setting
   // A player still open after this long is ended (a hung browser engine
   // must not hold the results window for ever).
   std::chrono::milliseconds limit = std::chrono::minutes(100);
@@ -24,6 +25,7 @@ struct DemoPlayerRequest {
 enum class PlayerRunResult { kClosed, kNotStarted, kEnded };
 
 // pingfen-demo-player MOVIE --title-file FILE --examinee-folder FOLDER
+//                     --code-page NAME
 // The title goes through a temporary file (removed afterwards) rather than
 // the command line, where any user could read it and its length is bounded.
 // Waits in short steps, letting `sink` run the window's message loop.

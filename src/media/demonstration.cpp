@@ -207,6 +207,7 @@ void Demonstrations::Play(int question_no, const std::string& file) {
                                        session_.settings.Get(key::kQuestionBankPassword),
                                        std::to_string(question_no));
   request.examinee_folder = session_.context.ExamineeFolder;
+  request.code_page = session_.settings.Get(key::kAnsiCodePage);
   const long limit_minutes = session_.settings.GetInt(key::kMediaTimeoutMinutes);
   if (limit_minutes > 0) request.limit = std::chrono::minutes(limit_minutes);
 

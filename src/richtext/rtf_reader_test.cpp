@@ -103,6 +103,27 @@ TEST(RichTextRead, TextOfSmallDocuments) {
   for (const TextCase& c : cases) EXPECT_EQ(Read(c.stored), c.expected) << c.name;
 }
 
+// The demonstration player's question panel shows the plain text.
+TEST(RichTextRead, PlainTextOfTheExamsQuestionTexts) {
+  const std::vector<TextCase> cases = {
+      {"plain text", "plain 文本 %user%", u"plain 文本 %user%"_qs},
+      {"the exam's editor",
+       "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
+       "{\\colortbl ;\\red255\\green0\\blue0;}\\viewkind4\\uc1\\pard\\lang2052\\f0\\fs18 "
+       "\\'b4\\'f2\\'bf\\'aa Word\\par \\cf1 second\\tab line\\par\n}",
+       u"打开 Word\nsecond\tline\n"_qs},
+      {"unicode", "{\\rtf1{\\*\\generator Riched20;}\\uc1 a\\u25991?b\\u-28589?c}", u"a文b道c"_qs},
+      {"braces", "{\\rtf1 braces \\{x\\} and \\\\ back}", u"braces {x} and \\ back"_qs},
+      {"picture left out", "{\\rtf1 {\\pict\\wmetafile8 0a0b0c}after}", u"after"_qs},
+      {"truncated", "{\\rtf1 truncated \\'b4", u"truncated \uFFFD"_qs},
+  };
+  for (const TextCase& c : cases) {
+    QTextDocument doc;
+    LoadRichText(c.stored, doc, {});
+    EXPECT_EQ(doc.toPlainText(), c.expected) << c.name;
+  }
+}
+
 TEST(RichTextRead, FallbackCodePageIsTheSetting) {
   RichTextOptions western;
   western.fallback_code_page = "CP1252";

@@ -64,8 +64,7 @@ QByteArray Resource(const char* path) {
 
 QString QuestionPanelText(const QString& rich_text, const QString& examinee_folder,
                           const std::string& code_page) {
-  richtext::RichTextOptions options;
-  options.fallback_code_page = code_page;
+  const richtext::RichTextOptions options(code_page);
   QTextDocument document;
   const std::string stored = rich_text.toStdString();
   richtext::LoadRichText(stored, document, options);

@@ -284,7 +284,8 @@ void FrmLiLun::LoadContent() {
       results::LoadLiLunContent(session_.Grading(), bank_.get(), question_no_);
   if (content.record_no) text1_->setText(Q(*content.record_no));
   if (content.title) {
-    FillDocument(*rtf_face_->document(), *content.title);
+    FillDocument(*rtf_face_->document(), *content.title,
+                 PaneTextOptions(session_.settings.Get(key::kAnsiCodePage)));
     ReplaceFirstUserMarker(*rtf_face_->document(), session_.context.ExamineeFolder);
     rtf_face_->moveCursor(QTextCursor::Start);
   }

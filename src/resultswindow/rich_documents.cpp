@@ -12,8 +12,7 @@
 namespace pingfen::resultswindow {
 
 richtext::RichTextOptions PaneTextOptions(const std::string& fallback_code_page) {
-  richtext::RichTextOptions options;
-  options.fallback_code_page = fallback_code_page;
+  richtext::RichTextOptions options(fallback_code_page);
   options.max_characters = kMaxShownCharacters;
   return options;
 }

@@ -21,6 +21,25 @@ unsigned char* Bytes(std::string& text) { return reinterpret_cast<unsigned char*
 // The library counts in int.
 bool FitsInt(std::string_view text) { return text.size() <= INT_MAX - kNonceBytes - kTagBytes; }
 
+// A context keyed and nonced for sealing or opening, the associated data
+// fed in; null when the library fails.
+CipherContext Start(const Aes256Key& key, const unsigned char* nonce, std::string_view associated,
+                    bool seal) {
+  CipherContext context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+  const int direction = seal ? 1 : 0;
+  int n = 0;
+  if (!context ||
+      EVP_CipherInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr, direction) !=
+          1 ||
+      EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) != 1 ||
+      EVP_CipherInit_ex(context.get(), nullptr, nullptr, key.data(), nonce, direction) != 1 ||
+      (!associated.empty() && EVP_CipherUpdate(context.get(), nullptr, &n, Bytes(associated),
+                                               static_cast<int>(associated.size())) != 1)) {
+    context.reset();
+  }
+  return context;
+}
+
 }  // namespace
 
 Aes256Key Sha256Key(std::string_view material) {
@@ -37,14 +56,9 @@ std::optional<std::string> SealAes256Gcm(const Aes256Key& key, std::string_view 
   unsigned char* cipher_text = nonce + kNonceBytes;
   unsigned char* tag = cipher_text + plain.size();
   if (RAND_bytes(nonce, kNonceBytes) != 1) return std::nullopt;
-  CipherContext context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+  CipherContext context = Start(key, nonce, associated, true);
   int n = 0;
   if (!context ||
-      EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-      EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) != 1 ||
-      EVP_EncryptInit_ex(context.get(), nullptr, nullptr, key.data(), nonce) != 1 ||
-      (!associated.empty() && EVP_EncryptUpdate(context.get(), nullptr, &n, Bytes(associated),
-                                                static_cast<int>(associated.size())) != 1) ||
       EVP_EncryptUpdate(context.get(), cipher_text, &n, Bytes(plain),
                         static_cast<int>(plain.size())) != 1 ||
       EVP_EncryptFinal_ex(context.get(), cipher_text + n, &n) != 1 ||
@@ -64,14 +78,9 @@ std::optional<std::string> OpenAes256Gcm(const Aes256Key& key, std::string_view 
   const unsigned char* cipher_text = nonce + kNonceBytes;
   std::string tag(sealed.substr(kNonceBytes + size));  // the library wants it writable
   std::string plain(size, '\0');
-  CipherContext context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+  CipherContext context = Start(key, nonce, associated, false);
   int n = 0;
   if (!context ||
-      EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-      EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) != 1 ||
-      EVP_DecryptInit_ex(context.get(), nullptr, nullptr, key.data(), nonce) != 1 ||
-      (!associated.empty() && EVP_DecryptUpdate(context.get(), nullptr, &n, Bytes(associated),
-                                                static_cast<int>(associated.size())) != 1) ||
       EVP_DecryptUpdate(context.get(), Bytes(plain), &n, cipher_text, static_cast<int>(size)) !=
           1 ||
       EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kTagBytes, Bytes(tag)) != 1 ||

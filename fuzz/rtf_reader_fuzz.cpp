@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view stored(reinterpret_cast<const char*>(data), size);
-  pingfen::richtext::RichTextOptions options;
+  pingfen::richtext::RichTextOptions options("GB18030");
   options.max_picture_pixels = 4 << 20;  // keeps one input's memory small
   QTextDocument first;
   pingfen::richtext::LoadRichText(stored, first, options);

@@ -18,8 +18,7 @@ bool IsInsideFolder(const Platform& platform, const std::string& root, const std
   auto real_root = platform.ResolvePath(root);
   auto real_path = platform.ResolvePath(path);
   if (!real_root || !real_path) return false;
-  std::string prefix = WithTrailingSeparator(*real_root);
-  return *real_path == prefix.substr(0, prefix.size() - 1) || real_path->starts_with(prefix);
+  return IsFolderOrBelow(*real_root, *real_path);
 }
 
 namespace {

@@ -8,7 +8,9 @@
 #include <cstdio>
 
 #include "answers/examinee_paths.h"
+#include "platform/path_text.h"
 #include "platform/platform.h"
+#include "platform/write_all.h"
 #include "runtime/error.h"
 #include "runtime/run_log.h"
 #include "textnum/textnum.h"
@@ -24,35 +26,6 @@ struct ZipExtractor::Entry {
   bool is_symlink = false;
   std::uint64_t declared_size = 0;
 };
-
-std::optional<std::vector<std::string>> SafeEntryComponents(std::string_view name,
-                                                            std::string* reason) {
-  auto refuse = [&](const char* why) -> std::optional<std::vector<std::string>> {
-    if (reason) *reason = why;
-    return std::nullopt;
-  };
-  std::string path(name);
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  if (path.find('\0') != std::string::npos) return refuse("名称含有空字符");
-  if (!path.empty() && path.front() == '/') return refuse("绝对路径");
-  if (path.size() >= 2 && path[1] == ':' &&
-      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))) {
-    return refuse("带盘符的路径");
-  }
-  std::vector<std::string> components;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    std::string part = path.substr(start, end - start);
-    if (part == "..") return refuse("路径含有..");
-    if (!part.empty() && part != ".") components.push_back(std::move(part));
-    start = end + 1;
-  }
-  return components;
-}
 
 ZipExtractor::ZipExtractor(Platform& platform, RunLog& log, std::string code_page)
     : platform_(platform), log_(log), code_page_(std::move(code_page)) {}
@@ -99,7 +72,7 @@ bool ZipExtractor::ReadEntries(void* handle, std::vector<Entry>& entries) {
       entry.is_symlink = (mode & S_IFMT) == S_IFLNK;
       if ((mode & S_IFMT) == S_IFDIR) entry.is_folder = true;
     }
-    entry.components = SafeEntryComponents(entry.name, &entry.refusal);
+    entry.components = NamesInsideFolder(entry.name, &entry.refusal);
     if (entry.is_symlink) {
       entry.components.reset();
       entry.refusal = "符号链接";
@@ -240,19 +213,9 @@ int ZipExtractor::WriteEntry(void* handle, const Entry& entry, const std::string
       result = kZipTooLarge;
       break;
     }
-    const char* data = buffer;
-    zip_int64_t left = n;
-    while (left > 0) {
-      ssize_t w = ::write(fd, data, static_cast<std::size_t>(left));
-      if (w <= 0) {
-        result = kZipWriteFailed;
-        break;
-      }
-      data += w;
-      left -= w;
-    }
-    if (result != kZipOk) {
+    if (!WriteAll(fd, buffer, static_cast<std::size_t>(n))) {
       last_error_ = "无法写入文件" + target;
+      result = kZipWriteFailed;
       break;
     }
   }

@@ -31,12 +31,6 @@ enum ZipResult : int {
   kZipCorrupt = 4,
 };
 
-// The path components of an archive entry name ('/' or '\' separated,
-// empty and "." components dropped), or nullopt with the reason when the
-// name is absolute, has a drive prefix or contains "..".
-std::optional<std::vector<std::string>> SafeEntryComponents(std::string_view name,
-                                                            std::string* reason = nullptr);
-
 class ZipExtractor {
  public:
   // `code_page`: the ANSI code page that entry names without the UTF-8 flag

@@ -15,43 +15,6 @@ using testing::AnswersTest;
 using testing::HaveCommand;
 using testing::ShellQuote;
 
-struct EntryNameCase {
-  const char* name;
-  bool safe;
-  const char* components;  // joined by "|" when safe
-};
-
-TEST(SafeEntryComponentsTest, RefusesNamesThatLeaveTheDestination) {
-  const EntryNameCase cases[] = {
-      {"a.doc", true, "a.doc"},
-      {"sub/dir/b.txt", true, "sub|dir|b.txt"},
-      {"sub\\win\\c.txt", true, "sub|win|c.txt"},
-      {"./x//y/", true, "x|y"},
-      {"", true, ""},
-      {"../x", false, ""},
-      {"a/../../x", false, ""},
-      {"a\\..\\x", false, ""},
-      {"..", false, ""},
-      {"/tmp/x", false, ""},
-      {"\\tmp\\x", false, ""},
-      {"C:\\Windows\\x", false, ""},
-      {"c:x", false, ""},
-      {"a..b/c..", true, "a..b|c.."},
-  };
-  for (const EntryNameCase& c : cases) {
-    std::string reason;
-    auto components = SafeEntryComponents(c.name, &reason);
-    ASSERT_EQ(components.has_value(), c.safe) << c.name;
-    if (!c.safe) {
-      EXPECT_FALSE(reason.empty()) << c.name;
-      continue;
-    }
-    std::string joined;
-    for (const std::string& part : *components) joined += (joined.empty() ? "" : "|") + part;
-    EXPECT_EQ(joined, c.components) << c.name;
-  }
-}
-
 class ZipExtractorTest : public AnswersTest {
  protected:
   void SetUp() override {

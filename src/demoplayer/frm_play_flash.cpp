@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QUrl>
 #include <QUrlQuery>
@@ -22,7 +23,8 @@
 
 #include "demoplayer/local_file_server.h"
 #include "demoplayer/local_only_interceptor.h"
-#include "media/rtf_plain_text.h"
+#include "richtext/document_edit.h"
+#include "richtext/rich_text.h"
 
 // The page lives in a static library, whose resources must be registered
 // by name; Q_INIT_RESOURCE cannot stand inside a namespace.
@@ -60,9 +62,19 @@ QByteArray Resource(const char* path) {
 
 }  // namespace
 
-QString QuestionPanelText(const QString& rich_text, const QString& examinee_folder) {
-  const std::string plain = RtfPlainText(rich_text.toStdString());
-  return QString::fromStdString(ReplaceFirstUser(plain, examinee_folder.toStdString()));
+QString QuestionPanelText(const QString& rich_text, const QString& examinee_folder,
+                          const std::string& code_page) {
+  const richtext::RichTextOptions options(code_page);
+  QTextDocument document;
+  const std::string stored = rich_text.toStdString();
+  richtext::LoadRichText(stored, document, options);
+  richtext::ReplaceFirst(document, QStringLiteral("%user%"), examinee_folder);
+  QString text = document.toPlainText();
+  // The closing paragraph mark of an RTF text is no line of the panel.
+  if (richtext::IsRtf(stored)) {
+    while (text.endsWith(u'\n') || text.endsWith(u' ')) text.chop(1);
+  }
+  return text;
 }
 
 FrmPlayFlash::FrmPlayFlash(QString ruffle_folder, QWidget* parent)
@@ -183,7 +195,8 @@ void FrmPlayFlash::PlayFlash() {
 
 bool FrmPlayFlash::OpenMovie() {
   if (play_file_name_.isEmpty()) return false;
-  rich_text_box_->setPlainText(QuestionPanelText(question_title_, examinee_folder_));
+  rich_text_box_->setPlainText(
+      QuestionPanelText(question_title_, examinee_folder_, text_code_page_));
 
   const QScreen* screen = QApplication::primaryScreen();
   const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);

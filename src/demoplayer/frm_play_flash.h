@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
+#include <string>
 
 #include "media/demo_file_check.h"
 #include "media/flash_player_model.h"
@@ -44,6 +45,9 @@ class FrmPlayFlash : public QDialog {
   void setExamineeFolder(const QString& folder) { examinee_folder_ = folder; }
   // The largest movie played (a Flash movie also by what it unpacks to).
   void setMaxBytes(std::uint64_t max_bytes) { max_bytes_ = max_bytes; }
+  // Code page of the question text's \'hh bytes when it names none (the
+  // AnsiCodePage setting).
+  void setTextCodePage(std::string code_page) { text_code_page_ = std::move(code_page); }
 
   // Shows the movie modally and returns when the window closes; returns at
   // once, showing nothing, when there is no movie file.
@@ -90,6 +94,7 @@ class FrmPlayFlash : public QDialog {
   QString question_title_;
   QString examinee_folder_;
   std::uint64_t max_bytes_ = kDefaultMaxDemoBytes;
+  std::string text_code_page_;
   DemoKind kind_ = DemoKind::kInvalid;
   QString page_url_;
 
@@ -130,7 +135,9 @@ class FrmPlayFlash : public QDialog {
 };
 
 // The text the question panel shows: the question's rich text as plain
-// text, its first "%user%" replaced by the examinee folder.
-QString QuestionPanelText(const QString& rich_text, const QString& examinee_folder);
+// text (\'hh bytes in `code_page` when the text names none), its first
+// "%user%" replaced by the examinee folder.
+QString QuestionPanelText(const QString& rich_text, const QString& examinee_folder,
+                          const std::string& code_page);
 
 }  // namespace pingfen

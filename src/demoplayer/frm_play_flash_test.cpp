@@ -91,6 +91,7 @@ class PlayerTest : public ::testing::Test {
     window->setPalyFileName(movie);
     window->setQuestionTitle("{\\rtf1\\ansi \\'b4\\'f2\\'bf\\'aa%user%\\par}");
     window->setExamineeFolder("/home/ks/");
+    window->setTextCodePage("GB18030");
     window->OpenMovie();
     return window;
   }
@@ -102,6 +103,16 @@ class PlayerTest : public ::testing::Test {
   }
   QTemporaryDir folder;
 };
+
+TEST(QuestionPanelText, ReadsTheRichTextInTheSettingsCodePage) {
+  const QString title = "{\\rtf1\\ansi \\'b4\\'f2\\'bf\\'aa%user%\\par %user%}";
+  EXPECT_EQ(QuestionPanelText(title, "/home/ks/", "GB18030"), "打开/home/ks/\n%user%");
+  EXPECT_EQ(QuestionPanelText(title, "/home/ks/", "CP1252"), "´ò¿ª/home/ks/\n%user%");
+  // The document's own code page wins.
+  EXPECT_EQ(QuestionPanelText("{\\rtf1\\ansicpg936 \\'b4\\'f2}", "", "CP1252"), "打");
+  EXPECT_EQ(QuestionPanelText("plain %user%", "/x/", "GB18030"), "plain /x/");
+  EXPECT_EQ(QuestionPanelText("plain \n", "", "GB18030"), "plain \n");
+}
 
 TEST_F(PlayerTest, AMissingFileReturnsAtOnceWithoutAWindow) {
   FrmPlayFlash window(PINGFEN_RUFFLE_DIR);
@@ -331,6 +342,8 @@ TEST_F(LocalFileServerTest, NothingElseIsServed) {
                               "/" + token + "/movie/../secret.txt",
                               "/" + token + "/movie/%2e%2e%2fsecret.txt",
                               "/" + token + "/movie/..%2Fsecret.txt",
+                              "/" + token + "/movie/..%5Csecret.txt",
+                              "/" + token + "/movie/17.Swf%00.txt",
                               "/" + token + "/movie/sub/other.Swf",
                               "/" + token + "/movie/link.Swf",
                               "/" + token + "/movie/sub",

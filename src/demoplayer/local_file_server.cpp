@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <memory>
 
+#include "platform/path_text.h"
+
 namespace pingfen {
 namespace {
 
@@ -24,11 +26,6 @@ QByteArray MimeType(const QString& name) {
   if (suffix == "webm") return "video/webm";
   if (suffix == "map" || suffix == "json") return "application/json";
   return "application/octet-stream";
-}
-
-bool IsFlatName(const QString& name) {
-  return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') &&
-         !name.contains('\\') && !name.contains(QChar(0));
 }
 
 void Reply(QTcpSocket* socket, const QByteArray& status, const QByteArray& headers,
@@ -110,7 +107,7 @@ void LocalFileServer::Serve(QTcpSocket* socket) {
   }
   const QStringList parts =
       QUrl::fromPercentEncoding(request_line[1].split('?').first()).split('/', Qt::SkipEmptyParts);
-  if (parts.size() != 3 || parts[0] != token_ || !IsFlatName(parts[2])) {
+  if (parts.size() != 3 || parts[0] != token_ || !IsPlainName(parts[2].toStdString())) {
     Reply(socket, "404 Not Found", "", "");
     return;
   }

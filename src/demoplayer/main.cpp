@@ -1,5 +1,9 @@
 // pingfen-demo-player MOVIE [--title-file FILE] [--examinee-folder FOLDER]
-//                     [--ruffle FOLDER] [--max-bytes N] [--exit-when-shown]
+//                     [--code-page NAME] [--ruffle FOLDER] [--max-bytes N]
+//                     [--exit-when-shown]
+// --code-page: the code page of the title's \'hh bytes when the text names
+// none (the module passes its AnsiCodePage setting; default: the setting's
+// default).
 // --max-bytes: the largest movie it plays (the module's MaxDemoBytes).
 // --exit-when-shown closes the window as soon as the movie shows (exit code
 // 0; 1 when it cannot be played) and prints the milliseconds since main
@@ -21,6 +25,7 @@
 
 #include "demoplayer/frm_play_flash.h"
 #include "demoplayer/player_environment.h"
+#include "runtime/settings.h"
 
 namespace {
 
@@ -28,6 +33,7 @@ struct Arguments {
   QString movie;
   QString title_file;
   QString examinee_folder;
+  QString code_page;
   QString ruffle;
   std::uint64_t max_bytes = 0;
   bool exit_when_shown = false;
@@ -49,6 +55,8 @@ Arguments Parse(int argc, char** argv) {
       value(args.title_file);
     } else if (arg == "--examinee-folder") {
       value(args.examinee_folder);
+    } else if (arg == "--code-page") {
+      value(args.code_page);
     } else if (arg == "--ruffle") {
       value(args.ruffle);
     } else if (arg == "--max-bytes") {
@@ -78,7 +86,7 @@ int main(int argc, char** argv) {
   if (!args.ok) {
     std::fprintf(stderr,
                  "usage: pingfen-demo-player MOVIE [--title-file FILE] [--examinee-folder "
-                 "FOLDER] [--ruffle FOLDER] [--max-bytes N] [--exit-when-shown]\n");
+                 "FOLDER] [--code-page NAME] [--ruffle FOLDER] [--max-bytes N] [--exit-when-shown]\n");
     return 2;
   }
   // No movie, no window (and no browser engine started for nothing).
@@ -98,6 +106,9 @@ int main(int argc, char** argv) {
   window.setQuestionTitle(title);
   window.setExamineeFolder(args.examinee_folder);
   if (args.max_bytes > 0) window.setMaxBytes(args.max_bytes);
+  window.setTextCodePage(args.code_page.isEmpty()
+                             ? pingfen::Settings().Get(pingfen::key::kAnsiCodePage)
+                             : args.code_page.toStdString());
   int exit_code = 0;
   if (args.exit_when_shown) {
     QObject::connect(&window, &pingfen::FrmPlayFlash::movieReady, &window, [&] {

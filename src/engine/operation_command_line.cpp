@@ -1,27 +1,10 @@
 #include "engine/operation_command_line.h"
 
 #include "engine/operation_exchange_files.h"
+#include "platform/path_text.h"
 #include "textnum/textnum.h"
 
 namespace pingfen {
-namespace {
-
-// True for a relative name none of whose steps is "..".
-bool StaysInFolder(std::string_view name) {
-  if (name.empty() || name.front() == '/' || name.front() == '\\') return false;
-  if (name.size() >= 2 && name[1] == ':') return false;  // drive prefix
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    std::size_t end = name.find_first_of("/\\", start);
-    if (end == std::string_view::npos) end = name.size();
-    if (name.substr(start, end - start) == "..") return false;
-    start = end + 1;
-  }
-  return true;
-}
-
-}  // namespace
-
 std::string GraderArgument(std::string_view folder, std::string_view convention, float share) {
   std::string argument(folder);
   argument += kGraderFieldSeparator;
@@ -45,7 +28,8 @@ std::string WindowsOperationArgument(std::string_view folder, std::string_view c
 std::optional<std::string> GraderProgramPath(const Platform& platform,
                                              const std::string& program_folder,
                                              const std::string& program) {
-  if (!StaysInFolder(program)) return std::nullopt;
+  const auto names = NamesInsideFolder(program);
+  if (!names || names->empty()) return std::nullopt;
   const std::string exact = JoinPath(program_folder, program);
   if (platform.FileExists(exact)) return exact;
   const std::size_t slash = exact.find_last_of("/\\");

@@ -33,8 +33,9 @@ std::string WindowsOperationArgument(std::string_view folder, std::string_view c
 
 // The grader program `program` in the program folder. A name that differs
 // from the file only in letter case finds the file, as on Windows. nullopt
-// when the name would leave the program folder (an absolute path or a ".."
-// step) or names no file at all: such a grader cannot be started.
+// when the name would leave the program folder (NamesInsideFolder), names
+// the folder itself or names no file at all: such a grader cannot be
+// started.
 std::optional<std::string> GraderProgramPath(const Platform& platform,
                                              const std::string& program_folder,
                                              const std::string& program);

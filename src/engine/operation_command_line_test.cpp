@@ -39,6 +39,9 @@ TEST_F(GraderProgramPathTest, RefusesNamesThatLeaveTheFolder) {
                            "\\bin\\sh", "C:\\windows\\cmd.exe", "", ".."}) {
     EXPECT_EQ(GraderProgramPath(platform_, folder_, name), std::nullopt) << name;
   }
+  // The system would start the program named up to the NUL byte.
+  EXPECT_EQ(GraderProgramPath(platform_, folder_, std::string("WordPing.exe\0.txt", 16)),
+            std::nullopt);
 }
 
 }  // namespace

@@ -28,6 +28,16 @@ TEST(FieldCipherTest, DecipherKeyRestoresWhatTheEncipherKeyEnciphered) {
   }
 }
 
+TEST(FieldCipherTest, DeciphersValuesStoredByEarlierRuns) {
+  // Stored values (nonce 00 01 .. 0b) as databases already hold them.
+  EXPECT_EQ(
+      FieldDecipher("~AAECAwQFBgcICQoLAObjmisDWxYHP8FCIFCqzOevFlw=", kDecipherKey, kScoreMode),
+      "87.5");
+  EXPECT_EQ(FieldDecipher("~AAECAwQFBgcICQoL3X50j1UpxgIM8M2Johf8eN2xiyIoXMY8lZQopUtHgMi7",
+                          kDecipherKey, kAnswerMode),
+            "对 abc|选择题");
+}
+
 TEST(FieldCipherTest, EqualTextsEncipherDifferently) {
   EXPECT_NE(FieldEncipher("5", kEncipherKey, kScoreMode),
             FieldEncipher("5", kEncipherKey, kScoreMode));

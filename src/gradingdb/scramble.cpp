@@ -7,6 +7,7 @@
 
 #include "runtime/error.h"
 #include "runtime/settings.h"
+#include "textnum/textnum.h"
 
 namespace pingfen::db {
 namespace {
@@ -33,24 +34,6 @@ std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& pos) {
   }
   pos += length;
   return cp;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 bool IsEscape(char32_t cp) { return cp >= kEscapeBase && cp <= kEscapeBase + 0xFFFF; }
@@ -150,7 +133,7 @@ std::string Scrambler::operator()(std::string_view text) const {
     auto scrambled = static_cast<std::uint16_t>(*code ^ key_);
     std::string decoded = impl_->Decode(scrambled);
     if (decoded.empty()) {
-      AppendUtf8(out, kEscapeBase + scrambled);
+      textnum::AppendUtf8(out, kEscapeBase + scrambled);
     } else {
       out += decoded;
     }

@@ -35,29 +35,12 @@ std::vector<std::string> DemoFileNames(std::string_view rec_no) {
   return {base + ".Swf", base + ".mp4", base + ".webm"};
 }
 
-bool IsSafePathComponent(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
-}
-
-std::vector<std::string> SplitRelativeFolder(std::string_view folder) {
-  std::vector<std::string> names;
-  std::size_t start = 0;
-  while (start <= folder.size()) {
-    std::size_t end = folder.find_first_of("/\\", start);
-    if (end == std::string_view::npos) end = folder.size();
-    if (end > start) names.emplace_back(folder.substr(start, end - start));
-    start = end + 1;
-  }
-  return names;
-}
-
 std::optional<std::string> FindPathNoCase(const Platform& platform, const std::string& base,
                                           const std::vector<std::string>& names) {
   std::string path = base;
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string& name = names[i];
-    if (!IsSafePathComponent(name) || !platform.FolderExists(path)) return std::nullopt;
+    if (!IsPlainName(name) || !platform.FolderExists(path)) return std::nullopt;
     std::string exact = path + "/" + name;
     if (platform.FileExists(exact) || platform.FolderExists(exact)) {
       path = std::move(exact);

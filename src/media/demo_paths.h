@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/path_text.h"
+
 namespace pingfen {
 
 class Platform;
@@ -29,15 +31,8 @@ std::string DemoTypeFolder(std::string_view type_name, int subject_no);
 // then recordings made as videos.
 std::vector<std::string> DemoFileNames(std::string_view rec_no);
 
-// True when `name` can be one folder or file name inside the demonstration
-// tree: not empty, not "." or "..", no separator, no NUL.
-bool IsSafePathComponent(std::string_view name);
-
-// Splits a relative folder written with '\' or '/' into its names.
-std::vector<std::string> SplitRelativeFolder(std::string_view folder);
-
 // Follows `names` below the native folder `base`, each name matched exactly
-// first, else without regard to ASCII letter case. Returns the native path
+// first, else without regard to ASCII letter case (each name IsPlainName). Returns the native path
 // of what exists, nullopt when a name is missing or unsafe (nothing outside
 // `base` is ever named). The last name may be a file or a folder.
 std::optional<std::string> FindPathNoCase(const Platform& platform, const std::string& base,

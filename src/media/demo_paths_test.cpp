@@ -42,22 +42,6 @@ TEST(DemoFileNames, FlashFirstThenVideos) {
   EXPECT_EQ(DemoFileNames("17"), (std::vector<std::string>{"17.Swf", "17.mp4", "17.webm"}));
 }
 
-TEST(IsSafePathComponent, RefusesNamesThatLeaveTheFolder) {
-  for (const char* bad : {"", ".", "..", "../x", "a/b", "a\\b", "..\\..\\etc", "/"})
-    EXPECT_FALSE(IsSafePathComponent(bad)) << bad;
-  EXPECT_FALSE(IsSafePathComponent(std::string_view("a\0b", 3)));
-  for (const char* good : {"1A", "PC技术", "17.Swf", "..x", "Word 操作", ".Swf"})
-    EXPECT_TRUE(IsSafePathComponent(good)) << good;
-}
-
-TEST(SplitRelativeFolder, TakesEitherSeparatorAndDropsEmptyNames) {
-  EXPECT_EQ(SplitRelativeFolder("MediaFile\\1A\\Word\\"),
-            (std::vector<std::string>{"MediaFile", "1A", "Word"}));
-  EXPECT_EQ(SplitRelativeFolder("MediaFile/1A//Word"),
-            (std::vector<std::string>{"MediaFile", "1A", "Word"}));
-  EXPECT_TRUE(SplitRelativeFolder("").empty());
-}
-
 class FindPathNoCaseTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -37,6 +37,7 @@ PlayerRunResult RunDemoPlayer(Platform& platform, DemoMessageSink& sink,
     args.insert(args.end(), {"--examinee-folder", request.examinee_folder});
   if (request.max_bytes > 0)
     args.insert(args.end(), {"--max-bytes", std::to_string(request.max_bytes)});
+  if (!request.code_page.empty()) args.insert(args.end(), {"--code-page", request.code_page});
 
   PlayerRunResult result = PlayerRunResult::kClosed;
   const ProcessHandle player = platform.StartProcess(request.player_program, args, false);

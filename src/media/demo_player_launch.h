@@ -17,6 +17,7 @@ struct DemoPlayerRequest {
   std::string title_rtf;        // the question text (rich text or plain)
   std::string examinee_folder;  // replaces the first "%user%" of the text
   std::uint64_t max_bytes = 0;  // the largest movie to play; 0: the player's default
+  std::string code_page;        // of the text's \'hh bytes: the AnsiCodePage setting
   // A player still open after this long is ended (a hung browser engine
   // must not hold the results window for ever).
   std::chrono::milliseconds limit = std::chrono::minutes(100);
@@ -26,7 +27,7 @@ struct DemoPlayerRequest {
 enum class PlayerRunResult { kClosed, kNotStarted, kEnded };
 
 // pingfen-demo-player MOVIE --title-file FILE --examinee-folder FOLDER
-//                     --max-bytes N
+//                     --max-bytes N --code-page NAME
 // The title goes through a temporary file (removed afterwards) rather than
 // the command line, where any user could read it and its length is bounded.
 // Waits in short steps, letting `sink` run the window's message loop.

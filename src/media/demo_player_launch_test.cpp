@@ -15,6 +15,7 @@ class RunDemoPlayerTest : public ::testing::Test {
     request.movie = platform.Root() + "/MediaFile/1A/Word/17.Swf";
     request.title_rtf = "{\\rtf1 题面}";
     request.examinee_folder = platform.Root() + "/exam/";
+    request.code_page = "CP936";
   }
   FakePlatform platform;
   media_testing::RecordingDemoSink sink;
@@ -36,7 +37,8 @@ TEST_F(RunDemoPlayerTest, StartsThePlayerWithAnArgumentVectorAndWaits) {
   const FakeProcessStart& start = platform.Starts()[0];
   EXPECT_EQ(start.program, request.player_program);
   EXPECT_EQ(start.args, (std::vector<std::string>{request.movie, "--title-file", title_file,
-                                                  "--examinee-folder", request.examinee_folder}));
+                                                  "--examinee-folder", request.examinee_folder,
+                                                  "--code-page", "CP936"}));
   EXPECT_FALSE(start.hidden);
   EXPECT_EQ(title_seen, request.title_rtf);
   EXPECT_FALSE(platform.FileExists(title_file)) << "the title file is removed afterwards";
@@ -46,6 +48,7 @@ TEST_F(RunDemoPlayerTest, StartsThePlayerWithAnArgumentVectorAndWaits) {
 TEST_F(RunDemoPlayerTest, NoTitleNoTitleFile) {
   request.title_rtf.clear();
   request.examinee_folder.clear();
+  request.code_page.clear();
   RunDemoPlayer(platform, sink, request);
   ASSERT_EQ(platform.Starts().size(), 1u);
   EXPECT_EQ(platform.Starts()[0].args, std::vector<std::string>{request.movie});

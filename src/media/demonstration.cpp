@@ -119,11 +119,11 @@ Demonstrations::Resolution Demonstrations::Resolve(int question_no) {
   const std::string type = DemoTypeFolder(type_name, context.SubjectNo);
   const std::vector<std::string> folders = {kMediaFolder, level, type};
   const std::vector<std::string> file_names =
-      IsSafePathComponent(rec_no) ? DemoFileNames(rec_no) : std::vector<std::string>{};
+      IsPlainName(rec_no) ? DemoFileNames(rec_no) : std::vector<std::string>{};
   // Names from the paper and the parameter file that could point outside
   // the tree find nothing; say which one in the log.
   for (const std::string& name : {level, type, rec_no}) {
-    if (!name.empty() && !IsSafePathComponent(name))
+    if (!name.empty() && !IsPlainName(name))
       log.createlog(demo_text::kLogCode, std::string(demo_text::kLogPlay) +
                                              demo_text::kLogUnsafeName + "[" + name + "]");
   }
@@ -178,7 +178,7 @@ bool Demonstrations::Fetch(const std::vector<std::string>& folders,
   const std::string local_root = DemoLocalRoot(program_folder);
   if (!FindBelow(local_root, folders, file_names).empty()) return true;
   for (const std::string& name : folders) {
-    if (!IsSafePathComponent(name)) {
+    if (!IsPlainName(name)) {
       message = demo_text::kNoDemo;
       return false;
     }
@@ -220,6 +220,7 @@ void Demonstrations::Play(int question_no, const std::string& file) {
                                        session_.settings.Get(key::kQuestionBankPassword),
                                        std::to_string(question_no));
   request.examinee_folder = session_.context.ExamineeFolder;
+  request.code_page = session_.settings.Get(key::kAnsiCodePage);
   const long limit_minutes = session_.settings.GetInt(key::kMediaTimeoutMinutes);
   if (limit_minutes > 0) request.limit = std::chrono::minutes(limit_minutes);
 

@@ -81,11 +81,13 @@ TEST_F(DemonstrationTest, SubjectFiveLooksInPcTechnology) {
 
 TEST_F(DemonstrationTest, ThePlayerGetsTheQuestionTextAndTheExamineeFolder) {
   demo.AddFile("MediaFile/1A/Word操作/17.Swf");
+  demo.paper.settings().Set(key::kAnsiCodePage, "BIG5");
   demo.paper.AddTitle(kQuestion, 2, "{\\rtf1 打开%user%文件夹}");
   demo.Make(LocalSource("1A")).PalyExameDemo(kQuestion);
   ASSERT_EQ(demo.played.size(), 1u);
   EXPECT_EQ(demo.played[0].title_rtf, "{\\rtf1 打开%user%文件夹}");
   EXPECT_EQ(demo.played[0].examinee_folder, demo.context().ExamineeFolder);
+  EXPECT_EQ(demo.played[0].code_page, "BIG5");  // the text's code page is the setting
   EXPECT_EQ(demo.played[0].player_program, demo.Root() + "/Program/pingfen-demo-player");
   EXPECT_EQ(demo.played[0].limit, std::chrono::minutes(100));
   EXPECT_TRUE(demo.sink.shown.empty());

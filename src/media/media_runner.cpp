@@ -68,7 +68,7 @@ MediaRunResult RunMediaExplanation(Session& session, DemoMessageSink& sink,
   const ScreenSaverRunning running(screen_saver);
 
   // The name comes from the paper: it may name one file in xtras, nothing else.
-  if (!IsSafePathComponent(piece_name)) {
+  if (!IsPlainName(piece_name)) {
     log.WritePingLog(media_text::kUnsafeName + piece_name);
     return MediaRunResult::kUnsafeName;
   }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/write_all.h"
 
 namespace pingfen {
 
@@ -33,9 +34,6 @@ class UniqueFd {
  private:
   int fd_ = -1;
 };
-
-// Writes every byte, retrying after EINTR and short writes.
-bool WriteAll(int fd, const char* data, std::size_t size);
 
 // Whole contents of a native path; nullopt when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::string& native_path);

@@ -22,6 +22,7 @@
 
 #include "results/window_layout.h"
 #include "resultswindow/event_yield.h"
+#include "resultswindow/qt_text.h"
 #include "resultswindow/question_grid_model.h"
 #include "resultswindow/rich_documents.h"
 #include "resultswindow/score_panel.h"
@@ -32,10 +33,6 @@ namespace pingfen::resultswindow {
 namespace {
 
 using results::WindowLayout;
-
-QString Q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QFont SongTi(double points) {
   QFont font(QString::fromUtf8(kSongTi));

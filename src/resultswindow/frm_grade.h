@@ -139,7 +139,7 @@ class FrmGrade : public QMainWindow {
   results::WindowLayout layout_;
   QuestionGridModel* model_ = nullptr;
   std::string examinee_folder_;
-  std::string text_code_page_ = "GB18030";
+  std::string text_code_page_;  // the AnsiCodePage setting (SetTextCodePage)
   std::int32_t current_question_no_ = 0;
   int last_hover_row_ = 1;
   bool click_display_mode_ = true;

@@ -25,6 +25,7 @@
 #include "results/lilun_content.h"
 #include "results/window_layout.h"
 #include "resultswindow/frm_grade.h"
+#include "resultswindow/qt_text.h"
 #include "resultswindow/rich_documents.h"
 #include "runtime/error.h"
 #include "runtime/settings.h"
@@ -46,10 +47,6 @@ constexpr int kButtonWidth = 1005;
 constexpr int kButtonHeight = 315;
 const char* const kNavigationCaptions[4] = {"上一题", "下一题", "第一题", "最后一题"};
 const QColor kPositionColour{0x00, 0x00, 0x80};  // &H800000
-
-QString Q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QFont SongTi(double points) {
   QFont font(QString::fromUtf8(kSongTi));
@@ -287,7 +284,8 @@ void FrmLiLun::LoadContent() {
       results::LoadLiLunContent(session_.Grading(), bank_.get(), question_no_);
   if (content.record_no) text1_->setText(Q(*content.record_no));
   if (content.title) {
-    FillDocument(*rtf_face_->document(), *content.title);
+    FillDocument(*rtf_face_->document(), *content.title,
+                 PaneTextOptions(session_.settings.Get(key::kAnsiCodePage)));
     ReplaceFirstUserMarker(*rtf_face_->document(), session_.context.ExamineeFolder);
     rtf_face_->moveCursor(QTextCursor::Start);
   }

@@ -114,6 +114,15 @@ TEST_F(FrmLiLunTest, EvaluationButtonOpensTheWindowOnTheCurrentQuestion) {
   EXPECT_TRUE(grade().isVisible());
 }
 
+TEST_F(FrmLiLunTest, QuestionTextReadsItsBytesInTheSettingsCodePage) {
+  paper.OpenQuestionBank()->Execute("update tbl_Title set M_Title = ? where I_QuestionNo = ?",
+                                    {std::string("{\\rtf1\\ansi caf\\'e9 %user%}"), 101});
+  paper.settings().Set(key::kAnsiCodePage, "CP1252");
+  Open();
+  EXPECT_EQ(Find<QTextEdit>("rtfFace")->toPlainText(),
+            QString::fromStdString("café " + paper.session().context.ExamineeFolder));
+}
+
 TEST_F(FrmLiLunTest, BothButtonSetsNavigateAndTheEndsStayPut) {
   Open();
   const struct {

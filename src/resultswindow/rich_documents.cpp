@@ -6,20 +6,13 @@
 #include <QTextDocumentFragment>
 
 #include "results/question_detail.h"
+#include "resultswindow/qt_text.h"
 #include "richtext/document_edit.h"
 
 namespace pingfen::resultswindow {
-namespace {
-
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
 
 richtext::RichTextOptions PaneTextOptions(const std::string& fallback_code_page) {
-  richtext::RichTextOptions options;
-  options.fallback_code_page = fallback_code_page;
+  richtext::RichTextOptions options(fallback_code_page);
   options.max_characters = kMaxShownCharacters;
   return options;
 }
@@ -30,7 +23,7 @@ void FillDocument(QTextDocument& doc, std::string_view stored,
 }
 
 bool ReplaceFirstUserMarker(QTextDocument& doc, const std::string& folder) {
-  return richtext::ReplaceFirst(doc, QStringLiteral("%user%"), ToQString(folder));
+  return richtext::ReplaceFirst(doc, QStringLiteral("%user%"), Q(folder));
 }
 
 void SetDocumentPointSize(QTextDocument& doc, double points) {
@@ -65,7 +58,7 @@ void UnionChoices(QTextDocument& target, const std::vector<results::OptionEntry>
     format.setFontPointSize(kChoicePointSize);
     format.setForeground(colour);
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(ToQString(option.label), format);
+    cursor.insertText(Q(option.label), format);
     step(base + 1);
     step(base + 2);
     QTextDocument scratch;

@@ -38,7 +38,7 @@ richtext::RichTextOptions PaneTextOptions(const std::string& fallback_code_page)
 
 // Replaces the document's content by a stored text (RTF or plain).
 void FillDocument(QTextDocument& doc, std::string_view stored,
-                  const richtext::RichTextOptions& options = PaneTextOptions("GB18030"));
+                  const richtext::RichTextOptions& options);
 
 // Replaces the first "%user%" by `folder`; true when one was found.
 bool ReplaceFirstUserMarker(QTextDocument& doc, const std::string& folder);

@@ -9,6 +9,7 @@
 #include "engine/operation_grader.h"
 #include "media/demonstration.h"
 #include "resultswindow/event_yield.h"
+#include "resultswindow/qt_text.h"
 #include "resultswindow/window_run.h"
 #include "runcontrol/access_code_prompt.h"
 #include "runcontrol/config_file.h"
@@ -26,10 +27,6 @@
 
 namespace pingfen::resultswindow {
 namespace {
-
-QString Q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The demonstrations' message boxes over the results window, which keeps
 // repainting while the player runs.

@@ -15,6 +15,7 @@
 #include "results/score_summary.h"
 #include "resultswindow/event_yield.h"
 #include "resultswindow/frm_lilun.h"
+#include "resultswindow/qt_text.h"
 #include "runcontrol/access_code_prompt.h"
 #include "runcontrol/hand_in.h"
 #include "runcontrol/score_texts.h"
@@ -31,8 +32,6 @@ namespace pingfen::resultswindow {
 namespace {
 
 constexpr int kListQueryLogCode = 1113;
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 std::unique_ptr<db::Database> OpenOrNull(const std::string& path, const std::string& connect) {
   try {

@@ -19,7 +19,7 @@ namespace {
 
 std::unique_ptr<QTextDocument> Loaded(std::string_view stored) {
   auto doc = std::make_unique<QTextDocument>();
-  LoadRichText(stored, *doc, {});
+  LoadRichText(stored, *doc, RichTextOptions("GB18030"));
   return doc;
 }
 
@@ -91,7 +91,7 @@ TEST(AppendDocument, AppendsTextFormatsAndPictures) {
   auto option = Loaded("{\\rtf1 {\\b content}{\\pict\\pngblip " + png.toHex().toStdString() + "}}");
 
   QTextDocument target;
-  LoadRichText("A、", target, {});
+  LoadRichText("A、", target, RichTextOptions("GB18030"));
   AppendDocument(target, *option);
   AppendDocument(target, *Loaded("\nB、second"));
   EXPECT_EQ(target.toPlainText(), u"A、content\uFFFC\nB、second"_qs);

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 class QTextDocument;
 
@@ -15,8 +16,11 @@ namespace pingfen::richtext {
 
 struct RichTextOptions {
   // Code page of \'hh bytes when the document names none (\ansicpg): the
-  // `AnsiCodePage` setting.
-  std::string fallback_code_page = "GB18030";
+  // `AnsiCodePage` setting, which every reader passes.
+  explicit RichTextOptions(std::string fallback_code_page)
+      : fallback_code_page(std::move(fallback_code_page)) {}
+
+  std::string fallback_code_page;
   // Picture sizes are given in twips; 1440 twips make an inch, shown at the
   // screen's logical DPI (96: 15 twips a pixel).
   double logical_dpi = 96.0;

@@ -18,7 +18,10 @@
 namespace pingfen::richtext {
 namespace {
 
-QString Read(std::string_view stored, const RichTextOptions& options = {}) {
+// The fallback code page as the `AnsiCodePage` setting has it by default.
+const RichTextOptions kOptions("GB18030");
+
+QString Read(std::string_view stored, const RichTextOptions& options = kOptions) {
   QTextDocument doc;
   LoadRichText(stored, doc, options);
   // The raw text keeps line separators and no-break spaces apart.
@@ -103,9 +106,29 @@ TEST(RichTextRead, TextOfSmallDocuments) {
   for (const TextCase& c : cases) EXPECT_EQ(Read(c.stored), c.expected) << c.name;
 }
 
+// The demonstration player's question panel shows the plain text.
+TEST(RichTextRead, PlainTextOfTheExamsQuestionTexts) {
+  const std::vector<TextCase> cases = {
+      {"plain text", "plain 文本 %user%", u"plain 文本 %user%"_qs},
+      {"the exam's editor",
+       "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
+       "{\\colortbl ;\\red255\\green0\\blue0;}\\viewkind4\\uc1\\pard\\lang2052\\f0\\fs18 "
+       "\\'b4\\'f2\\'bf\\'aa Word\\par \\cf1 second\\tab line\\par\n}",
+       u"打开 Word\nsecond\tline\n"_qs},
+      {"unicode", "{\\rtf1{\\*\\generator Riched20;}\\uc1 a\\u25991?b\\u-28589?c}", u"a文b道c"_qs},
+      {"braces", "{\\rtf1 braces \\{x\\} and \\\\ back}", u"braces {x} and \\ back"_qs},
+      {"picture left out", "{\\rtf1 {\\pict\\wmetafile8 0a0b0c}after}", u"after"_qs},
+      {"truncated", "{\\rtf1 truncated \\'b4", u"truncated \uFFFD"_qs},
+  };
+  for (const TextCase& c : cases) {
+    QTextDocument doc;
+    LoadRichText(c.stored, doc, kOptions);
+    EXPECT_EQ(doc.toPlainText(), c.expected) << c.name;
+  }
+}
+
 TEST(RichTextRead, FallbackCodePageIsTheSetting) {
-  RichTextOptions western;
-  western.fallback_code_page = "CP1252";
+  const RichTextOptions western("CP1252");
   EXPECT_EQ(Read("{\\rtf1 \\'bf\\'bc}", western), u"¿¼"_qs);
   // The document's own code page wins over the setting.
   EXPECT_EQ(Read("{\\rtf1\\ansicpg936 \\'bf\\'bc}", western), u"考"_qs);
@@ -121,7 +144,7 @@ TEST(RichTextRead, CharacterFormats) {
       "plain {\\b bold}{\\i italic}{\\ul under\\ulnone over}{\\strike struck}"
       "{\\fs40 big}{\\cf1 red}{\\cf2\\highlight1 blueonred}{\\b\\b0 unbold}"
       "{\\f0 song}{\\f1 arial}{\\b\\plain reset} after}",
-      doc, {});
+      doc, kOptions);
   EXPECT_EQ(doc.toPlainText(),
             u"plain bolditalicunderoverstruckbigredblueonredunboldsongarialreset after"_qs);
   EXPECT_EQ(FormatOf(doc, "bold").fontWeight(), QFont::Bold);
@@ -144,7 +167,7 @@ TEST(RichTextRead, CharacterFormats) {
 
 TEST(RichTextRead, AlignmentOfParagraphs) {
   QTextDocument doc;
-  LoadRichText("{\\rtf1\\qc centred\\par\\pard left}", doc, {});
+  LoadRichText("{\\rtf1\\qc centred\\par\\pard left}", doc, kOptions);
   EXPECT_EQ(doc.findBlockByNumber(0).blockFormat().alignment() & Qt::AlignHorizontal_Mask,
             Qt::AlignHCenter);
   EXPECT_EQ(doc.findBlockByNumber(1).blockFormat().alignment() & Qt::AlignHorizontal_Mask,
@@ -160,7 +183,7 @@ TEST(RichTextRead, PngAndJpegPicturesAreShownAtTheirGoalSize) {
                    "}b{\\*\\shppict{\\pict{\\*\\picprop x}\\jpegblip\\picscalex50\\picscaley50\n" +
                    jpeg.substr(0, 10) + "\r\n" + jpeg.substr(10) +
                    "}}{\\nonshppict{\\pict\\wmetafile8 00ff}}c}",
-               doc, {});
+               doc, kOptions);
   std::vector<QTextImageFormat> images = Images(doc);
   ASSERT_EQ(images.size(), 2u);
   EXPECT_DOUBLE_EQ(images[0].width(), 100.0);
@@ -173,7 +196,7 @@ TEST(RichTextRead, PngAndJpegPicturesAreShownAtTheirGoalSize) {
 }
 
 TEST(RichTextRead, GoalSizeFollowsTheScreenDpi) {
-  RichTextOptions hidpi;
+  RichTextOptions hidpi = kOptions;
   hidpi.logical_dpi = 144;  // 10 twips a pixel
   QTextDocument doc;
   LoadRichText("{\\rtf1{\\pict\\pngblip\\picwgoal1500\\pichgoal750 " +
@@ -188,14 +211,14 @@ TEST(RichTextRead, PictureInBinaryForm) {
   std::string stored = "{\\rtf1{\\pict\\pngblip\\bin" + std::to_string(png.size()) + " " +
                        png.toStdString() + "}after}";
   QTextDocument doc;
-  LoadRichText(stored, doc, {});
+  LoadRichText(stored, doc, kOptions);
   ASSERT_EQ(Images(doc).size(), 1u);
   EXPECT_DOUBLE_EQ(Images(doc)[0].width(), 5.0);
   EXPECT_TRUE(doc.toPlainText().endsWith(u"after"_qs));  // binary braces did not end the group
 }
 
 TEST(RichTextRead, PicturesBeyondThePixelBudgetAreLeftOut) {
-  RichTextOptions small;
+  RichTextOptions small = kOptions;
   small.max_picture_pixels = 250;  // two 10x10 pictures, not three
   std::string pict = "{\\pict\\pngblip " + Hex(Encoded(Filled(10, 10), "png")) + "}";
   QTextDocument doc;
@@ -262,16 +285,16 @@ TEST(RichTextRead, TenMegabyteDocumentsLoadInBoundedTime) {
     QElapsedTimer timer;
     timer.start();
     QTextDocument doc;
-    LoadRichText(stored, doc, {});
+    LoadRichText(stored, doc, kOptions);
     // Generous: a hang, not a slow machine, is what this catches.
     EXPECT_LT(timer.elapsed(), 60000) << name;
     EXPECT_FALSE(doc.isUndoAvailable()) << name;
-    EXPECT_LE(doc.characterCount(), RichTextOptions{}.max_characters + 2) << name;
+    EXPECT_LE(doc.characterCount(), kOptions.max_characters + 2) << name;
   }
 }
 
 TEST(RichTextRead, LongTextsEndWithAnEllipsis) {
-  RichTextOptions small;
+  RichTextOptions small = kOptions;
   small.max_characters = 5;
   small.max_paragraphs = 3;
   const std::vector<TextCase> cases = {
@@ -296,10 +319,10 @@ TEST(RichTextRead, RandomBytesNeverCrash) {
                                   : alphabet[random() % alphabet.size()];
     }
     QTextDocument doc;
-    LoadRichText(stored, doc, {});
+    LoadRichText(stored, doc, kOptions);
     // Same bytes, same document.
     QTextDocument again;
-    LoadRichText(stored, again, {});
+    LoadRichText(stored, again, kOptions);
     ASSERT_EQ(doc.toPlainText(), again.toPlainText()) << round;
   }
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "textnum/textnum.h"
+
 namespace pingfen {
 namespace {
 
@@ -24,24 +26,6 @@ std::uint32_t U32(std::string_view bytes, std::size_t offset) {
   return U16(bytes, offset) | (U16(bytes, offset + 2) << 16);
 }
 
-void AppendUtf8(std::uint32_t code, std::string& out) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 // UTF-16LE units -> UTF-8; a lone surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::string_view bytes, std::size_t offset, std::size_t units) {
   std::string out;
@@ -50,12 +34,12 @@ std::string Utf16ToUtf8(std::string_view bytes, std::size_t offset, std::size_t 
     if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units) {
       std::uint32_t low = U16(bytes, offset + 2 * (i + 1));
       if (low >= 0xDC00 && low <= 0xDFFF) {
-        AppendUtf8(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00), out);
+        textnum::AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
         ++i;
         continue;
       }
     }
-    AppendUtf8(unit >= 0xD800 && unit <= 0xDFFF ? 0xFFFD : unit, out);
+    textnum::AppendUtf8(out, unit);  // a lone surrogate gives U+FFFD
   }
   return out;
 }

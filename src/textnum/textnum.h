@@ -78,6 +78,9 @@ std::optional<std::string> AnsiToUtf8Lossy(std::string_view bytes, const std::st
 // '?'. An unknown code page leaves the UTF-8 bytes as they are.
 std::string Utf8ToAnsiLossy(std::string_view utf8, const std::string& code_page);
 
+// Appends the UTF-8 bytes of one code point; a surrogate or a value above
+// U+10FFFF, which no UTF-8 text may hold, appends U+FFFD instead.
+void AppendUtf8(std::string& out, char32_t code_point);
 // Characters of a UTF-8 text (each element one code point's bytes).
 std::size_t Utf8Length(std::string_view text);
 // 1-based character Mid/Left/Right/InStr on UTF-8 text, as the system's

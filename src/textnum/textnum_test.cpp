@@ -162,6 +162,36 @@ TEST(Utf8Characters, MidLeftRightCountCharacters) {
   EXPECT_EQ(Mid("a\xffz", 3), "z");
 }
 
+TEST(Utf8Characters, AppendUtf8WritesEachSequenceLength) {
+  const struct {
+    char32_t code_point;
+    const char* bytes;
+  } cases[] = {
+      {0x41, "A"},
+      {0x7F, "\x7F"},
+      {0x80, "\xC2\x80"},
+      {0x7FF, "\xDF\xBF"},
+      {0x800, "\xE0\xA0\x80"},
+      {0x8003, "考"},
+      {0xFFFF, "\xEF\xBF\xBF"},
+      {0x10000, "\xF0\x90\x80\x80"},
+      {0x1F600, "\xF0\x9F\x98\x80"},
+      {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+      // Not characters: the replacement character stands in.
+      {0xD800, "\xEF\xBF\xBD"},
+      {0xDFFF, "\xEF\xBF\xBD"},
+      {0x110000, "\xEF\xBF\xBD"},
+  };
+  for (const auto& c : cases) {
+    std::string out = "x";
+    AppendUtf8(out, c.code_point);
+    EXPECT_EQ(out, std::string("x") + c.bytes) << std::hex << static_cast<unsigned>(c.code_point);
+  }
+  std::string nul;
+  AppendUtf8(nul, 0);
+  EXPECT_EQ(nul, std::string(1, '\0'));
+}
+
 TEST(Utf8Characters, InStrGivesCharacterPositions) {
   struct Case {
     const char* text;

@@ -1,14 +1,13 @@
 #include "winops/path_guard.h"
 
+#include "platform/path_text.h"
 #include "platform/platform.h"
 
 namespace pingfen {
 namespace {
 
 bool IsInside(const std::string& path, const std::string& root, bool allow_root) {
-  if (path == root) return allow_root;
-  return path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
-         path[root.size()] == '/';
+  return path == root ? allow_root : IsFolderOrBelow(root, path);
 }
 
 std::string WithoutTrailingSlash(std::string path) {

@@ -45,6 +45,17 @@ class SqliteRecordset final : public Recordset {
   }
   void MoveFirst() override { MoveTo(0); }
   void MoveLast() override { MoveTo(static_cast<long>(rows_.size()) - 1); }
+  long AbsolutePosition() const override {
+    EnsureOpen();
+    return position_ >= 0 && position_ < static_cast<long>(rows_.size()) ? position_ : -1;
+  }
+  void SetAbsolutePosition(long position) override {
+    EnsureOpen();
+    if (position < 0 || position >= static_cast<long>(rows_.size())) {
+      Fail(err::kNoCurrentRecord, "无当前记录。");
+    }
+    MoveTo(position);
+  }
   void MoveNext() override {
     EnsureOpen();
     if (Eof()) Fail(err::kNoCurrentRecord, "无当前记录。");

@@ -30,9 +30,10 @@ inline constexpr std::string_view kGuangdongEdition = "广东版";
 //
 // The types graded in this process one after another write in one
 // transaction, committed before an operation type's grader programs start.
-// With `batch` (over the grading database) those writes join the caller's
-// batch, which the caller commits (the statistics join it, one commit for a
-// whole objective paper); without it the pass commits its own at the end.
+// With `batch` (over the grading database and the files that commit with
+// it) those writes join the caller's batch, which the caller commits (the
+// working copies and the statistics join it: one commit for a whole
+// objective paper); without it the pass commits its own at the end.
 bool GradingPass(const GradingContext& run, OperationGrader& operations, ProgressObserver& progress,
                  std::string_view edition_comment, db::WriteBatch* batch = nullptr);
 

@@ -107,6 +107,12 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
   // Preparation: errors go to the caller.
   auto bank = db::OpenQuestionBank(session.platform, context.GradingFolder,
                                    session.settings.Get(key::kQuestionBankPassword));
+  // The working copies, the objective graders' writes and the statistics
+  // land in one commit per file, the grading database first and the question
+  // bank (whose numbers say the copies are ready) last; the grading pass
+  // commits the batch before any grader program starts.
+  db::WriteBatch batch({session.GradingDb.get(), bank.get()});
+  batch.Open();
   db::WorkingCopies(*bank, *session.GradingDb, context.IdentityNumbering).Prepare();
   if (context.SubjectiveMode) DealSubjectiveTk(session.Grading());
   LoadGraderTable(session);
@@ -125,9 +131,6 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
   };
   step([&] { SetKeyboardLayout(session.platform, kEnglishUsLayout, 1); });
   step([&] { services.wait_screen.Show(); });
-  // The objective graders' writes and the statistics land in one commit
-  // (the pass commits the batch before any grader program starts).
-  db::WriteBatch batch({session.GradingDb.get()});
   auto commit_batch = [&] {
     try {
       batch.Commit();

@@ -88,18 +88,17 @@ float LevelTypeTotal(const GradingContext& run, std::int16_t type, std::int16_t 
   try {
     db::Database& grading_db = *run.grading_db;
     const std::string level_text = std::to_string(level);
-    auto level_rows = grading_db.OpenRecordset(
-        "select * from tbl_account where i_distin=" + level_text, db::RecordsetType::kDynaset);
-    const bool level_present = level_rows->RecordCount() != 0;
-    level_rows->Close();
-    if (!level_present) {
+    // Asked for every type of every level: only what is used is read (a
+    // count, the scores), not every column of the score sheet.
+    const std::optional<db::Value> level_rows =
+        grading_db.QueryScalar("select count(*) from tbl_account where i_distin=?", {level});
+    if (!level_rows || level_rows->ToInt64() == 0) {
       missing += level_text;
       return 0.0f;
     }
 
-    rows = grading_db.OpenRecordset("select * from tbl_account where i_typeid=" +
-                                        std::to_string(type) + " and i_distin=" + level_text,
-                                    db::RecordsetType::kDynaset);
+    rows = grading_db.Query("select S_GetScore from tbl_account where i_typeid=? and i_distin=?",
+                            {type, level});
     for (; !rows->Eof(); rows->MoveNext()) {
       if (rows->Get("S_GetScore").IsNull()) continue;  // not graded: no points
       const std::string score = ReadScoreField(run, *rows, "S_GetScore");

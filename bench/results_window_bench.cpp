@@ -1,11 +1,16 @@
-// From the end of grading to the filled, shown results window, for a paper
-// of 100 questions (choice with four options, fill-in, true/false and
-// operation questions with notes): the rows built without Qt (the baseline,
-// in the same run) against the whole window filled and shown offscreen,
-// with the first question's panes.
+// From the end of grading to the filled, shown results window, for papers of
+// 100, 1,000 and 10,000 questions (choice with four options, fill-in,
+// true/false and operation questions with notes): the rows built without Qt
+// (the baseline, in the same run) against the whole window filled and shown
+// offscreen, with the first question's panes; then selecting a row far down
+// the list. The run ends with the ratio of the window to the rows at each
+// size (target: at most 2 at every size, and the same at every size).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QTableView>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -17,38 +22,54 @@
 namespace pingfen {
 namespace {
 
-constexpr int kQuestions = 100;
 constexpr const char* kList =
     "Select TA.*,TC.I_Distin From Tbl_AnalysisPaper TA,Tbl_Account TC "
     "Where TA.I_QuestionNo=TC.I_QuestionNO   Order By TA.I_TypeID, TA.I_QuestionNO";
 
-results_testing::ResultsFixture& Paper() {
-  static auto* paper = [] {
-    auto* p = new results_testing::ResultsFixture();
-    p->AddType(1, "单项选择题");
-    p->AddType(26, "填空题");
-    p->AddType(27, "是非题");
-    p->AddType(5, "Word操作");
-    for (int n = 1; n <= kQuestions; ++n) {
-      const int kind = n % 4;
-      const int type = kind == 0 ? 1 : kind == 1 ? 26 : kind == 2 ? 27 : 5;
-      engine_testing::NewQuestion q;
-      q.number = n;
-      q.type = type;
-      q.full_score = "2.5";
-      q.score = n % 3 ? "2.5" : "1";
-      if (type == 1) q.convention = "5", q.answer = "4";
-      if (type == 26) q.convention = "甲#乙@丙", q.answer = "甲@";
-      if (type == 27) q.convention = "-1", q.answer = "0";
-      p->AddQuestion(q);
-      p->AddTitle(n, type, "第" + std::to_string(n) + "题：将考生文件夹 %user% 下的文件改名。");
-      if (type == 1) {
-        for (const char* letter : {"A", "B", "C", "D"}) p->AddOption(n, letter, "选项内容");
+results_testing::ResultsFixture& MakePaper(int questions) {
+  auto* p = new results_testing::ResultsFixture();
+  p->AddType(1, "单项选择题");
+  p->AddType(26, "填空题");
+  p->AddType(27, "是非题");
+  p->AddType(5, "Word操作");
+  db::Database& bank = p->bank();
+  db::Transaction paper(p->grading_db());
+  db::Transaction texts(bank);
+  for (int n = 1; n <= questions; ++n) {
+    const int kind = n % 4;
+    const int type = kind == 0 ? 1 : kind == 1 ? 26 : kind == 2 ? 27 : 5;
+    engine_testing::NewQuestion q;
+    q.number = n;
+    q.type = type;
+    q.full_score = "2.5";
+    q.score = n % 3 ? "2.5" : "1";
+    if (type == 1) q.convention = "5", q.answer = "4";
+    if (type == 26) q.convention = "甲#乙@丙", q.answer = "甲@";
+    if (type == 27) q.convention = "-1", q.answer = "0";
+    p->AddQuestion(q);
+    bank.Execute(
+        "insert into tbl_Title (I_QuestionNo, M_Title, I_TypeID, I_Distin) values (?, ?, ?, 1)",
+        {n, "第" + std::to_string(n) + "题：将考生文件夹 %user% 下的文件改名。", type});
+    if (type == 1) {
+      for (const char* letter : {"A", "B", "C", "D"}) {
+        bank.Execute(
+            "insert into tbl_ChoiceVice (I_QuestionNo, C_ChoiceAnswer, M_AnswerCont) "
+            "values (?, ?, '选项内容')",
+            {n, letter});
       }
     }
-    p->grading_db().Execute("update tbl_AnalysisPaper set m_error = '考生文件夹中没有文件'");
-    return p;
-  }();
+  }
+  p->grading_db().Execute("update tbl_AnalysisPaper set m_error = '考生文件夹中没有文件'");
+  texts.Commit();
+  paper.Commit();
+  return *p;
+}
+
+// One paper per size, made once for the whole run.
+results_testing::ResultsFixture& Paper(int questions) {
+  static std::map<int, results_testing::ResultsFixture*> papers;
+  auto& paper = papers[questions];
+  if (paper == nullptr) paper = &MakePaper(questions);
   return *paper;
 }
 
@@ -62,34 +83,100 @@ QApplication& App() {
 }
 
 void BM_RowsWithoutQt(benchmark::State& state) {
-  auto& paper = Paper();
+  auto& paper = Paper(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     results::QuestionGrid grid = results::FillQuestionGrid(paper.Sources(3), kList);
     benchmark::DoNotOptimize(grid.rows.data());
   }
 }
-BENCHMARK(BM_RowsWithoutQt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowsWithoutQt)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+resultswindow::WindowCommands Commands(results_testing::ResultsFixture& paper) {
+  resultswindow::WindowCommands commands;
+  commands.load_detail = [&paper](const results::GridRow& row) {
+    return results::LoadQuestionDetail(paper.Details(), row);
+  };
+  return commands;
+}
 
 void BM_FilledShownWindow(benchmark::State& state) {
-  auto& paper = Paper();
+  auto& paper = Paper(static_cast<int>(state.range(0)));
   App();
   for (auto _ : state) {
-    resultswindow::WindowCommands commands;
-    commands.load_detail = [&paper](const results::GridRow& row) {
-      return results::LoadQuestionDetail(paper.Details(), row);
-    };
-    resultswindow::FrmGrade window(commands);
+    resultswindow::FrmGrade window(Commands(paper));
     window.SetGrid(results::FillQuestionGrid(paper.Sources(3), kList));
     window.ShowScoreSummary(250, 200);
     window.show();
     window.SelectFirstQuestion();
     QCoreApplication::processEvents();
+    state.PauseTiming();
     window.SetHandedIn();
+    state.ResumeTiming();
   }
 }
-BENCHMARK(BM_FilledShownWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilledShownWindow)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Selecting a row near the end of the list and painting it: the time must
+// not grow with the paper (the panes load one question).
+void BM_SelectLastRows(benchmark::State& state) {
+  auto& paper = Paper(static_cast<int>(state.range(0)));
+  App();
+  resultswindow::FrmGrade window(Commands(paper));
+  window.SetGrid(results::FillQuestionGrid(paper.Sources(3), kList));
+  window.show();
+  window.SelectFirstQuestion();
+  QCoreApplication::processEvents();
+  auto* view = window.findChild<QTableView*>(QStringLiteral("FlexGridQuestions"));
+  const int rows = view->model()->rowCount();
+  int step = 0;
+  for (auto _ : state) {
+    const int row = rows - 1 - (step++ % 4);
+    view->setCurrentIndex(view->model()->index(row, results::kRunningNo));
+    view->scrollTo(view->currentIndex());
+    QCoreApplication::processEvents();
+  }
+  window.SetHandedIn();
+}
+BENCHMARK(BM_SelectLastRows)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Prints the runs as usual, then window / rows at each size.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+      const std::string name = run.benchmark_name();
+      const std::size_t slash = name.find('/');
+      if (slash == std::string::npos) continue;
+      const double ms = run.GetAdjustedRealTime();
+      const int size = std::stoi(name.substr(slash + 1));
+      if (name.rfind("BM_RowsWithoutQt", 0) == 0) rows_[size] = ms;
+      if (name.rfind("BM_FilledShownWindow", 0) == 0) window_[size] = ms;
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const auto& [size, window] : window_) {
+      const auto rows = rows_.find(size);
+      if (rows == rows_.end() || rows->second <= 0) continue;
+      std::printf("ratio window / rows at %d questions: %.2f (target at most 2)\n", size,
+                  window / rows->second);
+    }
+  }
+
+ private:
+  std::map<int, double> rows_, window_;
+};
 
 }  // namespace
 }  // namespace pingfen
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  pingfen::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -42,9 +42,26 @@ hyperfine --warmup 2 --runs "${RUNS:-20}" --export-json "$work/result.json" \
 python3 - "$work/result.json" <<'PY'
 import json, sys
 r = json.load(open(sys.argv[1]))["results"]
-base, run = r[0]["mean"], r[1]["mean"]
-print(f"ratio pingfen / baseline: {run / base:.2f} (target at most 3)")
+for stat in ("mean", "median", "min"):
+    print(f"ratio pingfen / baseline ({stat}): {r[1][stat] / r[0][stat]:.2f} (target at most 2)")
 PY
+
+# The calls that cost on a busy disk, counted (wall time on a shared
+# machine is noisy; these counts are not).
+if command -v strace >/dev/null; then
+  for who in baseline pingfen; do
+    cp "$work/pristine.mdb" "$exam/grading/analysis.mdb"
+    if [ $who = baseline ]; then
+      strace -f -c -o "$work/$who.strace" sqlite3 "$exam/grading/analysis.mdb" <"$work/writes.sql"
+    else
+      strace -f -c -o "$work/$who.strace" "$exam/program/pingfen" "$command_line"
+    fi
+    awk -v who=$who '$NF ~ /^(fdatasync|fsync|fcntl|newfstatat|openat)$/ {
+        calls[$NF] = ($5 ~ /^[0-9]+$/ && $6 != "") ? $4 : $4 }
+      END { printf "%-8s", who; for (c in calls) printf "  %s %d", c, calls[c]; print "" }' \
+      "$work/$who.strace"
+  done
+fi
 
 cp "$work/pristine.mdb" "$exam/grading/analysis.mdb"
 if command -v /usr/bin/time >/dev/null; then

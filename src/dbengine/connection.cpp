@@ -128,7 +128,7 @@ Statement::~Statement() {
   if (owned_) {
     sqlite3_finalize(stmt_);
   } else {
-    connection_->Release(stmt_);
+    connection_->Release(stmt_, sql_);
   }
 }
 
@@ -241,15 +241,14 @@ Statement Connection::Prepare(const std::string& sql, bool cache) {
   return Statement(*this, stmt, sql, false);
 }
 
-void Connection::Release(sqlite3_stmt* stmt) {
+void Connection::Release(sqlite3_stmt* stmt, const std::string& sql) {
   if (!handle_) return;  // Close finalised every cached statement already
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
-  for (auto& [sql, cached] : statements_) {
-    if (cached.stmt == stmt) {
-      cached.in_use = false;
-      return;
-    }
+  if (auto found = statements_.find(sql);
+      found != statements_.end() && found->second.stmt == stmt) {
+    found->second.in_use = false;
+    return;
   }
   sqlite3_finalize(stmt);  // dropped from the cache while leased
 }

@@ -83,7 +83,7 @@ class Connection {
 
  private:
   friend class Statement;
-  void Release(sqlite3_stmt* stmt);
+  void Release(sqlite3_stmt* stmt, const std::string& sql);
 
   struct Cached {
     sqlite3_stmt* stmt;

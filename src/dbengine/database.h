@@ -110,6 +110,11 @@ class Recordset {
   virtual void MoveFirst() = 0;
   virtual void MoveNext() = 0;
   virtual void MoveLast() = 0;
+  // The current row's place, 0 for the first row (DAO's AbsolutePosition);
+  // -1 before the first row or past the last. Setting it moves there
+  // (3021 outside 0..RecordCount()-1) and drops a pending edit.
+  virtual long AbsolutePosition() const = 0;
+  virtual void SetAbsolutePosition(long position) = 0;
 
   virtual const std::vector<std::string>& FieldNames() const = 0;
   virtual bool HasField(std::string_view name) const = 0;

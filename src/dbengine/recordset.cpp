@@ -45,6 +45,17 @@ class SqliteRecordset final : public Recordset {
   }
   void MoveFirst() override { MoveTo(0); }
   void MoveLast() override { MoveTo(static_cast<long>(rows_.size()) - 1); }
+  long AbsolutePosition() const override {
+    EnsureOpen();
+    return position_ >= 0 && position_ < static_cast<long>(rows_.size()) ? position_ : -1;
+  }
+  void SetAbsolutePosition(long position) override {
+    EnsureOpen();
+    if (position < 0 || position >= static_cast<long>(rows_.size())) {
+      Fail(err::kNoCurrentRecord, "无当前记录。");
+    }
+    MoveTo(position);
+  }
   void MoveNext() override {
     EnsureOpen();
     if (Eof()) Fail(err::kNoCurrentRecord, "无当前记录。");
@@ -83,20 +94,18 @@ class SqliteRecordset final : public Recordset {
   void Update() override {
     if (!editing_) Fail(err::kUpdateWithoutEdit, "更新或取消更新时没有添加新记录或编辑。");
     std::size_t row = CurrentRow();
-    std::string sql = "UPDATE " + update_table_ + " SET ";
+    std::vector<bool> columns(columns_.size());
     std::vector<Value> params;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
       if (!pending_[i]) continue;
-      if (!params.empty()) sql += ", ";
-      sql += QuoteIdentifier(columns_[i].origin) + "=?";
+      columns[i] = true;
       params.push_back(*pending_[i]);
     }
     editing_ = false;
     if (params.empty()) return;
-    sql += " WHERE rowid=?";
     // Built in place: GCC 12 takes a moved temporary Value for uninitialised.
     params.emplace_back(rowids_[row]);
-    connection_->Run(sql, params);
+    connection_->Run(UpdateSql(columns), params);
     if (sqlite3_changes(connection_->handle()) != 1) {
       Fail(err::kRecordDeleted, "记录已被删除。");
     }
@@ -128,6 +137,22 @@ class SqliteRecordset final : public Recordset {
     position_ = position;
   }
   void CancelEdit() { editing_ = false; }
+  // The UPDATE of the given columns by row id; a walk that edits the same
+  // columns of every row builds it once.
+  const std::string& UpdateSql(const std::vector<bool>& columns) {
+    if (columns == update_sql_columns_ && !update_sql_.empty()) return update_sql_;
+    std::string sql = "UPDATE " + update_table_ + " SET ";
+    bool first = true;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      if (!columns[i]) continue;
+      if (!first) sql += ", ";
+      first = false;
+      sql += QuoteIdentifier(columns_[i].origin) + "=?";
+    }
+    update_sql_ = sql + " WHERE rowid=?";
+    update_sql_columns_ = columns;
+    return update_sql_;
+  }
   std::size_t CurrentRow() const {
     EnsureOpen();
     if (position_ < 0 || position_ >= static_cast<long>(rows_.size())) {
@@ -159,6 +184,8 @@ class SqliteRecordset final : public Recordset {
   bool closed_ = false;
   bool editing_ = false;
   std::vector<std::optional<Value>> pending_;
+  std::string update_sql_;
+  std::vector<bool> update_sql_columns_;
 };
 
 }  // namespace

@@ -3,15 +3,16 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "dbengine/database.h"
+#include "dbengine/write_batch.h"
 #include "engine/field_cipher_io.h"
 #include "engine/grading_context.h"
 #include "engine/paper_rows.h"
 #include "engine/question_types.h"
-#include "dbengine/database.h"
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
@@ -111,30 +112,33 @@ void RunGrader(const GradingContext& run, std::string_view grader_name, Grade gr
 }
 
 // The objective and typing graders write one row after another: one
-// transaction per type keeps that quick and a killed run consistent. (Never
-// around operation types: no transaction stays open while a grader program
-// runs.)
+// transaction per type keeps a killed run consistent, and the types graded
+// in this process one after another share the batch's commit. (Never around
+// operation types: no transaction stays open while a grader program runs.)
 template <typename Grade>
-void RunGraderInTransaction(const GradingContext& run, std::string_view grader_name, Grade grade) {
+void RunGraderInTransaction(const GradingContext& run, db::WriteBatch& batch,
+                            std::string_view grader_name, Grade grade) {
+  batch.Open();
   db::Transaction transaction(*run.grading_db);
   RunGrader(run, grader_name, grade);
   transaction.Commit();
 }
 
 void GradeType(const GradingContext& run, const TypeRow& row, OperationGrader& operations,
-               ProgressObserver& progress, std::string_view edition_comment) {
+               ProgressObserver& progress, std::string_view edition_comment,
+               db::WriteBatch& batch) {
   switch (row.type) {
     case qtype::kChoice:
     case qtype::kMultipleChoice:
       progress.ShowProgress("正在处理选择题部分……");
-      RunGraderInTransaction(run, "KRChoosePing", [&] { KRChoosePing(run, row.type); });
+      RunGraderInTransaction(run, batch, "KRChoosePing", [&] { KRChoosePing(run, row.type); });
       return;
     case qtype::kEnglishTyping:
     case qtype::kChineseTyping:
     case qtype::kTyping:
       // The Chinese typing question is graded again after every typing type.
       progress.ShowProgress("正在处理打字题部分……");
-      RunGraderInTransaction(run, "pingEtype", [&] {
+      RunGraderInTransaction(run, batch, "pingEtype", [&] {
         pingEtype(run, row.type);
         pingEtype(run, qtype::kChineseTyping);
       });
@@ -146,11 +150,12 @@ void GradeType(const GradingContext& run, const TypeRow& row, OperationGrader& o
     const bool shown_as_ordered = edition_comment == kGuangdongEdition && row.name == "填空题";
     progress.ShowProgress("正在处理" + (shown_as_ordered ? std::string("有序题") : row.name) +
                           "部分……");
-    RunGraderInTransaction(run, "GradeFillType", [&] { GradeFillType(run, row.type); });
+    RunGraderInTransaction(run, batch, "GradeFillType", [&] { GradeFillType(run, row.type); });
   } else if (row.name == kTrueFalseName) {
     progress.ShowProgress("正在处理是非题部分……");
-    RunGraderInTransaction(run, "KRChoosePing", [&] { KRChoosePing(run, row.type); });
+    RunGraderInTransaction(run, batch, "KRChoosePing", [&] { KRChoosePing(run, row.type); });
   } else {
+    batch.Commit();
     RunGrader(run, "PingTypeScore",
               [&] { operations.PingTypeScore(run, row.type, row.grader_program, row.name); });
   }
@@ -167,7 +172,23 @@ bool HasOddTenths(double full_score) {
 }
 
 bool GradingPass(const GradingContext& run, OperationGrader& operations, ProgressObserver& progress,
-                 std::string_view edition_comment) {
+                 std::string_view edition_comment, db::WriteBatch* batch) {
+  std::optional<db::WriteBatch> own_batch;
+  if (batch == nullptr) batch = &own_batch.emplace(std::vector<db::Database*>{run.grading_db});
+  // The pass's own batch is committed however the pass ends: what was graded
+  // stays graded. A caller's batch is the caller's to commit.
+  struct CommitOwnBatch {
+    std::optional<db::WriteBatch>& own;
+    const GradingContext& run;
+    ~CommitOwnBatch() {
+      if (!own) return;
+      try {
+        own->Commit();
+      } catch (const Error& e) {
+        run.log.LogError(e.number(), "错误来自GradingPass", e.description());
+      }
+    }
+  } commit_own{own_batch, run};
   try {
     ScanOddTenths(run);
     auto types = run.grading_db->OpenRecordset(
@@ -179,11 +200,11 @@ bool GradingPass(const GradingContext& run, OperationGrader& operations, Progres
       if (types->Get("C_TestStyle").IsNull()) {
         // Graded under the previous row's name; the paper's author should know.
         run.log.LogError(err::kInvalidUseOfNull, "错误来自GradingPass",
-                             "试题类型序号" + std::to_string(row.type) +
-                                 "的C_TestStyle为空,按名称\"" + row.name + "\"评分");
+                         "试题类型序号" + std::to_string(row.type) + "的C_TestStyle为空,按名称\"" +
+                             row.name + "\"评分");
       }
       if (!TypeSelected(run, row.type)) continue;
-      GradeType(run, row, operations, progress, edition_comment);
+      GradeType(run, row, operations, progress, edition_comment, *batch);
     }
     types->Close();
   } catch (const Error& e) {

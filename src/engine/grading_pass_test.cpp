@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "dbengine/testing/test_db.h"
+#include "dbengine/write_batch.h"
 #include "engine/field_cipher_io.h"
-#include "dbengine/testing/test_db.h"
 #include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
 #include "session/session.h"
@@ -249,6 +250,54 @@ TEST_F(GradingPassTest, NullTypeNameIsLoggedWithItsType) {
   EXPECT_TRUE(Run());
   EXPECT_NE(Log().find("94,\"错误来自GradingPass"), std::string::npos) << Log();
   EXPECT_NE(Log().find("试题类型序号40的C_TestStyle为空"), std::string::npos) << Log();
+}
+
+// What a grader program finds when it starts: no transaction of this run
+// open on the grading database, and the scores graded before it on disk
+// (another connection reads them).
+class CheckingOperations : public OperationGrader {
+ public:
+  explicit CheckingOperations(std::string path) : path_(std::move(path)) {}
+  void PingTypeScore(const GradingContext& run, std::int16_t, const std::string&,
+                     const std::string&) override {
+    transaction_open = run.grading_db->TransactionSerial() != 0;
+    auto other = db::Database::Open(path_);
+    committed_score =
+        other->QueryScalar("select S_GetScore from tbl_AnalysisPaper where I_QuestionNo=1", {});
+  }
+  bool transaction_open = true;
+  std::optional<db::Value> committed_score;
+
+ private:
+  std::string path_;
+};
+
+TEST_F(GradingPassTest, GraderProgramsStartWithTheObjectiveScoresCommitted) {
+  AddType(27, "是非题");
+  AddType(40, "Word操作", "w.exe");
+  AddType(26, "填空题");
+  AddQuestion(1, 27, "2", db::Value("-1"), db::Value("-1"));
+  AddQuestion(2, 40, "5");
+  AddQuestion(3, 26, "4", db::Value("a"), db::Value("a"));
+  for (bool callers_batch : {false, true}) {
+    Exec("update tbl_AnalysisPaper set S_GetScore=NULL");
+    CheckingOperations operations(session_.context.GradingFolder + "/analysis.mdb");
+    db::WriteBatch batch({session_.GradingDb.get()});
+    EXPECT_TRUE(GradingPass(session_.Grading(), operations, progress_, "",
+                            callers_batch ? &batch : nullptr));
+    EXPECT_FALSE(operations.transaction_open) << callers_batch;
+    ASSERT_TRUE(operations.committed_score.has_value()) << callers_batch;
+    EXPECT_EQ(operations.committed_score->ToText(), "2") << callers_batch;
+    // The types after the operation type are in the caller's batch until it
+    // commits; the pass's own batch is committed when the pass ends.
+    EXPECT_EQ(session_.GradingDb->TransactionSerial() != 0, callers_batch);
+    batch.Commit();
+    EXPECT_EQ(db::Database::Open(session_.context.GradingFolder + "/analysis.mdb")
+                  ->QueryScalar("select S_GetScore from tbl_AnalysisPaper where I_QuestionNo=3", {})
+                  ->ToText(),
+              "4")
+        << callers_batch;
+  }
 }
 
 TEST_F(GradingPassTest, TypingTypesGradeTheChineseTypingQuestionAfterEach) {

@@ -24,7 +24,6 @@ std::string ByPart(std::int16_t part, std::int16_t type, const std::string& styl
 
 std::string TypeDisplayName(std::int32_t level, std::int32_t question_no, db::Database& db) {
   if (level == 0) return "";
-  std::string name;
   try {
     auto row = db.OpenRecordset(
         "SELECT Acc.I_Distin,Acc.I_Difficult,QT.C_TestStyle,Acc.I_TypeID"
@@ -32,15 +31,27 @@ std::string TypeDisplayName(std::int32_t level, std::int32_t question_no, db::Da
         " Where Acc.I_TypeId = QT.I_TypeId And Acc.I_QuestionNo = " +
         std::to_string(question_no));
     if (row->Eof()) return "";
-    name = row->Get("C_TestStyle").ToText();
-    const std::int16_t type = row->Get("I_TypeID").ToInt16();
+    return TypeDisplayName(level, row->Get("I_Distin"), row->Get("I_TypeID"),
+                           row->Get("C_TestStyle"));
+  } catch (const Error&) {
+    return "";
+  }
+}
+
+std::string TypeDisplayName(std::int32_t level, const db::Value& distin, const db::Value& type_id,
+                            const db::Value& test_style) {
+  if (level == 0) return "";
+  std::string name;
+  try {
+    name = test_style.ToText();
+    const std::int16_t type = type_id.ToInt16();
     if (qtype::IsChoice(type)) return "选择题";
     if (type == qtype::kFillIn) return "填空题";
     switch (level) {
       case 1:
         return type == qtype::kInternet || type == qtype::kInternetMail ? "上网题" : name;
       case 2:
-        return ByPart(row->Get("I_Distin").ToInt16(), type, name);
+        return ByPart(distin.ToInt16(), type, name);
       case 3:
       case 4:
         return "程序设计";

@@ -15,4 +15,11 @@ namespace pingfen {
 // far.
 std::string TypeDisplayName(std::int32_t level, std::int32_t question_no, db::Database& db);
 
+// The same name from the values the look-up finds: the score-sheet row's
+// I_Distin and I_TypeID and the type's C_TestStyle. A value that does not
+// read gives what was found so far. (The results grid reads both tables
+// once and finds each question's row itself.)
+std::string TypeDisplayName(std::int32_t level, const db::Value& distin, const db::Value& type_id,
+                            const db::Value& test_style);
+
 }  // namespace pingfen

@@ -1,6 +1,8 @@
 #include "engine/score_writer.h"
 
 #include <exception>
+#include <string>
+#include <string_view>
 
 #include "engine/field_cipher_io.h"
 #include "engine/grading_context.h"
@@ -9,11 +11,31 @@
 
 namespace pingfen {
 
+namespace {
+
+// True for "[-]digits[.d[d]]": a text that rounding to two decimals keeps
+// as it is (most scores are such; rounding them again costs a formatting).
+bool HasAtMostTwoDecimals(std::string_view text) {
+  std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+  const std::size_t digits_start = i;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+  if (i == digits_start) return false;
+  if (i == text.size()) return true;
+  if (text[i] != '.' || text.size() - i - 1 > 2) return false;
+  for (++i; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 float RoundScoreTwoDecimals(float score) {
   // Rounded on the single's own decimal text: 0.285f is 0.285, not the
   // 0.28499999 its binary value would give.
-  return textnum::ToSingle(
-      textnum::RoundTwoDecimals(textnum::LeadingNumber(textnum::SingleText(score))));
+  const std::string text = textnum::SingleText(score);
+  const double value = textnum::LeadingNumber(text);
+  return textnum::ToSingle(HasAtMostTwoDecimals(text) ? value : textnum::RoundTwoDecimals(value));
 }
 
 std::string ScoreFieldText(const GradingContext& run, float score) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/testing/grading_fixture.h"
+#include "textnum/textnum.h"
 
 namespace pingfen {
 namespace {
@@ -15,6 +16,16 @@ TEST(RoundScoreTwoDecimalsTest, RoundsTheSinglesDecimalValue) {
   } cases[] = {{0.285f, 0.29f}, {2.0f / 3.0f, 0.67f}, {0.2857143f, 0.29f}, {1.995f, 2.0f},
                {3.0f, 3.0f},    {0.004f, 0.0f},       {12.345f, 12.35f}};
   for (const Case& c : cases) EXPECT_EQ(RoundScoreTwoDecimals(c.score), c.expected) << c.score;
+  // Every score a grader can give, whole, in halves, in hundredths or as a
+  // share (full x right / options), must round as its decimal text does.
+  for (int hundredths = -2000; hundredths <= 20000; ++hundredths) {
+    for (float score : {hundredths / 100.0f, hundredths / 3.0f, hundredths / 7.0f,
+                        hundredths * 0.001f, hundredths * 997.0f}) {
+      const float expected = textnum::ToSingle(
+          textnum::RoundTwoDecimals(textnum::LeadingNumber(textnum::SingleText(score))));
+      ASSERT_EQ(RoundScoreTwoDecimals(score), expected) << score;
+    }
+  }
 }
 
 TEST(ScoreFieldTextTest, RoundsCutsAndEnciphersAsThePaperSays) {

@@ -1,12 +1,13 @@
 #include "engine/statistics.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "dbengine/database.h"
+#include "dbengine/row_index.h"
 #include "engine/field_cipher_io.h"
 #include "engine/grading_context.h"
-#include "dbengine/database.h"
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
@@ -26,18 +27,21 @@ void CommitWrittenRows(RunLog& log, db::Transaction& transaction) {
 void CopyQuestionScores(const GradingContext& run, db::Recordset& account) {
   db::Database& grading_db = *run.grading_db;
   const std::string& admission_no = run.admission_no;
+  // The paper read once: a query per score-sheet row would scan the whole
+  // paper table for every question.
+  auto paper = grading_db.OpenRecordset("select i_questionno, S_GetScore from tbl_analysispaper");
+  const db::RowsByNumber paper_rows(*paper, "i_questionno");
   for (account.MoveFirst(); !account.Eof(); account.MoveNext()) {
     const std::int32_t question = account.Get("I_QuestionNo").ToInt32();
-    auto paper = grading_db.Query("select S_GetScore from tbl_analysispaper where i_questionno=?",
-                                  {db::Value(static_cast<std::int64_t>(question))});
-    if (!paper->Eof()) {
-      account.Edit();
-      if (!admission_no.empty()) account.Set("C_StudentID", db::Value(admission_no));
-      account.Set("S_GetScore", paper->Get("S_GetScore"));
-      account.Update();
-    }
-    paper->Close();
+    const std::optional<long> found = paper_rows.First(question);
+    if (!found) continue;
+    paper->SetAbsolutePosition(*found);
+    account.Edit();
+    if (!admission_no.empty()) account.Set("C_StudentID", db::Value(admission_no));
+    account.Set("S_GetScore", paper->Get("S_GetScore"));
+    account.Update();
   }
+  paper->Close();
 }
 
 // Score-sheet rows without a paper row still get the admission number.
@@ -84,18 +88,17 @@ float LevelTypeTotal(const GradingContext& run, std::int16_t type, std::int16_t 
   try {
     db::Database& grading_db = *run.grading_db;
     const std::string level_text = std::to_string(level);
-    auto level_rows = grading_db.OpenRecordset(
-        "select * from tbl_account where i_distin=" + level_text, db::RecordsetType::kDynaset);
-    const bool level_present = level_rows->RecordCount() != 0;
-    level_rows->Close();
-    if (!level_present) {
+    // Asked for every type of every level: only what is used is read (a
+    // count, the scores), not every column of the score sheet.
+    const std::optional<db::Value> level_rows =
+        grading_db.QueryScalar("select count(*) from tbl_account where i_distin=?", {level});
+    if (!level_rows || level_rows->ToInt64() == 0) {
       missing += level_text;
       return 0.0f;
     }
 
-    rows = grading_db.OpenRecordset("select * from tbl_account where i_typeid=" +
-                                        std::to_string(type) + " and i_distin=" + level_text,
-                                    db::RecordsetType::kDynaset);
+    rows = grading_db.Query("select S_GetScore from tbl_account where i_typeid=? and i_distin=?",
+                            {type, level});
     for (; !rows->Eof(); rows->MoveNext()) {
       if (rows->Get("S_GetScore").IsNull()) continue;  // not graded: no points
       const std::string score = ReadScoreField(run, *rows, "S_GetScore");

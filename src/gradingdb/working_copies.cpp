@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
+#include "dbengine/row_index.h"
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
@@ -46,8 +48,8 @@ std::size_t Draw(const UniformSource& uniform, std::size_t n) {
   return std::min(index, n - 1);
 }
 
-constexpr const char* kChoicesOfQuestion = "select * from ls_choicevice where i_questionno=?";
-constexpr const char* kPaperRowOfQuestion = "select * from ls_analysispaper where i_questionno=?";
+constexpr const char* kAllChoices = "select * from ls_choicevice";
+constexpr const char* kAllPaperRows = "select * from ls_analysispaper";
 
 }  // namespace
 
@@ -196,17 +198,29 @@ void WorkingCopies::NumberGroup(std::int16_t level, std::int16_t type) {
   const std::string group_sql = GroupSql(level, type);
 
   shuffle_table_.clear();
+  shuffle_index_.clear();
+  auto group = question_bank_.OpenRecordset(group_sql);
+  if (group->RecordCount() == 0) {
+    grading_transaction.Commit();
+    bank_transaction.Commit();
+    return;
+  }
+  // The option and paper copies are read once and their rows found by
+  // question number: a query per question would scan them for every one.
+  auto choices = question_bank_.OpenRecordset(kAllChoices, RecordsetType::kDynaset);
+  const RowsByNumber choices_of(*choices, "i_questionno");
   std::vector<std::int32_t> questions;
-  for (auto rs = question_bank_.OpenRecordset(group_sql); !rs->Eof(); rs->MoveNext()) {
+  for (auto& rs = group; !rs->Eof(); rs->MoveNext()) {
     ShuffleRecord record;
     record.QuestionNo = rs->Get("i_questionno").ToInt32();
     questions.push_back(record.QuestionNo);
-    auto choices = question_bank_.Query(kChoicesOfQuestion, {Value(record.QuestionNo)});
-    for (; !choices->Eof(); choices->MoveNext()) {
+    for (long position : choices_of.Find(record.QuestionNo)) {
+      choices->SetAbsolutePosition(position);
       record.Answers = str_order(record.Answers + choices->Get("c_choiceanswer").ToText());
     }
     record.NewAnswers =
         identity_numbering_ ? record.Answers : ShuffleLetters(record.Answers, uniform_);
+    shuffle_index_.emplace(record.QuestionNo, shuffle_table_.size());
     shuffle_table_.push_back(std::move(record));
   }
   if (!identity_numbering_ && !RndintArr(questions, uniform_)) {
@@ -215,21 +229,23 @@ void WorkingCopies::NumberGroup(std::int16_t level, std::int16_t type) {
   }
   for (std::size_t k = 0; k < questions.size(); ++k) shuffle_table_[k].NewNo = questions[k];
 
+  auto paper = grading_db_.OpenRecordset(kAllPaperRows, RecordsetType::kDynaset);
+  const RowsByNumber paper_rows(*paper, "i_questionno");
   for (auto rs = question_bank_.OpenRecordset(group_sql, RecordsetType::kDynaset); !rs->Eof();
        rs->MoveNext()) {
     std::int32_t number = rs->Get("i_questionno").ToInt32();
     rs->Edit();
     rs->Set("i_newno", GetNoValue(number, true));
     rs->Update();
-    auto choices = question_bank_.Query(kChoicesOfQuestion, {Value(number)});
-    for (; !choices->Eof(); choices->MoveNext()) {
+    for (long position : choices_of.Find(number)) {
+      choices->SetAbsolutePosition(position);
       choices->Edit();
       choices->Set("c_newanswer",
                    GetAnswerValue(number, choices->Get("c_choiceanswer").ToText(), true));
       choices->Update();
     }
-    auto paper = grading_db_.Query(kPaperRowOfQuestion, {Value(number)});
-    if (!paper->Eof()) {
+    if (const std::optional<long> row = paper_rows.First(number)) {
+      paper->SetAbsolutePosition(*row);
       paper->Edit();
       paper->Set("i_newno", GetNoValue(number, true));
       paper->Update();
@@ -240,17 +256,21 @@ void WorkingCopies::NumberGroup(std::int16_t level, std::int16_t type) {
 }
 
 Value WorkingCopies::GetNoValue(std::int32_t no, bool IsGetNew) const {
+  if (IsGetNew) {
+    const auto found = shuffle_index_.find(no);
+    if (found == shuffle_index_.end()) return Value();
+    return Value(static_cast<std::int64_t>(shuffle_table_[found->second].NewNo));
+  }
   for (const ShuffleRecord& record : shuffle_table_) {
-    if (IsGetNew && record.QuestionNo == no) return Value(static_cast<std::int64_t>(record.NewNo));
-    if (!IsGetNew && record.NewNo == no) return Value(static_cast<std::int64_t>(record.QuestionNo));
+    if (record.NewNo == no) return Value(static_cast<std::int64_t>(record.QuestionNo));
   }
   return Value();
 }
 
 Value WorkingCopies::GetAnswerValue(std::int32_t no, std::string_view str, bool IsGetNew) const {
   if (str.empty()) return Value();
-  for (const ShuffleRecord& record : shuffle_table_) {
-    if (record.QuestionNo != no) continue;
+  if (const auto found = shuffle_index_.find(no); found != shuffle_index_.end()) {
+    const ShuffleRecord& record = shuffle_table_[found->second];
     const std::string& from = IsGetNew ? record.Answers : record.NewAnswers;
     const std::string& to = IsGetNew ? record.NewAnswers : record.Answers;
     std::size_t position = textnum::InStr(from, str);

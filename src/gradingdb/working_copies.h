@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "dbengine/database.h"
@@ -75,6 +76,8 @@ class WorkingCopies {
   bool identity_numbering_;
   UniformSource uniform_;
   std::vector<ShuffleRecord> shuffle_table_;
+  // Question number -> its first record in shuffle_table_.
+  std::unordered_map<std::int32_t, std::size_t> shuffle_index_;
 };
 
 }  // namespace pingfen::db

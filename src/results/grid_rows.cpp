@@ -2,8 +2,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "dbengine/database.h"
+#include "dbengine/row_index.h"
 #include "gradingdb/field_cipher.h"
 #include "gradingdb/jiami_mode.h"
 #include "results/answer_rendering.h"
@@ -31,14 +34,72 @@ std::string ScoreText(const GridSources& sources, const db::Recordset& record,
   return ReadGroupText(sources, record.Get(field).ToText(), db::group::kScore, db::kScoreMode);
 }
 
-std::string TypeStyle(const GridSources& sources, std::int32_t type_id) {
-  auto row =
-      sources.grading.Query("select c_teststyle from tbl_questiontype where i_typeid=?", {type_id});
-  return row->Eof() ? std::string() : row->Get("c_teststyle").ToText();
-}
+// The score sheet and the type table, read once per fill and their rows
+// found by number: a query per grid row would scan tbl_account for every
+// question. A table that cannot be read finds nothing (its cells stay empty).
+class RowLookups {
+ public:
+  explicit RowLookups(db::Database& grading)
+      : account_(Read(grading, "select * from tbl_account", "i_questionno")),
+        types_(Read(grading, "select * from tbl_questiontype", "i_typeid")) {}
 
-GridRow BuildRow(const GridSources& sources, const db::Recordset& record, int running_no,
-                 QuestionGrid& grid) {
+  // The first score-sheet row of the question, or nullptr.
+  const db::Recordset* Account(std::int32_t question_no) const {
+    return account_.Find(question_no, 0);
+  }
+  // c_teststyle of the type's first row; "" when there is none.
+  std::string TypeStyle(std::int32_t type_id) const {
+    const db::Recordset* type = types_.Find(type_id, 0);
+    return type ? type->Get("c_teststyle").ToText() : std::string();
+  }
+  // TypeDisplayName over the score-sheet row joined with its type row.
+  std::string DisplayName(std::int32_t level, std::int32_t question_no) const {
+    if (level == 0) return "";
+    try {
+      for (std::size_t i = 0;; ++i) {
+        const db::Recordset* account = account_.Find(question_no, i);
+        if (account == nullptr) return "";
+        const auto type_id = db::MatchedNumber(account->Get("I_TypeID"));
+        const db::Recordset* type = type_id ? types_.Find(*type_id, 0) : nullptr;
+        if (type == nullptr) continue;
+        return TypeDisplayName(level, account->Get("I_Distin"), account->Get("I_TypeID"),
+                               type->Get("C_TestStyle"));
+      }
+    } catch (const Error&) {
+      return "";
+    }
+  }
+
+ private:
+  struct Table {
+    std::unique_ptr<db::Recordset> rows;
+    std::optional<db::RowsByNumber> by_number;
+    // The `nth` row holding `number`, positioned; nullptr when there is none.
+    const db::Recordset* Find(std::int64_t number, std::size_t nth) const {
+      if (!by_number) return nullptr;
+      const std::vector<long>& found = by_number->Find(number);
+      if (nth >= found.size()) return nullptr;
+      rows->SetAbsolutePosition(found[nth]);
+      return rows.get();
+    }
+  };
+  static Table Read(db::Database& grading, const char* sql, std::string_view key) {
+    Table table;
+    try {
+      table.rows = grading.OpenRecordset(sql);
+      table.by_number.emplace(*table.rows, key);
+    } catch (const Error&) {
+      table.by_number.reset();
+    }
+    return table;
+  }
+
+  Table account_;
+  Table types_;
+};
+
+GridRow BuildRow(const GridSources& sources, const RowLookups& lookups, const db::Recordset& record,
+                 int running_no, QuestionGrid& grid) {
   GridRow row;
   auto& cells = row.cells;
   row.question_no = record.Get("i_questionno").ToInt32();
@@ -55,11 +116,12 @@ GridRow BuildRow(const GridSources& sources, const db::Recordset& record, int ru
     grid.full_total += value;
   });
   Step([&] {
-    auto account = sources.grading.Query(
-        "select i_distin, i_recno from tbl_account where i_questionno=?", {row.question_no});
-    if (account->Eof()) return;
-    cells[kLevel] = account->Get("i_distin").ToText();
-    cells[kRecordNo] = account->Get("i_recno").ToText();
+    const db::Recordset* account = lookups.Account(row.question_no);
+    if (account == nullptr) return;
+    std::string level = account->Get("i_distin").ToText();
+    std::string record_no = account->Get("i_recno").ToText();
+    cells[kLevel] = std::move(level);
+    cells[kRecordNo] = std::move(record_no);
   });
   Step([&] {
     const std::string text = ScoreText(sources, record, "s_getscore");
@@ -69,9 +131,9 @@ GridRow BuildRow(const GridSources& sources, const db::Recordset& record, int ru
     grid.earned_total += value;
     cells[kEarnedScore] = ScoreCellText(text, value);
   });
-  Step([&] { cells[kTypeName] = TypeStyle(sources, row.type_id); });
+  Step([&] { cells[kTypeName] = lookups.TypeStyle(row.type_id); });
   Step([&] {
-    std::string name = TypeDisplayName(sources.exam_level, row.question_no, sources.grading);
+    std::string name = lookups.DisplayName(sources.exam_level, row.question_no);
     if (!name.empty()) cells[kTypeName] = std::move(name);
     if (sources.edition_comment == "广东版" && cells[kTypeName] == "填空题") {
       cells[kTypeName] = "有序题";
@@ -130,20 +192,34 @@ std::string ScoreCellText(std::string_view stored, float value) {
 
 QuestionGrid FillQuestionGrid(const GridSources& sources, std::string_view list_query) {
   QuestionGrid grid;
+  // One read transaction: the file is locked once for the fill, not once per
+  // statement, and the field groups' cipher modes are read once.
+  std::optional<db::Transaction> reading;
+  try {
+    reading.emplace(sources.grading);
+  } catch (const Error&) {
+  }
   std::unique_ptr<db::Recordset> records;
   try {
     records = sources.grading.OpenRecordset(list_query, db::RecordsetType::kDynaset);
   } catch (const Error&) {
     return grid;
   }
+  const RowLookups lookups(sources.grading);
+  grid.rows.reserve(static_cast<std::size_t>(records->RecordCount()));
   int running_no = 0;
   for (; !records->Eof(); records->MoveNext()) {
     try {
-      grid.rows.push_back(BuildRow(sources, *records, ++running_no, grid));
+      grid.rows.push_back(BuildRow(sources, lookups, *records, ++running_no, grid));
     } catch (const Error&) {
       // A record without a usable question number cannot be keyed; skip it.
       --running_no;
     }
+  }
+  try {
+    if (reading) reading->Commit();
+  } catch (const Error&) {
+    // Nothing was written: there is nothing to lose.
   }
   return grid;
 }

@@ -222,6 +222,16 @@ TEST(TypeDisplayName, ByLevelAndType) {
   for (const auto& c : cases) {
     EXPECT_EQ(TypeDisplayName(c.level, c.question, db), c.name) << c.level << "/" << c.question;
   }
+  // The grid reads the score sheet and the type table once and finds each
+  // question's rows itself: its type column must say what the look-up says.
+  for (int level : {1, 2, 3, 5}) {
+    const QuestionGrid grid = FillQuestionGrid(paper.Sources(level), kWholePaper);
+    ASSERT_EQ(grid.rows.size(), 6u);
+    for (const GridRow& row : grid.rows) {
+      EXPECT_EQ(row.cells[kTypeName], TypeDisplayName(level, row.question_no, db))
+          << level << "/" << row.question_no;
+    }
+  }
 }
 
 TEST(IsObjectiveTypeName, TheTenObjectiveNames) {

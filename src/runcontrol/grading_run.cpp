@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "dbengine/write_batch.h"
 #include "engine/grading_pass.h"
 #include "engine/statistics.h"
 #include "engine/subjective.h"
@@ -106,6 +107,12 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
   // Preparation: errors go to the caller.
   auto bank = db::OpenQuestionBank(session.platform, context.GradingFolder,
                                    session.settings.Get(key::kQuestionBankPassword));
+  // The working copies, the objective graders' writes and the statistics
+  // land in one commit per file, the grading database first and the question
+  // bank (whose numbers say the copies are ready) last; the grading pass
+  // commits the batch before any grader program starts.
+  db::WriteBatch batch({session.GradingDb.get(), bank.get()});
+  batch.Open();
   db::WorkingCopies(*bank, *session.GradingDb, context.IdentityNumbering).Prepare();
   if (context.SubjectiveMode) DealSubjectiveTk(session.Grading());
   LoadGraderTable(session);
@@ -124,30 +131,44 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
   };
   step([&] { SetKeyboardLayout(session.platform, kEnglishUsLayout, 1); });
   step([&] { services.wait_screen.Show(); });
+  auto commit_batch = [&] {
+    try {
+      batch.Commit();
+      return true;
+    } catch (const Error& e) {
+      session.log.LogError(e.number(), "错误来自WriteTongJi", e.description());
+      return false;
+    }
+  };
   bool paper_read = true;
   if (!context.SubjectiveMode) {
     step([&] {
       paper_read = GradingPass(session.Grading(), services.operations, services.wait_screen,
-                               services.edition_comment);
+                               services.edition_comment, &batch);
     });
   }
   if (!paper_read) {
     // The pass logged why; zeros handed in would read as the examinee's score.
+    commit_batch();  // what was graded stays graded
     services.wait_screen.Unload();
     session.log.createlog(logcode::kQuestionBankFailed, "试卷无法评分,评分失败");
     throw ProcessEnd(exitcode::kFatal);
   }
+  step([&] { batch.Open(); });
   if (!WriteTongJi(session.Grading())) {
+    commit_batch();  // the rows written before the failure stay written
     session.log.createlog(logcode::kStatisticsFailed, "统计出现错误,导致系统异常退出");
     throw ProcessEnd(exitcode::kFatal);
   }
-  result.statistics_written = true;
+  // The level totals read in the batch too: the file is locked once for
+  // them, not once per statement.
   step([&] {
     result.level1 = ThroughText(LevelTotal(session.Grading(), 1, result.missing_levels));
     result.level2 = ThroughText(LevelTotal(session.Grading(), 2, result.missing_levels));
     result.level3 = ThroughText(LevelTotal(session.Grading(), 3, result.missing_levels));
   });
   if (NoRowHasALevel(session, result.missing_levels)) {
+    commit_batch();
     services.wait_screen.Unload();
     session.log.createlog(9008, "试卷无法评分,评分失败:评分表中没有一行有等级(I_Distin)");
     throw ProcessEnd(exitcode::kFatal);
@@ -157,6 +178,13 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
   step([&] {
     if (context.BaseScore > 0) AddBaseScore(session.Grading(), "tbl_Account");
   });
+  if (!commit_batch()) {
+    // The scores never reached the score sheet: the shell must not read them.
+    services.wait_screen.Unload();
+    session.log.createlog(logcode::kStatisticsFailed, "统计出现错误,导致系统异常退出");
+    throw ProcessEnd(exitcode::kFatal);
+  }
+  result.statistics_written = true;
   if (const std::string sources = NonFiniteScoreSources(result, context.BaseScore);
       !sources.empty()) {
     // A score line of "inf" would reach the shell as a score: end the run.

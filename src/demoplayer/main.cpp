@@ -1,5 +1,10 @@
 // pingfen-demo-player MOVIE [--title-file FILE] [--examinee-folder FOLDER]
 //                     [--ruffle FOLDER] [--max-bytes N] [--exit-when-shown]
+// pingfen-demo-player --standby [--ruffle FOLDER] [--exit-when-shown]
+// --standby: readies the browser engine and Ruffle without showing anything
+// and waits for the movie on standard input (the results window's private
+// channel, see media/demo_player_channel.h); ends without a window when the
+// channel closes first, and closes its window when it closes later.
 // --max-bytes: the largest movie it plays (the module's MaxDemoBytes).
 // --exit-when-shown closes the window as soon as the movie shows (exit code
 // 0; 1 when it cannot be played) and prints the milliseconds since main
@@ -9,18 +14,25 @@
 // closed. Started (and waited on) by the grading module's results window,
 // so that the browser engine never loads into the module itself.
 
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "demoplayer/frm_play_flash.h"
 #include "demoplayer/player_environment.h"
+#include "demoplayer/standby_channel.h"
 
 namespace {
 
@@ -31,6 +43,7 @@ struct Arguments {
   QString ruffle;
   std::uint64_t max_bytes = 0;
   bool exit_when_shown = false;
+  bool standby = false;
   bool ok = true;
 };
 
@@ -59,13 +72,15 @@ Arguments Parse(int argc, char** argv) {
       if (!number) args.ok = false;
     } else if (arg == "--exit-when-shown") {
       args.exit_when_shown = true;
+    } else if (arg == "--standby") {
+      args.standby = true;
     } else if (arg.rfind("--", 0) == 0 || !args.movie.isEmpty()) {
       args.ok = false;
     } else {
       args.movie = QString::fromLocal8Bit(argv[i]);
     }
   }
-  if (args.movie.isEmpty()) args.ok = false;
+  if (args.movie.isEmpty() != args.standby) args.ok = false;
   return args;
 }
 
@@ -78,26 +93,68 @@ int main(int argc, char** argv) {
   if (!args.ok) {
     std::fprintf(stderr,
                  "usage: pingfen-demo-player MOVIE [--title-file FILE] [--examinee-folder "
-                 "FOLDER] [--ruffle FOLDER] [--max-bytes N] [--exit-when-shown]\n");
+                 "FOLDER] [--ruffle FOLDER] [--max-bytes N] [--exit-when-shown]\n"
+                 "       pingfen-demo-player --standby [--ruffle FOLDER] [--exit-when-shown]\n");
     return 2;
   }
-  // No movie, no window (and no browser engine started for nothing).
-  if (!QFileInfo(args.movie).isFile()) return 0;
+  if (args.standby) {
+    // Whatever way the results window ends, a player still waiting for it
+    // ends as well (the closed channel says so too; this covers a window
+    // that hands the channel on by mistake).
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() == 1) return 0;
+  } else if (!QFileInfo(args.movie).isFile()) {
+    return 0;  // no movie, no window (and no browser engine started for nothing)
+  }
 
   pingfen::PrepareWebEngineEnvironment();
   QApplication app(argc, argv);
-  QString title;
-  if (!args.title_file.isEmpty()) {
-    QFile file(args.title_file);
-    if (file.open(QIODevice::ReadOnly)) title = QString::fromUtf8(file.readAll());
-  }
   const QString ruffle =
       args.ruffle.isEmpty() ? QCoreApplication::applicationDirPath() + "/ruffle" : args.ruffle;
   pingfen::FrmPlayFlash window(ruffle);
-  window.setPalyFileName(args.movie);
+  QString movie = args.movie;
+  QString title_file = args.title_file;
+  QString title;
+  QString examinee_folder = args.examinee_folder;
+  std::uint64_t max_bytes = args.max_bytes;
+
+  std::unique_ptr<pingfen::StandbyChannel> channel;
+  if (args.standby) {
+    window.Prepare();
+    channel = std::make_unique<pingfen::StandbyChannel>(STDIN_FILENO);
+    QEventLoop wait;
+    bool handed = false;
+    QObject::connect(channel.get(), &pingfen::StandbyChannel::requestReceived, &wait, [&] {
+      handed = true;
+      wait.quit();
+    });
+    QObject::connect(channel.get(), &pingfen::StandbyChannel::closed, &wait,
+                     [&](const QString& problem) {
+                       if (!problem.isEmpty())
+                         std::fprintf(stderr, "pingfen-demo-player: %s\n", qPrintable(problem));
+                       wait.quit();
+                     });
+    wait.exec();
+    if (!handed) return 0;
+    const pingfen::DemoPlayerRequest& request = channel->request();
+    movie = QString::fromStdString(request.movie);
+    title = QString::fromStdString(request.title_rtf);
+    examinee_folder = QString::fromStdString(request.examinee_folder);
+    max_bytes = request.max_bytes;
+    if (!QFileInfo(movie).isFile()) return 0;
+    // The results window gone while the movie plays: the window closes.
+    QObject::connect(channel.get(), &pingfen::StandbyChannel::closed, &window,
+                     [&] { window.reject(); });
+  }
+
+  if (!title_file.isEmpty()) {
+    QFile file(title_file);
+    if (file.open(QIODevice::ReadOnly)) title = QString::fromUtf8(file.readAll());
+  }
+  window.setPalyFileName(movie);
   window.setQuestionTitle(title);
-  window.setExamineeFolder(args.examinee_folder);
-  if (args.max_bytes > 0) window.setMaxBytes(args.max_bytes);
+  window.setExamineeFolder(examinee_folder);
+  if (max_bytes > 0) window.setMaxBytes(max_bytes);
   int exit_code = 0;
   if (args.exit_when_shown) {
     QObject::connect(&window, &pingfen::FrmPlayFlash::movieReady, &window, [&] {

@@ -29,6 +29,8 @@ class DemoPlayerStandby {
   void Stop();
   // True while a started player waits (it has not ended).
   bool Waiting();
+  // The waiting player (id 0 when none was started or it was handed on).
+  ProcessHandle WaitingProcess() const { return waiting_; }
 
   // Plays `request` as RunDemoPlayer does (the same wait, limit and
   // result), in the waiting player when there is one that takes the movie,

@@ -68,11 +68,13 @@ echo "player, first frame of a movie: ${player_ms} ms  [${player_times[*]}]"
 awk -v p="$player_ms" -v b="$blank_ms" 'BEGIN {printf "ratio player / empty page: %.2f\n", p / b}'
 
 # By the screen's pixels, plain priority, interleaved.
-red_times=() cold_times=() standby_times=()
+red_times=() cold_times=() standby_times=() start_costs=()
 for ((i = 0; i < runs; i++)); do
   red_times+=("$("$press" page "$blank" 2>/dev/null)")
   cold_times+=("$("$press" cold "$player" "$work/17.Swf" 1000 2>/dev/null)")
-  standby_times+=("$("$press" standby "$player" "$work/17.Swf" 8000 2>/dev/null)")
+  read -r standby_ms start_cost < <("$press" standby "$player" "$work/17.Swf" 8000 2>/dev/null) \
+    || { echo "failed: $press standby" >&2; exit 1; }
+  standby_times+=("$standby_ms") start_costs+=("$start_cost")
 done
 red_ms=$(printf '%s\n' "${red_times[@]}" | median)
 cold_ms=$(printf '%s\n' "${cold_times[@]}" | median)
@@ -81,5 +83,6 @@ echo "on the screen, plain priority (median of $runs):"
 echo "engine's red page, cold start:          ${red_ms} ms  [${red_times[*]}]"
 echo "操作演示 to the movie, player started:  ${cold_ms} ms  [${cold_times[*]}]"
 echo "操作演示 to the movie, waiting player:  ${standby_ms} ms  [${standby_times[*]}]"
+echo "starting the waiting player took the window's thread: [${start_costs[*]}] ms"
 awk -v c="$cold_ms" -v s="$standby_ms" -v r="$red_ms" \
   'BEGIN {printf "ratio to the red page: player started %.2f, waiting player %.2f\n", c / r, s / r}'

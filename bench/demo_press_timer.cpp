@@ -178,7 +178,15 @@ int TimePress(int argc, char** argv, bool standby_mode, const std::string& playe
     watcher.join();
   });
   window.show();
-  if (standby_mode) QTimer::singleShot(0, [&] { standby.Start(); });
+  // What starting the waiting player costs the window's own thread.
+  std::optional<Clock::duration> start_cost;
+  if (standby_mode) {
+    QTimer::singleShot(0, [&] {
+      const auto before = Clock::now();
+      standby.Start();
+      start_cost = Clock::now() - before;
+    });
+  }
   QTimer::singleShot(settle_ms, [&] {
     QTest::mouseClick(&button, Qt::LeftButton);
     app.quit();
@@ -186,7 +194,12 @@ int TimePress(int argc, char** argv, bool standby_mode, const std::string& playe
   app.exec();
   standby.Stop();
   if (!pressed || !seen) return 1;
-  std::printf("%lld\n", Ms(*seen - *pressed));
+  if (start_cost) {
+    std::printf("%lld %.2f\n", Ms(*seen - *pressed),
+                std::chrono::duration<double, std::milli>(*start_cost).count());
+  } else {
+    std::printf("%lld\n", Ms(*seen - *pressed));
+  }
   return 0;
 }
 

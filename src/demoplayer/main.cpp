@@ -98,9 +98,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (args.standby) {
-    // Whatever way the results window ends, a player still waiting for it
-    // ends as well (the closed channel says so too; this covers a window
-    // that hands the channel on by mistake).
+    // Whatever way the results window's process ends, a player waiting for
+    // it ends as well: its channel closes, and this signal comes besides,
+    // should anything else still hold the channel.
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (::getppid() == 1) return 0;
   } else if (!QFileInfo(args.movie).isFile()) {

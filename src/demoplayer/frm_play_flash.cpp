@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -228,23 +229,59 @@ bool FrmPlayFlash::OpenMovie() {
     return true;
   }
 
-  server_ = new LocalFileServer(this);
-  server_->AddPage("page", "player.html", Resource(":/pingfen/demoplayer/player.html"));
-  server_->AddPage("page", "player.js", Resource(":/pingfen/demoplayer/player.js"));
-  server_->MountFolder("ruffle", ruffle_folder_);
-  server_->MountFolder("movie", QFileInfo(play_file_name_).absolutePath());
-  if (!server_->Start()) {
+  if (!BuildPage()) {
     ShowProblem(player_text::kLoadFailed + file_name);
     return true;
   }
+  server_->MountFolder("movie", QFileInfo(play_file_name_).absolutePath());
   const QString base = server_->BaseUrl();
+  const QString movie_url = base + "movie/" + QUrl::toPercentEncoding(file_name);
+  const QString kind = kind_ == DemoKind::kVideo ? "video" : "flash";
   QUrlQuery query;
-  query.addQueryItem("movie", base + "movie/" + QUrl::toPercentEncoding(file_name));
-  query.addQueryItem("kind", kind_ == DemoKind::kVideo ? "video" : "flash");
+  query.addQueryItem("movie", movie_url);
+  query.addQueryItem("kind", kind);
   query.addQueryItem("ruffle", base + "ruffle/");
   QUrl url(base + "page/player.html");
   url.setQuery(query);
   page_url_ = url.toString();
+  LayoutControls();
+  flash_->show();
+  picture1_->raise();
+  if (!page_loaded_) {
+    LoadPage(true);
+    return true;
+  }
+  // The waiting page has Ruffle up: it takes the movie without a reload.
+  ready_ = false;
+  loading_ = true;
+  play_when_ready_ = true;
+  ready_polls_ = 0;
+  // The arguments as a JSON array: quoted the way the script reads them.
+  const QJsonArray arguments{movie_url, kind, base + "ruffle/"};
+  page_->runJavaScript("pingfenLoad.apply(null, " +
+                       QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact)) +
+                       ")");
+  ready_timer_.start();
+  return true;
+}
+
+void FrmPlayFlash::Prepare() {
+  if (!BuildPage()) return;
+  const QString base = server_->BaseUrl();
+  QUrlQuery query;
+  query.addQueryItem("ruffle", base + "ruffle/");
+  QUrl url(base + "page/player.html");
+  url.setQuery(query);
+  page_->load(url);
+}
+
+bool FrmPlayFlash::BuildPage() {
+  if (page_) return true;
+  server_ = new LocalFileServer(this);
+  server_->AddPage("page", "player.html", Resource(":/pingfen/demoplayer/player.html"));
+  server_->AddPage("page", "player.js", Resource(":/pingfen/demoplayer/player.js"));
+  server_->MountFolder("ruffle", ruffle_folder_);
+  if (!server_->Start()) return false;
 
   // Off the record: no cache, cookies or storage on disk.
   profile_ = new QWebEngineProfile();
@@ -258,15 +295,13 @@ bool FrmPlayFlash::OpenMovie() {
   settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
   settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
   settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+  connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) { page_loaded_ = ok; });
+  connect(page_, &QWebEnginePage::loadStarted, this, [this] { page_loaded_ = false; });
   flash_ = new QWebEngineView(pic_view_);
   flash_->setObjectName("Flash");
   flash_->setAccessibleName("演示动画");
   flash_->setPage(page_);
   flash_->setContextMenuPolicy(Qt::NoContextMenu);
-  LayoutControls();
-  flash_->show();
-  picture1_->raise();
-  LoadPage(true);
   return true;
 }
 

@@ -55,6 +55,10 @@ class FrmPlayFlash : public QDialog {
   // PlayFlash without the modal loop (the window is shown): false when
   // there is no movie file.
   bool OpenMovie();
+  // Readies the browser engine and the player's page (Ruffle included)
+  // without showing anything, so that OpenMovie later shows the movie at
+  // once.
+  void Prepare();
 
   // What the window knows about the movie.
   bool IsReady() const { return ready_; }
@@ -78,6 +82,9 @@ class FrmPlayFlash : public QDialog {
   void LayoutControls();
   void ApplyControls();
   void ShowProblem(const QString& text);
+  // The local server, the off-the-record profile, the page and its view,
+  // once; false when the server cannot start.
+  bool BuildPage();
   void LoadPage(bool play_when_ready);
   void PollUntilReady();
   void OnReady(int frames, double frame_rate);
@@ -106,6 +113,7 @@ class FrmPlayFlash : public QDialog {
   bool ready_ = false;
   bool started_ = false;  // the controls were set up for the movie
   bool loading_ = false;
+  bool page_loaded_ = false;  // the page (waiting or with the movie) has loaded
   bool play_when_ready_ = true;
   int ready_polls_ = 0;
   QString problem_;

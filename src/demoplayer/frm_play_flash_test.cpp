@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -23,9 +24,15 @@
 
 #include "demoplayer/local_file_server.h"
 #include "demoplayer/player_environment.h"
+#include "media/demo_player_channel.h"
+#include "media/demo_player_standby.h"
+#include "platform/linux_platform.h"
+#include "platform/proc_entries.h"
 
 namespace pingfen {
 namespace {
+
+using namespace std::chrono_literals;
 
 // An uncompressed SWF: 200 x 150 pixels, `frames` frames at `rate` per
 // second, a background colour and nothing else.
@@ -358,6 +365,103 @@ TEST_F(LocalFileServerTest, NothingElseIsServed) {
   EXPECT_TRUE(server.Owns(QUrl(server.BaseUrl() + "movie/17.Swf")));
   EXPECT_FALSE(server.Owns(QUrl("http://127.0.0.1:" + QString::number(server.port()) + "/x/")));
   EXPECT_FALSE(server.Owns(QUrl("http://192.0.2.1/" + token + "/movie/17.Swf")));
+}
+
+// The colour at the centre of the X screen: what a person sees.
+QRgb ScreenCentre() {
+  QScreen* screen = QApplication::primaryScreen();
+  const QImage shot = screen->grabWindow(0).toImage();
+  return shot.pixel(shot.width() / 2, shot.height() / 2);
+}
+
+bool NearColour(QRgb got, QRgb want) {
+  return std::abs(qRed(got) - qRed(want)) < 24 && std::abs(qGreen(got) - qGreen(want)) < 24 &&
+         std::abs(qBlue(got) - qBlue(want)) < 24;
+}
+
+// A player readied before its movie is known (the results window's waiting
+// player) shows the movie it is then handed, with the movie's own frame
+// count, not the warm-up's; the file checks still apply.
+TEST_F(PlayerTest, APreparedWindowShowsTheMovieItIsHanded) {
+  const QRgb green = qRgb(0x20, 0x80, 0x20);
+  FrmPlayFlash window(PINGFEN_RUFFLE_DIR);
+  window.Prepare();
+  EXPECT_FALSE(window.isVisible()) << "nothing shows while the player waits";
+  Pause(3000);  // the page and Ruffle come up meanwhile
+  EXPECT_FALSE(NearColour(ScreenCentre(), green));
+  window.setPalyFileName(Write("17.Swf", MakeSwf(100, 10, green)));
+  window.OpenMovie();
+  ASSERT_TRUE(WaitFor([&] { return window.IsReady() || !window.Problem().isEmpty(); }, 30000));
+  EXPECT_EQ(window.Problem(), "");
+  EXPECT_EQ(window.TotalFrames(), 100);
+  EXPECT_TRUE(WaitFor([] { return NearColour(ScreenCentre(), green); }, 10000))
+      << "the movie is on the screen";
+  EXPECT_EQ(window.BlockedRequests(), 0);
+
+  FrmPlayFlash damaged(PINGFEN_RUFFLE_DIR);
+  damaged.Prepare();
+  damaged.setPalyFileName(Write("cut.Swf", MakeSwf(50, 10, green).left(40)));
+  damaged.OpenMovie();
+  EXPECT_EQ(damaged.Problem(), "演示文件不完整，无法播放：cut.Swf");
+}
+
+// pingfen-demo-player --standby as the results window runs it: on its
+// private input channel.
+class StandbyPlayerTest : public PlayerTest {
+ protected:
+  static bool GroupGone(int group) {
+    return WaitFor([group] { return RunningGroupMembers(group).empty(); }, 10000);
+  }
+  LinuxPlatform platform;
+};
+
+TEST_F(StandbyPlayerTest, TheWaitingPlayerPlaysTheMovieItIsHandedAndOnlyAFileThatIsOne) {
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    int exit_code;  // --exit-when-shown: 0 shown, 1 refused
+  } cases[] = {
+      {"17.Swf", MakeSwf(20, 10, qRgb(0x20, 0x80, 0x20)), 0},
+      {"cut.Swf", MakeSwf(20, 10, qRgb(1, 2, 3)).left(40), 1},
+  };
+  for (const auto& c : cases) {
+    const ProcessHandle player =
+        platform.StartProcessWithInput(PINGFEN_PLAYER, {"--standby", "--exit-when-shown"});
+    ASSERT_TRUE(player);
+    DemoPlayerRequest request;
+    request.movie = Write(c.name, c.bytes).toStdString();
+    request.title_rtf = "题面";
+    ASSERT_TRUE(platform.WriteProcessInput(player, EncodePlayerRequest(request), 5000ms));
+    const WaitOutcome outcome = platform.WaitProcess(player, 60000ms);
+    EXPECT_EQ(outcome.result, WaitResult::kExited) << c.name;
+    EXPECT_EQ(outcome.exit_code, c.exit_code) << c.name;
+    EXPECT_TRUE(GroupGone(player.id)) << c.name;
+  }
+}
+
+TEST_F(StandbyPlayerTest, APlayerNobodyNeededIsGoneWhenItsChannelClosesOrTheWindowRunEnds) {
+  // Its channel closed (as when the module ends in any way): it ends itself.
+  const ProcessHandle player = platform.StartProcessWithInput(PINGFEN_PLAYER, {"--standby"});
+  ASSERT_TRUE(player);
+  Pause(1500);  // well into the browser engine's start
+  platform.CloseProcessInput(player);
+  const WaitOutcome outcome = platform.WaitProcess(player, 30000ms);
+  EXPECT_EQ(outcome.result, WaitResult::kExited);
+  EXPECT_EQ(outcome.exit_code, 0);
+  EXPECT_TRUE(GroupGone(player.id));
+
+  // The window run ends: the waiting player and its engine are gone.
+  int group = 0;
+  {
+    DemoPlayerStandby standby(platform, PINGFEN_PLAYER);
+    standby.Start();
+    Pause(1500);
+    ASSERT_TRUE(standby.Waiting());
+    group = standby.WaitingProcess().id;  // it leads its own group
+    EXPECT_GT(RunningGroupMembers(group).size(), 1u) << "the browser engine's helpers run";
+  }
+  ASSERT_NE(group, 0);
+  EXPECT_TRUE(GroupGone(group));
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 // pingfen-demo-player MOVIE [--title-file FILE] [--examinee-folder FOLDER]
 //                     [--code-page NAME] [--ruffle FOLDER] [--max-bytes N]
 //                     [--exit-when-shown]
+// pingfen-demo-player --standby [--code-page NAME] [--ruffle FOLDER] [--exit-when-shown]
 // --code-page: the code page of the title's \'hh bytes when the text names
 // none (the module passes its AnsiCodePage setting; default: the setting's
 // default).
+// --standby: readies the browser engine and Ruffle without showing anything
+// and waits for the movie on standard input (the results window's private
+// channel, see media/demo_player_channel.h); ends without a window when the
+// channel closes first, and closes its window when it closes later.
 // --max-bytes: the largest movie it plays (the module's MaxDemoBytes).
 // --exit-when-shown closes the window as soon as the movie shows (exit code
 // 0; 1 when it cannot be played) and prints the milliseconds since main
@@ -13,18 +18,25 @@
 // closed. Started (and waited on) by the grading module's results window,
 // so that the browser engine never loads into the module itself.
 
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "demoplayer/frm_play_flash.h"
 #include "demoplayer/player_environment.h"
+#include "demoplayer/standby_channel.h"
 #include "runtime/settings.h"
 
 namespace {
@@ -37,6 +49,7 @@ struct Arguments {
   QString ruffle;
   std::uint64_t max_bytes = 0;
   bool exit_when_shown = false;
+  bool standby = false;
   bool ok = true;
 };
 
@@ -67,13 +80,15 @@ Arguments Parse(int argc, char** argv) {
       if (!number) args.ok = false;
     } else if (arg == "--exit-when-shown") {
       args.exit_when_shown = true;
+    } else if (arg == "--standby") {
+      args.standby = true;
     } else if (arg.rfind("--", 0) == 0 || !args.movie.isEmpty()) {
       args.ok = false;
     } else {
       args.movie = QString::fromLocal8Bit(argv[i]);
     }
   }
-  if (args.movie.isEmpty()) args.ok = false;
+  if (args.movie.isEmpty() != args.standby) args.ok = false;
   return args;
 }
 
@@ -82,30 +97,75 @@ Arguments Parse(int argc, char** argv) {
 int main(int argc, char** argv) {
   QElapsedTimer since_start;
   since_start.start();
-  const Arguments args = Parse(argc, argv);
+  Arguments args = Parse(argc, argv);
   if (!args.ok) {
-    std::fprintf(stderr,
-                 "usage: pingfen-demo-player MOVIE [--title-file FILE] [--examinee-folder "
-                 "FOLDER] [--code-page NAME] [--ruffle FOLDER] [--max-bytes N] [--exit-when-shown]\n");
+    std::fprintf(
+        stderr,
+        "usage: pingfen-demo-player MOVIE [--title-file FILE] [--examinee-folder "
+        "FOLDER] [--code-page NAME] [--ruffle FOLDER] [--max-bytes N] [--exit-when-shown]\n"
+        "       pingfen-demo-player --standby [--code-page NAME] [--ruffle FOLDER] "
+        "[--exit-when-shown]\n");
     return 2;
   }
-  // No movie, no window (and no browser engine started for nothing).
-  if (!QFileInfo(args.movie).isFile()) return 0;
+  if (args.standby) {
+    // Whatever way the results window's process ends, a player waiting for
+    // it ends as well: its channel closes, and this signal comes besides,
+    // should anything else still hold the channel.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() == 1) return 0;
+  } else if (!QFileInfo(args.movie).isFile()) {
+    return 0;  // no movie, no window (and no browser engine started for nothing)
+  }
 
   pingfen::PrepareWebEngineEnvironment();
   QApplication app(argc, argv);
-  QString title;
-  if (!args.title_file.isEmpty()) {
-    QFile file(args.title_file);
-    if (file.open(QIODevice::ReadOnly)) title = QString::fromUtf8(file.readAll());
-  }
   const QString ruffle =
       args.ruffle.isEmpty() ? QCoreApplication::applicationDirPath() + "/ruffle" : args.ruffle;
   pingfen::FrmPlayFlash window(ruffle);
-  window.setPalyFileName(args.movie);
+  QString movie = args.movie;
+  QString title_file = args.title_file;
+  QString title;
+  QString examinee_folder = args.examinee_folder;
+  std::uint64_t max_bytes = args.max_bytes;
+
+  std::unique_ptr<pingfen::StandbyChannel> channel;
+  if (args.standby) {
+    window.Prepare();
+    channel = std::make_unique<pingfen::StandbyChannel>(STDIN_FILENO);
+    QEventLoop wait;
+    bool handed = false;
+    QObject::connect(channel.get(), &pingfen::StandbyChannel::requestReceived, &wait, [&] {
+      handed = true;
+      wait.quit();
+    });
+    QObject::connect(channel.get(), &pingfen::StandbyChannel::closed, &wait,
+                     [&](const QString& problem) {
+                       if (!problem.isEmpty())
+                         std::fprintf(stderr, "pingfen-demo-player: %s\n", qPrintable(problem));
+                       wait.quit();
+                     });
+    wait.exec();
+    if (!handed) return 0;
+    const pingfen::DemoPlayerRequest& request = channel->request();
+    movie = QString::fromStdString(request.movie);
+    title = QString::fromStdString(request.title_rtf);
+    examinee_folder = QString::fromStdString(request.examinee_folder);
+    max_bytes = request.max_bytes;
+    if (!request.code_page.empty()) args.code_page = QString::fromStdString(request.code_page);
+    if (!QFileInfo(movie).isFile()) return 0;
+    // The results window gone while the movie plays: the window closes.
+    QObject::connect(channel.get(), &pingfen::StandbyChannel::closed, &window,
+                     [&] { window.reject(); });
+  }
+
+  if (!title_file.isEmpty()) {
+    QFile file(title_file);
+    if (file.open(QIODevice::ReadOnly)) title = QString::fromUtf8(file.readAll());
+  }
+  window.setPalyFileName(movie);
   window.setQuestionTitle(title);
-  window.setExamineeFolder(args.examinee_folder);
-  if (args.max_bytes > 0) window.setMaxBytes(args.max_bytes);
+  window.setExamineeFolder(examinee_folder);
+  if (max_bytes > 0) window.setMaxBytes(max_bytes);
   window.setTextCodePage(args.code_page.isEmpty()
                              ? pingfen::Settings().Get(pingfen::key::kAnsiCodePage)
                              : args.code_page.toStdString());

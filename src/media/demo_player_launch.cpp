@@ -39,25 +39,25 @@ PlayerRunResult RunDemoPlayer(Platform& platform, DemoMessageSink& sink,
     args.insert(args.end(), {"--max-bytes", std::to_string(request.max_bytes)});
   if (!request.code_page.empty()) args.insert(args.end(), {"--code-page", request.code_page});
 
-  PlayerRunResult result = PlayerRunResult::kClosed;
   const ProcessHandle player = platform.StartProcess(request.player_program, args, false);
-  if (!player) {
-    result = PlayerRunResult::kNotStarted;
-  } else {
-    const std::int64_t deadline = platform.MonotonicMs() + request.limit.count();
-    for (;;) {
-      const WaitOutcome outcome = platform.WaitProcess(player, kWaitStep);
-      if (outcome.result != WaitResult::kTimedOut) break;
-      if (platform.MonotonicMs() >= deadline) {
-        platform.TerminateProcess(player);
-        result = PlayerRunResult::kEnded;
-        break;
-      }
-      sink.YieldToMessages();
-    }
-  }
+  const PlayerRunResult result =
+      player ? WaitForPlayer(platform, sink, player, request.limit) : PlayerRunResult::kNotStarted;
   if (!title_file.empty()) platform.RemoveFile(title_file);
   return result;
+}
+
+PlayerRunResult WaitForPlayer(Platform& platform, DemoMessageSink& sink, ProcessHandle player,
+                              std::chrono::milliseconds limit) {
+  const std::int64_t deadline = platform.MonotonicMs() + limit.count();
+  for (;;) {
+    const WaitOutcome outcome = platform.WaitProcess(player, kWaitStep);
+    if (outcome.result != WaitResult::kTimedOut) return PlayerRunResult::kClosed;
+    if (platform.MonotonicMs() >= deadline) {
+      platform.TerminateProcess(player);
+      return PlayerRunResult::kEnded;
+    }
+    sink.YieldToMessages();
+  }
 }
 
 }  // namespace pingfen

@@ -10,6 +10,7 @@ namespace pingfen {
 
 class DemoMessageSink;
 class Platform;
+struct ProcessHandle;
 
 struct DemoPlayerRequest {
   std::string player_program;   // pingfen-demo-player
@@ -33,5 +34,10 @@ enum class PlayerRunResult { kClosed, kNotStarted, kEnded };
 // Waits in short steps, letting `sink` run the window's message loop.
 PlayerRunResult RunDemoPlayer(Platform& platform, DemoMessageSink& sink,
                               const DemoPlayerRequest& request);
+
+// Waits for a started player in short steps, letting `sink` run the
+// window's message loop; ends it after `limit` (kEnded).
+PlayerRunResult WaitForPlayer(Platform& platform, DemoMessageSink& sink, ProcessHandle player,
+                              std::chrono::milliseconds limit);
 
 }  // namespace pingfen

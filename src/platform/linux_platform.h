@@ -144,6 +144,11 @@ class LinuxPlatform : public Platform {
   ProcessHandle StartProcess(const std::string& program, const std::vector<std::string>& args,
                              bool hidden, const std::string& working_folder = {},
                              ProcessGroupEnd group_end = ProcessGroupEnd::kNever) override;
+  ProcessHandle StartProcessWithInput(const std::string& program,
+                                      const std::vector<std::string>& args) override;
+  bool WriteProcessInput(ProcessHandle process, std::string_view bytes,
+                         std::chrono::milliseconds timeout) override;
+  void CloseProcessInput(ProcessHandle process) override;
   WaitOutcome WaitProcess(ProcessHandle process, std::chrono::milliseconds timeout) override;
   bool TerminateProcess(ProcessHandle process) override;
   std::vector<int> FindProcessesByName(const std::vector<std::string>& names) const override;
@@ -196,7 +201,11 @@ class LinuxPlatform : public Platform {
     bool reaped = false;
     int exit_code = -1;
     ProcessGroupEnd group_end = ProcessGroupEnd::kNever;
+    int input = -1;  // this end of its input channel (StartProcessWithInput)
   };
+  // StartProcess; `input`, when not -1, becomes the child's standard input.
+  ProcessHandle Spawn(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& working_folder, ProcessGroupEnd group_end, int input);
   // Records a reaped child's status; caller holds children_mutex_.
   void RecordExit(int pid, int wait_status);
 

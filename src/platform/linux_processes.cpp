@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -116,6 +117,8 @@ void EndProcessGroup(int group, std::chrono::milliseconds grace) {
 void LinuxPlatform::RecordExit(int pid, int wait_status) {
   Child& child = children_[pid];
   child.reaped = true;
+  if (child.input >= 0) ::close(child.input);
+  child.input = -1;
   child.exit_code = ExitCodeOf(wait_status);
 }
 
@@ -124,6 +127,63 @@ ProcessHandle LinuxPlatform::StartProcess(const std::string& program,
                                           const std::string& working_folder,
                                           ProcessGroupEnd group_end) {
   // `hidden` asks Windows to hide the first window; a Linux child has none.
+  return Spawn(program, args, working_folder, group_end, -1);
+}
+
+ProcessHandle LinuxPlatform::StartProcessWithInput(const std::string& program,
+                                                   const std::vector<std::string>& args) {
+  // Both ends close on exec: only the child's copy on its standard input
+  // survives, so no grader started later holds the channel open.
+  int ends[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return {};
+  UniqueFd ours(ends[0]);
+  UniqueFd theirs(ends[1]);
+  const ProcessHandle child = Spawn(program, args, {}, ProcessGroupEnd::kWithProgram, theirs.get());
+  if (!child) return {};
+  std::lock_guard<std::mutex> lock(children_mutex_);
+  children_[child.id].input = ours.Release();
+  return child;
+}
+
+bool LinuxPlatform::WriteProcessInput(ProcessHandle process, std::string_view bytes,
+                                      std::chrono::milliseconds timeout) {
+  int fd = -1;
+  {
+    std::lock_guard<std::mutex> lock(children_mutex_);
+    auto found = children_.find(process.id);
+    if (found == children_.end() || found->second.input < 0) return false;
+    fd = found->second.input;
+  }
+  const auto deadline = Clock::now() + timeout;
+  while (!bytes.empty()) {
+    // MSG_NOSIGNAL: a child that is gone gives EPIPE, never SIGPIPE.
+    const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(sent));
+      continue;
+    }
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return false;
+    struct pollfd item = {fd, POLLOUT, 0};
+    ::poll(&item, 1, static_cast<int>(std::min<long long>(left.count(), INT_MAX)));
+  }
+  return true;
+}
+
+void LinuxPlatform::CloseProcessInput(ProcessHandle process) {
+  std::lock_guard<std::mutex> lock(children_mutex_);
+  auto found = children_.find(process.id);
+  if (found == children_.end() || found->second.input < 0) return;
+  ::close(found->second.input);
+  found->second.input = -1;
+}
+
+ProcessHandle LinuxPlatform::Spawn(const std::string& program, const std::vector<std::string>& args,
+                                   const std::string& working_folder, ProcessGroupEnd group_end,
+                                   int input) {
   std::string native = NativePath(program);
   if (native.empty()) return {};
   std::vector<std::string> argv_text;
@@ -139,6 +199,7 @@ ProcessHandle LinuxPlatform::StartProcess(const std::string& program,
   posix_spawnattr_init(&attributes);
   std::string folder = working_folder.empty() ? std::string() : NativePath(working_folder);
   if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  if (input >= 0) posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
   // The child starts with a clean signal state, whatever this process ignores.
   sigset_t empty_set, default_set;
   sigemptyset(&empty_set);
@@ -163,7 +224,7 @@ ProcessHandle LinuxPlatform::StartProcess(const std::string& program,
   posix_spawnattr_destroy(&attributes);
   if (error != 0 || pid <= 0) return {};
   std::lock_guard<std::mutex> lock(children_mutex_);
-  children_[pid] = Child{false, -1, group_end};
+  children_[pid] = Child{false, -1, group_end, -1};
   return ProcessHandle{pid};
 }
 

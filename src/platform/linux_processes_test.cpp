@@ -7,6 +7,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -114,6 +116,42 @@ TEST_F(ProcessTest, TimeOutThenTerminate) {
     EXPECT_EQ(outcome.exit_code, c.exit_code) << c.script;
     EXPECT_FALSE(platform_.TerminateProcess(process));  // gone: nothing signalled
   }
+}
+
+// The input channel: what is sent arrives whole, its end is seen when it is
+// closed, and no other child (a grader started later) holds it open.
+TEST_F(ProcessTest, AProgramReadsItsPrivateInputChannelToItsEnd) {
+  const std::string out = temp_.Sub("received");
+  ProcessHandle reader =
+      platform_.StartProcessWithInput("/bin/sh", {"-c", "cat > \"$1\"", "sh", out});
+  ASSERT_TRUE(reader);
+  ProcessHandle later = platform_.StartProcess("/bin/sleep", {"30"}, true);
+  ASSERT_TRUE(later);
+  const std::string bytes = std::string(300000, 'x') + '\0' + "第1题\n";  // beyond a socket buffer
+  EXPECT_TRUE(platform_.WriteProcessInput(reader, bytes, 10s));
+  platform_.CloseProcessInput(reader);
+  EXPECT_FALSE(platform_.WriteProcessInput(reader, "more", 1s)) << "closed";
+  // Ends on the closed channel although the sleeper, started after it, runs.
+  const WaitOutcome outcome = platform_.WaitProcess(reader, 20s);
+  EXPECT_EQ(outcome.result, WaitResult::kExited);
+  EXPECT_EQ(outcome.exit_code, 0);
+  std::ifstream file(out, std::ios::binary);
+  const std::string received((std::istreambuf_iterator<char>(file)), {});
+  EXPECT_EQ(received, bytes);
+  platform_.TerminateProcess(later);
+}
+
+TEST_F(ProcessTest, WritingToAProgramThatEndedFailsWithoutASignal) {
+  ProcessHandle quitter = platform_.StartProcessWithInput("/bin/true", {});
+  ASSERT_TRUE(quitter);
+  // Not reaped yet: the channel is still open on this side, the reader gone.
+  for (auto entry = ReadProcEntry(quitter.id); entry && entry->Running();
+       entry = ReadProcEntry(quitter.id))
+    std::this_thread::sleep_for(5ms);
+  EXPECT_FALSE(platform_.WriteProcessInput(quitter, std::string(1 << 20, 'x'), 2s));
+  EXPECT_EQ(platform_.WaitProcess(quitter, 10s).result, WaitResult::kExited);
+  EXPECT_FALSE(platform_.WriteProcessInput(quitter, "x", 1s)) << "reaped: the channel is gone";
+  EXPECT_FALSE(platform_.StartProcessWithInput("/nonexistent/program", {}));
 }
 
 // What a started program starts itself: it shares the program's own process

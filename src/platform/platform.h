@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pingfen {
@@ -276,6 +277,18 @@ class Platform {
                                      const std::vector<std::string>& args, bool hidden,
                                      const std::string& working_folder = {},
                                      ProcessGroupEnd group_end = ProcessGroupEnd::kNever) = 0;
+  // StartProcess with ProcessGroupEnd::kWithProgram, the child's standard
+  // input being one end of a private channel (a socket pair) that no other
+  // process holds. WriteProcessInput sends on it; the child reads end of
+  // file once CloseProcessInput closes it, the child is reaped, or this
+  // process ends in any way.
+  virtual ProcessHandle StartProcessWithInput(const std::string& program,
+                                              const std::vector<std::string>& args) = 0;
+  // Sends all of `bytes` within `timeout`; false when the channel is closed,
+  // the child no longer reads it or the time ran out.
+  virtual bool WriteProcessInput(ProcessHandle process, std::string_view bytes,
+                                 std::chrono::milliseconds timeout) = 0;
+  virtual void CloseProcessInput(ProcessHandle process) = 0;
   // Waits for a child started by StartProcess; timeout < 0 waits forever.
   // kExited carries the exit code (128 + signal for a killed child), and
   // for kWithProgram the rest of the group has been ended (as by

@@ -8,6 +8,7 @@
 #include "answers/message_sink.h"
 #include "engine/operation_grader.h"
 #include "media/demonstration.h"
+#include "resultswindow/demo_prestart.h"
 #include "resultswindow/event_yield.h"
 #include "resultswindow/qt_text.h"
 #include "resultswindow/window_run.h"
@@ -76,9 +77,11 @@ WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(Session& session) {
   }
 
   QtDemoMessageSink demo_messages;
+  DemoSystem demo_system = DefaultDemoSystem(session);
+  DemoPrestart demo_prestart(session.platform, demo_system, demo_messages, paras.IsDemo());
   Demonstrations demonstrations(session,
                                 DemoSource{paras.GradeDesc(), paras.IsNet(), paras.SvrName()},
-                                demo_messages, DefaultDemoSystem(session));
+                                demo_messages, std::move(demo_system));
   upload::UploadServices upload_services{
       session.platform, session.settings, session.log,
       [&session](const std::string& xpath) { return ReadConfigValue(session, xpath); }};
@@ -125,7 +128,10 @@ WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(Session& session) {
   WindowRun run(session, std::move(services));
   current = &run;
   run.Start();
-  if (!end && run.window().isVisible()) WindowShown(session, run);
+  if (!end && run.window().isVisible()) {
+    demo_prestart.StartAfterShown(run.window());
+    WindowShown(session, run);
+  }
   if (!end) loop.exec();
   return end.value_or(ExamineeEnd{exitcode::kOk, false});
 }

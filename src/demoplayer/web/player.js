@@ -13,6 +13,8 @@ const pingfen = {
   numFrames: 0,
   frameRate: 0,
   element: null,
+  movieUrl: "",  // empty while the player waits for its movie
+  warm: false,
 };
 
 function pingfenFail(text) {
@@ -30,44 +32,80 @@ function pingfenHasWebGl() {
   }
 }
 
+// A movie of one empty frame, 1 x 1 pixel: a waiting player loads it so
+// that Ruffle's WebAssembly is fetched and compiled before the real movie
+// is handed over.
+const WARM_UP_MOVIE = new Uint8Array([70, 87, 83, 8, 20, 0, 0, 0, 48, 10, 0, 160, 0, 12, 1, 0, 64, 0, 0, 0]);
+
+let pingfenRufflePlayer = null;  // promise of the one Ruffle player element
+
+function pingfenOnMetadata(player) {
+  if (!pingfen.movieUrl) {
+    pingfen.warm = true;  // the warm-up movie
+    return;
+  }
+  const metadata = player.ruffle().metadata;
+  pingfen.numFrames = metadata.numFrames;
+  pingfen.frameRate = metadata.frameRate;
+  pingfen.ready = true;
+}
+
+// Loads ruffle.js once and makes its player element once.
+function pingfenRuffle(ruffleUrl) {
+  if (pingfenRufflePlayer) return pingfenRufflePlayer;
+  pingfenRufflePlayer = new Promise((resolve, reject) => {
+    window.RufflePlayer = window.RufflePlayer || {};
+    window.RufflePlayer.config = {
+      publicPath: ruffleUrl,
+      polyfills: false,
+      autoplay: "on",
+      unmuteOverlay: "hidden",
+      splashScreen: false,
+      contextMenu: "off",
+      showSwfDownload: false,
+      warnOnUnsupportedContent: false,
+      letterbox: "on",
+      allowNetworking: "none",
+      openUrlMode: "deny",
+      allowScriptAccess: false,
+      logLevel: "error",
+    };
+    if (!pingfenHasWebGl()) window.RufflePlayer.config.preferredRenderer = "canvas";
+    const script = document.createElement("script");
+    script.src = ruffleUrl + "ruffle.js";
+    script.onerror = () => reject("ruffle.js");
+    script.onload = () => {
+      try {
+        const player = window.RufflePlayer.newest().createPlayer();
+        document.getElementById("stage").appendChild(player);
+        player.addEventListener("loadedmetadata", () => pingfenOnMetadata(player));
+        resolve(player);
+      } catch (e) {
+        reject(e);
+      }
+    };
+    document.head.appendChild(script);
+  });
+  return pingfenRufflePlayer;
+}
+
+// A waiting player: Ruffle ready, nothing to show.
+function pingfenWarmUp(ruffleUrl) {
+  pingfenRuffle(ruffleUrl)
+    .then((player) => {
+      if (!pingfen.movieUrl) return player.ruffle().load({ data: WARM_UP_MOVIE, swfFileName: "warm-up.swf" });
+    })
+    .catch((e) => console.log("warm-up: " + e));
+}
+
 function pingfenLoadFlash(movieUrl, ruffleUrl) {
-  window.RufflePlayer = window.RufflePlayer || {};
-  window.RufflePlayer.config = {
-    publicPath: ruffleUrl,
-    polyfills: false,
-    autoplay: "on",
-    unmuteOverlay: "hidden",
-    splashScreen: false,
-    contextMenu: "off",
-    showSwfDownload: false,
-    warnOnUnsupportedContent: false,
-    letterbox: "on",
-    allowNetworking: "none",
-    openUrlMode: "deny",
-    allowScriptAccess: false,
-    logLevel: "error",
-  };
-  if (!pingfenHasWebGl()) window.RufflePlayer.config.preferredRenderer = "canvas";
-  const script = document.createElement("script");
-  script.src = ruffleUrl + "ruffle.js";
-  script.onerror = () => pingfenFail("ruffle.js");
-  script.onload = () => {
-    try {
-      const player = window.RufflePlayer.newest().createPlayer();
-      document.getElementById("stage").appendChild(player);
+  pingfen.movieUrl = movieUrl;
+  pingfenRuffle(ruffleUrl)
+    .then((player) => {
       pingfen.element = player;
-      player.addEventListener("loadedmetadata", () => {
-        const metadata = player.ruffle().metadata;
-        pingfen.numFrames = metadata.numFrames;
-        pingfen.frameRate = metadata.frameRate;
-        pingfen.ready = true;
-      });
-      player.ruffle().load({ url: movieUrl }).catch(pingfenFail);
-    } catch (e) {
-      pingfenFail(e);
-    }
-  };
-  document.head.appendChild(script);
+      return player.ruffle().load({ url: movieUrl });
+    })
+    .catch(pingfenFail);
 }
 
 function pingfenLoadVideo(movieUrl) {
@@ -82,11 +120,12 @@ function pingfenLoadVideo(movieUrl) {
   });
   video.addEventListener("error", () => pingfenFail(video.error ? video.error.message || video.error.code : "video"));
   video.src = movieUrl;
-  document.getElementById("stage").appendChild(video);
+  document.getElementById("stage").replaceChildren(video);
   pingfen.element = video;
 }
 
 function pingfenLoad(movieUrl, kind, ruffleUrl) {
+  if (pingfen.kind) return;  // one movie per page
   pingfen.kind = kind;
   if (kind === "video") pingfenLoadVideo(movieUrl);
   else pingfenLoadFlash(movieUrl, ruffleUrl);
@@ -131,5 +170,6 @@ function pingfenSeek(seconds) {
 
 window.addEventListener("DOMContentLoaded", () => {
   const query = new URLSearchParams(window.location.search);
-  pingfenLoad(query.get("movie"), query.get("kind"), query.get("ruffle"));
+  if (query.get("movie")) pingfenLoad(query.get("movie"), query.get("kind"), query.get("ruffle"));
+  else pingfenWarmUp(query.get("ruffle"));
 });

@@ -114,8 +114,41 @@ ProcessHandle FakePlatform::StartProcess(const std::string& program,
   start.pid = pid;
   starts_.push_back(std::move(start));
   if (script.effect) script.effect();
-  processes_[pid] = Process{std::move(script), monotonic_ms_, false};
+  processes_[pid] = Process{std::move(script), monotonic_ms_, false, false, false, {}};
   return ProcessHandle{pid};
+}
+
+ProcessHandle FakePlatform::StartProcessWithInput(const std::string& program,
+                                                  const std::vector<std::string>& args) {
+  const ProcessHandle process =
+      StartProcess(program, args, true, {}, ProcessGroupEnd::kWithProgram);
+  if (process) processes_[process.id].has_input = true;
+  return process;
+}
+
+bool FakePlatform::WriteProcessInput(ProcessHandle process, std::string_view bytes,
+                                     std::chrono::milliseconds /*timeout*/) {
+  auto found = processes_.find(process.id);
+  if (found == processes_.end()) return false;
+  Process& child = found->second;
+  if (!child.has_input || child.input_closed || child.finished) return false;
+  child.input.append(bytes);
+  return true;
+}
+
+void FakePlatform::CloseProcessInput(ProcessHandle process) {
+  auto found = processes_.find(process.id);
+  if (found != processes_.end()) found->second.input_closed = true;
+}
+
+std::string FakePlatform::ProcessInput(int pid) const {
+  auto found = processes_.find(pid);
+  return found == processes_.end() ? std::string() : found->second.input;
+}
+
+bool FakePlatform::ProcessInputClosed(int pid) const {
+  auto found = processes_.find(pid);
+  return found != processes_.end() && found->second.input_closed;
 }
 
 WaitOutcome FakePlatform::WaitProcess(ProcessHandle process, std::chrono::milliseconds timeout) {

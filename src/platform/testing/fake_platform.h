@@ -159,6 +159,10 @@ class FakePlatform : public LinuxPlatform {
   const std::vector<int>& Killed() const { return killed_; }
   // True while a started process has neither exited nor been terminated.
   bool ProcessRunning(int pid) const;
+  // What was sent on the input channel of a StartProcessWithInput child, and
+  // whether that channel was closed.
+  std::string ProcessInput(int pid) const;
+  bool ProcessInputClosed(int pid) const;
   const std::vector<FakeWindowMessage>& Messages() const { return messages_; }
   const std::vector<FakeTrashed>& Trashed() const { return trashed_; }
   int RecycleBinEmptied() const { return static_cast<int>(recycle_bin_emptied_for_.size()); }
@@ -195,6 +199,11 @@ class FakePlatform : public LinuxPlatform {
   ProcessHandle StartProcess(const std::string& program, const std::vector<std::string>& args,
                              bool hidden, const std::string& working_folder = {},
                              ProcessGroupEnd group_end = ProcessGroupEnd::kNever) override;
+  ProcessHandle StartProcessWithInput(const std::string& program,
+                                      const std::vector<std::string>& args) override;
+  bool WriteProcessInput(ProcessHandle process, std::string_view bytes,
+                         std::chrono::milliseconds timeout) override;
+  void CloseProcessInput(ProcessHandle process) override;
   WaitOutcome WaitProcess(ProcessHandle process, std::chrono::milliseconds timeout) override;
   bool TerminateProcess(ProcessHandle process) override;
   std::vector<int> FindProcessesByName(const std::vector<std::string>& names) const override;
@@ -224,7 +233,10 @@ class FakePlatform : public LinuxPlatform {
   struct Process {
     FakeProcessScript script;
     std::int64_t started_ms = 0;
-    bool finished = false;  // exited or terminated
+    bool finished = false;   // exited or terminated
+    bool has_input = false;  // started with an input channel
+    bool input_closed = false;
+    std::string input;
   };
   struct Window {
     int owner_pid = 0;

@@ -1,0 +1,38 @@
+#include "demoplayer/standby_channel.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace pingfen {
+
+StandbyChannel::StandbyChannel(int fd, QObject* parent)
+    : QObject(parent), fd_(fd), notifier_(fd, QSocketNotifier::Read) {
+  connect(&notifier_, &QSocketNotifier::activated, this, &StandbyChannel::OnReadable);
+}
+
+void StandbyChannel::OnReadable() {
+  char buffer[65536];
+  const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (n <= 0) {
+    notifier_.setEnabled(false);
+    emit closed(n < 0 ? QStringLiteral("read error") : QString());
+    return;
+  }
+  // Once the movie is named, only the end of the channel matters.
+  if (reader_.state() == PlayerRequestReader::State::kComplete) return;
+  switch (reader_.Add(std::string_view(buffer, static_cast<std::size_t>(n)))) {
+    case PlayerRequestReader::State::kIncomplete:
+      break;
+    case PlayerRequestReader::State::kComplete:
+      emit requestReceived();
+      break;
+    case PlayerRequestReader::State::kMalformed:
+      notifier_.setEnabled(false);
+      emit closed(QString::fromStdString(reader_.problem()));
+      break;
+  }
+}
+
+}  // namespace pingfen

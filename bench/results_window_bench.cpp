@@ -74,11 +74,11 @@ void BM_FilledShownWindow(benchmark::State& state) {
   auto& paper = Paper();
   App();
   for (auto _ : state) {
-    resultswindow::WindowCommands commands;
-    commands.load_detail = [&paper](const results::GridRow& row) {
-      return results::LoadQuestionDetail(paper.Details(), row);
-    };
-    resultswindow::FrmGrade window(commands);
+    resultswindow::FrmGrade window;
+    QObject::connect(&window, &resultswindow::FrmGrade::DetailRequested,
+                     [&paper, &window](const results::GridRow& row) {
+                       window.ShowQuestionDetail(results::LoadQuestionDetail(paper.Details(), row));
+                     });
     window.SetGrid(results::FillQuestionGrid(paper.Sources(3), kList));
     window.ShowScoreSummary(250, 200);
     window.show();

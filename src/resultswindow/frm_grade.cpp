@@ -73,8 +73,7 @@ const char* const kHintProperty = "pingfenHint";
 
 }  // namespace
 
-FrmGrade::FrmGrade(WindowCommands commands, QWidget* parent)
-    : QMainWindow(parent), commands_(std::move(commands)) {
+FrmGrade::FrmGrade(QWidget* parent) : QMainWindow(parent) {
   // No accessible name of its own: a screen reader names the window by its
   // caption ("考生:… 考生文件夹:…").
   setObjectName(QStringLiteral("frmgrade"));
@@ -92,9 +91,7 @@ FrmGrade::FrmGrade(WindowCommands commands, QWidget* parent)
     resize(results::TwipsToPixels(width, dpi), height());
   }
   tmr_show_.setSingleShot(true);
-  connect(&tmr_show_, &QTimer::timeout, this, [this] {
-    if (commands_.hand_in) commands_.hand_in();
-  });
+  connect(&tmr_show_, &QTimer::timeout, this, &FrmGrade::HandInRequested);
   timer1_.setInterval(10);
   timer1_.setSingleShot(true);
   connect(&timer1_, &QTimer::timeout, this, [this] {
@@ -150,9 +147,8 @@ void FrmGrade::BuildMenus() {
           [this](bool checked) { SetClickDisplayMode(checked); });
   QAction* show = mnufile_->addAction(QStringLiteral("显示题面和评析字段"));
   show->setObjectName(QStringLiteral("mnufileshow"));
-  connect(show, &QAction::triggered, this, [this] {
-    if (commands_.conventions) commands_.conventions(QuestionNoOfCurrentRow());
-  });
+  connect(show, &QAction::triggered, this,
+          [this] { emit ConventionsRequested(QuestionNoOfCurrentRow()); });
 }
 
 void FrmGrade::BuildPanes() {
@@ -340,22 +336,15 @@ void FrmGrade::BuildBottomBar() {
   bar->addWidget(spl_msg_, 2, 1);
   bar->setColumnStretch(1, 1);
 
-  auto call = [](const std::function<void()>& f) {
-    if (f) f();
-  };
-  connect(hand_up_, &QPushButton::clicked, this, [this, call] { call(commands_.hand_in); });
-  connect(retrun_test_, &QPushButton::clicked, this,
-          [this, call] { call(commands_.return_to_exam); });
-  connect(cmd_create_answer_, &QPushButton::clicked, this,
-          [this, call] { call(commands_.create_answers); });
-  connect(cmd_ping_, &QPushButton::clicked, this, [this, call] { call(commands_.regrade); });
-  connect(cmdshow_, &QPushButton::clicked, this, [this, call] { call(commands_.upload); });
-  connect(cmd_demo_, &QPushButton::clicked, this, [this] {
-    if (commands_.demo) commands_.demo(QuestionNoOfCurrentRow());
-  });
-  connect(ss_command1_, &QPushButton::clicked, this, [this] {
-    if (commands_.analysis) commands_.analysis(QuestionNoOfCurrentRow());
-  });
+  connect(hand_up_, &QPushButton::clicked, this, &FrmGrade::HandInRequested);
+  connect(retrun_test_, &QPushButton::clicked, this, &FrmGrade::ReturnRequested);
+  connect(cmd_create_answer_, &QPushButton::clicked, this, &FrmGrade::CreateAnswersRequested);
+  connect(cmd_ping_, &QPushButton::clicked, this, &FrmGrade::RegradeRequested);
+  connect(cmdshow_, &QPushButton::clicked, this, &FrmGrade::UploadRequested);
+  connect(cmd_demo_, &QPushButton::clicked, this,
+          [this] { emit DemoRequested(QuestionNoOfCurrentRow()); });
+  connect(ss_command1_, &QPushButton::clicked, this,
+          [this] { emit AnalysisRequested(QuestionNoOfCurrentRow()); });
 }
 
 int FrmGrade::innerWidthTwips() const {
@@ -528,12 +517,12 @@ void FrmGrade::ShowTestTi(bool force) {
     return;
   }
   const results::GridRow* row = model_->Row(grid_view_->currentIndex().row());
-  if (row == nullptr || !commands_.load_detail) return;
+  if (row == nullptr) return;
   const std::int32_t n = row->question_no;
   if (n == current_question_no_ && !force) return;
   current_question_no_ = n;
   displaying_ = true;
-  ApplyDetail(commands_.load_detail(*row));
+  emit DetailRequested(*row);
   displaying_ = false;
   if (display_pending_) {
     display_pending_ = false;
@@ -541,7 +530,7 @@ void FrmGrade::ShowTestTi(bool force) {
   }
 }
 
-void FrmGrade::ApplyDetail(const results::QuestionDetail& detail) {
+void FrmGrade::ShowQuestionDetail(const results::QuestionDetail& detail) {
   if (detail.title) {
     QTextDocument* doc = rtf_title_->document();
     FillDocument(*doc, *detail.title, TextOptions());
@@ -628,8 +617,8 @@ bool FrmGrade::eventFilter(QObject* watched, QEvent* event) {
        watched == hand_up_ || watched == retrun_test_)) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     const int code = key == Qt::Key_F2 ? kKeyF2 : key == Qt::Key_F5 ? kKeyF5 : 0;
-    if (code != 0 && commands_.key) {
-      commands_.key(code);
+    if (code != 0) {
+      emit FunctionKeyPressed(code);
       return true;
     }
     return false;
@@ -653,7 +642,7 @@ bool FrmGrade::eventFilter(QObject* watched, QEvent* event) {
 
 void FrmGrade::closeEvent(QCloseEvent* event) {
   // Closing the window by any means hands in, exactly like 退出.
-  if (!handed_in_ && commands_.hand_in) commands_.hand_in();
+  if (!handed_in_) emit HandInRequested();
   event->accept();
 }
 
@@ -674,8 +663,7 @@ void FrmGrade::ExportQuestions() {
                        rtf_choice_->toPlainText().toStdString(),
                        model_->Row(r)->cells[results::kStandardAnswer]});
   }
-  if (commands_.export_questions) commands_.export_questions(entries);
-  if (commands_.inform) commands_.inform(QStringLiteral("评分"), QStringLiteral("OK"));
+  emit ExportRequested(entries);
 }
 
 }  // namespace pingfen::resultswindow

@@ -1,14 +1,13 @@
 // The results window `frmgrade`: the question list on the left, the title
 // and lower panes on the right, the bottom bar with the score panel, the
 // level and subtotal labels, the command buttons and the status line. A thin
-// view: rows and pane contents come from the Qt-free results library, the
-// commands go to the window run through WindowCommands.
+// view: rows and pane contents come from the Qt-free results library; what
+// the user asks for leaves as signals, which the window run connects.
 #pragma once
 
 #include <QMainWindow>
 #include <QTimer>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,23 +33,6 @@ class QuestionGridModel;
 class ScorePanel;
 class SplitterStrip;
 
-// What the window asks of the run behind it. Unset functions do nothing.
-struct WindowCommands {
-  std::function<void()> hand_in;         // 退出, the close box, the score timer
-  std::function<void()> return_to_exam;  // 返回
-  std::function<void()> create_answers;  // 生成答案
-  std::function<void()> regrade;         // 评分
-  std::function<void(int key)> key;      // F2 and F5 from the grid, the panes and two buttons
-  std::function<void(std::int32_t question_no)> demo;         // 操作演示
-  std::function<void()> upload;                               // 上传成绩 (hidden)
-  std::function<void(std::int32_t question_no)> analysis;     // 评析
-  std::function<void(std::int32_t question_no)> conventions;  // 显示题面和评析字段
-  std::function<results::QuestionDetail(const results::GridRow&)> load_detail;
-  std::function<void(const std::vector<results::ExportEntry>&)> export_questions;
-  // An information message box (title, text).
-  std::function<void(const QString&, const QString&)> inform;
-};
-
 inline constexpr int kKeyF2 = 113;
 inline constexpr int kKeyF5 = 116;
 
@@ -58,9 +40,27 @@ class FrmGrade : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit FrmGrade(WindowCommands commands, QWidget* parent = nullptr);
+  explicit FrmGrade(QWidget* parent = nullptr);
   ~FrmGrade() override;
 
+ signals:
+  // The window only asks; the run decides whether the command is offered.
+  void HandInRequested();            // 退出, the close box, the score timer
+  void ReturnRequested();            // 返回
+  void CreateAnswersRequested();     // 生成答案
+  void RegradeRequested();           // 评分
+  void FunctionKeyPressed(int key);  // F2 and F5 from the grid, the panes and two buttons
+  void DemoRequested(std::int32_t question_no);         // 操作演示
+  void UploadRequested();                               // 上传成绩 (hidden)
+  void AnalysisRequested(std::int32_t question_no);     // 评析
+  void ConventionsRequested(std::int32_t question_no);  // 显示题面和评析字段
+  // The question of `row` is to be shown: the receiver answers with
+  // ShowQuestionDetail before it returns.
+  void DetailRequested(const results::GridRow& row);
+  // Ctrl + right button on the total: every question's texts, in list order.
+  void ExportRequested(const std::vector<results::ExportEntry>& entries);
+
+ public:
   // --- filled by the window run ---------------------------------------
   void SetGrid(results::QuestionGrid grid);
   const results::QuestionGrid& grid() const;
@@ -100,6 +100,8 @@ class FrmGrade : public QMainWindow {
   // The window may close without handing in (after the run handed in).
   void SetHandedIn() { handed_in_ = true; }
   void ExportQuestions();
+  // The answer to DetailRequested.
+  void ShowQuestionDetail(const results::QuestionDetail& detail);
 
   // --- state the tests and the run read --------------------------------
   std::int32_t CurrentQuestionNo() const { return current_question_no_; }
@@ -124,7 +126,6 @@ class FrmGrade : public QMainWindow {
   void BuildBottomBar();
   void ApplyGeometry();
   void ToggleView(int item);
-  void ApplyDetail(const results::QuestionDetail& detail);
   void LoadOptions(const results::QuestionDetail& detail);
   void ShowChoiceMask(bool unlock, bool mask);
   void PointerMoved(const QPoint& viewport_pos);
@@ -135,7 +136,6 @@ class FrmGrade : public QMainWindow {
   int Px(int twips) const;
   QRect PxRect(const results::TwipRect& rect) const;
 
-  WindowCommands commands_;
   results::WindowLayout layout_;
   QuestionGridModel* model_ = nullptr;
   std::string examinee_folder_;

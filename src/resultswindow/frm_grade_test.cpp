@@ -43,7 +43,7 @@ class FrmGradeTest : public ::testing::Test {
  protected:
   FrmGradeTest() {
     resultswindow_testing::TestApp();
-    commands.load_detail = [this](const GridRow& row) {
+    load_detail = [this](const GridRow& row) {
       shown.push_back(row.question_no);
       QuestionDetail detail;
       detail.question_no = row.question_no;
@@ -62,12 +62,22 @@ class FrmGradeTest : public ::testing::Test {
       }
       return detail;
     };
-    commands.hand_in = [this] { ++hand_ins; };
-    window = std::make_unique<FrmGrade>(commands);
+    window = MakeWindow();
     window->SetExamineeFolder("/exam/");
     window->SetGrid(SmallGrid());
     window->show();
     window->SelectFirstQuestion();
+  }
+  // A window wired as the run wires it: details from `load_detail`.
+  std::unique_ptr<FrmGrade> MakeWindow() {
+    auto made = std::make_unique<FrmGrade>();
+    FrmGrade* w = made.get();
+    QObject::connect(w, &FrmGrade::DetailRequested,
+                     [this, w](const GridRow& row) { w->ShowQuestionDetail(load_detail(row)); });
+    QObject::connect(w, &FrmGrade::HandInRequested, [this] { ++hand_ins; });
+    QObject::connect(w, &FrmGrade::ExportRequested,
+                     [this](const std::vector<results::ExportEntry>& e) { exported = e; });
+    return made;
   }
   template <typename T>
   T* Find(const char* name) {
@@ -81,8 +91,9 @@ class FrmGradeTest : public ::testing::Test {
     QApplication::sendEvent(view->viewport(), &move);
   }
 
-  WindowCommands commands;
+  std::function<QuestionDetail(const GridRow&)> load_detail;
   std::vector<int> shown;
+  std::vector<results::ExportEntry> exported;
   int hand_ins = 0;
   std::unique_ptr<FrmGrade> window;
 };
@@ -214,11 +225,7 @@ TEST_F(FrmGradeTest, ScreenReaderReadsCaptionAndStatusAndSelectsRows) {
 }
 
 TEST_F(FrmGradeTest, CtrlRightClickOnTheTotalExportsEveryQuestion) {
-  std::vector<results::ExportEntry> exported;
-  QString told;
-  commands.export_questions = [&](const std::vector<results::ExportEntry>& e) { exported = e; };
-  commands.inform = [&](const QString&, const QString& text) { told = text; };
-  window = std::make_unique<FrmGrade>(commands);
+  window = MakeWindow();
   window->SetExamineeFolder("/exam/");
   window->SetGrid(SmallGrid());
   window->show();
@@ -235,11 +242,10 @@ TEST_F(FrmGradeTest, CtrlRightClickOnTheTotalExportsEveryQuestion) {
   EXPECT_TRUE(QString::fromStdString(exported[0].choice_text).startsWith("A、甲"));
   EXPECT_EQ(exported[0].standard_answer, "AC");
   EXPECT_EQ(exported[1].choice_text, "字体不对");
-  EXPECT_EQ(told, "OK");
 }
 
 TEST_F(FrmGradeTest, TenMegabyteOptionIsCutAndTheWindowGoesOn) {
-  commands.load_detail = [](const GridRow& row) {
+  load_detail = [](const GridRow& row) {
     QuestionDetail detail;
     detail.question_no = row.question_no;
     detail.type_id = 1;
@@ -248,7 +254,7 @@ TEST_F(FrmGradeTest, TenMegabyteOptionIsCutAndTheWindowGoesOn) {
     detail.large_options = true;
     return detail;
   };
-  window = std::make_unique<FrmGrade>(commands);
+  window = MakeWindow();
   window->SetGrid(SmallGrid());
   window->show();
   window->SelectFirstQuestion();
@@ -278,7 +284,7 @@ TEST_F(FrmGradeTest, PanesPaintTheirTextAfterTheMarkerAndSizeChange) {
       {"{\\rtf1\\ansi 第3题 {\\b 无标记}}", "第3题 无标记"},
   };
   for (const auto& c : cases) {
-    commands.load_detail = [&c](const GridRow& row) {
+    load_detail = [&c](const GridRow& row) {
       QuestionDetail detail;
       detail.question_no = row.question_no;
       detail.type_id = 27;
@@ -287,7 +293,7 @@ TEST_F(FrmGradeTest, PanesPaintTheirTextAfterTheMarkerAndSizeChange) {
       detail.lower_text = "标准答案为：对";
       return detail;
     };
-    window = std::make_unique<FrmGrade>(commands);
+    window = MakeWindow();
     window->SetExamineeFolder("/exam/");
     window->SetGrid(SmallGrid());
     window->show();

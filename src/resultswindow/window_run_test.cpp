@@ -6,6 +6,7 @@
 #include <QAccessibleActionInterface>
 #include <QClipboard>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextEdit>
@@ -16,6 +17,7 @@
 #include "resultswindow/testing/test_app.h"
 #include "runcontrol/xparas.h"
 #include "runtime/error.h"
+#include "textnum/textnum.h"
 
 namespace pingfen::resultswindow {
 namespace {
@@ -192,6 +194,20 @@ TEST_F(WindowRunTest, F2NeedsReviewModeF5NeedsRegrade) {
   EXPECT_EQ(gradings, 2);
   EXPECT_TRUE(run.window().isVisible());
   EXPECT_TRUE(run.window().gridView()->isColumnHidden(0));
+}
+
+TEST_F(WindowRunTest, CtrlRightClickOnTheTotalWritesTheExportBesideTheProgram) {
+  WindowRun run(paper.session(), Services());
+  run.Start();
+  QMouseEvent ctrl(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::RightButton,
+                   Qt::RightButton, Qt::ControlModifier);
+  QApplication::sendEvent(Find<QLabel>(run, "LblScore"), &ctrl);
+  const auto bytes = paper.platform().ReadFile(paper.platform().ProgramFolder() + "/tk.txt");
+  ASSERT_TRUE(bytes);
+  const std::string text = textnum::AnsiToUtf8(*bytes, "GB18030").value_or("");
+  EXPECT_NE(text.find("题面(1):第一题"), std::string::npos) << text;
+  EXPECT_NE(text.find("题面(2):第二题"), std::string::npos) << text;
+  EXPECT_EQ(informed, std::vector<QString>{"OK"});
 }
 
 TEST_F(WindowRunTest, AnswerButtonTellsItsOwnText) {

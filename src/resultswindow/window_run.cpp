@@ -272,7 +272,7 @@ void WindowRun::Finish(int code, bool back_to_start_form) {
   ended_ = true;
   exit_code_ = code;
   window_->SetHandedIn();
-  window_->showTimer().stop();
+  window_->StopShowTimer();
   window_->hide();
   services_.finished(code, back_to_start_form);
 }
@@ -348,7 +348,7 @@ void WindowRun::GradeAgain() {
     return;
   }
   if (ended_) return;
-  window_->ShowTestTi(true);
+  window_->ShowCurrentQuestion(true);
   window_->SetStatus(QString());
   window_->Relayout();
 }

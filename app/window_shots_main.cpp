@@ -2,12 +2,13 @@
 // the windows instead of waiting for the examinee: the results window (the
 // paper as it opens, a choice question, an operation question with notes,
 // the list alone with both panes hidden), the wait screen, the manual start
-// form, the upload's login form and the question-and-convention window. Used by scripts/screenshots.sh.
+// form, the upload's login form and the question-and-convention window. Used by
+// scripts/screenshots.sh.
 //
 //   pingfen-window-shots OUTDIR COMMAND-LINE
+#include <QAction>
 #include <QApplication>
 #include <QPushButton>
-#include <QTableView>
 #include <cstdio>
 #include <string>
 
@@ -77,7 +78,7 @@ class ShotHooks : public resultswindow::WindowHooks {
     ok_ &= Save(window, folder_, "01-paper.png");
     auto select = [&](int row) {
       if (row < 0) return false;
-      window.gridView()->selectRow(row);
+      window.GoToRow(row);
       return true;
     };
     const auto& grid = window.grid();
@@ -92,11 +93,14 @@ class ShotHooks : public resultswindow::WindowHooks {
         }))) {
       ok_ &= Save(window, folder_, "03-operation-notes.png");
     }
-    window.viewAction(results::kViewTitle)->trigger();
-    window.viewAction(results::kViewLower)->trigger();
+    auto toggle = [&window](int item) {
+      window.findChild<QAction*>(QStringLiteral("mnuViewArr%1").arg(item))->trigger();
+    };
+    toggle(results::kViewTitle);
+    toggle(results::kViewLower);
     ok_ &= Save(window, folder_, "04-panes-hidden.png");
-    window.viewAction(results::kViewTitle)->trigger();
-    window.viewAction(results::kViewLower)->trigger();
+    toggle(results::kViewTitle);
+    toggle(results::kViewLower);
   }
 
   // The wait screen as the grading pass leaves it between two parts.
@@ -150,7 +154,7 @@ class ShotHooks : public resultswindow::WindowHooks {
              r.type_id != 27 && r.type_id != 2 && r.type_id != 3;
     });
     if (row < 0) return;
-    window.gridView()->selectRow(row);
+    window.GoToRow(row);
     window.findChild<QPushButton*>(QStringLiteral("SSCommand1"))->click();
     auto* lilun = window.findChild<resultswindow::FrmLiLun*>();
     if (lilun == nullptr || !lilun->isVisible()) {

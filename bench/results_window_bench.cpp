@@ -91,19 +91,20 @@ void BM_RowsWithoutQt(benchmark::State& state) {
 }
 BENCHMARK(BM_RowsWithoutQt)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-resultswindow::WindowCommands Commands(results_testing::ResultsFixture& paper) {
-  resultswindow::WindowCommands commands;
-  commands.load_detail = [&paper](const results::GridRow& row) {
-    return results::LoadQuestionDetail(paper.Details(), row);
-  };
-  return commands;
+// The window asks for a question's detail; the run answers it, as here.
+void ConnectDetails(resultswindow::FrmGrade& window, results_testing::ResultsFixture& paper) {
+  QObject::connect(&window, &resultswindow::FrmGrade::DetailRequested,
+                   [&paper, &window](const results::GridRow& row) {
+                     window.ShowQuestionDetail(results::LoadQuestionDetail(paper.Details(), row));
+                   });
 }
 
 void BM_FilledShownWindow(benchmark::State& state) {
   auto& paper = Paper(static_cast<int>(state.range(0)));
   App();
   for (auto _ : state) {
-    resultswindow::FrmGrade window(Commands(paper));
+    resultswindow::FrmGrade window;
+    ConnectDetails(window, paper);
     window.SetGrid(results::FillQuestionGrid(paper.Sources(3), kList));
     window.ShowScoreSummary(250, 200);
     window.show();
@@ -121,7 +122,8 @@ BENCHMARK(BM_FilledShownWindow)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark
 void BM_SelectLastRows(benchmark::State& state) {
   auto& paper = Paper(static_cast<int>(state.range(0)));
   App();
-  resultswindow::FrmGrade window(Commands(paper));
+  resultswindow::FrmGrade window;
+  ConnectDetails(window, paper);
   window.SetGrid(results::FillQuestionGrid(paper.Sources(3), kList));
   window.show();
   window.SelectFirstQuestion();

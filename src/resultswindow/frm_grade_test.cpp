@@ -43,7 +43,7 @@ class FrmGradeTest : public ::testing::Test {
  protected:
   FrmGradeTest() {
     resultswindow_testing::TestApp();
-    commands.load_detail = [this](const GridRow& row) {
+    load_detail = [this](const GridRow& row) {
       shown.push_back(row.question_no);
       QuestionDetail detail;
       detail.question_no = row.question_no;
@@ -62,33 +62,48 @@ class FrmGradeTest : public ::testing::Test {
       }
       return detail;
     };
-    commands.hand_in = [this] { ++hand_ins; };
-    window = std::make_unique<FrmGrade>(commands);
+    window = MakeWindow();
     window->SetExamineeFolder("/exam/");
     window->SetGrid(SmallGrid());
     window->show();
     window->SelectFirstQuestion();
   }
+  // A window wired as the run wires it: details from `load_detail`.
+  std::unique_ptr<FrmGrade> MakeWindow() {
+    auto made = std::make_unique<FrmGrade>();
+    FrmGrade* w = made.get();
+    QObject::connect(w, &FrmGrade::DetailRequested,
+                     [this, w](const GridRow& row) { w->ShowQuestionDetail(load_detail(row)); });
+    QObject::connect(w, &FrmGrade::HandInRequested, [this] { ++hand_ins; });
+    QObject::connect(w, &FrmGrade::ExportRequested,
+                     [this](const std::vector<results::ExportEntry>& e) { exported = e; });
+    return made;
+  }
   template <typename T>
   T* Find(const char* name) {
     return window->findChild<T*>(QString::fromUtf8(name));
   }
+  // The view menu's item `k` ("mnuViewArr0" to "mnuViewArr2").
+  QAction* ViewItem(int k) {
+    return window->findChild<QAction*>(QStringLiteral("mnuViewArr%1").arg(k));
+  }
   void MoveOverRow(int row) {
-    QTableView* view = window->gridView();
+    QTableView* view = Find<QTableView>("FlexGridQuestions");
     const QPoint at = view->visualRect(view->model()->index(row, 1)).center();
     QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(view->viewport(), &move);
   }
 
-  WindowCommands commands;
+  std::function<QuestionDetail(const GridRow&)> load_detail;
   std::vector<int> shown;
+  std::vector<results::ExportEntry> exported;
   int hand_ins = 0;
   std::unique_ptr<FrmGrade> window;
 };
 
 TEST_F(FrmGradeTest, GridShowsCellsColoursAndHidesKeyColumns) {
-  QTableView* view = window->gridView();
+  QTableView* view = Find<QTableView>("FlexGridQuestions");
   QAbstractItemModel* model = view->model();
   ASSERT_EQ(model->rowCount(), 3);
   EXPECT_EQ(model->headerData(4, Qt::Horizontal).toString(), "考生得分");
@@ -104,9 +119,9 @@ TEST_F(FrmGradeTest, GridShowsCellsColoursAndHidesKeyColumns) {
 TEST_F(FrmGradeTest, FirstQuestionShownWithOptionsAndUserFolder) {
   EXPECT_EQ(shown, std::vector<int>{11});
   EXPECT_EQ(window->CurrentQuestionNo(), 11);
-  EXPECT_EQ(window->titlePane()->toPlainText(), "题11 /exam/");
+  EXPECT_EQ(Find<QTextEdit>("RtfTitle")->toPlainText(), "题11 /exam/");
   EXPECT_EQ(Find<QLabel>("LblChoiceTitle")->text(), "选择项:");
-  QTextDocument* options = window->choicePane()->document();
+  QTextDocument* options = Find<QTextEdit>("RtfChoice")->document();
   EXPECT_TRUE(options->toPlainText().startsWith("A、甲"));
   // The standard answer's option is blue, the other black.
   auto colour_of = [options](const QString& text) {
@@ -115,18 +130,18 @@ TEST_F(FrmGradeTest, FirstQuestionShownWithOptionsAndUserFolder) {
   };
   EXPECT_EQ(colour_of("甲"), QColor(0, 0, 255));
   EXPECT_EQ(colour_of("乙"), QColor(Qt::black));
-  EXPECT_TRUE(window->choicePane()->isReadOnly());
+  EXPECT_TRUE(Find<QTextEdit>("RtfChoice")->isReadOnly());
 }
 
 TEST_F(FrmGradeTest, SelectingTheShownQuestionAgainDoesNothingForcedDisplayRedoes) {
-  window->gridView()->selectRow(1);
+  Find<QTableView>("FlexGridQuestions")->selectRow(1);
   EXPECT_EQ(shown, (std::vector<int>{11, 12}));
   EXPECT_EQ(Find<QLabel>("LblChoiceTitle")->text(), "错误信息：");
-  EXPECT_EQ(window->viewAction(2)->text(), "显示错误信息");
-  EXPECT_EQ(window->choicePane()->toPlainText(), "字体不对");
-  window->ShowTestTi(false);
+  EXPECT_EQ(ViewItem(results::kViewLower)->text(), "显示错误信息");
+  EXPECT_EQ(Find<QTextEdit>("RtfChoice")->toPlainText(), "字体不对");
+  window->ShowCurrentQuestion(false);
   EXPECT_EQ(shown.size(), 2u);
-  window->ShowTestTi(true);
+  window->ShowCurrentQuestion(true);
   EXPECT_EQ(shown.size(), 3u);
 }
 
@@ -142,12 +157,12 @@ TEST_F(FrmGradeTest, PointerModeShowsEachRowOnceClickModeIgnoresMoves) {
 }
 
 TEST_F(FrmGradeTest, ViewMenuRefusesToHideTheLastPane) {
-  window->viewAction(results::kViewList)->trigger();
-  window->viewAction(results::kViewTitle)->trigger();
+  ViewItem(results::kViewList)->trigger();
+  ViewItem(results::kViewTitle)->trigger();
   EXPECT_FALSE(Find<QWidget>("FrameLeft")->isVisible());
   EXPECT_FALSE(Find<QWidget>("PicTitle")->isVisible());
-  window->viewAction(results::kViewLower)->trigger();
-  EXPECT_TRUE(window->viewAction(results::kViewLower)->isChecked());
+  ViewItem(results::kViewLower)->trigger();
+  EXPECT_TRUE(ViewItem(results::kViewLower)->isChecked());
   EXPECT_TRUE(Find<QWidget>("PicChoice")->isVisible());
 }
 
@@ -200,11 +215,12 @@ TEST_F(FrmGradeTest, ScreenReaderReadsCaptionAndStatusAndSelectsRows) {
 
   // Selecting a row through the table, or a cell through its action, shows
   // that question as a click does.
-  QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(window->gridView());
+  QAccessibleInterface* grid =
+      QAccessible::queryAccessibleInterface(Find<QTableView>("FlexGridQuestions"));
   ASSERT_NE(grid->tableInterface(), nullptr);
   EXPECT_TRUE(grid->tableInterface()->selectRow(1));
   EXPECT_EQ(window->CurrentQuestionNo(), 12);
-  EXPECT_EQ(window->titlePane()->toPlainText(), "题12 /exam/");
+  EXPECT_EQ(Find<QTextEdit>("RtfTitle")->toPlainText(), "题12 /exam/");
   QAccessibleInterface* cell = grid->tableInterface()->cellAt(2, results::kTypeName);
   ASSERT_NE(cell, nullptr);
   ASSERT_NE(cell->actionInterface(), nullptr);
@@ -214,11 +230,7 @@ TEST_F(FrmGradeTest, ScreenReaderReadsCaptionAndStatusAndSelectsRows) {
 }
 
 TEST_F(FrmGradeTest, CtrlRightClickOnTheTotalExportsEveryQuestion) {
-  std::vector<results::ExportEntry> exported;
-  QString told;
-  commands.export_questions = [&](const std::vector<results::ExportEntry>& e) { exported = e; };
-  commands.inform = [&](const QString&, const QString& text) { told = text; };
-  window = std::make_unique<FrmGrade>(commands);
+  window = MakeWindow();
   window->SetExamineeFolder("/exam/");
   window->SetGrid(SmallGrid());
   window->show();
@@ -235,11 +247,10 @@ TEST_F(FrmGradeTest, CtrlRightClickOnTheTotalExportsEveryQuestion) {
   EXPECT_TRUE(QString::fromStdString(exported[0].choice_text).startsWith("A、甲"));
   EXPECT_EQ(exported[0].standard_answer, "AC");
   EXPECT_EQ(exported[1].choice_text, "字体不对");
-  EXPECT_EQ(told, "OK");
 }
 
 TEST_F(FrmGradeTest, TenMegabyteOptionIsCutAndTheWindowGoesOn) {
-  commands.load_detail = [](const GridRow& row) {
+  load_detail = [](const GridRow& row) {
     QuestionDetail detail;
     detail.question_no = row.question_no;
     detail.type_id = 1;
@@ -248,12 +259,12 @@ TEST_F(FrmGradeTest, TenMegabyteOptionIsCutAndTheWindowGoesOn) {
     detail.large_options = true;
     return detail;
   };
-  window = std::make_unique<FrmGrade>(commands);
+  window = MakeWindow();
   window->SetGrid(SmallGrid());
   window->show();
   window->SelectFirstQuestion();
-  EXPECT_LT(window->choicePane()->document()->characterCount(), 100 * 1024);
-  EXPECT_TRUE(window->choicePane()->isVisible());  // the mask is gone again
+  EXPECT_LT(Find<QTextEdit>("RtfChoice")->document()->characterCount(), 100 * 1024);
+  EXPECT_TRUE(Find<QTextEdit>("RtfChoice")->isVisible());  // the mask is gone again
 }
 
 // Pixels of the widget darker than mid grey: the glyphs of black text.
@@ -278,7 +289,7 @@ TEST_F(FrmGradeTest, PanesPaintTheirTextAfterTheMarkerAndSizeChange) {
       {"{\\rtf1\\ansi 第3题 {\\b 无标记}}", "第3题 无标记"},
   };
   for (const auto& c : cases) {
-    commands.load_detail = [&c](const GridRow& row) {
+    load_detail = [&c](const GridRow& row) {
       QuestionDetail detail;
       detail.question_no = row.question_no;
       detail.type_id = 27;
@@ -287,14 +298,14 @@ TEST_F(FrmGradeTest, PanesPaintTheirTextAfterTheMarkerAndSizeChange) {
       detail.lower_text = "标准答案为：对";
       return detail;
     };
-    window = std::make_unique<FrmGrade>(commands);
+    window = MakeWindow();
     window->SetExamineeFolder("/exam/");
     window->SetGrid(SmallGrid());
     window->show();
     window->SelectFirstQuestion();
-    ASSERT_EQ(window->titlePane()->toPlainText(), c.shown);
-    EXPECT_GT(DarkPixels(*window->titlePane()->viewport()), 50) << c.title;
-    EXPECT_GT(DarkPixels(*window->choicePane()->viewport()), 50) << c.title;
+    ASSERT_EQ(Find<QTextEdit>("RtfTitle")->toPlainText(), c.shown);
+    EXPECT_GT(DarkPixels(*Find<QTextEdit>("RtfTitle")->viewport()), 50) << c.title;
+    EXPECT_GT(DarkPixels(*Find<QTextEdit>("RtfChoice")->viewport()), 50) << c.title;
   }
 }
 
@@ -303,16 +314,16 @@ TEST(ScorePanel, FortyFiveOfSixty) {
   QWidget parent;
   ScorePanel panel(&parent);
   panel.Show(60, 45);
-  EXPECT_EQ(panel.earnedLabel()->text(), "得分：45");
-  EXPECT_EQ(panel.fullLabel()->text(), "试题总分：60");
-  EXPECT_EQ(panel.rateLabel()->text(), "得分率：75%");
+  EXPECT_EQ(panel.findChild<QLabel*>("LblDisplayScore0")->text(), "得分：45");
+  EXPECT_EQ(panel.findChild<QLabel*>("LblDisplayScore1")->text(), "试题总分：60");
+  EXPECT_EQ(panel.findChild<QLabel*>("LblDisplayScore2")->text(), "得分率：75%");
   EXPECT_EQ(panel.barLengthTwips(), 2820);
-  EXPECT_FALSE(panel.bar()->isHidden());
+  EXPECT_FALSE(panel.findChild<QWidget*>("ImgCompeleted")->isHidden());
   panel.Show(60, 0);
-  EXPECT_EQ(panel.rateLabel()->text(), "得分率：0%");
-  EXPECT_TRUE(panel.bar()->isHidden());
+  EXPECT_EQ(panel.findChild<QLabel*>("LblDisplayScore2")->text(), "得分率：0%");
+  EXPECT_TRUE(panel.findChild<QWidget*>("ImgCompeleted")->isHidden());
   panel.Show(0, 0);  // no rate: label and bar keep their state
-  EXPECT_EQ(panel.rateLabel()->text(), "得分率：0%");
+  EXPECT_EQ(panel.findChild<QLabel*>("LblDisplayScore2")->text(), "得分率：0%");
 }
 
 }  // namespace

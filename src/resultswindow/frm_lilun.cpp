@@ -12,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTableView>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -238,7 +237,7 @@ FrmLiLun& OpenFrmLiLun(Session& session, FrmGrade& grade, LiLunServices services
 
 void FrmLiLun::Open() {
   const auto& rows = grade_.grid().rows;
-  const int r = grade_.gridView()->currentIndex().row();
+  const int r = grade_.CurrentRow();
   if (r < 0 || r >= static_cast<int>(rows.size())) return;
   current_list_no_ = RunningNumber(rows[r]);
   grade_.hide();
@@ -269,7 +268,7 @@ void FrmLiLun::LoadContent() {
   CenterPicTotal();
   media_name_.clear();
   const auto& rows = grade_.grid().rows;
-  const int r = grade_.gridView()->currentIndex().row();
+  const int r = grade_.CurrentRow();
   if (r < 0 || r >= static_cast<int>(rows.size())) return;
   question_no_ = rows[r].question_no;
   txt_recno_->setText(
@@ -303,7 +302,7 @@ void FrmLiLun::LoadContent() {
 
 void FrmLiLun::CopyLowerPane() {
   // A copy of the results window's document; the clipboard is the user's.
-  QTextDocument* copy = grade_.choicePane()->document()->clone(rtf_error_);
+  QTextDocument* copy = grade_.LowerDocument().clone(rtf_error_);
   rtf_error_->setDocument(copy);
   delete error_copy_;
   error_copy_ = copy;
@@ -321,13 +320,10 @@ void FrmLiLun::Navigate(int button) {
   const auto& rows = grade_.grid().rows;
   const int count = static_cast<int>(rows.size());
   if (count == 0) return;
-  QTableView* grid = grade_.gridView();
-  const int target =
-      results::LiLunTargetRow(button, std::max(grid->currentIndex().row(), 0), count);
-  grid->selectRow(target);
-  grid->setCurrentIndex(grid->model()->index(target, results::kRunningNo));
+  const int target = results::LiLunTargetRow(button, std::max(grade_.CurrentRow(), 0), count);
+  grade_.GoToRow(target);
   current_list_no_ = RunningNumber(rows[target]);
-  grade_.ShowTestTi(false);  // the lower pane follows the question
+  grade_.ShowCurrentQuestion(false);  // the lower pane follows the question
   LoadContent();
 }
 

@@ -105,7 +105,7 @@ TEST_F(FrmLiLunTest, EvaluationButtonOpensTheWindowOnTheCurrentQuestion) {
   EXPECT_EQ(Find<QTextEdit>("rtfError")->toPlainText(), "");
 
   // The popup item of the list opens it as well, on the row now current.
-  grade().gridView()->selectRow(3);
+  grade().findChild<QTableView*>("FlexGridQuestions")->selectRow(3);
   grade().findChild<QAction*>("mnufileshow")->trigger();
   EXPECT_TRUE(Window()->isVisible());
   EXPECT_EQ(Position(), "4/12");
@@ -203,13 +203,13 @@ TEST_F(FrmLiLunTest, LowerPaneIsACopyOfTheResultsWindowsAndLeavesTheClipboardAlo
   Click("cmdP(1)");
   const QString copied = Find<QTextEdit>("rtfError")->toPlainText();
   EXPECT_FALSE(copied.isEmpty());
-  EXPECT_EQ(copied, grade().choicePane()->toPlainText());
+  EXPECT_EQ(copied, grade().findChild<QTextEdit*>("RtfChoice")->toPlainText());
   EXPECT_TRUE(copied.contains("答案2"));
   EXPECT_EQ(Find<QLabel>("Laltitle")->text(), grade().findChild<QLabel*>("LblChoiceTitle")->text());
   EXPECT_TRUE(Find<QTextEdit>("rtfError")->isReadOnly());
   // A copy: changing it leaves the results window's pane as it was.
   Find<QTextEdit>("rtfError")->document()->setPlainText("x");
-  EXPECT_EQ(grade().choicePane()->toPlainText(), copied);
+  EXPECT_EQ(grade().findChild<QTextEdit*>("RtfChoice")->toPlainText(), copied);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "the user's own text");
   EXPECT_EQ(paper.platform().GetClipboardText(), "the user's own text");
 }

@@ -16,10 +16,6 @@ class ScorePanel : public QFrame {
   // Fills the labels and the bar from the two totals. A full total of 0
   // leaves the rate label and the bar as they were.
   void Show(float full_total, float earned_total);
-  QLabel* earnedLabel() const { return earned_; }
-  QLabel* fullLabel() const { return full_; }
-  QLabel* rateLabel() const { return rate_; }
-  QWidget* bar() const { return bar_; }
   // The bar's length in twips when the panel is its design width.
   int barLengthTwips() const { return bar_length_twips_; }
 

@@ -76,30 +76,26 @@ WindowRun::WindowRun(Session& session, WindowRunServices services)
   if (!services_.finished) {
     services_.finished = [](int code, bool) { QCoreApplication::exit(code); };
   }
-  WindowCommands commands;
-  commands.hand_in = [this] { HandIn(); };
-  commands.return_to_exam = [this] { ReturnToExam(); };
-  commands.create_answers = [this] { CreateAnswers(false); };
-  commands.regrade = [this] { Regrade(); };
-  commands.key = [this](int key) { OnKey(key); };
-  commands.demo = [this](std::int32_t n) { PlayDemo(n); };
-  commands.upload = [this] { Upload(); };
-  commands.conventions = [this](std::int32_t n) {
+  window_ = std::make_unique<FrmGrade>();
+  FrmGrade* window = window_.get();
+  QObject::connect(window, &FrmGrade::HandInRequested, [this] { HandIn(); });
+  QObject::connect(window, &FrmGrade::ReturnRequested, [this] { ReturnToExam(); });
+  QObject::connect(window, &FrmGrade::CreateAnswersRequested, [this] { CreateAnswers(false); });
+  QObject::connect(window, &FrmGrade::RegradeRequested, [this] { Regrade(); });
+  QObject::connect(window, &FrmGrade::FunctionKeyPressed, [this](int key) { OnKey(key); });
+  QObject::connect(window, &FrmGrade::DemoRequested, [this](std::int32_t n) { PlayDemo(n); });
+  QObject::connect(window, &FrmGrade::UploadRequested, [this] { Upload(); });
+  QObject::connect(window, &FrmGrade::AnalysisRequested,
+                   [this](std::int32_t n) { ShowAnalysis(n); });
+  QObject::connect(window, &FrmGrade::ConventionsRequested, [this](std::int32_t n) {
     if (services_.show_conventions) services_.show_conventions(n);
-  };
-  commands.analysis = [this](std::int32_t n) { ShowAnalysis(n); };
-  commands.load_detail = [this](const results::GridRow& row) { return LoadDetail(row); };
-  commands.export_questions = [this](const std::vector<results::ExportEntry>& entries) {
-    const std::string path = session_.platform.ProgramFolder() + "/" + results::kExportFileName;
-    results::StartQuestionExport(session_.platform, path);
-    int n = 0;
-    for (const results::ExportEntry& entry : entries) {
-      results::AppendQuestionExport(session_.platform, path, ++n, entry,
-                                    session_.settings.Get(key::kAnsiCodePage));
-    }
-  };
-  commands.inform = services_.inform;
-  window_ = std::make_unique<FrmGrade>(std::move(commands));
+  });
+  QObject::connect(window, &FrmGrade::DetailRequested, [this](const results::GridRow& row) {
+    window_->ShowQuestionDetail(LoadDetail(row));
+  });
+  QObject::connect(
+      window, &FrmGrade::ExportRequested,
+      [this](const std::vector<results::ExportEntry>& entries) { ExportQuestions(entries); });
   if (!services_.show_conventions) {  // 评析 and 显示题面和评析字段
     services_.show_conventions = [this](std::int32_t) { OpenFrmLiLun(session_, *window_); };
   }
@@ -275,7 +271,7 @@ void WindowRun::Finish(int code, bool back_to_start_form) {
   ended_ = true;
   exit_code_ = code;
   window_->SetHandedIn();
-  window_->showTimer().stop();
+  window_->StopShowTimer();
   window_->hide();
   services_.finished(code, back_to_start_form);
 }
@@ -351,7 +347,7 @@ void WindowRun::GradeAgain() {
     return;
   }
   if (ended_) return;
-  window_->ShowTestTi(true);
+  window_->ShowCurrentQuestion(true);
   window_->SetStatus(QString());
   window_->Relayout();
 }
@@ -375,6 +371,17 @@ void WindowRun::PlayDemo(std::int32_t question_no) {
   if (ended_ || running_ || !services_.is_demo || question_no <= 0) return;
   if (!services_.demo_available || !services_.demo_available(question_no)) return;
   if (services_.play_demo) services_.play_demo(question_no);
+}
+
+void WindowRun::ExportQuestions(const std::vector<results::ExportEntry>& entries) {
+  const std::string path = session_.platform.ProgramFolder() + "/" + results::kExportFileName;
+  results::StartQuestionExport(session_.platform, path);
+  int n = 0;
+  for (const results::ExportEntry& entry : entries) {
+    results::AppendQuestionExport(session_.platform, path, ++n, entry,
+                                  session_.settings.Get(key::kAnsiCodePage));
+  }
+  services_.inform(QStringLiteral("评分"), QStringLiteral("OK"));
 }
 
 void WindowRun::Upload() {

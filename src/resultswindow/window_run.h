@@ -8,8 +8,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "results/grid_rows.h"
+#include "results/question_export.h"
 #include "resultswindow/frm_grade.h"
 #include "runcontrol/grading_run.h"
 #include "runcontrol/run_main.h"
@@ -63,6 +65,9 @@ class WindowRun {
   void ShowAnalysis(std::int32_t question_no);  // 评析: with the review buttons
   void PlayDemo(std::int32_t question_no);      // 操作演示: IsDemo and the question has one
   void Upload();                                // 上传成绩: when offered
+  // Ctrl + right button on the total: the questions' texts to the export
+  // file beside the program, then "OK".
+  void ExportQuestions(const std::vector<results::ExportEntry>& entries);
   // Closes the window's database handles and the grading database (the
   // upload does so before its login form opens).
   void CloseDatabases();

@@ -6,9 +6,11 @@
 #include <QAccessibleActionInterface>
 #include <QClipboard>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
@@ -16,6 +18,7 @@
 #include "resultswindow/testing/test_app.h"
 #include "runcontrol/xparas.h"
 #include "runtime/error.h"
+#include "textnum/textnum.h"
 
 namespace pingfen::resultswindow {
 namespace {
@@ -92,11 +95,11 @@ TEST_F(WindowRunTest, FillsTheWindowFromTheRun) {
   EXPECT_EQ(Find<QLabel>(run, "LblScore")->text(), "总分:55.5");
   EXPECT_EQ(Find<QLabel>(run, "Label3")->text(), "理论题：2");
   EXPECT_EQ(Find<QLabel>(run, "Label6")->text(), "操作题：4");
-  EXPECT_EQ(window.gridView()->model()->rowCount(), 2);
+  EXPECT_EQ(window.findChild<QTableView*>("FlexGridQuestions")->model()->rowCount(), 2);
   EXPECT_FLOAT_EQ(paper.session().FullScoreTotal, 12.0f);
   EXPECT_FLOAT_EQ(paper.session().EarnedScoreTotal, 6.0f);
   EXPECT_EQ(window.CurrentQuestionNo(), 1);
-  EXPECT_EQ(window.titlePane()->toPlainText(), "第一题");
+  EXPECT_EQ(window.findChild<QTextEdit*>("RtfTitle")->toPlainText(), "第一题");
   EXPECT_TRUE(window.windowTitle().startsWith("考生:2024001  考生文件夹:"));
   EXPECT_EQ(QAccessible::queryAccessibleInterface(&window)->text(QAccessible::Name),
             window.windowTitle());
@@ -126,12 +129,12 @@ TEST_F(WindowRunTest, ScoreTimerHandsInByItselfAndHidesTheReviewButtons) {
   WindowRun run(paper.session(), Services());
   run.Start();
   EXPECT_EQ(paper.session().context.ShowScoreSeconds, 60);
-  EXPECT_TRUE(run.window().showTimer().isActive());
-  EXPECT_EQ(run.window().showTimer().interval(), 60000);
+  EXPECT_TRUE(Find<QTimer>(run, "tmrShow")->isActive());
+  EXPECT_EQ(Find<QTimer>(run, "tmrShow")->interval(), 60000);
   for (const char* name : {"cmdCreateAnswer", "cmdPing", "SSCommand1", "RetrunTest"}) {
     EXPECT_TRUE(Find<QPushButton>(run, name)->isHidden()) << name;
   }
-  run.window().showTimer().start(1);
+  Find<QTimer>(run, "tmrShow")->start(1);
   QTest::qWait(50);
   ASSERT_EQ(ShellMessages().size(), 1u);
   EXPECT_EQ(ShellMessages()[0], kHandIn);
@@ -153,8 +156,8 @@ TEST_F(WindowRunTest, OnlyTheHandInAndTheReturnWriteTheDesktopClipboard) {
     clipboard->setText("the user's own text");
     WindowRun run(paper.session(), Services());
     run.Start();
-    run.window().gridView()->selectRow(1);
-    run.window().gridView()->selectRow(0);
+    Find<QTableView>(run, "FlexGridQuestions")->selectRow(1);
+    Find<QTableView>(run, "FlexGridQuestions")->selectRow(0);
     run.CreateAnswers(false);
     run.Regrade();
     run.window().ExportQuestions();
@@ -191,7 +194,21 @@ TEST_F(WindowRunTest, F2NeedsReviewModeF5NeedsRegrade) {
   run.OnKey(kKeyF5);
   EXPECT_EQ(gradings, 2);
   EXPECT_TRUE(run.window().isVisible());
-  EXPECT_TRUE(run.window().gridView()->isColumnHidden(0));
+  EXPECT_TRUE(Find<QTableView>(run, "FlexGridQuestions")->isColumnHidden(0));
+}
+
+TEST_F(WindowRunTest, CtrlRightClickOnTheTotalWritesTheExportBesideTheProgram) {
+  WindowRun run(paper.session(), Services());
+  run.Start();
+  QMouseEvent ctrl(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::RightButton,
+                   Qt::RightButton, Qt::ControlModifier);
+  QApplication::sendEvent(Find<QLabel>(run, "LblScore"), &ctrl);
+  const auto bytes = paper.platform().ReadFile(paper.platform().ProgramFolder() + "/tk.txt");
+  ASSERT_TRUE(bytes);
+  const std::string text = textnum::AnsiToUtf8(*bytes, "GB18030").value_or("");
+  EXPECT_NE(text.find("题面(1):第一题"), std::string::npos) << text;
+  EXPECT_NE(text.find("题面(2):第二题"), std::string::npos) << text;
+  EXPECT_EQ(informed, std::vector<QString>{"OK"});
 }
 
 TEST_F(WindowRunTest, AnswerButtonTellsItsOwnText) {
@@ -288,7 +305,7 @@ TEST_F(WindowRunTest, DemoButtonFollowsIsDemoAndEachQuestion) {
   auto* demo = Find<QPushButton>(run, "cmdDemo");
   EXPECT_FALSE(demo->isHidden());
   EXPECT_FALSE(demo->isEnabled());  // question 1 is a choice question
-  run.window().gridView()->selectRow(1);
+  Find<QTableView>(run, "FlexGridQuestions")->selectRow(1);
   EXPECT_EQ(asked, std::vector<std::int32_t>{2});
   EXPECT_TRUE(demo->isEnabled());
   demo->click();

@@ -1,0 +1,13 @@
+#include "resultswindow/function_keys.h"
+
+#include <QKeyEvent>
+
+namespace pingfen::resultswindow {
+
+int FunctionKeyOf(const QEvent& event) {
+  if (event.type() != QEvent::KeyPress) return 0;
+  const int key = static_cast<const QKeyEvent&>(event).key();
+  return key == Qt::Key_F2 ? kKeyF2 : key == Qt::Key_F5 ? kKeyF5 : 0;
+}
+
+}  // namespace pingfen::resultswindow

@@ -20,8 +20,11 @@ std::string ArgumentText(int argc, char** argv) {
   return text;
 }
 
-int RunGradingSession(const Settings& settings, const std::string& arguments, MainHooks& hooks) {
-  LinuxPlatform platform(PlatformOptionsFrom(settings));
+int RunGradingSession(const Settings& settings, const std::string& arguments, MainHooks& hooks,
+                      std::shared_ptr<Network> network) {
+  LinuxPlatformOptions options = PlatformOptionsFrom(settings);
+  options.network = std::move(network);
+  LinuxPlatform platform(std::move(options));
   if (!settings.Problems().empty()) std::fputs(settings.Problems().c_str(), stderr);
   Session session(platform, settings);
   return RunMain(session, arguments, hooks);

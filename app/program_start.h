@@ -3,8 +3,10 @@
 // exit status every end of the run becomes.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "platform/network.h"
 #include "runcontrol/run_main.h"
 #include "runtime/settings.h"
 
@@ -14,9 +16,11 @@ namespace pingfen {
 // arrives in one piece or split at its blanks.
 std::string ArgumentText(int argc, char** argv);
 
-// Builds the platform the settings configure, reports the settings'
-// problems on standard error, and runs main's start order in a session.
-int RunGradingSession(const Settings& settings, const std::string& arguments, MainHooks& hooks);
+// Builds the platform the settings configure, with `network` as its
+// transport (none in a silent run), reports the settings' problems on
+// standard error, and runs main's start order in a session.
+int RunGradingSession(const Settings& settings, const std::string& arguments, MainHooks& hooks,
+                      std::shared_ptr<Network> network = nullptr);
 
 // Runs `run` and turns every way the run ends into the process's exit
 // status: a requested end keeps its code, anything unexpected is reported

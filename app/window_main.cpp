@@ -2,9 +2,11 @@
 // becomes this program (execv, same arguments) when a run needs a window;
 // it runs the same start order with the results window as its grading run.
 #include <QApplication>
+#include <memory>
 #include <string>
 
 #include "frontend_choice.h"
+#include "network/curl_network.h"
 #include "platform/linux_platform.h"
 #include "program_start.h"
 #include "resultswindow/window_hooks.h"
@@ -27,7 +29,8 @@ int Run(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);  // the hand-in ends the run
   Settings settings = Settings::Load(LinuxPlatform());
   resultswindow::WindowHooks hooks(arguments);
-  return RunGradingSession(settings, arguments, hooks);
+  // The upload's exchanges: only this program links libcurl.
+  return RunGradingSession(settings, arguments, hooks, std::make_shared<network::CurlNetwork>());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -112,31 +113,34 @@ class SandboxPlatform : public FakePlatform {
   SandboxPlatform(const std::string& root, LinuxPlatformOptions options)
       : FakePlatform(root, std::move(options)), allowed_{Root() + "/exam", DesktopFolder()} {}
 
-  bool CreateFolders(const std::string& path) override {
+  Status CreateFolders(const std::string& path) override {
     Check("CreateFolders", path, true, true);
     return FakePlatform::CreateFolders(path);
   }
-  bool RemoveFile(const std::string& path) override {
+  Status RemoveFile(const std::string& path) override {
     Check("RemoveFile", path, false, false);
     return FakePlatform::RemoveFile(path);
   }
-  bool RemoveFolder(const std::string& path, bool recursive) override {
+  Status RemoveFolder(const std::string& path, bool recursive) override {
     Check("RemoveFolder", path, false, false);
     return FakePlatform::RemoveFolder(path, recursive);
   }
-  bool WriteFile(const std::string& path, const std::string& bytes) override {
+  Status WriteFile(const std::string& path, const std::string& bytes) override {
     Check("WriteFile", path, true, false);
-    return Spend(bytes.size()) && FakePlatform::WriteFile(path, bytes);
+    if (!Spend(bytes.size())) return Status::Failure(ENOSPC, path);
+    return FakePlatform::WriteFile(path, bytes);
   }
-  bool AppendFile(const std::string& path, const std::string& bytes) override {
+  Status AppendFile(const std::string& path, const std::string& bytes) override {
     Check("AppendFile", path, true, false);
-    return Spend(bytes.size()) && FakePlatform::AppendFile(path, bytes);
+    if (!Spend(bytes.size())) return Status::Failure(ENOSPC, path);
+    return FakePlatform::AppendFile(path, bytes);
   }
-  bool CopyFile(const std::string& from, const std::string& to, bool overwrite) override {
+  Status CopyFile(const std::string& from, const std::string& to, bool overwrite) override {
     Check("CopyFile", to, true, false);
-    return Spend(FileSize(from).value_or(0)) && FakePlatform::CopyFile(from, to, overwrite);
+    if (!Spend(FileSize(from).value_or(0))) return Status::Failure(ENOSPC, to);
+    return FakePlatform::CopyFile(from, to, overwrite);
   }
-  bool MoveFile(const std::string& from, const std::string& to) override {
+  Status MoveFile(const std::string& from, const std::string& to) override {
     Check("MoveFile", from, false, false);
     Check("MoveFile", to, false, false);
     return FakePlatform::MoveFile(from, to);

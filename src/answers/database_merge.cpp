@@ -136,8 +136,8 @@ int MergeDatabase(const GradingContext& run, MessageSink& sink, const std::strin
     if (!platform.FileExists(target)) {
       if (platform.IsSymlink(target)) platform.RemoveFile(target);
       platform.CreateFolders(ParentOf(platform.NativePath(target)));
-      if (!platform.CopyFile(source, target, false)) {
-        throw Error(err::kPathFileAccess, "无法复制" + source + "到" + target);
+      if (const Status copied = platform.CopyFile(source, target, false); !copied) {
+        throw Error(err::kPathFileAccess, WithReason("无法复制" + source + "到" + target, copied));
       }
       return 0;
     }

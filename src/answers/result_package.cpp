@@ -199,9 +199,10 @@ std::vector<std::string> RETRUNFILE(const GradingContext& run, const std::string
 void binarytofile(const GradingContext& run, const std::vector<unsigned char>& bytes,
                   const std::string& path) {
   std::string content(bytes.begin(), bytes.end());
-  if (!run.platform.WriteFile(path, content)) {
-    run.log.createlog(logcode::kGenerationTrace,
-                      err::Description(err::kPathFileAccess) + "错误来自binarytofile");
+  if (const Status written = run.platform.WriteFile(path, content); !written) {
+    run.log.createlog(
+        logcode::kGenerationTrace,
+        WithReason(err::Description(err::kPathFileAccess) + "错误来自binarytofile", written));
   }
 }
 

@@ -22,12 +22,12 @@ std::string AnsiText(const GradingContext& run, const std::vector<std::string>& 
 
 bool WriteAnsiLines(const GradingContext& run, const std::string& path,
                     const std::vector<std::string>& lines) {
-  return run.platform.WriteFile(path, AnsiText(run, lines));
+  return run.platform.WriteFile(path, AnsiText(run, lines)).ok();
 }
 
 bool AppendAnsiLines(const GradingContext& run, const std::string& path,
                      const std::vector<std::string>& lines) {
-  return run.platform.AppendFile(path, AnsiText(run, lines));
+  return run.platform.AppendFile(path, AnsiText(run, lines)).ok();
 }
 
 std::vector<std::string> SplitRawLines(const std::string& bytes) {

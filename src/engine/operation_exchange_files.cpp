@@ -1,5 +1,6 @@
 #include "engine/operation_exchange_files.h"
 
+#include <cerrno>
 #include <vector>
 
 #include "engine/operation_messages.h"
@@ -35,7 +36,8 @@ std::string ReadAndDelete(Platform& platform, const std::string& path) {
   // points at is never read: the notes are shown to the examinee.
   if (platform.IsSymlink(path)) {
     platform.RemoveFile(path);
-    throw Error(err::kPathFileAccess);
+    throw Error(err::kPathFileAccess,
+                WithReason(err::Description(err::kPathFileAccess), Status::Failure(ELOOP, path)));
   }
   std::optional<std::string> bytes = platform.ReadFile(path);
   platform.RemoveFile(path);

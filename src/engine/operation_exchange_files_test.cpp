@@ -151,6 +151,16 @@ TEST_F(ExchangeFilesTest, PlantedLinksAreNeverFollowed) {
                 [&] { TakeGraderNotes(platform_, folders_, "GB18030", kCap); }),
             err::kPathFileAccess);
   EXPECT_EQ(platform_.ListFolder(folders_.examinee).size(), 1u);  // UseOutlook only
+  // The error says which file was a link.
+  std::filesystem::create_symlink(secret, folders_.examinee + "score.dat");
+  try {
+    TakeGraderScore(platform_, folders_);
+    ADD_FAILURE() << "a link was read";
+  } catch (const Error& error) {
+    EXPECT_NE(error.description().find("score.dat: Too many levels of symbolic links (ELOOP)"),
+              std::string::npos)
+        << error.description();
+  }
 
   std::filesystem::create_symlink(platform_.Root() + "/nowhere", folders_.examinee + "SCORE.DAT");
   std::filesystem::create_symlink(secret, folders_.staging + "/err.dat");

@@ -100,20 +100,26 @@ void StageMailDatabase(const GradingContext& run, const std::string& staging_fol
                        std::int32_t staging_number) {
   Platform& platform = run.platform;
   if (platform.IsSymlink(staging_folder)) {
-    const bool removed = platform.RemoveFile(staging_folder);
-    run.log.createlog(logcode::kGraderTrace, "邮件评分文件夹" + staging_folder +
-                                                 (removed ? "是符号链接，已删除该链接并改建为文件夹"
-                                                          : "是符号链接，无法删除，本题不评分"));
-    if (!removed) throw Error(err::kPathFileAccess);
+    const Status removed = platform.RemoveFile(staging_folder);
+    run.log.createlog(logcode::kGraderTrace,
+                      "邮件评分文件夹" + staging_folder +
+                          (removed ? "是符号链接，已删除该链接并改建为文件夹"
+                                   : WithReason("是符号链接，无法删除，本题不评分", removed)));
+    if (!removed)
+      throw Error(err::kPathFileAccess,
+                  WithReason(err::Description(err::kPathFileAccess), removed));
   }
-  if (!platform.FolderExists(staging_folder) && !platform.CreateFolders(staging_folder)) {
-    throw Error(err::kPathNotFound);
+  if (!platform.FolderExists(staging_folder)) {
+    if (const Status made = platform.CreateFolders(staging_folder); !made)
+      throw Error(err::kPathNotFound, WithReason(err::Description(err::kPathNotFound), made));
   }
   const std::string name = "outlook" + std::to_string(staging_number) + ".mdb";
   std::optional<std::string> source = FindFileNoCase(platform, ExamineeFolder(run), name);
   if (!source) throw Error(err::kFileNotFound);
-  if (!platform.CopyFile(*source, JoinPath(staging_folder, "outlook.mdb"), true)) {
-    throw Error(err::kPathFileAccess);
+  if (const Status copied =
+          platform.CopyFile(*source, JoinPath(staging_folder, "outlook.mdb"), true);
+      !copied) {
+    throw Error(err::kPathFileAccess, WithReason(err::Description(err::kPathFileAccess), copied));
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "media/demo_messages.h"
 #include "media/demo_paths.h"
+#include "media/free_space.h"
 #include "platform/platform.h"
 #include "runtime/run_log.h"
 #include "textnum/textnum.h"
@@ -79,7 +80,7 @@ bool CopyDemoFile(Platform& platform, RunLog& log, const DemoCopyPlaces& places,
   }
 
   // 3. Room for it on the program folder's file system.
-  const std::int32_t free_kb = FreeSpaceKb(places.program_folder, places.statvfs_fn);
+  const std::int32_t free_kb = FreeSpaceKb(platform, places.program_folder);
   if (free_kb != -1 && free_kb <= kDemoCopyMinFreeKb) {
     message = demo_text::kDiskFull;
     return false;
@@ -99,10 +100,11 @@ bool CopyDemoFile(Platform& platform, RunLog& log, const DemoCopyPlaces& places,
     // fetch into this tree is under way.
     platform.RemoveFilesInFolder(
         *target_folder, [](const FolderFile& file) { return IsLeftByInterruptedFetch(file.name); });
-    if (!platform.CopyFile(*source, partial, true)) {
-      failure = "复制" + *source + "失败";
-    } else if (!platform.MoveFile(partial, target) && !platform.FileExists(target)) {
-      failure = "改名为" + target + "失败";
+    if (const Status copied = platform.CopyFile(*source, partial, true); !copied) {
+      failure = WithReason("复制" + *source + "失败", copied);
+    } else if (const Status moved = platform.MoveFile(partial, target);
+               !moved && !platform.FileExists(target)) {
+      failure = WithReason("改名为" + target + "失败", moved);
     }
     platform.RemoveFile(partial);
   }

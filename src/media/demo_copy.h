@@ -1,9 +1,8 @@
 // Fetching a demonstration from the server share into the local tree.
 #pragma once
 
+#include <cstdint>
 #include <string>
-
-#include "media/free_space.h"
 
 namespace pingfen {
 
@@ -16,7 +15,6 @@ struct DemoCopyPlaces {
   std::string program_folder;
   // Folder under which server shares appear: <share_root>/<server>/等级考试/...
   std::string share_root;
-  StatvfsFunction statvfs_fn = ::statvfs;
 };
 
 // Minimum free space, in KB, for a copy to be tried.

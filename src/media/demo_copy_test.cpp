@@ -14,15 +14,11 @@ class CopyDemoFileTest : public ::testing::Test {
   CopyDemoFileTest() {
     places.program_folder = demo.Root() + "/Program";
     places.share_root = demo.Root() + "/net";
-    places.statvfs_fn = [this](const char*, struct statvfs* info) {
-      info->f_frsize = 4096;
-      info->f_bavail = blocks;
-      return 0;
-    };
     demo.paper.platform().CreateFolders(demo.Root() + "/MediaFile/1A/Word");
   }
   bool Copy(const std::string& name = "17.Swf") {
     message.clear();
+    platform().SetFreeSpace(blocks * 4096);
     return CopyDemoFile(demo.paper.platform(), demo.session().log, places, "svr", name,
                         "MediaFile\\1A\\Word", message);
   }
@@ -89,6 +85,34 @@ TEST_F(CopyDemoFileTest, AFailedCopyIsLoggedAndLeavesNoFile) {
   EXPECT_NE(demo.Log().find("4,\"[CopyDemoFile]"), std::string::npos) << demo.Log();
 }
 
+// The record of a copy or rename the system refused names the file and the
+// system's reason.
+TEST_F(CopyDemoFileTest, ARefusedCopyOrRenameLogsTheReason) {
+  const std::string source = demo.AddFile("net/svr/等级考试/MediaFile/1A/Word/17.Swf");
+  const std::string target = demo.Root() + "/MediaFile/1A/Word/17.Swf";
+  const std::string partial = demo.Root() + "/MediaFile/1A/Word/.17.Swf.part";
+  const struct {
+    FakeOperation operation;
+    std::string path;
+    int error_number;
+    std::string record;
+  } cases[] = {
+      {FakeOperation::kCopyFile, partial, EACCES,
+       "4,\"[CopyDemoFile]复制" + source + "失败 (" + partial + ": Permission denied (EACCES))\""},
+      {FakeOperation::kMoveFile, target, ENOSPC,
+       "4,\"[CopyDemoFile]改名为" + target + "失败 (" + target +
+           ": No space left on device (ENOSPC))\""},
+  };
+  for (const auto& c : cases) {
+    platform().FailNext(c.operation, c.path, c.error_number);
+    EXPECT_FALSE(Copy());
+    EXPECT_EQ(message, "未能从服务器端得到试题的演示文件");
+    EXPECT_NE(demo.Log().find(c.record), std::string::npos) << demo.Log();
+    EXPECT_FALSE(platform().FileExists(target));
+    EXPECT_FALSE(platform().FileExists(partial));
+  }
+}
+
 TEST_F(CopyDemoFileTest, FreeSpaceDecidesWhetherToCopy) {
   demo.AddFile("net/svr/等级考试/MediaFile/1A/Word/17.Swf");
   struct Case {
@@ -103,8 +127,10 @@ TEST_F(CopyDemoFileTest, FreeSpaceDecidesWhetherToCopy) {
   }
   // Free space that cannot be read or told: the copy is tried.
   platform().RemoveFile(demo.Root() + "/MediaFile/1A/Word/17.Swf");
-  places.statvfs_fn = [](const char*, struct statvfs*) { return -1; };
-  EXPECT_TRUE(Copy());
+  blocks = 0;
+  platform().SetFreeSpace(std::nullopt);
+  EXPECT_TRUE(CopyDemoFile(platform(), demo.session().log, places, "svr", "17.Swf",
+                           "MediaFile\\1A\\Word", message));
 }
 
 TEST_F(CopyDemoFileTest, AFolderOnTheShareIsNoDemonstration) {

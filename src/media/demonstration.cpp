@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "media/cd_drives.h"
 #include "media/demo_file_check.h"
 #include "media/demo_messages.h"
 #include "media/demo_paths.h"
@@ -37,7 +36,6 @@ DemoSystem DefaultDemoSystem(const Session& session) {
   DemoSystem system;
   const std::string share_root = session.settings.Get(key::kShareRoot);
   if (!share_root.empty()) system.share_root = share_root;
-  system.mount_table = ReadMountTable;
   system.player_program = session.platform.ProgramFolder() + "/" + kPlayerName;
   return system;
 }
@@ -162,8 +160,7 @@ std::string Demonstrations::FindBelow(const std::string& base,
 
 std::string Demonstrations::SearchCdDrives(const std::vector<std::string>& folders,
                                            const std::vector<std::string>& file_names) const {
-  if (!system_.mount_table) return "";
-  for (const std::string& drive : ListCdDrives(system_.mount_table())) {
+  for (const std::string& drive : session_.platform.MountedDiscs()) {
     // Only the first drive that holds the tree is searched.
     if (FindPathNoCase(session_.platform, drive, {kMediaFolder}))
       return FindBelow(drive, folders, file_names);
@@ -186,7 +183,7 @@ bool Demonstrations::Fetch(const std::vector<std::string>& folders,
   if (!FindPathNoCase(platform, local_root, folders))
     MakePath(platform, session_.log, FolderToCreate(platform, local_root, folders));
 
-  const DemoCopyPlaces places{program_folder, system_.share_root, system_.statvfs_fn};
+  const DemoCopyPlaces places{program_folder, system_.share_root};
   const std::string relative = folders[0] + "/" + folders[1] + "/" + folders[2];
   // The Flash movie first, then the video recordings; a failure other than
   // "not on the share" ends the search with its own message.

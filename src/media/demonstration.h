@@ -38,15 +38,13 @@ struct DemoSource {
 // The machine around the module: replaceable in tests.
 struct DemoSystem {
   std::string share_root = "/net";
-  StatvfsFunction statvfs_fn = ::statvfs;
-  std::function<std::string()> mount_table;  // /proc/self/mountinfo text
-  std::string player_program;                // empty: beside the program
+  std::string player_program;  // empty: beside the program
   // Starts the player and waits; replaceable so that tests see the request.
   std::function<PlayerRunResult(const DemoPlayerRequest&)> run_player;
 };
 
-// The system the settings describe: ShareRoot, the real mount table and
-// statvfs, pingfen-demo-player in the program folder.
+// The system the settings describe: ShareRoot, pingfen-demo-player in the
+// program folder. (Free space and mounted discs come from the platform.)
 DemoSystem DefaultDemoSystem(const Session& session);
 
 class Demonstrations {

@@ -213,12 +213,11 @@ TEST_F(DemonstrationTest, OnlyTheFirstCdHoldingTheTreeIsSearched) {
   EXPECT_EQ(demo.played[0].movie, movie);
 }
 
-TEST_F(DemonstrationTest, UdfDiscsCountAndOtherFileSystemsDoNot) {
-  demo.AddFile("usb/MediaFile/1A/Word操作/17.Swf");
-  demo.mount_table += "50 22 8:17 / " + demo.Root() + "/usb rw - vfat /dev/sdb1 rw\n";
+TEST_F(DemonstrationTest, OnlyMountedDiscsAreSearched) {
+  demo.AddFile("usb/MediaFile/1A/Word操作/17.Swf");  // a stick, not a disc
   Demonstrations demos = demo.Make(LocalSource("1A"));
   EXPECT_FALSE(demos.DemoAvailable(kQuestion));
-  demo.AddCdDrive("dvd", "udf");
+  demo.AddCdDrive("dvd");
   demo.AddFile("dvd/MediaFile/1A/Word操作/17.Swf");
   EXPECT_TRUE(demos.DemoAvailable(kQuestion));
 }
@@ -278,7 +277,7 @@ TEST_F(NetworkDemonstrationTest, FetchFailuresShowTheirMessage) {
       {"disk full",
        [&] {
          ShareFile("17.Swf");
-         demo.free_kb = 5120;
+         demo.paper.platform().SetFreeSpace(5120 * 1024);
        },
        "磁盘空间已满不能完成复制"},
   };
@@ -296,7 +295,7 @@ TEST_F(NetworkDemonstrationTest, FetchFailuresShowTheirMessage) {
 
 TEST_F(NetworkDemonstrationTest, OneKilobyteMoreThanTheLimitIsEnough) {
   ShareFile("17.Swf");
-  demo.free_kb = 5121;
+  demo.paper.platform().SetFreeSpace(5121 * 1024);
   EXPECT_TRUE(Net().DemoAvailable(kQuestion));
   EXPECT_EQ(LocalBytes("17.Swf"), "FWS share");
 }
@@ -326,7 +325,6 @@ TEST(DefaultDemoSystem, ShareRootSettingAndThePlayerBesideTheProgram) {
   const DemoSystem system = DefaultDemoSystem(paper.session());
   EXPECT_EQ(system.share_root, "/mnt/shares");
   EXPECT_EQ(system.player_program, paper.platform().ProgramFolder() + "/pingfen-demo-player");
-  ASSERT_TRUE(system.mount_table);
 }
 
 }  // namespace

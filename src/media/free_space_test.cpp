@@ -2,40 +2,29 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
+#include "platform/testing/fake_platform.h"
 
 namespace pingfen {
 namespace {
 
-StatvfsFunction Reporting(unsigned long fragment, unsigned long available) {
-  return [=](const char*, struct statvfs* info) {
-    info->f_frsize = fragment;
-    info->f_bavail = available;
-    info->f_bfree = available * 2;  // blocks kept for root are not ours
-    return 0;
+TEST(FreeSpaceKb, WholeKilobytesWhileTheyFitThirtyTwoBits) {
+  FakePlatform platform;
+  const struct {
+    std::optional<std::uint64_t> bytes;
+    std::int32_t kb;
+  } cases[] = {
+      {5120ull * 1024, 5120},
+      {1536, 1},  // part of a kilobyte is not counted
+      {0, 0},
+      {2147483647ull * 1024, 2147483647},
+      {2147483648ull * 1024, -1},  // beyond 32 bits: not told
+      {1ull << 60, -1},
+      {std::nullopt, -1},  // cannot be read
   };
-}
-
-TEST(FreeSpaceKb, FragmentSizeTimesAvailableBlocks) {
-  EXPECT_EQ(FreeSpaceKb("/x", Reporting(4096, 1280)), 5120);
-  EXPECT_EQ(FreeSpaceKb("/x", Reporting(512, 3)), 1);  // 1536 bytes
-  EXPECT_EQ(FreeSpaceKb("/x", Reporting(4096, 0)), 0);
-}
-
-TEST(FreeSpaceKb, BeyondThirtyTwoBitsOrUnreadableGivesMinusOne) {
-  EXPECT_EQ(FreeSpaceKb("/x", Reporting(4096, 1ul << 40)), -1);
-  EXPECT_EQ(FreeSpaceKb("/x", Reporting(1024, 2147483647ul)), 2147483647);
-  EXPECT_EQ(FreeSpaceKb("/x", Reporting(1024, 2147483648ul)), -1);
-  EXPECT_EQ(FreeSpaceKb("/x",
-                        [](const char*, struct statvfs*) {
-                          errno = ENOENT;
-                          return -1;
-                        }),
-            -1);
-}
-
-TEST(FreeSpaceKb, AFolderThatDoesNotExistGivesMinusOne) {
-  EXPECT_EQ(FreeSpaceKb("/nonexistent-pingfen-folder/x"), -1);
+  for (const auto& c : cases) {
+    platform.SetFreeSpace(c.bytes);
+    EXPECT_EQ(FreeSpaceKb(platform, platform.Root()), c.kb) << c.bytes.value_or(0);
+  }
 }
 
 }  // namespace

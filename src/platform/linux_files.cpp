@@ -34,31 +34,43 @@ bool LinuxPlatform::IsSymlink(const std::string& path) const {
   return ::lstat(native.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-bool LinuxPlatform::CreateFolders(const std::string& path) {
+Status LinuxPlatform::CreateFolders(const std::string& path) {
   std::string native = NativePath(path);
-  if (native.empty()) return false;
+  if (native.empty()) return Status::Failure(ENOENT, path);
   std::error_code error;
   fs::create_directories(native, error);
-  return FolderExists(native);
+  if (FolderExists(native)) return {};
+  return Status::Failure(error ? error.value() : ENOTDIR, native);
 }
 
-bool LinuxPlatform::RemoveFile(const std::string& path) {
+Status LinuxPlatform::RemoveFile(const std::string& path) {
   std::string native = NativePath(path);
   struct stat st;
-  if (::lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  return ::unlink(native.c_str()) == 0;
+  if (::lstat(native.c_str(), &st) != 0) return Status::FromErrno(native);
+  if (S_ISDIR(st.st_mode)) return Status::Failure(EISDIR, native);
+  if (::unlink(native.c_str()) != 0) return Status::FromErrno(native);
+  return {};
 }
 
-bool LinuxPlatform::RemoveFolder(const std::string& path, bool recursive) {
+Status LinuxPlatform::RemoveFolder(const std::string& path, bool recursive) {
   std::string native = NativePath(path);
   while (native.size() > 1 && native.back() == '/') native.pop_back();
   struct stat st;
   // A link to a folder is removed as the link, never followed.
-  if (::lstat(native.c_str(), &st) != 0) return false;
-  if (S_ISLNK(st.st_mode)) return FolderExists(native) && ::unlink(native.c_str()) == 0;
-  if (!S_ISDIR(st.st_mode)) return false;
-  if (!recursive) return ::rmdir(native.c_str()) == 0;
-  return RemoveTree(native);
+  if (::lstat(native.c_str(), &st) != 0) return Status::FromErrno(native);
+  if (S_ISLNK(st.st_mode)) {
+    if (!FolderExists(native)) return Status::Failure(ENOTDIR, native);
+    if (::unlink(native.c_str()) != 0) return Status::FromErrno(native);
+    return {};
+  }
+  if (!S_ISDIR(st.st_mode)) return Status::Failure(ENOTDIR, native);
+  if (!recursive) {
+    if (::rmdir(native.c_str()) != 0) return Status::FromErrno(native);
+    return {};
+  }
+  errno = 0;
+  if (!RemoveTree(native)) return Status::FromErrno(native);
+  return {};
 }
 
 std::vector<DirEntry> LinuxPlatform::ListFolder(const std::string& path) const {
@@ -90,20 +102,28 @@ std::optional<std::string> LinuxPlatform::ReadFile(const std::string& path) cons
   return ReadWholeFile(NativePath(path));
 }
 
-bool LinuxPlatform::WriteFile(const std::string& path, const std::string& bytes) {
-  return AtomicWriteFile(NativePath(path), bytes);
+Status LinuxPlatform::WriteFile(const std::string& path, const std::string& bytes) {
+  const std::string native = NativePath(path);
+  errno = 0;
+  if (!AtomicWriteFile(native, bytes)) return Status::FromErrno(native);
+  return {};
 }
 
-bool LinuxPlatform::AppendFile(const std::string& path, const std::string& bytes) {
+Status LinuxPlatform::AppendFile(const std::string& path, const std::string& bytes) {
+  const std::string native = NativePath(path);
   // O_NOFOLLOW: a link planted in a log's place must not lead the record
   // (and the rights of this process) to the file it names. O_NONBLOCK: a
   // named pipe there must not hold the run; only a regular file is written.
-  UniqueFd fd(::open(NativePath(path).c_str(),
+  UniqueFd fd(::open(native.c_str(),
                      O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666));
   struct stat st;
-  if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  bool ok = WriteAll(fd.get(), bytes.data(), bytes.size());
-  return (::close(fd.Release()) == 0) && ok;
+  if (!fd.valid() || ::fstat(fd.get(), &st) != 0) return Status::FromErrno(native);
+  if (!S_ISREG(st.st_mode)) return Status::Failure(EINVAL, native);
+  errno = 0;
+  // The reason is taken before `fd` closes.
+  if (!WriteAll(fd.get(), bytes.data(), bytes.size())) return Status::FromErrno(native);
+  if (::close(fd.Release()) != 0) return Status::FromErrno(native);
+  return {};
 }
 
 namespace {
@@ -122,7 +142,10 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
     ::unlink(from.c_str());
     return true;
   }
-  if (::access(to.c_str(), F_OK) == 0) return false;
+  if (::access(to.c_str(), F_OK) == 0) {
+    errno = EEXIST;
+    return false;
+  }
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
@@ -131,7 +154,11 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
 bool CopyRegularFile(const std::string& from, const std::string& to, bool overwrite) {
   UniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
   struct stat st;
-  if (!in.valid() || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (!in.valid() || ::fstat(in.get(), &st) != 0) return false;
+  if (!S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
   std::string temp = TempPatternBeside(to);
   UniqueFd out(::mkostemp(temp.data(), O_CLOEXEC));
   if (!out.valid()) return false;
@@ -147,6 +174,7 @@ bool CopyRegularFile(const std::string& from, const std::string& to, bool overwr
       break;
     }
   }
+  const int copy_error = errno;
   if (ok) {
     (void)::fchmod(out.get(), st.st_mode & 07777);
     char value[256];
@@ -156,55 +184,79 @@ bool CopyRegularFile(const std::string& from, const std::string& to, bool overwr
     struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::futimens(out.get(), times);
   }
-  ok = (::close(out.Release()) == 0) && ok;
+  int error = ok ? 0 : copy_error;
+  if (::close(out.Release()) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
   if (ok) {
     ok = overwrite ? ::rename(temp.c_str(), to.c_str()) == 0 : RenameNoReplace(temp, to);
+    if (!ok) error = errno;
   }
-  if (!ok) ::unlink(temp.c_str());
+  if (!ok) {
+    ::unlink(temp.c_str());
+    errno = error;  // the reason, not the clean-up's
+  }
   return ok;
+}
+
+// The failure of a CopyRegularFile that just returned false: errno names
+// the reason; a source that cannot be read is named as its path.
+Status CopyFailure(const std::string& source, const std::string& target) {
+  const int error = errno;
+  const bool source_readable = ::access(source.c_str(), R_OK) == 0;
+  return Status::Failure(error, source_readable ? target : source);
 }
 
 }  // namespace
 
-bool LinuxPlatform::CopyFile(const std::string& from, const std::string& to, bool overwrite) {
+Status LinuxPlatform::CopyFile(const std::string& from, const std::string& to, bool overwrite) {
   std::string source = NativePath(from);
   std::string target = NativePath(to);
   // The target entry itself, a link not followed: the copy takes a link's
   // place, the file it names is never written.
   struct stat st;
   if (::lstat(target.c_str(), &st) == 0) {
-    if (!overwrite || S_ISDIR(st.st_mode)) return false;
+    if (!overwrite) return Status::Failure(EEXIST, target);
+    if (S_ISDIR(st.st_mode)) return Status::Failure(EISDIR, target);
     struct stat source_st;
     if (::stat(source.c_str(), &source_st) == 0 && source_st.st_dev == st.st_dev &&
         source_st.st_ino == st.st_ino) {
-      return false;  // the source itself
+      return Status::Failure(EINVAL, target);  // the source itself
     }
   }
-  return CopyRegularFile(source, target, overwrite);
+  errno = 0;
+  if (!CopyRegularFile(source, target, overwrite)) return CopyFailure(source, target);
+  return {};
 }
 
-bool LinuxPlatform::MoveFile(const std::string& from, const std::string& to) {
+Status LinuxPlatform::MoveFile(const std::string& from, const std::string& to) {
   std::string source = NativePath(from);
   std::string target = NativePath(to);
   while (source.size() > 1 && source.back() == '/') source.pop_back();
   while (target.size() > 1 && target.back() == '/') target.pop_back();
   struct stat st;
-  if (::lstat(source.c_str(), &st) != 0) return false;
-  if (RenameNoReplace(source, target)) return true;
-  if (errno != EXDEV) return false;
+  if (::lstat(source.c_str(), &st) != 0) return Status::FromErrno(source);
+  errno = 0;
+  if (RenameNoReplace(source, target)) return {};
+  if (errno != EXDEV) return Status::FromErrno(errno == EEXIST ? target : source);
   // Another volume: copy, then remove the original.
   if (S_ISREG(st.st_mode)) {
-    if (!CopyRegularFile(source, target, false)) return false;
-    return ::unlink(source.c_str()) == 0;
+    errno = 0;
+    if (!CopyRegularFile(source, target, false)) return CopyFailure(source, target);
+    if (::unlink(source.c_str()) != 0) return Status::FromErrno(source);
+    return {};
   }
   std::error_code error;
-  if (fs::exists(fs::symlink_status(target, error))) return false;
+  if (fs::exists(fs::symlink_status(target, error))) return Status::Failure(EEXIST, target);
   fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
   if (error) {
     RemoveTree(target);
-    return false;
+    return Status::Failure(error.value(), target);
   }
-  return RemoveTree(source);
+  errno = 0;
+  if (!RemoveTree(source)) return Status::FromErrno(source);
+  return {};
 }
 
 std::optional<std::uint64_t> LinuxPlatform::FileSize(const std::string& path) const {

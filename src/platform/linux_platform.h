@@ -11,6 +11,9 @@
 //                    per title (see window_socket.h and window_listener.h)
 //   clipboard        the file "clipboard" in the windows folder
 //   registry         an INI file under $XDG_CONFIG_HOME/pingfen/
+//   volumes          statvfs(2); discs from /proc/self/mountinfo
+//   network          the transport given in the options (libcurl in the
+//                    window program), so the silent run maps no libcurl
 //
 // The implementation is split by concept over the linux_*.cpp files.
 #pragma once
@@ -20,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -62,6 +66,11 @@ struct LinuxPlatformOptions {
   // How long a process group asked to end may take before it is killed.
   std::chrono::milliseconds process_group_grace{300};
 
+  // The transport of HTTP exchanges. It lives in a library of its own
+  // (network::CurlNetwork) that only the programs which upload link, so
+  // that a silent run never maps libcurl. None: every exchange fails.
+  std::shared_ptr<Network> network;
+
   // Layout reported before any ActivateKeyboardLayout (English (US)).
   std::uint32_t initial_keyboard_layout = 0x04090409;
 
@@ -89,15 +98,15 @@ class LinuxPlatform : public Platform {
   bool FileExists(const std::string& path) const override;
   bool FolderExists(const std::string& path) const override;
   bool IsSymlink(const std::string& path) const override;
-  bool CreateFolders(const std::string& path) override;
-  bool RemoveFile(const std::string& path) override;
-  bool RemoveFolder(const std::string& path, bool recursive) override;
+  Status CreateFolders(const std::string& path) override;
+  Status RemoveFile(const std::string& path) override;
+  Status RemoveFolder(const std::string& path, bool recursive) override;
   std::vector<DirEntry> ListFolder(const std::string& path) const override;
   std::optional<std::string> ReadFile(const std::string& path) const override;
-  bool WriteFile(const std::string& path, const std::string& bytes) override;
-  bool AppendFile(const std::string& path, const std::string& bytes) override;
-  bool CopyFile(const std::string& from, const std::string& to, bool overwrite) override;
-  bool MoveFile(const std::string& from, const std::string& to) override;
+  Status WriteFile(const std::string& path, const std::string& bytes) override;
+  Status AppendFile(const std::string& path, const std::string& bytes) override;
+  Status CopyFile(const std::string& from, const std::string& to, bool overwrite) override;
+  Status MoveFile(const std::string& from, const std::string& to) override;
   std::optional<std::uint64_t> FileSize(const std::string& path) const override;
   std::optional<FileTimes> GetFileTimes(const std::string& path) const override;
   bool SetFileTimes(const std::string& path, const FileTimes& times) override;
@@ -180,12 +189,20 @@ class LinuxPlatform : public Platform {
   // ---- registry (linux_registry.cpp) -----------------------------------------
   std::optional<std::string> RegistryGet(const std::string& key_path,
                                          const std::string& name) const override;
-  bool RegistrySet(const std::string& key_path, const std::string& name,
-                   const std::string& value) override;
-  bool RegistryDelete(const std::string& key_path, const std::string& name) override;
+  Status RegistrySet(const std::string& key_path, const std::string& name,
+                     const std::string& value) override;
+  Status RegistryDelete(const std::string& key_path, const std::string& name) override;
   std::vector<PlantedEntry> TakePlantedEntries() override;
   // The INI file of the registry store.
   std::string RegistryFile() const;
+
+  // ---- volumes (linux_volumes.cpp) -------------------------------------------
+  std::optional<std::uint64_t> FreeSpaceBytes(const std::string& folder) const override;
+  std::vector<std::string> MountedDiscs() const override;
+
+  // ---- network (linux_network.cpp) -------------------------------------------
+  // Hands the exchange to options().network.
+  HttpResult HttpExchange(const HttpRequest& request, const HttpLimits& limits) override;
 
  protected:
   // Home folder: $HOME, else the password database.
@@ -210,7 +227,7 @@ class LinuxPlatform : public Platform {
   void RecordExit(int pid, int wait_status);
 
   // Applies `change` to the registry store under its lock.
-  bool UpdateRegistry(const std::function<bool(RegistryIni&)>& change);
+  Status UpdateRegistry(const std::function<Status(RegistryIni&)>& change);
 
   LinuxPlatformOptions options_;
   std::vector<PlantedEntry> planted_entries_;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -81,8 +82,10 @@ TEST_F(LinuxPlatformTest, WritesNeverFollowAFinalLink) {
     bool written;  // true: a regular file replaced the link; false: refused
   } cases[] = {
       {"append",
-       [](LinuxPlatform& p, const std::string& path) { return p.AppendFile(path, "new"); }, false},
-      {"write", [](LinuxPlatform& p, const std::string& path) { return p.WriteFile(path, "new"); },
+       [](LinuxPlatform& p, const std::string& path) { return p.AppendFile(path, "new").ok(); },
+       false},
+      {"write",
+       [](LinuxPlatform& p, const std::string& path) { return p.WriteFile(path, "new").ok(); },
        true},
       {"copy",
        [](LinuxPlatform& p, const std::string& path) {
@@ -411,6 +414,23 @@ TEST(LinuxPlatformClockTest, PriorityAndLayoutAreRemembered) {
   EXPECT_EQ(platform.CurrentKeyboardLayout(), 0x04090409u);
   EXPECT_TRUE(platform.ActivateKeyboardLayout(0x08040804));
   EXPECT_EQ(platform.CurrentKeyboardLayout(), 0x08040804u);
+}
+
+TEST_F(LinuxPlatformTest, FreeSpaceOfAFolderAndNoneOfAMissingOne) {
+  const std::optional<std::uint64_t> free = platform_.FreeSpaceBytes(Path(""));
+  ASSERT_TRUE(free.has_value());
+  struct statvfs info {};
+  ASSERT_EQ(::statvfs(Path("").c_str(), &info), 0);
+  // Whole fragments, at most the whole file system (other writers move it).
+  EXPECT_EQ(*free % info.f_frsize, 0u);
+  EXPECT_LE(*free, static_cast<std::uint64_t>(info.f_frsize) * info.f_blocks);
+  EXPECT_EQ(platform_.FreeSpaceBytes(Path("missing/folder")), std::nullopt);
+}
+
+TEST_F(LinuxPlatformTest, WithoutATransportNoExchangeIsMade) {
+  const HttpResult result = platform_.HttpExchange({"http://127.0.0.1:1/", {}, {}}, {});
+  EXPECT_FALSE(result.ok);
+  EXPECT_FALSE(result.error.empty());
 }
 
 }  // namespace

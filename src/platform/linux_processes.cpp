@@ -185,7 +185,7 @@ ProcessHandle LinuxPlatform::Spawn(const std::string& program, const std::vector
                                    const std::string& working_folder, ProcessGroupEnd group_end,
                                    int input) {
   std::string native = NativePath(program);
-  if (native.empty()) return {};
+  if (native.empty()) return ProcessHandle{0, Status::Failure(ENOENT, program)};
   std::vector<std::string> argv_text;
   argv_text.push_back(native);
   argv_text.insert(argv_text.end(), args.begin(), args.end());
@@ -222,7 +222,7 @@ ProcessHandle LinuxPlatform::Spawn(const std::string& program, const std::vector
                   : ::posix_spawn(&pid, native.c_str(), &actions, &attributes, argv.data(), envp);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  if (error != 0 || pid <= 0) return {};
+  if (error != 0 || pid <= 0) return ProcessHandle{0, Status::Failure(error, native)};
   std::lock_guard<std::mutex> lock(children_mutex_);
   children_[pid] = Child{false, -1, group_end, -1};
   return ProcessHandle{pid};

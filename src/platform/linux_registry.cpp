@@ -33,6 +33,7 @@ bool ClearPlantedEntry(const std::string& path, std::vector<PlantedEntry>& notes
   if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return true;
   if (S_ISDIR(st.st_mode)) {
     notes.push_back({path, false});
+    errno = EISDIR;
     return false;
   }
   const bool removed = ::unlink(path.c_str()) == 0 || errno == ENOENT;
@@ -79,17 +80,21 @@ class FileLock {
 
 }  // namespace
 
-bool LinuxPlatform::UpdateRegistry(const std::function<bool(RegistryIni&)>& change) {
+Status LinuxPlatform::UpdateRegistry(const std::function<Status(RegistryIni&)>& change) {
   const std::string file = RegistryFile();
   std::error_code error;
   std::filesystem::create_directories(ParentOf(file), error);
+  errno = 0;
   FileLock lock(file, planted_entries_);
-  if (!lock.locked()) return false;
-  if (!ClearPlantedEntry(file, planted_entries_)) return false;
+  if (!lock.locked()) return Status::FromErrno(file + ".lock");
+  errno = 0;
+  if (!ClearPlantedEntry(file, planted_entries_)) return Status::FromErrno(file);
   RegistryIni ini = RegistryIni::Parse(ReadStore(file).value_or(""));
-  if (!change(ini)) return false;
+  if (Status changed = change(ini); !changed) return changed;
   // A new file of the owner's alone takes the store's place.
-  return AtomicWriteFile(file, ini.Serialize(), kOwnerOnly);
+  errno = 0;
+  if (!AtomicWriteFile(file, ini.Serialize(), kOwnerOnly)) return Status::FromErrno(file);
+  return {};
 }
 
 std::optional<std::string> LinuxPlatform::RegistryGet(const std::string& key_path,
@@ -99,13 +104,17 @@ std::optional<std::string> LinuxPlatform::RegistryGet(const std::string& key_pat
   return RegistryIni::Parse(*text).Get(key_path, name);
 }
 
-bool LinuxPlatform::RegistrySet(const std::string& key_path, const std::string& name,
-                                const std::string& value) {
-  return UpdateRegistry([&](RegistryIni& ini) { return ini.Set(key_path, name, value); });
+Status LinuxPlatform::RegistrySet(const std::string& key_path, const std::string& name,
+                                  const std::string& value) {
+  return UpdateRegistry([&](RegistryIni& ini) {
+    return ini.Set(key_path, name, value) ? Status() : Status::Failure(EINVAL, key_path);
+  });
 }
 
-bool LinuxPlatform::RegistryDelete(const std::string& key_path, const std::string& name) {
-  return UpdateRegistry([&](RegistryIni& ini) { return ini.Delete(key_path, name); });
+Status LinuxPlatform::RegistryDelete(const std::string& key_path, const std::string& name) {
+  return UpdateRegistry([&](RegistryIni& ini) {
+    return ini.Delete(key_path, name) ? Status() : Status::Failure(ENOENT, key_path);
+  });
 }
 
 std::vector<PlantedEntry> LinuxPlatform::TakePlantedEntries() {

@@ -42,9 +42,10 @@ void WriteDocumentArchive(const GradingContext& grading, const db::Value& stored
   } else {
     bytes = stored.ToText();
   }
-  if (!grading.platform.WriteFile(path, bytes)) {
-    grading.log.createlog(err::kPathFileAccess,
-                          err::Description(err::kPathFileAccess) + "错误来自binarytofile");
+  if (const Status written = grading.platform.WriteFile(path, bytes); !written) {
+    grading.log.createlog(
+        err::kPathFileAccess,
+        WithReason(err::Description(err::kPathFileAccess) + "错误来自binarytofile", written));
   }
 }
 

@@ -34,7 +34,7 @@ bool AppendQuestionExport(Platform& platform, const std::string& path, int numbe
   const std::string text = "题面(" + std::to_string(number) + "):" + WithCrLf(entry.title_text) +
                            "\r\n" + WithCrLf(entry.choice_text) + "\r\n" +
                            "答案:" + entry.standard_answer + "\r\n" + "\r\n";
-  return platform.AppendFile(path, textnum::Utf8ToAnsiLossy(text, code_page));
+  return platform.AppendFile(path, textnum::Utf8ToAnsiLossy(text, code_page)).ok();
 }
 
 }  // namespace pingfen::results

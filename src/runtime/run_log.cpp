@@ -39,15 +39,17 @@ std::string RunLog::ExamineeFolder() const {
   return folder + '/';
 }
 
-bool RunLog::AppendExamineeFile(const std::string& folder, const char* name,
-                                const std::string& bytes) {
+Status RunLog::AppendExamineeFile(const std::string& folder, const char* name,
+                                  const std::string& bytes) {
   const std::string path = folder + name;
-  if (platform_.AppendFile(path, bytes)) return true;
+  const Status appended = platform_.AppendFile(path, bytes);
+  if (appended) return appended;
   // The platform appends to regular files only, never through a link. A
   // link or a special file (a named pipe) in a log's place was planted.
   const bool planted =
       platform_.IsSymlink(path) || (!platform_.FileExists(path) && !platform_.FolderExists(path));
-  if (!planted || !platform_.RemoveFile(path)) return false;
+  if (!planted) return appended;
+  if (Status removed = platform_.RemoveFile(path); !removed) return removed;
   link_notes_.push_back(Encode(std::to_string(err::kPathFileAccess) + ",\"" +
                                std::string(kLogEntryReplaced) + path + "\""));
   return platform_.AppendFile(path, bytes);
@@ -64,13 +66,15 @@ void RunLog::WriteLinkNotes(const std::string& folder) {
   }
 }
 
-bool RunLog::WriteHeldRecords(const std::string& folder) {
-  if (held_.empty()) return true;
-  bool run_log_written = true;
+Status RunLog::WriteHeldRecords(const std::string& folder) {
+  Status run_log_written;
+  if (held_.empty()) return run_log_written;
   std::vector<HeldRecord> kept;
   for (HeldRecord& record : held_) {
-    if (AppendExamineeFile(folder, record.file_name, record.bytes)) continue;
-    if (std::string_view(record.file_name) == kRunLogName) run_log_written = false;
+    const Status written = AppendExamineeFile(folder, record.file_name, record.bytes);
+    if (written) continue;
+    if (std::string_view(record.file_name) == kRunLogName && run_log_written)
+      run_log_written = written;
     kept.push_back(std::move(record));
   }
   held_ = std::move(kept);
@@ -87,8 +91,10 @@ void RunLog::createlog(int number, std::string_view text) {
     return;
   }
   if (!platform_.FolderExists(folder)) throw RunLogFailure(err::kPathNotFound);
-  if (!WriteHeldRecords(folder) || !AppendExamineeFile(folder, kRunLogName, record)) {
-    throw RunLogFailure(err::kPathFileAccess);
+  if (Status held = WriteHeldRecords(folder); !held)
+    throw RunLogFailure(err::kPathFileAccess, held);
+  if (Status written = AppendExamineeFile(folder, kRunLogName, record); !written) {
+    throw RunLogFailure(err::kPathFileAccess, written);
   }
   WriteLinkNotes(folder);
 }
@@ -108,6 +114,7 @@ void RunLog::WriteFatalNote(const RunLogFailure& failure) {
   // A silent run has no other witness: say why beside the program.
   std::string line = "错误号" + std::to_string(failure.number()) + "错误内容" +
                      err::Description(failure.number()) + "错误来自createlog()";
+  line = WithReason(line, failure.reason());
   platform_.AppendFile(ProgramFile(kFatalLogName), Encode(line));
 }
 

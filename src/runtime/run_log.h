@@ -25,7 +25,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "platform/status.h"
 
 namespace pingfen {
 
@@ -40,11 +43,15 @@ struct RunContext;
 // std::exception, so that no grader's handler takes it for its own.
 class RunLogFailure {
  public:
-  explicit RunLogFailure(int number) : number_(number) {}
+  explicit RunLogFailure(int number, Status reason = {})
+      : number_(number), reason_(std::move(reason)) {}
   int number() const { return number_; }
+  // Why the record could not be written (success when not known).
+  const Status& reason() const { return reason_; }
 
  private:
   int number_;
+  Status reason_;
 };
 
 // Text of the KRScore.log record (number 75) noting a removed link or
@@ -83,7 +90,8 @@ class RunLog {
   void LogError(const Error& error, std::string_view prefix);
 
   // The tping.log line of a createlog that failed: "错误号" + number +
-  // "错误内容" + description + "错误来自createlog()". Errors are ignored.
+  // "错误内容" + description + "错误来自createlog()", the reason appended
+  // in parentheses when known. Errors are ignored.
   void WriteFatalNote(const RunLogFailure& failure);
 
   // Writes the records still held for want of an examinee folder into the
@@ -104,11 +112,11 @@ class RunLog {
   // The examinee folder with its trailing separator; empty while unknown.
   std::string ExamineeFolder() const;
   // Writes the held records into `folder`; what cannot be written stays
-  // held. False when a held run-log record could not be written.
-  bool WriteHeldRecords(const std::string& folder);
+  // held. Fails when a held run-log record could not be written.
+  Status WriteHeldRecords(const std::string& folder);
   // Appends to the file `name` in the examinee folder `folder`; a link or
   // special file in its place is removed first and a note about it queued.
-  bool AppendExamineeFile(const std::string& folder, const char* name, const std::string& bytes);
+  Status AppendExamineeFile(const std::string& folder, const char* name, const std::string& bytes);
   // Writes the queued notes into KRScore.log; what fails stays queued.
   void WriteLinkNotes(const std::string& folder);
 

@@ -117,6 +117,26 @@ TEST_F(RunLogTest, AFolderInPlaceOfTheRunLogIsAFailure) {
   EXPECT_TRUE(platform_.FolderExists(examinee_ + "/KRScore.log/inside"));
 }
 
+// A full disk under the run log: the run ends, and the note beside the
+// program says why, not only "75".
+TEST_F(RunLogTest, ARunLogWriteOnAFullDiskNamesTheReason) {
+  context_.ExamineeFolder = examinee_;
+  log_.createlog(1, "first");
+  platform_.FailNext(FakeOperation::kAppendFile, examinee_ + "/KRScore.log", ENOSPC);
+  try {
+    log_.createlog(2, "second");
+    FAIL() << "createlog returned";
+  } catch (const RunLogFailure& failure) {
+    EXPECT_EQ(failure.number(), err::kPathFileAccess);
+    EXPECT_EQ(failure.reason().error_number(), ENOSPC);
+    log_.WriteFatalNote(failure);
+  }
+  EXPECT_EQ(Read(program_ + "/tping.log"),
+            "错误号75错误内容路径/文件访问错误错误来自createlog() (" + examinee_ +
+                "/KRScore.log: No space left on device (ENOSPC))\r\n");
+  EXPECT_EQ(Read(examinee_ + "/KRScore.log"), "1,\"first\"\r\n");
+}
+
 TEST_F(RunLogTest, OtherWritersSwallowFailures) {
   context_.ExamineeFolder = platform_.Root() + "/absent/";
   EXPECT_NO_THROW(log_.WritePingLog("lost"));

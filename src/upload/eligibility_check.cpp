@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/platform.h"
 #include "runtime/run_log.h"
 #include "upload/login_form.h"
 #include "upload/reply_tables.h"
@@ -29,7 +30,7 @@ CheckOutcome CheckCurrentCampaign(const UploadRun& run, UploadServices& services
   RunLog& log = services.log;
   log.WriteReturnLog(kLogClient, "soap");
   log.WriteReturnLog(kLogCommandLine, run.command_line);
-  SoapClient client(HttpLimitsFrom(services.settings, [&ui] { ui.Yield(); }));
+  SoapClient client(services.platform, HttpLimitsFrom(services.settings, [&ui] { ui.Yield(); }));
   log.WriteReturnLog(kLogClient, "soap finish");
 
   if (run.campaign_id.empty()) {

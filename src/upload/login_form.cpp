@@ -75,7 +75,7 @@ UploadAttempt LoginForm::Upload(const LoginEntries& entries) {
 std::string LoginForm::SendScore(const LoginEntries& entries) {
   const Settings& settings = services_.settings;
   try {
-    SoapClient client(HttpLimitsFrom(settings, [this] { ui_.Yield(); }));
+    SoapClient client(services_.platform, HttpLimitsFrom(settings, [this] { ui_.Yield(); }));
     HeaderHandler header(settings.Get(key::kHeaderNamespace));
     header.Ldate = MakeLdate(services_.platform.Now());
     const std::string request_key =

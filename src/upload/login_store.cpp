@@ -30,7 +30,7 @@ bool StoreLogin(Platform& platform, const Settings& settings, RunLog& log, const
   } catch (const Error&) {
     return false;  // never store the password in the clear
   }
-  bool ok = platform.RegistrySet(kLoginStoreKey, "card", card);
+  bool ok = platform.RegistrySet(kLoginStoreKey, "card", card).ok();
   ok = platform.RegistrySet(kLoginStoreKey, "pwd", enciphered) && ok;
   log.NotePlantedEntries();
   return ok;

@@ -36,7 +36,7 @@ std::string SoapClient::Init(const std::string& wsdl_location) {
   std::string error;
   std::optional<std::string> text;
   if (IsHttpUrl(wsdl_location)) {
-    HttpResult fetched = http_.Get(wsdl_location);
+    HttpResult fetched = network_.HttpExchange({wsdl_location, std::nullopt, {}}, limits_);
     if (!fetched.ok) return "无法读取服务描述 " + wsdl_location + ": " + fetched.error;
     if (fetched.status != 200)
       return "无法读取服务描述 " + wsdl_location + ": HTTP " + std::to_string(fetched.status);
@@ -67,9 +67,11 @@ SoapReply SoapClient::Call(const std::string& operation_name,
   if (header_ && header_->IHeaderHandler_WillWriteHeaders())
     header = header_->IHeaderHandler_WriteHeaders();
   HttpResult answer =
-      http_.Post(description_->endpoint, BuildRequest(*operation, arguments, header),
-                 {"Content-Type: text/xml; charset=utf-8",
-                  "SOAPAction: \"" + operation->soap_action + "\"", "Expect:"});
+      network_.HttpExchange({description_->endpoint,
+                             BuildRequest(*operation, arguments, header),
+                             {"Content-Type: text/xml; charset=utf-8",
+                              "SOAPAction: \"" + operation->soap_action + "\"", "Expect:"}},
+                            limits_);
   if (!answer.ok) {
     reply.error = "无法连接服务 " + description_->endpoint + ": " + answer.error;
     return reply;

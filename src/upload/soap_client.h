@@ -5,9 +5,10 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "upload/http_client.h"
+#include "platform/network.h"
 #include "upload/soap_envelope.h"
 #include "upload/wsdl.h"
 
@@ -17,7 +18,8 @@ class HeaderHandler;
 
 class SoapClient {
  public:
-  explicit SoapClient(HttpLimits limits) : http_(limits), limits_(limits) {}
+  // Exchanges go through `network`, which must outlive the client.
+  SoapClient(Network& network, HttpLimits limits) : network_(network), limits_(std::move(limits)) {}
 
   // The handler's header goes into every request while it is attached (the
   // caller keeps it alive); nullptr detaches it.
@@ -34,7 +36,7 @@ class SoapClient {
   SoapReply Call(const std::string& operation, const std::vector<std::string>& arguments);
 
  private:
-  HttpClient http_;
+  Network& network_;
   HttpLimits limits_;
   const HeaderHandler* header_ = nullptr;
   std::optional<ServiceDescription> description_;

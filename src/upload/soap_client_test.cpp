@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
+#include "network/curl_network.h"
+#include "platform/testing/fake_platform.h"
 #include "upload/header_handler.h"
 #include "upload/testing/soap_stub.h"
 
@@ -23,6 +26,11 @@ using testing::StubWsdl;
 // Requests to 127.0.0.1 never go through a proxy of the environment.
 const bool kNoProxy = ::setenv("no_proxy", "127.0.0.1,localhost", 1) == 0;
 
+network::CurlNetwork& Curl() {
+  static network::CurlNetwork curl;
+  return curl;
+}
+
 HttpLimits ShortLimits() {
   HttpLimits limits;
   limits.connect_timeout_ms = 1000;
@@ -33,7 +41,7 @@ HttpLimits ShortLimits() {
 
 TEST(SoapClientTest, SendsTheHeaderActionAndArgumentsAndReadsTheResult) {
   SoapStub service([](const StubRequest&) { return StubResult("Checked"); });
-  SoapClient client(ShortLimits());
+  SoapClient client(Curl(), ShortLimits());
   HeaderHandler header("urn:h");
   header.key = "K";
   client.SetHeaderHandler(&header);
@@ -71,7 +79,7 @@ TEST(SoapClientTest, ADescriptionThatCannotBeReadFailsTheInitialisation) {
                                "/no/such/file.wsdl",
                                ""};
   for (const std::string& location : cases) {
-    SoapClient client(ShortLimits());
+    SoapClient client(Curl(), ShortLimits());
     auto start = std::chrono::steady_clock::now();
     EXPECT_NE(client.Init(location), "") << location;
     EXPECT_FALSE(client.Ready()) << location;
@@ -102,7 +110,7 @@ TEST(SoapClientTest, EveryBadReplyBecomesAnExceptionText) {
   };
   for (const Case& c : cases) {
     SoapStub service([&c](const StubRequest&) { return c.response; });
-    SoapClient client(ShortLimits());
+    SoapClient client(Curl(), ShortLimits());
     ASSERT_EQ(client.Init(service.WsdlUrl()), "") << c.what;
     auto start = std::chrono::steady_clock::now();
     SoapReply reply = client.Call("CheckCurrentCampaign", {"C1"});
@@ -118,7 +126,7 @@ TEST(SoapClientTest, AFaultShowsItsText) {
     return HttpReply(500, StubEnvelope("<s:Fault><faultcode>s:Server</faultcode>"
                                        "<faultstring>database down</faultstring></s:Fault>"));
   });
-  SoapClient client(ShortLimits());
+  SoapClient client(Curl(), ShortLimits());
   ASSERT_EQ(client.Init(service.WsdlUrl()), "");
   EXPECT_EQ(ReplyText(client.Call("CheckCurrentCampaign", {"C1"})),
             "Exception: SOAP Fault s:Server: database down");
@@ -126,7 +134,7 @@ TEST(SoapClientTest, AFaultShowsItsText) {
 
 TEST(SoapClientTest, AnUnknownOperationIsNotSent) {
   SoapStub service([](const StubRequest&) { return HttpReply(200, StubEnvelope("<R/>")); });
-  SoapClient client(ShortLimits());
+  SoapClient client(Curl(), ShortLimits());
   ASSERT_EQ(client.Init(service.WsdlUrl()), "");
   SoapReply reply = client.Call("DeleteAllScores", {"1"});
   EXPECT_FALSE(reply.ok);
@@ -144,15 +152,48 @@ TEST(SoapClientTest, RedirectsAreFollowedOnlyWithinTheSameOrigin) {
       return HttpReply(302, "", "text/plain", "Location: " + other_url + "wsdl\r\n");
     return HttpReply(200, StubWsdl("http://127.0.0.1:1/"));
   });
-  SoapClient client(ShortLimits());
+  SoapClient client(Curl(), ShortLimits());
   EXPECT_EQ(client.Init(stub.Url("/moved")), "");
   EXPECT_NE(client.Init(stub.Url("/away")), "");
   EXPECT_TRUE(other.Requests().empty());
 }
 
+// Over the platform's network role: what the client sends, and how a reply
+// that is not a SOAP answer becomes an error, without any server.
+TEST(SoapClientTest, ExchangesGoThroughThePlatformsNetwork) {
+  FakePlatform platform;
+  const struct {
+    long status;
+    std::string body;
+    bool ok;
+    std::string text;
+  } cases[] = {
+      {200, StubEnvelope("<R xmlns='urn:score'><Result>Checked</Result></R>"), true, "Checked"},
+      {503, StubEnvelope("<R xmlns='urn:score'><Result>Checked</Result></R>"), false,
+       "Exception: HTTP 503"},
+  };
+  for (const auto& c : cases) {
+    platform.SetHttpScript([&](const HttpRequest& request) {
+      if (!request.post_body) return HttpResult{true, 200, StubWsdl("http://svc/soap"), ""};
+      return HttpResult{true, c.status, c.body, ""};
+    });
+    SoapClient client(platform, ShortLimits());
+    ASSERT_EQ(client.Init("http://svc/wsdl"), "");
+    const SoapReply reply = client.Call("CheckCurrentCampaign", {"C1"});
+    EXPECT_EQ(reply.ok, c.ok) << c.status;
+    EXPECT_EQ(ReplyText(reply), c.text);
+  }
+  const HttpRequest& call = platform.HttpRequests().back();
+  EXPECT_EQ(call.url, "http://svc/soap");
+  ASSERT_TRUE(call.post_body.has_value());
+  EXPECT_NE(call.post_body->find("<campaignId>C1</campaignId>"), std::string::npos);
+  EXPECT_NE(std::find(call.headers.begin(), call.headers.end(), "SOAPAction: \"urn:score/Check\""),
+            call.headers.end());
+}
+
 TEST(SoapClientTest, AnEndpointThatIsNotHttpIsRefused) {
   HttpStub stub([](const StubRequest&) { return HttpReply(200, StubWsdl("file:///etc/passwd")); });
-  SoapClient client(ShortLimits());
+  SoapClient client(Curl(), ShortLimits());
   ASSERT_EQ(client.Init(stub.Url("/wsdl")), "");
   SoapReply reply = client.Call("CheckCurrentCampaign", {"C1"});
   EXPECT_FALSE(reply.ok);
@@ -171,7 +212,7 @@ TEST(SoapClientTest, TheWindowMayRepaintWhileTheServiceIsAwaited) {
   HttpLimits limits = ShortLimits();
   int idle_calls = 0;
   limits.idle = [&idle_calls] { ++idle_calls; };
-  SoapClient client(limits);
+  SoapClient client(Curl(), limits);
   ASSERT_EQ(client.Init(silent.WsdlUrl()), "");
   EXPECT_FALSE(client.Call("CheckCurrentCampaign", {"C1"}).ok);
   EXPECT_GT(idle_calls, 5);  // a 1 s wait, offered every 50 ms

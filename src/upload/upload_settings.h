@@ -1,7 +1,7 @@
 // The upload's limits from the settings.
 #pragma once
 
-#include "upload/http_client.h"
+#include "platform/network.h"
 
 namespace pingfen {
 class Settings;

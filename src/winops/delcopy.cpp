@@ -38,9 +38,10 @@ bool FileOps::Delcopy(const std::string& folder) {
       if (attrs & kAttrSystem) continue;  // system files are not listed
       platform_.SetAttributes(path, 0);
     }
-    if (!platform_.RemoveFile(path)) {
-      WriteDelcopyError(err::kPathFileAccess,
-                        "错误描述为：删除" + *root + "/" + entry.name + "文件时失败！");
+    if (const Status removed = platform_.RemoveFile(path); !removed) {
+      WriteDelcopyError(
+          err::kPathFileAccess,
+          WithReason("错误描述为：删除" + *root + "/" + entry.name + "文件时失败！", removed));
       failed = true;
     }
   }
@@ -59,9 +60,10 @@ bool FileOps::Delcopy(const std::string& folder) {
   }
   if (Exists(*root, SearchMask::kFolderOrHidden)) {
     platform_.SetAttributes(*root, 0);
-    if (!platform_.RemoveFolder(*root, false)) {
-      WriteDelcopyError(err::kPathFileAccess,
-                        "错误描述为：" + err::Description(err::kPathFileAccess));
+    if (const Status removed = platform_.RemoveFolder(*root, false); !removed) {
+      WriteDelcopyError(
+          err::kPathFileAccess,
+          WithReason("错误描述为：" + err::Description(err::kPathFileAccess), removed));
       return false;
     }
   }

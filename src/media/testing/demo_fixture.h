@@ -1,6 +1,6 @@
 // A paper on the fake platform with a demonstration tree beside the
 // program (<root>/MediaFile), a server share folder (<root>/net) and CD
-// mount points (<root>/cdN) named by a mount table the test writes.
+// mount points (<root>/cdN) the fake platform reports as mounted discs.
 //
 //   DemoFixture demo;
 //   demo.AddOperationQuestion(3, 2, "Word", 17);
@@ -40,12 +40,7 @@ class DemoFixture {
  public:
   DemoFixture() {
     system_.share_root = Root() + "/net";
-    system_.statvfs_fn = [this](const char*, struct statvfs* info) {
-      info->f_frsize = 1024;
-      info->f_bavail = free_kb;
-      return 0;
-    };
-    system_.mount_table = [this] { return mount_table; };
+    paper.platform().SetFreeSpace(1'000'000ull * 1024);
     system_.player_program = Root() + "/Program/pingfen-demo-player";
     system_.run_player = [this](const DemoPlayerRequest& request) {
       played.push_back(request);
@@ -74,14 +69,12 @@ class DemoFixture {
     paper.platform().WriteFile(path, bytes);
     return path;
   }
-  // A CD mount point <root>/<name> in the mount table, in order of calls.
-  std::string AddCdDrive(const std::string& name, const std::string& type = "iso9660") {
+  // A mounted disc <root>/<name>, after those added before.
+  std::string AddCdDrive(const std::string& name) {
     const std::string path = Root() + "/" + name;
     paper.platform().CreateFolders(path);
-    mount_table += std::to_string(30 + cd_count_) + " 1 11:" + std::to_string(cd_count_) + " / " +
-                   path + " ro,relatime shared:9 - " + type + " /dev/sr" +
-                   std::to_string(cd_count_) + " ro\n";
-    ++cd_count_;
+    discs_.push_back(path);
+    paper.platform().SetMountedDiscs(discs_);
     return path;
   }
 
@@ -94,14 +87,10 @@ class DemoFixture {
   RecordingDemoSink sink;
   std::vector<DemoPlayerRequest> played;
   PlayerRunResult player_result = PlayerRunResult::kClosed;
-  unsigned long free_kb = 1'000'000;
-  std::string mount_table =
-      "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
-      "25 22 0:5 / /proc rw shared:5 - proc proc rw\n";
 
  private:
   DemoSystem system_;
-  int cd_count_ = 0;
+  std::vector<std::string> discs_;
 };
 
 }  // namespace pingfen::media_testing

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "platform/linux_util.h"
@@ -104,11 +105,15 @@ ProcessHandle FakePlatform::StartProcess(const std::string& program,
                                          const std::vector<std::string>& args, bool hidden,
                                          const std::string& working_folder,
                                          ProcessGroupEnd group_end) {
-  FakeProcessScript script = script_ ? script_(program, args) : FakeProcessScript{};
   FakeProcessStart start{program, args, hidden, working_folder, 0, group_end};
+  if (auto failure = TakeFailure(FakeOperation::kStartProcess, program)) {
+    starts_.push_back(std::move(start));
+    return ProcessHandle{0, *failure};
+  }
+  FakeProcessScript script = script_ ? script_(program, args) : FakeProcessScript{};
   if (script.start_fails) {
     starts_.push_back(std::move(start));
-    return {};
+    return ProcessHandle{0, Status::Failure(ENOENT, NativePath(program))};
   }
   int pid = next_pid_++;
   start.pid = pid;
@@ -317,23 +322,94 @@ std::optional<std::string> FakePlatform::RegistryGet(const std::string& key_path
   return found->second.value;
 }
 
-bool FakePlatform::RegistrySet(const std::string& key_path, const std::string& name,
-                               const std::string& value) {
-  if (key_path.empty() || name.empty()) return false;
+Status FakePlatform::RegistrySet(const std::string& key_path, const std::string& name,
+                                 const std::string& value) {
+  if (auto failure = TakeFailure(FakeOperation::kRegistrySet, key_path))
+    return Status::Failure(failure->error_number(), key_path);
+  if (key_path.empty() || name.empty()) return Status::Failure(EINVAL, key_path);
   auto [it, inserted] =
       registry_.try_emplace(RegistryKey(key_path, name), RegistryValue{key_path, name, value});
   if (!inserted) it->second.value = value;
-  return true;
+  return {};
 }
 
-bool FakePlatform::RegistryDelete(const std::string& key_path, const std::string& name) {
-  return registry_.erase(RegistryKey(key_path, name)) != 0;
+Status FakePlatform::RegistryDelete(const std::string& key_path, const std::string& name) {
+  if (registry_.erase(RegistryKey(key_path, name)) == 0) return Status::Failure(ENOENT, key_path);
+  return {};
 }
 
 std::map<std::string, std::map<std::string, std::string>> FakePlatform::RegistryValues() const {
   std::map<std::string, std::map<std::string, std::string>> values;
   for (const auto& [key, entry] : registry_) values[entry.key_path][entry.name] = entry.value;
   return values;
+}
+
+// ---- injected failures and the file operations they stop --------------------------
+
+void FakePlatform::FailNext(FakeOperation operation, std::string path, int error_number) {
+  failures_.push_back({operation, path.empty() ? path : NativePath(path), error_number});
+}
+
+std::optional<Status> FakePlatform::TakeFailure(FakeOperation operation, const std::string& path,
+                                                const std::string& other_path) {
+  const std::string native = NativePath(path);
+  const std::string other = other_path.empty() ? other_path : NativePath(other_path);
+  for (auto it = failures_.begin(); it != failures_.end(); ++it) {
+    if (it->operation != operation) continue;
+    if (!it->path.empty() && it->path != native && it->path != other) continue;
+    Status failed = Status::Failure(it->error_number, it->path.empty() ? native : it->path);
+    failures_.erase(it);
+    return failed;
+  }
+  return std::nullopt;
+}
+
+Status FakePlatform::CreateFolders(const std::string& path) {
+  if (auto failure = TakeFailure(FakeOperation::kCreateFolders, path)) return *failure;
+  return LinuxPlatform::CreateFolders(path);
+}
+
+Status FakePlatform::RemoveFile(const std::string& path) {
+  if (auto failure = TakeFailure(FakeOperation::kRemoveFile, path)) return *failure;
+  return LinuxPlatform::RemoveFile(path);
+}
+
+Status FakePlatform::RemoveFolder(const std::string& path, bool recursive) {
+  if (auto failure = TakeFailure(FakeOperation::kRemoveFolder, path)) return *failure;
+  return LinuxPlatform::RemoveFolder(path, recursive);
+}
+
+Status FakePlatform::WriteFile(const std::string& path, const std::string& bytes) {
+  if (auto failure = TakeFailure(FakeOperation::kWriteFile, path)) return *failure;
+  return LinuxPlatform::WriteFile(path, bytes);
+}
+
+Status FakePlatform::AppendFile(const std::string& path, const std::string& bytes) {
+  if (auto failure = TakeFailure(FakeOperation::kAppendFile, path)) return *failure;
+  return LinuxPlatform::AppendFile(path, bytes);
+}
+
+Status FakePlatform::CopyFile(const std::string& from, const std::string& to, bool overwrite) {
+  if (auto failure = TakeFailure(FakeOperation::kCopyFile, to, from)) return *failure;
+  return LinuxPlatform::CopyFile(from, to, overwrite);
+}
+
+Status FakePlatform::MoveFile(const std::string& from, const std::string& to) {
+  if (auto failure = TakeFailure(FakeOperation::kMoveFile, to, from)) return *failure;
+  return LinuxPlatform::MoveFile(from, to);
+}
+
+// ---- volumes and network ---------------------------------------------------------
+
+std::optional<std::uint64_t> FakePlatform::FreeSpaceBytes(const std::string& folder) const {
+  if (free_space_) return *free_space_;
+  return LinuxPlatform::FreeSpaceBytes(folder);
+}
+
+HttpResult FakePlatform::HttpExchange(const HttpRequest& request, const HttpLimits& limits) {
+  if (!http_script_) return LinuxPlatform::HttpExchange(request, limits);
+  http_requests_.push_back(request);
+  return http_script_(request);
 }
 
 // ---- recycle bin ---------------------------------------------------------------

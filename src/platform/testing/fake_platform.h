@@ -33,6 +33,13 @@
 //   environment  an in-memory map (SetEnv); the real environment is not read.
 //   locks        LockFolders is the Linux implementation's (real flock on
 //                lock files under the root); its waits run on the fake clock.
+//   failures     FailNext(operation, path, errno) makes the next such call
+//                fail with that error, touching nothing: a full disk, a
+//                refused right, without a real one.
+//   volumes      SetFreeSpace (the real figure until set); SetMountedDiscs
+//                (none until set: the machine's discs are never seen).
+//   network      SetHttpScript answers every exchange and records it
+//                (HttpRequests); without a script the options' transport.
 //
 // Typical use:
 //
@@ -75,6 +82,21 @@ struct FakeProcessScript {
 
 using FakeProcessScriptFn = std::function<FakeProcessScript(const std::string& program,
                                                             const std::vector<std::string>& args)>;
+
+// The operations FailNext can make fail.
+enum class FakeOperation {
+  kCreateFolders,
+  kRemoveFile,
+  kRemoveFolder,
+  kWriteFile,
+  kAppendFile,
+  kCopyFile,  // matched against the source and the target
+  kMoveFile,  // matched against the source and the target
+  kStartProcess,
+  kRegistrySet,  // matched against the key path
+};
+
+using FakeHttpScriptFn = std::function<HttpResult(const HttpRequest& request)>;
 
 struct FakeProcessStart {
   std::string program;
@@ -149,6 +171,17 @@ class FakePlatform : public LinuxPlatform {
   void LockClipboard(bool locked) { clipboard_locked_ = locked; }
   void SetKeyboardLayout(std::uint32_t layout) { layout_ = layout; }
 
+  // The next call of `operation` on `path` (any path when empty; compared
+  // as native paths) fails with `error_number` and does nothing. Failures
+  // armed for the same call are used in the order they were armed.
+  void FailNext(FakeOperation operation, std::string path, int error_number);
+
+  void SetFreeSpace(std::optional<std::uint64_t> bytes) { free_space_.emplace(bytes); }
+  void SetMountedDiscs(std::vector<std::string> mount_points) {
+    mounted_discs_ = std::move(mount_points);
+  }
+  void SetHttpScript(FakeHttpScriptFn script) { http_script_ = std::move(script); }
+
   // ---- observation ---------------------------------------------------------
   std::chrono::milliseconds TotalSlept() const { return total_slept_; }
   const std::vector<std::chrono::milliseconds>& Sleeps() const { return sleeps_; }
@@ -170,6 +203,7 @@ class FakePlatform : public LinuxPlatform {
   const std::vector<std::string>& RecycleBinEmptiedFor() const { return recycle_bin_emptied_for_; }
   const std::vector<int>& PriorityChanges() const { return priority_changes_; }
   const std::vector<std::uint32_t>& LayoutActivations() const { return layout_activations_; }
+  const std::vector<HttpRequest>& HttpRequests() const { return http_requests_; }
   // Every registry value: key path (as first written) -> name -> value.
   std::map<std::string, std::map<std::string, std::string>> RegistryValues() const;
 
@@ -177,6 +211,14 @@ class FakePlatform : public LinuxPlatform {
   std::string ProgramFolder() const override { return program_folder_; }
   std::string CurrentFolder() const override { return current_folder_; }
   std::string ProgramPath() const override { return program_path_; }
+
+  Status CreateFolders(const std::string& path) override;
+  Status RemoveFile(const std::string& path) override;
+  Status RemoveFolder(const std::string& path, bool recursive) override;
+  Status WriteFile(const std::string& path, const std::string& bytes) override;
+  Status AppendFile(const std::string& path, const std::string& bytes) override;
+  Status CopyFile(const std::string& from, const std::string& to, bool overwrite) override;
+  Status MoveFile(const std::string& from, const std::string& to) override;
 
   bool MoveToRecycleBin(const std::string& path) override;
   // Empties RecycleBinFolder() by the platform's rules (files deleted,
@@ -225,9 +267,14 @@ class FakePlatform : public LinuxPlatform {
 
   std::optional<std::string> RegistryGet(const std::string& key_path,
                                          const std::string& name) const override;
-  bool RegistrySet(const std::string& key_path, const std::string& name,
-                   const std::string& value) override;
-  bool RegistryDelete(const std::string& key_path, const std::string& name) override;
+  Status RegistrySet(const std::string& key_path, const std::string& name,
+                     const std::string& value) override;
+  Status RegistryDelete(const std::string& key_path, const std::string& name) override;
+
+  std::optional<std::uint64_t> FreeSpaceBytes(const std::string& folder) const override;
+  std::vector<std::string> MountedDiscs() const override { return mounted_discs_; }
+
+  HttpResult HttpExchange(const HttpRequest& request, const HttpLimits& limits) override;
 
  private:
   struct Process {
@@ -248,7 +295,16 @@ class FakePlatform : public LinuxPlatform {
     std::string value;
   };
 
+  struct Failure {
+    FakeOperation operation;
+    std::string path;  // native; empty: any
+    int error_number = 0;
+  };
+
   void CreateLayout();
+  // The failure armed for this call, taken from the list; nullopt when none.
+  std::optional<Status> TakeFailure(FakeOperation operation, const std::string& path,
+                                    const std::string& other_path = {});
   bool Deliver(const std::string& title, int msg, long wparam, long lparam, bool posted);
 
   std::string root_;
@@ -286,6 +342,12 @@ class FakePlatform : public LinuxPlatform {
   std::vector<std::uint32_t> layout_activations_;
 
   std::map<std::string, RegistryValue> registry_;  // lower-case "key\nname" -> value
+
+  std::vector<Failure> failures_;
+  std::optional<std::optional<std::uint64_t>> free_space_;  // unset: the real figure
+  std::vector<std::string> mounted_discs_;
+  FakeHttpScriptFn http_script_;
+  std::vector<HttpRequest> http_requests_;
 
   std::vector<FakeTrashed> trashed_;
   std::vector<std::string> recycle_bin_emptied_for_;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 
 namespace pingfen {
 namespace {
@@ -212,6 +214,90 @@ TEST(FakePlatformTest, DriveTableAppliesToRealFiles) {
   ASSERT_TRUE(mapped.CreateFolders("C:\\KS\\001"));
   ASSERT_TRUE(mapped.WriteFile("C:\\KS\\001\\answer.txt", "A"));
   EXPECT_EQ(platform.ReadFile(platform.Root() + "/c/KS/001/answer.txt"), "A");
+}
+
+// FailNext stands for a full disk or a refused right: the call fails with
+// the error asked for and touches nothing, once; other calls go on as usual.
+TEST(FakePlatformTest, InjectedFailuresHitTheNextMatchingCallOnly) {
+  FakePlatform platform;
+  const std::string a = platform.Root() + "/a.txt";
+  const std::string b = platform.Root() + "/b.txt";
+  ASSERT_TRUE(platform.WriteFile(a, "old"));
+
+  platform.FailNext(FakeOperation::kWriteFile, a, ENOSPC);
+  EXPECT_TRUE(platform.WriteFile(b, "other path"));
+  EXPECT_TRUE(platform.AppendFile(a, "+"));  // another operation
+  const Status failed = platform.WriteFile(a, "new");
+  EXPECT_EQ(failed, Status::Failure(ENOSPC, a));
+  EXPECT_EQ(platform.ReadFile(a), "old+");
+  EXPECT_TRUE(platform.WriteFile(a, "new"));  // once only
+  EXPECT_EQ(platform.ReadFile(a), "new");
+
+  // Copies and moves match their source or their target; no path: any call.
+  const struct {
+    FakeOperation operation;
+    std::string armed;
+    std::function<Status()> call;
+  } cases[] = {
+      {FakeOperation::kCopyFile, a, [&] { return platform.CopyFile(a, b, true); }},
+      {FakeOperation::kCopyFile, b, [&] { return platform.CopyFile(a, b, true); }},
+      {FakeOperation::kMoveFile, "", [&] { return platform.MoveFile(a, b + ".moved"); }},
+      {FakeOperation::kRemoveFile, "", [&] { return platform.RemoveFile(a); }},
+      {FakeOperation::kCreateFolders, "", [&] { return platform.CreateFolders(b + ".d"); }},
+      {FakeOperation::kRegistrySet, "HKCU\\x",
+       [&] { return platform.RegistrySet("HKCU\\x", "n", "v"); }},
+  };
+  for (const auto& c : cases) {
+    platform.FailNext(c.operation, c.armed, EACCES);
+    EXPECT_EQ(c.call().error_number(), EACCES) << c.armed;
+  }
+  EXPECT_EQ(platform.ReadFile(a), "new");
+  EXPECT_EQ(platform.ReadFile(b), "other path");
+  EXPECT_FALSE(platform.FolderExists(b + ".d"));
+  EXPECT_FALSE(platform.RegistryGet("HKCU\\x", "n"));
+
+  platform.FailNext(FakeOperation::kStartProcess, "grader", ENOEXEC);
+  const ProcessHandle process = platform.StartProcess("grader", {}, true);
+  EXPECT_FALSE(process);
+  EXPECT_EQ(process.status.error_number(), ENOEXEC);
+  EXPECT_TRUE(platform.StartProcess("grader", {}, true));
+}
+
+TEST(FakePlatformTest, VolumesAndNetworkAreScripted) {
+  FakePlatform platform;
+  EXPECT_TRUE(platform.FreeSpaceBytes(platform.Root()).has_value());  // the real figure
+  platform.SetFreeSpace(4096);
+  EXPECT_EQ(platform.FreeSpaceBytes(platform.Root()), 4096u);
+  platform.SetFreeSpace(std::nullopt);
+  EXPECT_EQ(platform.FreeSpaceBytes(platform.Root()), std::nullopt);
+
+  EXPECT_TRUE(platform.MountedDiscs().empty());  // never the machine's own
+  platform.SetMountedDiscs({"/media/cdrom"});
+  EXPECT_EQ(platform.MountedDiscs(), std::vector<std::string>{"/media/cdrom"});
+
+  // No transport and no script: no answer, with a reason.
+  const HttpResult unanswered = platform.HttpExchange({"http://127.0.0.1:1/", {}, {}}, {});
+  EXPECT_FALSE(unanswered.ok);
+  EXPECT_FALSE(unanswered.error.empty());
+  platform.SetHttpScript([](const HttpRequest& request) {
+    return HttpResult{true, 200, "reply to " + request.url, ""};
+  });
+  const HttpResult answered =
+      platform.HttpExchange({"http://service/soap", std::string("<body/>"), {"A: b"}}, {});
+  EXPECT_EQ(answered.body, "reply to http://service/soap");
+  ASSERT_EQ(platform.HttpRequests().size(), 1u);
+  EXPECT_EQ(platform.HttpRequests()[0].post_body, "<body/>");
+}
+
+TEST(StatusTest, SaysThePathAndTheSystemsReason) {
+  EXPECT_TRUE(Status().ok());
+  EXPECT_EQ(Status().ToString(), "");
+  EXPECT_EQ(Status::Failure(ENOSPC, "/ks/score.dat").ToString(),
+            "/ks/score.dat: No space left on device (ENOSPC)");
+  EXPECT_EQ(Status::Failure(0, "/x").error_number(), EIO);  // a failure always has a reason
+  EXPECT_EQ(WithReason("无法复制", Status::Failure(EACCES, "/t")),
+            "无法复制 (/t: Permission denied (EACCES))");
+  EXPECT_EQ(WithReason("无法复制", Status()), "无法复制");
 }
 
 }  // namespace

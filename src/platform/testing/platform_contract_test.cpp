@@ -2,6 +2,8 @@
 // whatever a caller may rely on must hold for the fake as for Linux.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <functional>
 #include <memory>
 
 #include "platform/linux_platform.h"
@@ -92,6 +94,46 @@ TYPED_TEST(PlatformContractTest, FailuresComeBackAsValuesAndKeepWhatExists) {
   EXPECT_TRUE(p.FileExists(this->At("f/full/keep")));
   EXPECT_TRUE(p.RemoveFolder(this->At("f/full"), true));
   EXPECT_FALSE(p.FolderExists(this->At("f/full")));
+}
+
+// A failure says why and where, as the system told it.
+TYPED_TEST(PlatformContractTest, FailuresCarryTheSystemsReasonAndThePath) {
+  Platform& p = this->platform();
+  ASSERT_TRUE(p.CreateFolders(this->At("why/folder")));
+  ASSERT_TRUE(p.WriteFile(this->At("why/file"), "x"));
+  const struct {
+    const char* name;
+    std::function<Status()> call;
+    int error_number;
+    std::string path;
+  } cases[] = {
+      {"write without folder", [&] { return p.WriteFile(this->At("why/none/f"), "x"); }, ENOENT,
+       this->At("why/none/f")},
+      {"append to a folder", [&] { return p.AppendFile(this->At("why/folder"), "x"); }, EISDIR,
+       this->At("why/folder")},
+      {"copy to a new name",
+       [&] { return p.CopyFile(this->At("why/file"), this->At("why/file2"), false); }, 0, ""},
+      {"copy onto existing",
+       [&] { return p.CopyFile(this->At("why/file"), this->At("why/file2"), false); }, EEXIST,
+       this->At("why/file2")},
+      {"copy a missing file",
+       [&] { return p.CopyFile(this->At("why/missing"), this->At("why/f3"), true); }, ENOENT,
+       this->At("why/missing")},
+      {"move onto existing",
+       [&] { return p.MoveFile(this->At("why/file"), this->At("why/file2")); }, EEXIST,
+       this->At("why/file2")},
+      {"remove a folder as a file", [&] { return p.RemoveFile(this->At("why/folder")); }, EISDIR,
+       this->At("why/folder")},
+      {"remove a missing file", [&] { return p.RemoveFile(this->At("why/missing")); }, ENOENT,
+       this->At("why/missing")},
+      {"folders under a file", [&] { return p.CreateFolders(this->At("why/file/sub")); }, ENOTDIR,
+       this->At("why/file/sub")},
+  };
+  for (const auto& c : cases) {
+    const Status status = c.call();
+    EXPECT_EQ(status.error_number(), c.error_number) << c.name << ": " << status.ToString();
+    EXPECT_EQ(status.path(), c.path) << c.name;
+  }
 }
 
 TYPED_TEST(PlatformContractTest, NativePathIsPureText) {

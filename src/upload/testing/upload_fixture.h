@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "network/curl_network.h"
 #include "platform/testing/fake_platform.h"
 #include "runtime/run_context.h"
 #include "runtime/run_log.h"
@@ -77,7 +79,14 @@ class UploadFixture : public ::testing::Test {
     return false;
   }
 
-  FakePlatform platform;
+  // Exchanges reach the test's score service through libcurl.
+  static LinuxPlatformOptions WithCurl() {
+    LinuxPlatformOptions options;
+    options.network = std::make_shared<network::CurlNetwork>();
+    return options;
+  }
+
+  FakePlatform platform{WithCurl()};
   Settings settings;
   RunContext context;
   RunLog log;

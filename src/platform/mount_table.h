@@ -1,5 +1,5 @@
-// CD-ROM drives: the mounted ISO 9660 and UDF file systems of the mount
-// table, in mount order.
+// The Linux mount table: the mounted ISO 9660 and UDF file systems (CD-ROM
+// drives), in mount order, as Volumes::MountedDiscs reports them.
 #pragma once
 
 #include <string>

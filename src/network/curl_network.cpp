@@ -1,4 +1,4 @@
-#include "upload/http_client.h"
+#include "network/curl_network.h"
 
 #include <curl/curl.h>
 
@@ -6,7 +6,7 @@
 #include <mutex>
 #include <optional>
 
-namespace pingfen::upload {
+namespace pingfen::network {
 namespace {
 
 constexpr int kMaxRedirects = 5;
@@ -85,36 +85,23 @@ CURLcode Perform(CURL* easy, const std::function<void()>& idle) {
 
 }  // namespace
 
-bool IsHttpUrl(const std::string& url) {
-  std::string head = url.substr(0, 8);
-  for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
-}
-
-HttpResult HttpClient::Get(const std::string& url) const { return Exchange(url, nullptr, {}); }
-
-HttpResult HttpClient::Post(const std::string& url, const std::string& body,
-                            const std::vector<std::string>& headers) const {
-  return Exchange(url, &body, headers);
-}
-
-HttpResult HttpClient::Exchange(const std::string& first_url, const std::string* post_body,
-                                const std::vector<std::string>& headers) const {
+HttpResult CurlNetwork::HttpExchange(const HttpRequest& request, const HttpLimits& limits) {
   GlobalInit();
   HttpResult result;
-  if (!IsHttpUrl(first_url)) {
-    result.error = "地址不是 http 或 https 地址: " + first_url;
+  if (!IsHttpUrl(request.url)) {
+    result.error = "地址不是 http 或 https 地址: " + request.url;
     return result;
   }
-  std::string url = first_url;
+  const bool post = request.post_body.has_value();
+  std::string url = request.url;
   for (int hop = 0; hop <= kMaxRedirects; ++hop) {
     std::string location;
-    result = Transfer(url, post_body, headers, location);
+    result = Transfer(url, request, limits, location);
     if (!result.ok || result.status < 300 || result.status > 399 || location.empty()) return result;
     const bool repeats_post = result.status == 307 || result.status == 308;
     auto from = OriginOf(url);
     auto to = OriginOf(location);
-    if (!from || !to || *from != *to || (post_body && !repeats_post)) {
+    if (!from || !to || *from != *to || (post && !repeats_post)) {
       result.ok = false;
       result.error = "拒绝跟随重定向到 " + location;
       return result;
@@ -126,9 +113,9 @@ HttpResult HttpClient::Exchange(const std::string& first_url, const std::string*
   return result;
 }
 
-HttpResult HttpClient::Transfer(const std::string& url, const std::string* post_body,
-                                const std::vector<std::string>& headers,
-                                std::string& redirect) const {
+HttpResult CurlNetwork::Transfer(const std::string& url, const HttpRequest& request,
+                                 const HttpLimits& limits, std::string& redirect) const {
+  const std::string* post_body = request.post_body ? &*request.post_body : nullptr;
   HttpResult result;
   Easy easy(curl_easy_init(), &curl_easy_cleanup);
   if (!easy) {
@@ -136,11 +123,11 @@ HttpResult HttpClient::Transfer(const std::string& url, const std::string* post_
     return result;
   }
   curl_slist* list = nullptr;
-  for (const std::string& header : headers) {
+  for (const std::string& header : request.headers) {
     if (curl_slist* grown = curl_slist_append(list, header.c_str())) list = grown;
   }
   HeaderList header_list(list, &curl_slist_free_all);
-  Sink sink{&result.body, limits_.max_reply_bytes};
+  Sink sink{&result.body, limits.max_reply_bytes};
   char error_text[CURL_ERROR_SIZE] = "";
   CURL* h = easy.get();
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
@@ -149,8 +136,8 @@ HttpResult HttpClient::Transfer(const std::string& url, const std::string* post_
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, limits_.connect_timeout_ms);
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, limits_.total_timeout_ms);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, limits.connect_timeout_ms);
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, limits.total_timeout_ms);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_text);
@@ -160,9 +147,9 @@ HttpResult HttpClient::Transfer(const std::string& url, const std::string* post_
     curl_easy_setopt(h, CURLOPT_POSTFIELDS, post_body->data());
     curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(post_body->size()));
   }
-  CURLcode code = Perform(h, limits_.idle);
+  CURLcode code = Perform(h, limits.idle);
   if (sink.overflowed) {
-    result.error = "服务应答超过 " + std::to_string(limits_.max_reply_bytes) + " 字节";
+    result.error = "服务应答超过 " + std::to_string(limits.max_reply_bytes) + " 字节";
     return result;
   }
   if (code != CURLE_OK) {
@@ -178,4 +165,4 @@ HttpResult HttpClient::Transfer(const std::string& url, const std::string* post_
   return result;
 }
 
-}  // namespace pingfen::upload
+}  // namespace pingfen::network

@@ -1,4 +1,4 @@
-#include "media/cd_drives.h"
+#include "platform/mount_table.h"
 
 #include <fstream>
 #include <sstream>

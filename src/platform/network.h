@@ -1,0 +1,50 @@
+// HTTP(S) exchanges with a service (the score upload's SOAP calls).
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pingfen {
+
+struct HttpLimits {
+  long connect_timeout_ms = 10000;
+  long total_timeout_ms = 30000;
+  std::size_t max_reply_bytes = 1 << 20;
+  // Called every few tens of milliseconds while a transfer runs, so that a
+  // window can repaint during the wait.
+  std::function<void()> idle;
+};
+
+struct HttpRequest {
+  std::string url;
+  std::optional<std::string> post_body;  // nullopt: a GET
+  std::vector<std::string> headers;      // "Name: value"
+};
+
+struct HttpResult {
+  bool ok = false;    // an HTTP answer arrived (any status)
+  long status = 0;    // HTTP status code
+  std::string body;   // reply body
+  std::string error;  // why no answer arrived
+};
+
+class Network {
+ public:
+  virtual ~Network() = default;
+
+  // One exchange, bounded by `limits` (connection and total time, the
+  // largest reply accepted). Only http and https addresses are accepted;
+  // certificates are verified against the system's store. A redirect is
+  // followed only to the same scheme, host and port (a few times at most),
+  // and never for a POST unless the server asks to repeat the POST (307,
+  // 308). Not ok, with the reason in `error`, when no answer arrived.
+  virtual HttpResult HttpExchange(const HttpRequest& request, const HttpLimits& limits) = 0;
+};
+
+// True for an http:// or https:// address (letter case ignored).
+bool IsHttpUrl(const std::string& url);
+
+}  // namespace pingfen

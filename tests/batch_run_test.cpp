@@ -160,11 +160,12 @@ TEST_F(BatchRunTest, BadExamineesAreReportedAndTheRestGraded) {
   fs::rename(room / (AdmissionNo(4) + ".bak"), outside);
   fs::create_directory_symlink(outside, room / (AdmissionNo(4) + ".bak"));
   fs::create_directory(room / (AdmissionNo(5) + "\nevil.bak"));
-  // 1: its grader crashes the worker that runs it.
+  // 1: its grader kills the worker that runs it (SIGKILL: a sanitizer
+  // build would catch a SIGSEGV and exit with a status of its own).
   const fs::path grader = room / "program" / "checkfile-grader";
   fs::rename(grader, room / "program" / "checkfile-grader.real");
   WriteScript(grader, "#!/bin/sh\ncase \"$1\" in *" + AdmissionNo(1) +
-                          "*) kill -SEGV $PPID; sleep 5;; esac\nexec \"$0.real\" \"$@\"\n");
+                          "*) kill -KILL $PPID; sleep 5;; esac\nexec \"$0.real\" \"$@\"\n");
   std::vector<std::string> outside_names;
   for (const auto& entry : fs::directory_iterator(outside))
     outside_names.push_back(entry.path().filename());
@@ -180,7 +181,7 @@ TEST_F(BatchRunTest, BadExamineesAreReportedAndTheRestGraded) {
     int examinee;
     const char* reason;  // "" = graded
   } cases[] = {
-      {0, ""},         {1, "评分进程异常结束(信号 11"}, {2, "没有评分文件夹"}, {3, "统计出现错误"},
+      {0, ""},         {1, "评分进程异常结束(信号 9"}, {2, "没有评分文件夹"}, {3, "统计出现错误"},
       {4, "符号链接"}, {5, "考生文件夹不唯一"},
   };
   for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "itemanalysis/item_analysis.h"
+#include "textnum/textnum.h"
 
 namespace pingfen::batch {
 namespace {
@@ -42,8 +43,8 @@ std::string Optional(const std::optional<double>& value, int decimals) {
 }
 
 std::string Card(const std::string& label, const std::string& value) {
-  return "<div class=\"card\"><b>" + HtmlEscape(value) + "</b><span>" + HtmlEscape(label) +
-         "</span></div>";
+  return "<div class=\"card\"><b>" + textnum::EscapeMarkup(value) + "</b><span>" +
+         textnum::EscapeMarkup(label) + "</span></div>";
 }
 
 std::string HistogramSvg(const std::vector<double>& totals, double top) {
@@ -134,7 +135,7 @@ std::string GroupTable(const char* title, const char* key_header,
     const std::string name =
         level_names ? (group.key > 0 ? std::to_string(group.key) + "级" : "未分级")
                     : (group.name.empty() ? "类型" + std::to_string(group.key) : group.name);
-    html += "<tr><td class=\"text\">" + HtmlEscape(name) + "</td><td>" +
+    html += "<tr><td class=\"text\">" + textnum::EscapeMarkup(name) + "</td><td>" +
             std::to_string(group.questions) + "</td><td>" + ScoreText(group.full_score) +
             "</td><td>" + Fixed(group.mean, 2) + "</td><td>" +
             (group.full_score > 0 ? Percent(group.mean / group.full_score) : "—") + "</td></tr>";
@@ -171,11 +172,11 @@ std::string PaperSection(const RoomResults& room, const Paper& paper, int number
       "<th>平均分</th><th>难度系数</th><th>区分度</th><th class=\"text\">提示</th></tr>";
   for (std::size_t i = 0; i < questions.size(); ++i) {
     html += "<tr><td>" + std::to_string(questions[i].number) + "</td><td class=\"text\">" +
-            HtmlEscape(questions[i].type_name) + "</td><td>" + std::to_string(questions[i].level) +
-            "</td><td>" + ScoreText(questions[i].full_score) + "</td><td>" +
-            Fixed(stats[i].mean, 2) + "</td><td>" + Optional(stats[i].facility, 2) + "</td><td>" +
-            Optional(stats[i].discrimination, 2) + "</td><td class=\"text\">" + Flags(stats[i]) +
-            "</td></tr>";
+            textnum::EscapeMarkup(questions[i].type_name) + "</td><td>" +
+            std::to_string(questions[i].level) + "</td><td>" + ScoreText(questions[i].full_score) +
+            "</td><td>" + Fixed(stats[i].mean, 2) + "</td><td>" + Optional(stats[i].facility, 2) +
+            "</td><td>" + Optional(stats[i].discrimination, 2) + "</td><td class=\"text\">" +
+            Flags(stats[i]) + "</td></tr>";
   }
   html += "</table>";
   html += GroupTable("各题型平均分", "题型", ia::MeansByType(questions), false);
@@ -185,33 +186,6 @@ std::string PaperSection(const RoomResults& room, const Paper& paper, int number
 
 }  // namespace
 
-std::string HtmlEscape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 std::string ReportHtml(const RoomResults& room, const ReportHeading& heading) {
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
@@ -219,8 +193,8 @@ std::string ReportHtml(const RoomResults& room, const ReportHeading& heading) {
       "'unsafe-inline'\">"
       "<title>评分报告</title><style>" +
       std::string(kStyle) + "</style></head><body>\n";
-  html += "<h1>评分报告</h1><p class=\"meta\">考生来源: " + HtmlEscape(heading.source) +
-          " · 生成时间: " + HtmlEscape(heading.generated) + "</p>";
+  html += "<h1>评分报告</h1><p class=\"meta\">考生来源: " + textnum::EscapeMarkup(heading.source) +
+          " · 生成时间: " + textnum::EscapeMarkup(heading.generated) + "</p>";
   html += "<div class=\"cards\">" + Card("考生", std::to_string(room.entries.size())) +
           Card("已评分", std::to_string(room.GradedCount())) +
           Card("未能评分", std::to_string(room.FailedCount())) +
@@ -237,14 +211,16 @@ std::string ReportHtml(const RoomResults& room, const ReportHeading& heading) {
         "<th class=\"text\">原因</th></tr>";
     for (const RoomEntry& entry : room.entries) {
       if (entry.result.graded) continue;
-      html += "<tr><td class=\"text\">" + HtmlEscape(entry.admission_no) +
-              "</td><td class=\"text\">" + HtmlEscape(entry.result.failure) + "</td></tr>";
+      html += "<tr><td class=\"text\">" + textnum::EscapeMarkup(entry.admission_no) +
+              "</td><td class=\"text\">" + textnum::EscapeMarkup(entry.result.failure) +
+              "</td></tr>";
     }
     html += "</table>\n";
   }
   if (!room.notes.empty()) {
     html += "<h2>说明</h2><ul>";
-    for (const std::string& note : room.notes) html += "<li>" + HtmlEscape(note) + "</li>";
+    for (const std::string& note : room.notes)
+      html += "<li>" + textnum::EscapeMarkup(note) + "</li>";
     html += "</ul>\n";
   }
   return html + "</body></html>\n";

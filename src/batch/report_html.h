@@ -18,7 +18,4 @@ struct ReportHeading {
 
 std::string ReportHtml(const RoomResults& room, const ReportHeading& heading);
 
-// Text made safe for HTML element content and attribute values.
-std::string HtmlEscape(std::string_view text);
-
 }  // namespace pingfen::batch

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "office/values.h"
+#include "platform/path_text.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::office {
@@ -203,18 +204,10 @@ std::string Validate(const std::vector<std::string>& w) {
   return bad;
 }
 
+// A file below the examinee folder, by the one rule for names from outside.
 bool SafeFileName(const std::string& name) {
-  if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos) {
-    return false;
-  }
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    std::size_t end = name.find_first_of("/\\", start);
-    if (end == std::string::npos) end = name.size();
-    if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
-    start = end + 1;
-  }
-  return true;
+  const auto names = NamesInsideFolder(name);
+  return names && !names->empty();
 }
 
 }  // namespace

@@ -60,6 +60,9 @@ std::string Trim(std::string_view text);  // blanks (space, tab) both ends
 std::string ToUpperAscii(std::string_view text);
 std::string ToLowerAscii(std::string_view text);
 bool EqualsNoCase(std::string_view a, std::string_view b);  // ASCII letters
+// Text with &, <, >, " and ' written as entities: safe in XML and HTML
+// element content and quoted attribute values.
+std::string EscapeMarkup(std::string_view text);
 // Position (0-based) of `needle` in `text` ignoring ASCII letter case.
 std::size_t FindNoCase(std::string_view text, std::string_view needle, std::size_t from = 0);
 

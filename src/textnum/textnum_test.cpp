@@ -146,6 +146,20 @@ TEST(TextHelpers, TrimAndLetterCase) {
   EXPECT_EQ(FindNoCase("abc", "x"), std::string::npos);
 }
 
+TEST(TextHelpers, EscapeMarkupWritesEveryMarkupCharacterAsAnEntity) {
+  const struct {
+    const char* text;
+    const char* escaped;
+  } cases[] = {
+      {"", ""},
+      {"成绩 100", "成绩 100"},
+      {"<h1>a & b</h1>", "&lt;h1&gt;a &amp; b&lt;/h1&gt;"},
+      {"\"quoted\" 'single'", "&quot;quoted&quot; &apos;single&apos;"},
+      {"&amp;", "&amp;amp;"},  // an entity in the text stays text
+  };
+  for (const auto& c : cases) EXPECT_EQ(EscapeMarkup(c.text), c.escaped) << c.text;
+}
+
 TEST(Utf8Characters, MidLeftRightCountCharacters) {
   const std::string text = "考生A路径";
   EXPECT_EQ(Utf8Length(text), 5u);

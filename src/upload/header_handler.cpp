@@ -1,5 +1,7 @@
 #include "upload/header_handler.h"
 
+#include "textnum/textnum.h"
+
 namespace pingfen::upload {
 
 std::string MakeLdate(const DateTime& now) {
@@ -13,38 +15,11 @@ std::string RequestKey(const std::string& prefix, const std::string& ldate) {
   return prefix + ldate;
 }
 
-std::string XmlEscape(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&apos;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 std::string HeaderHandler::IHeaderHandler_WriteHeaders() const {
-  std::string xml = "<WsHeader  xmlns=\"" + XmlEscape(header_namespace_) + "\">";
+  std::string xml = "<WsHeader  xmlns=\"" + textnum::EscapeMarkup(header_namespace_) + "\">";
   auto element = [&xml](const char* name, const std::string& value) {
     if (value.empty()) return;
-    xml += std::string("<") + name + ">" + XmlEscape(value) + "</" + name + ">";
+    xml += std::string("<") + name + ">" + textnum::EscapeMarkup(value) + "</" + name + ">";
   };
   element("Key", key);
   element("Password", password);

@@ -17,9 +17,6 @@ std::string MakeLdate(const DateTime& now);
 // with the service followed by Ldate.
 std::string RequestKey(const std::string& prefix, const std::string& ldate);
 
-// Text with &, <, >, " and ' written as XML entities.
-std::string XmlEscape(const std::string& text);
-
 // The header writer handed to the SOAP client.
 class HeaderHandler {
  public:

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include "textnum/textnum.h"
 #include "upload/header_handler.h"
 #include "upload/xml_names.h"
 
@@ -26,14 +27,15 @@ std::string BuildRequest(const WsdlOperation& operation, const std::vector<std::
       "<soap:Envelope xmlns:soap=\"" +
       std::string(kSoapEnvelopeNs) + "\">";
   if (!header_xml.empty()) xml += "<soap:Header>" + header_xml + "</soap:Header>";
-  xml += "<soap:Body><" + operation.wrapper.local + " xmlns=\"" + XmlEscape(operation.wrapper.ns) +
-         "\">";
+  xml += "<soap:Body><" + operation.wrapper.local + " xmlns=\"" +
+         textnum::EscapeMarkup(operation.wrapper.ns) + "\">";
   for (std::size_t i = 0; i < operation.parameters.size(); ++i) {
     const WsdlParameter& parameter = operation.parameters[i];
     xml += "<" + parameter.name;
-    if (parameter.ns != operation.wrapper.ns) xml += " xmlns=\"" + XmlEscape(parameter.ns) + "\"";
+    if (parameter.ns != operation.wrapper.ns)
+      xml += " xmlns=\"" + textnum::EscapeMarkup(parameter.ns) + "\"";
     xml += ">";
-    if (i < arguments.size()) xml += XmlEscape(arguments[i]);
+    if (i < arguments.size()) xml += textnum::EscapeMarkup(arguments[i]);
     xml += "</" + parameter.name + ">";
   }
   return xml + "</" + operation.wrapper.local + "></soap:Body></soap:Envelope>";

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "grader_io.h"
+#include "platform/path_text.h"
 #include "textnum/textnum.h"
 
 namespace {
@@ -39,15 +40,8 @@ std::vector<std::string> FileNames(const std::string& convention) {
 }
 
 bool SafeRelativeName(const std::string& name) {
-  if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    std::size_t end = name.find_first_of("/\\", start);
-    if (end == std::string::npos) end = name.size();
-    if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
-    start = end + 1;
-  }
-  return true;
+  const auto names = pingfen::NamesInsideFolder(name);
+  return names && !names->empty();
 }
 
 bool RegularFileExists(const std::string& path) {

@@ -109,8 +109,8 @@ class BenchPaper {
 
 class NoOperations : public OperationGrader {
  public:
-  void PingTypeScore(const GradingContext&, std::int16_t, const std::string&,
-                     const std::string&) override {}
+  void GradeOperationType(const GradingContext&, std::int16_t, const std::string&,
+                          const std::string&) override {}
 };
 
 class NoProgress : public ProgressObserver {

@@ -55,7 +55,7 @@ class PackageCleanup {
   explicit PackageCleanup(const GradingContext& run) : run_(run) {}
   ~PackageCleanup() {
     const std::string folder = ExamineeFolderPath(run_);
-    for (const std::string& name : RETRUNFILE(run_, folder, "krxydoc", ".zip")) {
+    for (const std::string& name : ListMatchingFiles(run_, folder, "krxydoc", ".zip")) {
       run_.platform.RemoveFile(folder + name);
     }
   }
@@ -81,11 +81,12 @@ void GenerateWindowsOperations(const GradingContext& run, WinCls& windows) {
       log.WriteProgress("2");
       const std::string convention = ReadAnswerText(run, *rows, "m_topicans");
       log.WriteProgress("3");
-      windows.fPing(ExamineeFolderPath(run), convention, kOperationTotal, JudgingDate(run));
+      windows.RunOperationConvention(ExamineeFolderPath(run), convention, kOperationTotal,
+                                     JudgingDate(run));
       log.WriteProgress("4");
       if (ContainsNoCase(convention, "day")) {
         rows->Edit();
-        WriteAnswerText(run, *rows, "m_studentanswer", ShortDateText(windows.gettime()));
+        WriteAnswerText(run, *rows, "m_studentanswer", ShortDateText(windows.ReadBackDate()));
         rows->Update();
       }
       log.WriteProgress("5");
@@ -106,13 +107,13 @@ void GenerateResultDocuments(const GradingContext& run, MessageSink& messages) {
     if (!IsSelected(run, TypeQuestionList(run, type), type, question_no)) continue;
     const std::string name = "krxydoc" + std::to_string(ordinal) + ".zip";
     messages.YieldToMessages();
-    binarytofile(run, PackageBytes(rows->Get("O_Aimcont")), folder + name);
+    WriteWholeFile(run, PackageBytes(rows->Get("O_Aimcont")), folder + name);
     messages.YieldToMessages();
     if (!run.platform.FileExists(folder + name)) {
-      run.log.WritePingLog("未生成压缩文件！");
+      run.log.WriteGradingLog("未生成压缩文件！");
       continue;
     }
-    fCreateEndFile(run, messages, name, question_no);
+    MergeResultPackage(run, messages, name, question_no);
   }
   rows->Close();
 }

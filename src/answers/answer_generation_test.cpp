@@ -93,7 +93,7 @@ class AnswerGenerationTest : public AnswersTest {
   void Generate() { GenerateAnswers(session_.Grading(), sink_, windows_); }
 
   bool NoPackagesLeft() {
-    return RETRUNFILE(session_.Grading(), examinee_, "krxydoc", ".zip").empty();
+    return ListMatchingFiles(session_.Grading(), examinee_, "krxydoc", ".zip").empty();
   }
 
   WinCls windows_;

@@ -31,8 +31,9 @@ void PrintTo(const OperationCall& call, std::ostream* out) {
 
 class RecordingOperations : public OperationGrader {
  public:
-  void PingTypeScore(const GradingContext&, std::int16_t type, const std::string& grader_program,
-                     const std::string& type_name) override {
+  void GradeOperationType(const GradingContext&, std::int16_t type,
+                          const std::string& grader_program,
+                          const std::string& type_name) override {
     calls.push_back({type, grader_program, type_name});
     if (failing_types.count(type)) throw Error(err::kDatabaseEngine, "grader broke");
   }
@@ -258,8 +259,8 @@ TEST_F(GradingPassTest, NullTypeNameIsLoggedWithItsType) {
 class CheckingOperations : public OperationGrader {
  public:
   explicit CheckingOperations(std::string path) : path_(std::move(path)) {}
-  void PingTypeScore(const GradingContext& run, std::int16_t, const std::string&,
-                     const std::string&) override {
+  void GradeOperationType(const GradingContext& run, std::int16_t, const std::string&,
+                          const std::string&) override {
     transaction_open = run.grading_db->TransactionSerial() != 0;
     auto other = db::Database::Open(path_);
     committed_score =

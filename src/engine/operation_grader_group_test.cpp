@@ -70,7 +70,7 @@ class GraderProcessGroupTest : public testing::Test {
   }
 
   void Grade(std::int16_t type, const std::string& program) {
-    grader_.PingTypeScore(session_.Grading(), type, program, "操作题");
+    grader_.GradeOperationType(session_.Grading(), type, program, "操作题");
   }
 
   // The pids the graders wrote into "pids" in the program folder.

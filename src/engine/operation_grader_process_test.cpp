@@ -96,7 +96,7 @@ TEST_P(RealGraderTest, ScoreAndNotesComeBackThroughTheExchangeFiles) {
   const GraderCase& c = GetParam();
   Touch("report.txt");
   AddQuestion(1, kWordType, "10", c.convention);
-  grader_.PingTypeScore(session_.Grading(), kWordType, c.program, "Word操作题");
+  grader_.GradeOperationType(session_.Grading(), kWordType, c.program, "Word操作题");
   EXPECT_EQ(Field(1, "S_GetScore"), c.score);
   EXPECT_EQ(Field(1, "m_error"), c.notes);
   EXPECT_FALSE(fs::exists(examinee_ / "score.dat"));
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OperationGraderProcessTest, WindowsOperationGraderGetsTheDates) {
   Touch("a.txt");
   AddQuestion(1, 4, "6", "a.txt;b.txt");
-  grader_.PingTypeScore(session_.Grading(), 4, "checkfile-grader", "Windows操作题");
+  grader_.GradeOperationType(session_.Grading(), 4, "checkfile-grader", "Windows操作题");
   EXPECT_EQ(Field(1, "S_GetScore"), "3");
   EXPECT_EQ(Field(1, "m_error"), "考生文件夹中没有文件b.txt\r\n");
 }
@@ -130,7 +130,7 @@ TEST_F(OperationGraderProcessTest, MultiPartQuestionRunsOneGraderPerPart) {
   session_.GraderTable = {{"doc", "checkfile-grader"}, {"xls", "errlines-grader"}};
   Touch("report.txt");
   AddQuestion(1, kWordType, "10", "[*doc$2*] report.txt[*xls$3*] budget.xls");
-  grader_.PingTypeScore(session_.Grading(), kWordType, "", "Word操作题");
+  grader_.GradeOperationType(session_.Grading(), kWordType, "", "Word操作题");
   EXPECT_EQ(Field(1, "S_GetScore"), "7");  // 4 + 6 / 2
   EXPECT_EQ(Field(1, "m_error"), "\r\n\r\n第1处操作不正确\r\n第2处操作不正确\r\n");
 }
@@ -138,7 +138,7 @@ TEST_F(OperationGraderProcessTest, MultiPartQuestionRunsOneGraderPerPart) {
 TEST_F(OperationGraderProcessTest, HungGraderIsKilledRestartedOnceAndReported) {
   settings_.Set(key::kGraderTimeoutSeconds, "0.3");
   AddQuestion(7, kWordType, "10", "report.txt");
-  grader_.PingTypeScore(session_.Grading(), kWordType, "hang-grader", "Word操作题");
+  grader_.GradeOperationType(session_.Grading(), kWordType, "hang-grader", "Word操作题");
 
   EXPECT_EQ(Field(7, "S_GetScore"), "0");
   EXPECT_EQ(Field(7, "m_error"), opmsg::HangNote("report.txt"));

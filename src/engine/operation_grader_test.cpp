@@ -171,7 +171,7 @@ class OperationGraderTest : public testing::Test {
 
   void Grade(const std::string& program = "wordping.exe", std::int16_t type = kWordType,
              const std::string& type_name = "Word操作") {
-    grader_.PingTypeScore(session_.Grading(), type, program, type_name);
+    grader_.GradeOperationType(session_.Grading(), type, program, type_name);
   }
 
   FakePlatform platform_;
@@ -630,7 +630,7 @@ TEST_F(OperationGraderTest, PresentationGraderRunsWithOfficeClosedAndScreenAway)
   platform_.SetRunningProcess("powerpnt", 501);
   AddGrader("PowerPointPing.exe", Writes("4"));
   AddQuestion(1, kWordType, "10", "slides");
-  grader_.PingTypeScore(session_.Grading(), kWordType, "PowerPointPing.exe", "演示文稿");
+  grader_.GradeOperationType(session_.Grading(), kWordType, "PowerPointPing.exe", "演示文稿");
   EXPECT_EQ(platform_.Killed(), std::vector<int>{501});
   EXPECT_EQ(ScoreOf(1), "4");
   const auto& sleeps = platform_.Sleeps();

@@ -10,7 +10,6 @@
 #include "engine/field_cipher_io.h"
 #include "engine/grading_pass.h"
 #include "engine/statistics.h"
-#include "dbengine/testing/test_db.h"
 #include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
 #include "session/session.h"
@@ -63,8 +62,8 @@ struct Outcome {
 
 class NoOperations : public OperationGrader {
  public:
-  void PingTypeScore(const GradingContext&, std::int16_t type, const std::string&,
-                     const std::string&) override {
+  void GradeOperationType(const GradingContext&, std::int16_t type, const std::string&,
+                          const std::string&) override {
     ADD_FAILURE() << "no operation type on this paper, got " << type;
   }
 };
@@ -119,7 +118,7 @@ class WholePaper {
     NoOperations operations;
     SilentProgress progress;
     GradingPass(session_.Grading(), operations, progress, "");
-    EXPECT_TRUE(WriteTongJi(session_.Grading()));
+    EXPECT_TRUE(CopyScoresToScoreSheet(session_.Grading()));
     Outcome outcome;
     MissingLevels missing;
     outcome.level1 = LevelTotal(session_.Grading(), 1, missing);

@@ -139,7 +139,7 @@ TEST_F(ManualStartTest, ChosenFoldersAreTreatedAsOnTheCommandLine) {
                              [&](Session& session) {
                                examinee_used = session.context.ExamineeFolder;
                                grading_used = session.context.GradingFolder;
-                               session.log.createlog(1113, "list");
+                               session.log.WriteScoreLog(1113, "list");
                              }),
               exitcode::kOk);
     EXPECT_EQ(examinee_used, c.examinee_used);

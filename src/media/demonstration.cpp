@@ -65,17 +65,17 @@ bool Demonstrations::DemoAvailable(int question_no) {
   return false;
 }
 
-void Demonstrations::PalyExameDemo(std::string_view grid_question_no) {
+void Demonstrations::PlayQuestionDemo(std::string_view grid_question_no) {
   const std::string text = textnum::Trim(grid_question_no);
   if (!textnum::IsNumeric(text)) return;
   try {
-    PalyExameDemo(textnum::ToInt16(textnum::LeadingNumber(text)));
+    PlayQuestionDemo(textnum::ToInt16(textnum::LeadingNumber(text)));
   } catch (const Error&) {
     // A number beyond the question numbers: no such question.
   }
 }
 
-void Demonstrations::PalyExameDemo(int question_no) {
+void Demonstrations::PlayQuestionDemo(int question_no) {
   const Resolution found = Resolve(question_no);
   switch (found.outcome) {
     case Outcome::kNoLevel:
@@ -107,8 +107,8 @@ Demonstrations::Resolution Demonstrations::Resolve(int question_no) {
   Resolution result;
 
   const std::string level = DemoLevelFolder(source_.GradeDesc, context.DemoVariant);
-  log.createlog(demo_text::kLogCode,
-                std::string(demo_text::kLogPlay) + demo_text::kLogLevel + level + "]");
+  log.WriteScoreLog(demo_text::kLogCode,
+                    std::string(demo_text::kLogPlay) + demo_text::kLogLevel + level + "]");
   if (level.empty()) {
     result.outcome = Outcome::kNoLevel;
     return result;
@@ -124,8 +124,8 @@ Demonstrations::Resolution Demonstrations::Resolve(int question_no) {
   // the tree find nothing; say which one in the log.
   for (const std::string& name : {level, type, rec_no}) {
     if (!name.empty() && !IsPlainName(name))
-      log.createlog(demo_text::kLogCode, std::string(demo_text::kLogPlay) +
-                                             demo_text::kLogUnsafeName + "[" + name + "]");
+      log.WriteScoreLog(demo_text::kLogCode, std::string(demo_text::kLogPlay) +
+                                                 demo_text::kLogUnsafeName + "[" + name + "]");
   }
 
   const std::string local_root = DemoLocalRoot(platform.NativePath(platform.ProgramFolder()));
@@ -133,9 +133,9 @@ Demonstrations::Resolution Demonstrations::Resolve(int question_no) {
     result.outcome = Outcome::kFetchFailed;
     return result;
   }
-  log.createlog(demo_text::kLogCode, std::string(demo_text::kLogFolder) + local_root + "/" +
-                                         kMediaFolder + "/" + level + "/" + type + "/" + rec_no +
-                                         ".Swf");
+  log.WriteScoreLog(demo_text::kLogCode, std::string(demo_text::kLogFolder) + local_root + "/" +
+                                             kMediaFolder + "/" + level + "/" + type + "/" +
+                                             rec_no + ".Swf");
 
   result.file = FindBelow(local_root, folders, file_names);
   if (result.file.empty() && source_.IsNet) {
@@ -208,7 +208,7 @@ void Demonstrations::Play(int question_no, const std::string& file) {
       max_bytes > 0 ? static_cast<std::uint64_t>(max_bytes) : kDefaultMaxDemoBytes;
   if (session_.platform.FileSize(file).value_or(0) > limit) {
     const std::string problem = player_text::kTooLarge + file;
-    session_.log.createlog(demo_text::kLogCode, std::string(demo_text::kLogPlay) + problem);
+    session_.log.WriteScoreLog(demo_text::kLogCode, std::string(demo_text::kLogPlay) + problem);
     sink_.ShowMessage(MessageIcon::kError, demo_text::kTitleDemo, problem);
     return;
   }
@@ -228,7 +228,7 @@ void Demonstrations::Play(int question_no, const std::string& file) {
                                      ? system_.run_player(request)
                                      : RunDemoPlayer(session_.platform, sink_, request);
   if (result == PlayerRunResult::kNotStarted) {
-    session_.log.createlog(
+    session_.log.WriteScoreLog(
         demo_text::kLogCode,
         std::string(demo_text::kLogPlay) + demo_text::kPlayerMissing + request.player_program);
     sink_.ShowMessage(MessageIcon::kError, demo_text::kTitleGrading,

@@ -1,5 +1,5 @@
 // A question's demonstration: whether one exists (DemoAvailable, asked each
-// time an operation question is shown) and playing it (PalyExameDemo, the
+// time an operation question is shown) and playing it (PlayQuestionDemo, the
 // button "操作演示").
 //
 // Look-up order for question q of level L and type T:
@@ -58,10 +58,10 @@ class Demonstrations {
   // its messages.
   bool DemoAvailable(int question_no);
   // Plays the question's demonstration in the player, or tells why not.
-  void PalyExameDemo(int question_no);
+  void PlayQuestionDemo(int question_no);
   // The button's entry: the grid's column 0 of the current row. A text that
   // is not a number does nothing.
-  void PalyExameDemo(std::string_view grid_question_no);
+  void PlayQuestionDemo(std::string_view grid_question_no);
 
  private:
   enum class Outcome { kNoLevel, kFetchFailed, kFound, kMissingNetwork, kNotFound };

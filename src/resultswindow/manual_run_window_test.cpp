@@ -10,7 +10,7 @@
 
 #include "manualstart/manual_start.h"
 #include "results/testing/results_fixture.h"
-#include "resultswindow/frm_lilun.h"
+#include "resultswindow/convention_window.h"
 #include "resultswindow/testing/test_app.h"
 #include "resultswindow/window_run.h"
 
@@ -91,12 +91,12 @@ TEST_F(ManualRunWindowTest, EveryPathFromTheChosenFolderLiesInsideIt) {
   const std::string inside = examinee_ + "/";
   QString caption, title_text;
   RunOneExaminee([&](WindowRun& run) {
-    FrmGrade& window = run.window();
+    ResultsWindow& window = run.window();
     caption = window.windowTitle();
-    FrmLiLun& lilun = OpenFrmLiLun(paper.session(), window, {});
-    title_text = lilun.findChild<QTextEdit*>("rtfFace")->toPlainText();
+    ConventionWindow& conventions = OpenConventionWindow(paper.session(), window, {});
+    title_text = conventions.findChild<QTextEdit*>("rtfFace")->toPlainText();
     EXPECT_TRUE(paper.platform().FileExists(inside + "krxydoc.zip"));
-    lilun.close();
+    conventions.close();
   });
   EXPECT_EQ(caption, QString::fromStdString("考生:1001  考生文件夹:" + inside));
   EXPECT_EQ(title_text, QString::fromStdString("第1题 在" + inside + "中"));

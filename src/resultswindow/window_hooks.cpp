@@ -105,7 +105,7 @@ WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(Session& session) {
   services.demo_available = [&demonstrations](std::int32_t n) {
     return demonstrations.DemoAvailable(n);
   };
-  services.play_demo = [&demonstrations](std::int32_t n) { demonstrations.PalyExameDemo(n); };
+  services.play_demo = [&demonstrations](std::int32_t n) { demonstrations.PlayQuestionDemo(n); };
   services.upload = [&] {
     if (current == nullptr) return;
     WindowRun& run = *current;

@@ -13,8 +13,8 @@
 #include "results/question_detail.h"
 #include "results/question_export.h"
 #include "results/score_summary.h"
+#include "resultswindow/convention_window.h"
 #include "resultswindow/event_yield.h"
-#include "resultswindow/frm_lilun.h"
 #include "resultswindow/qt_text.h"
 #include "runcontrol/access_code_prompt.h"
 #include "runcontrol/hand_in.h"
@@ -76,28 +76,29 @@ WindowRun::WindowRun(Session& session, WindowRunServices services)
   if (!services_.finished) {
     services_.finished = [](int code, bool) { QCoreApplication::exit(code); };
   }
-  window_ = std::make_unique<FrmGrade>();
-  FrmGrade* window = window_.get();
-  QObject::connect(window, &FrmGrade::HandInRequested, [this] { HandIn(); });
-  QObject::connect(window, &FrmGrade::ReturnRequested, [this] { ReturnToExam(); });
-  QObject::connect(window, &FrmGrade::CreateAnswersRequested, [this] { CreateAnswers(false); });
-  QObject::connect(window, &FrmGrade::RegradeRequested, [this] { Regrade(); });
-  QObject::connect(window, &FrmGrade::FunctionKeyPressed, [this](int key) { OnKey(key); });
-  QObject::connect(window, &FrmGrade::DemoRequested, [this](std::int32_t n) { PlayDemo(n); });
-  QObject::connect(window, &FrmGrade::UploadRequested, [this] { Upload(); });
-  QObject::connect(window, &FrmGrade::AnalysisRequested,
+  window_ = std::make_unique<ResultsWindow>();
+  ResultsWindow* window = window_.get();
+  QObject::connect(window, &ResultsWindow::HandInRequested, [this] { HandIn(); });
+  QObject::connect(window, &ResultsWindow::ReturnRequested, [this] { ReturnToExam(); });
+  QObject::connect(window, &ResultsWindow::CreateAnswersRequested,
+                   [this] { CreateAnswers(false); });
+  QObject::connect(window, &ResultsWindow::RegradeRequested, [this] { Regrade(); });
+  QObject::connect(window, &ResultsWindow::FunctionKeyPressed, [this](int key) { OnKey(key); });
+  QObject::connect(window, &ResultsWindow::DemoRequested, [this](std::int32_t n) { PlayDemo(n); });
+  QObject::connect(window, &ResultsWindow::UploadRequested, [this] { Upload(); });
+  QObject::connect(window, &ResultsWindow::AnalysisRequested,
                    [this](std::int32_t n) { ShowAnalysis(n); });
-  QObject::connect(window, &FrmGrade::ConventionsRequested, [this](std::int32_t n) {
+  QObject::connect(window, &ResultsWindow::ConventionsRequested, [this](std::int32_t n) {
     if (services_.show_conventions) services_.show_conventions(n);
   });
-  QObject::connect(window, &FrmGrade::DetailRequested, [this](const results::GridRow& row) {
+  QObject::connect(window, &ResultsWindow::DetailRequested, [this](const results::GridRow& row) {
     window_->ShowQuestionDetail(LoadDetail(row));
   });
   QObject::connect(
-      window, &FrmGrade::ExportRequested,
+      window, &ResultsWindow::ExportRequested,
       [this](const std::vector<results::ExportEntry>& entries) { ExportQuestions(entries); });
   if (!services_.show_conventions) {  // 评析 and 显示题面和评析字段
-    services_.show_conventions = [this](std::int32_t) { OpenFrmLiLun(session_, *window_); };
+    services_.show_conventions = [this](std::int32_t) { OpenConventionWindow(session_, *window_); };
   }
   window_->SetTextCodePage(session_.settings.Get(key::kAnsiCodePage));
 }
@@ -132,7 +133,7 @@ void WindowRun::Grade() {
 
 void WindowRun::FillWindow(const GradingRunResult& result) {
   RunContext& context = session_.context;
-  FrmGrade& window = *window_;
+  ResultsWindow& window = *window_;
   // Level and total labels.
   std::string missing = result.missing_levels;
   bool levels_visible = context.ShowLevelScores && missing.find('2') == std::string::npos;
@@ -146,8 +147,8 @@ void WindowRun::FillWindow(const GradingRunResult& result) {
                                                 .question_filter = context.QuestionFilter,
                                                 .is_operation = services_.is_operation,
                                                 .subject_code = services_.subject_code});
-  session_.log.createlog(kListQueryLogCode, std::to_string(services_.subject_code));
-  session_.log.createlog(kListQueryLogCode, query);
+  session_.log.WriteScoreLog(kListQueryLogCode, std::to_string(services_.subject_code));
+  session_.log.WriteScoreLog(kListQueryLogCode, query);
   CloseHandles();
   const std::string grading_path =
       session_.platform.NativePath(context.GradingFolder + "\\analysis.mdb");

@@ -88,7 +88,7 @@ const HandIn kHandIn{2025, "交卷|30.|25.5|55.5"};
 TEST_F(WindowRunTest, FillsTheWindowFromTheRun) {
   WindowRun run(paper.session(), Services());
   run.Start();
-  FrmGrade& window = run.window();
+  ResultsWindow& window = run.window();
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(Find<QLabel>(run, "LblGrade1")->text(), "一级题分:30");
   EXPECT_EQ(Find<QLabel>(run, "LblGrade2")->text(), "二级题分:25.5");
@@ -246,8 +246,8 @@ TEST_F(WindowRunTest, FailedRegradeIsLoggedAndEndsTheRun) {
 // Operation questions keep the score the paper holds.
 class KeepOperationScores : public OperationGrader {
  public:
-  void PingTypeScore(const GradingContext&, std::int16_t, const std::string&,
-                     const std::string&) override {}
+  void GradeOperationType(const GradingContext&, std::int16_t, const std::string&,
+                          const std::string&) override {}
 };
 
 TEST_F(WindowRunTest, RegradeOverAnEmptiedGradingDatabaseEndsWithoutAScore) {

@@ -42,11 +42,11 @@ void CleanProgramLogs(Session& session) {
 
 void ProbePaper(Session& session) {
   const std::string query = PaperProbeQuery(session);
-  session.log.createlog(logcode::kPaperProbe, query);
+  session.log.WriteScoreLog(logcode::kPaperProbe, query);
   try {
     session.GradingDb->OpenRecordset(query, db::RecordsetType::kDynaset)->Close();
   } catch (const Error&) {
-    session.log.createlog(logcode::kQuestionBankFailed, "题库出错,无法打开题库");
+    session.log.WriteScoreLog(logcode::kQuestionBankFailed, "题库出错,无法打开题库");
     throw ProcessEnd(exitcode::kFatal);
   }
 }
@@ -114,7 +114,7 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
   db::WriteBatch batch({session.GradingDb.get(), bank.get()});
   batch.Open();
   db::WorkingCopies(*bank, *session.GradingDb, context.IdentityNumbering).Prepare();
-  if (context.SubjectiveMode) DealSubjectiveTk(session.Grading());
+  if (context.SubjectiveMode) MarkSubjectiveQuestions(session.Grading());
   LoadGraderTable(session);
 
   // Housekeeping: failures are ignored, except the paper probe.
@@ -151,13 +151,13 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
     // The pass logged why; zeros handed in would read as the examinee's score.
     commit_batch();  // what was graded stays graded
     services.wait_screen.Unload();
-    session.log.createlog(logcode::kQuestionBankFailed, "试卷无法评分,评分失败");
+    session.log.WriteScoreLog(logcode::kQuestionBankFailed, "试卷无法评分,评分失败");
     throw ProcessEnd(exitcode::kFatal);
   }
   step([&] { batch.Open(); });
-  if (!WriteTongJi(session.Grading())) {
+  if (!CopyScoresToScoreSheet(session.Grading())) {
     commit_batch();  // the rows written before the failure stay written
-    session.log.createlog(logcode::kStatisticsFailed, "统计出现错误,导致系统异常退出");
+    session.log.WriteScoreLog(logcode::kStatisticsFailed, "统计出现错误,导致系统异常退出");
     throw ProcessEnd(exitcode::kFatal);
   }
   // The level totals read in the batch too: the file is locked once for
@@ -170,7 +170,7 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
   if (NoRowHasALevel(session, result.missing_levels)) {
     commit_batch();
     services.wait_screen.Unload();
-    session.log.createlog(9008, "试卷无法评分,评分失败:评分表中没有一行有等级(I_Distin)");
+    session.log.WriteScoreLog(9008, "试卷无法评分,评分失败:评分表中没有一行有等级(I_Distin)");
     throw ProcessEnd(exitcode::kFatal);
   }
   result.total = result.level1 + result.level2 + result.level3;
@@ -181,7 +181,7 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
   if (!commit_batch()) {
     // The scores never reached the score sheet: the shell must not read them.
     services.wait_screen.Unload();
-    session.log.createlog(logcode::kStatisticsFailed, "统计出现错误,导致系统异常退出");
+    session.log.WriteScoreLog(logcode::kStatisticsFailed, "统计出现错误,导致系统异常退出");
     throw ProcessEnd(exitcode::kFatal);
   }
   result.statistics_written = true;
@@ -189,7 +189,7 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
       !sources.empty()) {
     // A score line of "inf" would reach the shell as a score: end the run.
     services.wait_screen.Unload();
-    session.log.createlog(err::kOverflow, "错误来自评分统计  总分不是有限数: " + sources);
+    session.log.WriteScoreLog(err::kOverflow, "错误来自评分统计  总分不是有限数: " + sources);
     throw ProcessEnd(exitcode::kFatal);
   }
   context.ScoreLine =

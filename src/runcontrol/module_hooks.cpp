@@ -37,7 +37,7 @@ int ModuleHooks::RunGrading(Session& session) {
   // no results window to show them in. Hand in so the shell is not left
   // waiting, and tell the operator.
   const char* text = "结果窗口在此版本中不可用,成绩已直接交卷";
-  session.log.createlog(exitcode::kNotAvailable, text);
+  session.log.WriteScoreLog(exitcode::kNotAvailable, text);
   std::fprintf(stderr, "pingfen: the results window is not available in this build; handed in\n");
   session.context.ManualMode = false;
   try {

@@ -42,12 +42,12 @@ int CommandLineRun(Session& session, const std::vector<std::string>& fields, Mai
   // The examinee folder is known from here on: the records logged before it
   // go into its files now.
   ApplyLeadingFields(fields, context);
-  session.log.WritePingLog("考生路径:" + fields[1]);
-  session.log.WritePingLog("评分库路径:" + fields[2]);
-  session.log.WritePingLog("准考证号:" + fields[3]);
+  session.log.WriteGradingLog("考生路径:" + fields[1]);
+  session.log.WriteGradingLog("评分库路径:" + fields[2]);
+  session.log.WriteGradingLog("准考证号:" + fields[3]);
 
   if (std::optional<RunFolderProblem> problem = CheckRunFolders(session.platform, context)) {
-    session.log.createlog(problem->number, problem->text);
+    session.log.WriteScoreLog(problem->number, problem->text);
     return exitcode::kFatal;
   }
   // The folders are this run's alone from before the first database access

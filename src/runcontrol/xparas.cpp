@@ -45,7 +45,7 @@ bool ClsXParas::GetParasValue(Session& session, std::string& error_text) {
     std::string operation = text("//Paras/IsOperation");
     is_operation_ = operation == "1" || textnum::EqualsNoCase(operation, "TRUE");
   } catch (const Error& e) {
-    session.log.createlog(logcode::kParameterTrace, "[GetParasValue]" + e.description());
+    session.log.WriteScoreLog(logcode::kParameterTrace, "[GetParasValue]" + e.description());
     return false;
   }
   return true;
@@ -59,9 +59,9 @@ void InitXParasObject(Session& session, ClsXParas& paras) {
     paras.XmlFile = *path;
     std::string error_text;
     if (!paras.GetParasValue(session, error_text))
-      session.log.createlog(logcode::kParameterTrace, "[InitXParasObject]" + error_text);
+      session.log.WriteScoreLog(logcode::kParameterTrace, "[InitXParasObject]" + error_text);
   } catch (const Error& e) {
-    session.log.createlog(logcode::kParameterTrace, "[InitXParasObject]" + e.description());
+    session.log.WriteScoreLog(logcode::kParameterTrace, "[InitXParasObject]" + e.description());
   }
 }
 

@@ -39,8 +39,8 @@ class RunLogTest : public ::testing::Test {
 
 TEST_F(RunLogTest, CreatelogWritesInsideTheFolderAndQuotesWithoutEscaping) {
   context_.ExamineeFolder = examinee_;  // no trailing separator
-  log_.createlog(9007, "没有用于评分的数据库");
-  log_.createlog(4, "say \"hi\"");
+  log_.WriteScoreLog(9007, "没有用于评分的数据库");
+  log_.WriteScoreLog(4, "say \"hi\"");
   EXPECT_EQ(context_.ExamineeFolder, examinee_);  // the log leaves the context alone
   EXPECT_EQ(Read(examinee_ + "/KRScore.log"),
             "9007,\"没有用于评分的数据库\"\r\n4,\"say \"hi\"\"\r\n");
@@ -53,15 +53,15 @@ TEST_F(RunLogTest, CreatelogWritesInsideTheFolderAndQuotesWithoutEscaping) {
 
 TEST_F(RunLogTest, BackslashEndedFolderIsKept) {
   context_.ExamineeFolder = examinee_ + "\\";
-  log_.WritePingLog("考生路径:x");
+  log_.WriteGradingLog("考生路径:x");
   EXPECT_EQ(context_.ExamineeFolder, examinee_ + "\\");
   EXPECT_EQ(Read(examinee_ + "/pinglog.log"), "考生路径:x\r\n");
 }
 
 TEST_F(RunLogTest, LargeAndNegativeNumbersInFullDecimal) {
   context_.ExamineeFolder = examinee_ + "/";
-  log_.createlog(-2147217900, "a");
-  log_.createlog(0, "b");
+  log_.WriteScoreLog(-2147217900, "a");
+  log_.WriteScoreLog(0, "b");
   log_.LogError(Error(13), "错误来自评分程序main()中");
   EXPECT_EQ(Read(examinee_ + "/KRScore.log"),
             "-2147217900,\"a\"\r\n0,\"b\"\r\n13,\"错误来自评分程序main()中类型不匹配\"\r\n");
@@ -70,7 +70,7 @@ TEST_F(RunLogTest, LargeAndNegativeNumbersInFullDecimal) {
 TEST_F(RunLogTest, MissingExamineeFolderIsReportedToTheCaller) {
   context_.ExamineeFolder = platform_.Root() + "/absent";
   try {
-    log_.createlog(1, "x");
+    log_.WriteScoreLog(1, "x");
     FAIL() << "createlog returned";
   } catch (const RunLogFailure& failure) {
     EXPECT_EQ(failure.number(), err::kPathNotFound);
@@ -92,8 +92,8 @@ TEST_F(RunLogTest, PlantedLinksAndPipesInTheExamineeFolderAreReplaced) {
   ASSERT_EQ(::mkfifo((examinee_ + "/pinglog.log").c_str(), 0600), 0);
   context_.ExamineeFolder = examinee_;
 
-  log_.WritePingLog("考生路径:ks");
-  log_.createlog(9007, "没有用于评分的数据库");
+  log_.WriteGradingLog("考生路径:ks");
+  log_.WriteScoreLog(9007, "没有用于评分的数据库");
 
   EXPECT_EQ(platform_.ReadFile(victim), "precious");
   EXPECT_FALSE(platform_.IsSymlink(examinee_ + "/KRScore.log"));
@@ -113,13 +113,13 @@ TEST_F(RunLogTest, PlantedLinksAndPipesInTheExamineeFolderAreReplaced) {
 TEST_F(RunLogTest, AFolderInPlaceOfTheRunLogIsAFailure) {
   ASSERT_TRUE(platform_.CreateFolders(examinee_ + "/KRScore.log/inside"));
   context_.ExamineeFolder = examinee_;
-  EXPECT_THROW(log_.createlog(1, "x"), RunLogFailure);
+  EXPECT_THROW(log_.WriteScoreLog(1, "x"), RunLogFailure);
   EXPECT_TRUE(platform_.FolderExists(examinee_ + "/KRScore.log/inside"));
 }
 
 TEST_F(RunLogTest, OtherWritersSwallowFailures) {
   context_.ExamineeFolder = platform_.Root() + "/absent/";
-  EXPECT_NO_THROW(log_.WritePingLog("lost"));
+  EXPECT_NO_THROW(log_.WriteGradingLog("lost"));
   platform_.SetProgramFolder(platform_.Root() + "/absent-program");
   EXPECT_NO_THROW(log_.WriteProgress("lost"));
   EXPECT_NO_THROW(log_.WriteReturnLog(2, "lost"));
@@ -144,14 +144,14 @@ TEST_F(RunLogTest, UnrepresentableTextStillLogged) {
 }
 
 TEST_F(RunLogTest, RecordsBeforeTheFolderIsKnownGoIntoItsFilesInOrder) {
-  log_.createlog(4, "[InitXParasObject]early");
-  log_.WritePingLog("早");
+  log_.WriteScoreLog(4, "[InitXParasObject]early");
+  log_.WriteGradingLog("早");
   EXPECT_EQ(log_.HeldRecordCount(), 2u);
   EXPECT_EQ(Read(program_ + "/KRScore.log"), "<missing>");
 
   context_.ExamineeFolder = examinee_;
-  log_.WritePingLog("考生路径:ks");
-  log_.createlog(9007, "late");
+  log_.WriteGradingLog("考生路径:ks");
+  log_.WriteScoreLog(9007, "late");
   EXPECT_EQ(log_.HeldRecordCount(), 0u);
   EXPECT_EQ(Read(examinee_ + "/KRScore.log"), "4,\"[InitXParasObject]early\"\r\n9007,\"late\"\r\n");
   EXPECT_EQ(Read(examinee_ + "/pinglog.log"), "早\r\n考生路径:ks\r\n");
@@ -159,8 +159,8 @@ TEST_F(RunLogTest, RecordsBeforeTheFolderIsKnownGoIntoItsFilesInOrder) {
 }
 
 TEST_F(RunLogTest, HeldRecordsGoBesideTheProgramWhenNoFolderComes) {
-  log_.createlog(5, "early");
-  log_.WritePingLog("早");
+  log_.WriteScoreLog(5, "early");
+  log_.WriteGradingLog("早");
   log_.WriteHeldRecordsBesideProgram();
   EXPECT_EQ(Read(program_ + "/KRScore.log"), "5,\"early\"\r\n");
   EXPECT_EQ(Read(program_ + "/pinglog.log"), "早\r\n");
@@ -168,11 +168,11 @@ TEST_F(RunLogTest, HeldRecordsGoBesideTheProgramWhenNoFolderComes) {
 }
 
 TEST_F(RunLogTest, HeldRecordsThatCannotBeWrittenAreKeptAndReported) {
-  log_.createlog(5, "early");
+  log_.WriteScoreLog(5, "early");
   context_.ExamineeFolder = platform_.Root() + "/absent/";
-  log_.WritePingLog("lost here");  // cannot write: the early record stays held
+  log_.WriteGradingLog("lost here");  // cannot write: the early record stays held
   EXPECT_EQ(log_.HeldRecordCount(), 1u);
-  EXPECT_THROW(log_.createlog(6, "x"), RunLogFailure);
+  EXPECT_THROW(log_.WriteScoreLog(6, "x"), RunLogFailure);
   log_.WriteHeldRecordsBesideProgram();
   EXPECT_EQ(Read(program_ + "/KRScore.log"), "5,\"early\"\r\n");
 }

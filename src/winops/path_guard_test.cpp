@@ -21,7 +21,7 @@ class PathGuardTest : public testing::WinopsTest {
   PathGuard Guard() { return PathGuard(platform(), {examinee_, platform().DesktopFolder()}); }
   void RunConvention(const std::string& convention) {
     WinCls cls(platform(), Writer(), "GB18030");
-    cls.fPing(examinee_, convention, 100, {2010, 5, 10});
+    cls.RunOperationConvention(examinee_, convention, 100, {2010, 5, 10});
   }
 };
 

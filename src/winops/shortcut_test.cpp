@@ -8,7 +8,6 @@
 #include "winops/shortcut_ops.h"
 #include "winops/testing/winops_fixture.h"
 #include "winops/win_cls.h"
-#include "winops/testing/winops_fixture.h"
 
 namespace pingfen {
 namespace {
@@ -33,7 +32,7 @@ class ShortcutTest : public testing::WinopsTest {
  protected:
   void RunConvention(const std::string& convention) {
     WinCls cls(platform(), Writer(), "GB18030");
-    cls.fPing(examinee_, convention, 100, {2010, 5, 10});
+    cls.RunOperationConvention(examinee_, convention, 100, {2010, 5, 10});
   }
   std::string Desktop(const std::string& name) { return platform().DesktopFolder() + "/" + name; }
   // The UTF-16LE bytes of an ASCII text, to look for inside a .lnk file.

@@ -13,19 +13,19 @@ WinCls::WinCls(Platform& platform, RunLog& log, const Settings& settings)
 WinCls::WinCls(Platform& platform, ProgressWriter progress, std::string code_page)
     : platform_(platform), base_(platform, std::move(progress), std::move(code_page)) {}
 
-float WinCls::fPing(const std::string& studentPath, const std::string& ans, float totalScore,
-                    const DateTime& date1) {
-  DeletePingLogs();
-  base_.SetOldSysDate(date1);
-  base_.SetTestPath(studentPath);
-  base_.SetAnsCont(ans);
-  base_.SetGetTotalScore(totalScore);
+float WinCls::RunOperationConvention(const std::string& examinee_folder, const std::string& convention,
+                                     float total_score, const DateTime& reference_date) {
+  DeleteGraderLogs();
+  base_.SetOldSysDate(reference_date);
+  base_.SetTestPath(examinee_folder);
+  base_.SetAnsCont(convention);
+  base_.SetGetTotalScore(total_score);
   return static_cast<float>(base_.ping());
 }
 
-std::string WinCls::sGetErr() const { return "windows基础操作评分信息\r\n" + base_.ShowErr(); }
+std::string WinCls::ErrorReport() const { return "windows基础操作评分信息\r\n" + base_.ShowErr(); }
 
-void WinCls::DeletePingLogs() {
+void WinCls::DeleteGraderLogs() {
   std::string folder = platform_.ProgramFolder();
   for (const auto& entry : platform_.ListFolder(folder)) {
     std::string name = textnum::ToLowerAscii(entry.name);

@@ -94,9 +94,9 @@ int Run(int argc, char** argv) {
   WinCls cls(
       platform, [](std::string_view line) { std::cout << line << "\n"; }, code_page);
   std::string convention = ConventionText(*bytes, code_page);
-  cls.fPing(examinee, convention, 100, date);
+  cls.RunOperationConvention(examinee, convention, 100, date);
   if (textnum::FindNoCase(convention, "day") != std::string::npos) {
-    std::cout << "gettime: " << ShortDateText(cls.gettime()) << "\n";
+    std::cout << "gettime: " << ShortDateText(cls.ReadBackDate()) << "\n";
   }
   return 0;
 }

@@ -8,7 +8,7 @@
 //   paper.AddType(1, "单项选择题");
 //   paper.AddQuestion({.number = 1, .type = 1, .full_score = "2",
 //                      .convention = "5", .answer = "1"});
-//   KRChoosePing(paper.grading(), 1);
+//   GradeChoiceType(paper.grading(), 1);
 //   EXPECT_EQ(paper.Score(1), "1");
 //
 // Header only: the engine's test programs include it directly.

@@ -1,4 +1,4 @@
-#include "resultswindow/frm_lilun.h"
+#include "resultswindow/convention_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,11 +20,11 @@
 #include "media/demo_message_sink.h"
 #include "media/media_runner.h"
 #include "media/screen_saver.h"
+#include "results/convention_content.h"
 #include "results/grid_rows.h"
-#include "results/lilun_content.h"
 #include "results/window_layout.h"
-#include "resultswindow/frm_grade.h"
 #include "resultswindow/qt_text.h"
+#include "resultswindow/results_window.h"
 #include "resultswindow/rich_documents.h"
 #include "runtime/error.h"
 #include "runtime/settings.h"
@@ -102,7 +102,8 @@ std::int32_t RunningNumber(const results::GridRow& row) {
 
 }  // namespace
 
-FrmLiLun::FrmLiLun(Session& session, FrmGrade& grade, LiLunServices services)
+ConventionWindow::ConventionWindow(Session& session, ResultsWindow& grade,
+                                   ConventionWindowServices services)
     : QMainWindow(&grade, Qt::Window),
       session_(session),
       grade_(grade),
@@ -120,41 +121,41 @@ FrmLiLun::FrmLiLun(Session& session, FrmGrade& grade, LiLunServices services)
   setAccessibleName(windowTitle());
   setFont(SongTi(9));
   Build();
-  timer1_.setInterval(10);
-  connect(&timer1_, &QTimer::timeout, this, [this] { ShowMediaButton(); });
+  media_button_timer_.setInterval(10);
+  connect(&media_button_timer_, &QTimer::timeout, this, [this] { ShowMediaButton(); });
 }
 
-FrmLiLun::~FrmLiLun() = default;
+ConventionWindow::~ConventionWindow() = default;
 
-int FrmLiLun::Px(int twips) const {
+int ConventionWindow::Px(int twips) const {
   const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96.0;
   return results::TwipsToPixels(twips, dpi);
 }
 
-QRect FrmLiLun::PxRect(int left, int top, int width, int height) const {
+QRect ConventionWindow::PxRect(int left, int top, int width, int height) const {
   return QRect(Px(left), Px(top), Px(width), Px(height));
 }
 
-void FrmLiLun::Build() {
-  menu_c_ = menuBar()->addAction(QStringLiteral("查看评析"));
-  menu_c_->setObjectName(QStringLiteral("menuC"));
-  connect(menu_c_, &QAction::triggered, this, [this] { TogglePanels(); });
+void ConventionWindow::Build() {
+  toggle_panels_action_ = menuBar()->addAction(QStringLiteral("查看评析"));
+  toggle_panels_action_->setObjectName(QStringLiteral("menuC"));
+  connect(toggle_panels_action_, &QAction::triggered, this, [this] { TogglePanels(); });
 
   auto* central = new QWidget(this);
   central->setObjectName(QStringLiteral("centralArea"));
   central->installEventFilter(this);
   setCentralWidget(central);
-  pic_total_ = Named(new QWidget(central), "picTotal", windowTitle());
-  pic_total_->resize(Px(kTotalWidth), Px(kTotalHeight));
+  content_ = Named(new QWidget(central), "picTotal", windowTitle());
+  content_->resize(Px(kTotalWidth), Px(kTotalHeight));
 
-  txt_recno_ = NewReadOnlyLine(nullptr, "txtRecno", QStringLiteral("序号"));
-  QPalette palette = txt_recno_->palette();
+  position_box_ = NewReadOnlyLine(nullptr, "txtRecno", QStringLiteral("序号"));
+  QPalette palette = position_box_->palette();
   palette.setColor(QPalette::Text, kPositionColour);
-  txt_recno_->setPalette(palette);
-  NewFrame(pic_total_, "SSFrame1", QStringLiteral("序号"), txt_recno_)
+  position_box_->setPalette(palette);
+  NewFrame(content_, "SSFrame1", QStringLiteral("序号"), position_box_)
       ->setGeometry(PxRect(0, 90, 2265, 765));
-  text1_ = NewReadOnlyLine(nullptr, "Text1", QStringLiteral("题号"));
-  NewFrame(pic_total_, "SSFrame2", QStringLiteral("题号"), text1_)
+  question_no_box_ = NewReadOnlyLine(nullptr, "Text1", QStringLiteral("题号"));
+  NewFrame(content_, "SSFrame2", QStringLiteral("题号"), question_no_box_)
       ->setGeometry(PxRect(2340, 90, 3015, 765));
 
   for (int k = 0; k < 4; ++k) {
@@ -163,79 +164,86 @@ void FrmLiLun::Build() {
     const std::string picture_name = "cmdP(" + std::to_string(k) + ")";
     // The plain buttons lie under the picture buttons, as designed; only the
     // picture buttons are shown, both sets do the same.
-    command1_[k] = NewButton(pic_total_, command_name.c_str(), caption);
-    command1_[k]->setGeometry(PxRect(kCommandX[k], kButtonsY, kButtonWidth, kButtonHeight));
-    command1_[k]->hide();
-    cmd_p_[k] = NewButton(pic_total_, picture_name.c_str(), caption);
-    cmd_p_[k]->setGeometry(PxRect(kPictureX[k], kButtonsY, kButtonWidth, kButtonHeight));
-    for (QPushButton* button : {command1_[k], cmd_p_[k]}) {
+    nav_buttons_[k] = NewButton(content_, command_name.c_str(), caption);
+    nav_buttons_[k]->setGeometry(PxRect(kCommandX[k], kButtonsY, kButtonWidth, kButtonHeight));
+    nav_buttons_[k]->hide();
+    nav_picture_buttons_[k] = NewButton(content_, picture_name.c_str(), caption);
+    nav_picture_buttons_[k]->setGeometry(
+        PxRect(kPictureX[k], kButtonsY, kButtonWidth, kButtonHeight));
+    for (QPushButton* button : {nav_buttons_[k], nav_picture_buttons_[k]}) {
       connect(button, &QPushButton::clicked, this, [this, k] { Navigate(k); });
     }
   }
 
-  rtf_face_ = Named(new QTextEdit, "rtfFace", QStringLiteral("题面"));
-  rtf_face_->setReadOnly(true);
-  NewFrame(pic_total_, "SSFrame3", QStringLiteral("题面"), rtf_face_)
+  question_text_ = Named(new QTextEdit, "rtfFace", QStringLiteral("题面"));
+  question_text_->setReadOnly(true);
+  NewFrame(content_, "SSFrame3", QStringLiteral("题面"), question_text_)
       ->setGeometry(PxRect(0, 1380, 5355, 3495));
 
   auto* lower = new QWidget;
   auto* lower_layout = new QVBoxLayout(lower);
   lower_layout->setContentsMargins(0, 0, 0, 0);
-  laltitle_ = Named(new QLabel(lower), "Laltitle", QString());
-  laltitle_->setTextFormat(Qt::PlainText);
-  lower_layout->addWidget(laltitle_);
-  rtf_error_ = Named(new QTextEdit(lower), "rtfError", QString());
-  rtf_error_->setReadOnly(true);
-  lower_layout->addWidget(rtf_error_, 1);
-  NewFrame(pic_total_, "SSFrame5", QString(), lower)->setGeometry(PxRect(0, 4920, 5355, 2955));
+  lower_title_ = Named(new QLabel(lower), "Laltitle", QString());
+  lower_title_->setTextFormat(Qt::PlainText);
+  lower_layout->addWidget(lower_title_);
+  lower_pane_ = Named(new QTextEdit(lower), "rtfError", QString());
+  lower_pane_->setReadOnly(true);
+  lower_layout->addWidget(lower_pane_, 1);
+  NewFrame(content_, "SSFrame5", QString(), lower)->setGeometry(PxRect(0, 4920, 5355, 2955));
 
-  pic_ans_ = Named(new QWidget(pic_total_), "picAns", QStringLiteral("评分约定"));
-  pic_ans_->setGeometry(PxRect(5370, -30, 4545, 6765));
-  auto* ans_layout = new QVBoxLayout(pic_ans_);
-  ans_layout->addWidget(new QLabel(QStringLiteral("评分约定（标准答案）:"), pic_ans_));
-  rtf_analysis_ = Named(new QPlainTextEdit(pic_ans_), "rtfAnalysis", QStringLiteral("评分约定"));
-  ans_layout->addWidget(rtf_analysis_, 1);
-  cmd_ok_ = NewButton(pic_ans_, "cmdOk", QStringLiteral("保存"));
-  cmd_ok_->setFont(SongTi(12));
-  ans_layout->addWidget(cmd_ok_, 0, Qt::AlignHCenter);
-  connect(cmd_ok_, &QPushButton::clicked, this, [this] { SaveAnswer(); });
+  convention_panel_ = Named(new QWidget(content_), "picAns", QStringLiteral("评分约定"));
+  convention_panel_->setGeometry(PxRect(5370, -30, 4545, 6765));
+  auto* convention_layout = new QVBoxLayout(convention_panel_);
+  convention_layout->addWidget(
+      new QLabel(QStringLiteral("评分约定（标准答案）:"), convention_panel_));
+  convention_edit_ =
+      Named(new QPlainTextEdit(convention_panel_), "rtfAnalysis", QStringLiteral("评分约定"));
+  convention_layout->addWidget(convention_edit_, 1);
+  save_button_ = NewButton(convention_panel_, "cmdOk", QStringLiteral("保存"));
+  save_button_->setFont(SongTi(12));
+  convention_layout->addWidget(save_button_, 0, Qt::AlignHCenter);
+  connect(save_button_, &QPushButton::clicked, this, [this] { SaveAnswer(); });
 
-  pic_ping_ = Named(new QWidget(pic_total_), "picPing", QStringLiteral("评析"));
-  pic_ping_->setGeometry(PxRect(5400, 0, 4545, 7935));
-  auto* ping_layout = new QVBoxLayout(pic_ping_);
-  auto* ping_buttons = new QHBoxLayout;
-  modif_ = NewButton(pic_ping_, "modif", QStringLiteral("修改"));
-  exit_ = NewButton(pic_ping_, "exit", QStringLiteral("退出"));
-  cmd_medi_ = NewButton(pic_ping_, "cmdMedi", QStringLiteral("多媒体讲解"));
-  cmd_medi_->hide();
-  cmd_exit_ = NewButton(pic_ping_, "cmdExit", QStringLiteral("关闭"));
-  for (QPushButton* button : {modif_, exit_, cmd_medi_, cmd_exit_}) ping_buttons->addWidget(button);
-  ping_buttons->addStretch();
-  ping_layout->addLayout(ping_buttons);
-  ping_layout->addWidget(new QLabel(QStringLiteral("评析:"), pic_ping_));
-  txt_ping_xi_ = Named(new QPlainTextEdit(pic_ping_), "txtPingXi", QStringLiteral("评析"));
-  txt_ping_xi_->setReadOnly(true);
-  ping_layout->addWidget(txt_ping_xi_, 1);
-  modif_->hide();
-  for (QPushButton* button : {modif_, cmd_medi_}) {
+  explanation_panel_ = Named(new QWidget(content_), "picPing", QStringLiteral("评析"));
+  explanation_panel_->setGeometry(PxRect(5400, 0, 4545, 7935));
+  auto* explanation_layout = new QVBoxLayout(explanation_panel_);
+  auto* explanation_buttons = new QHBoxLayout;
+  media_button_ = NewButton(explanation_panel_, "modif", QStringLiteral("修改"));
+  exit_button_ = NewButton(explanation_panel_, "exit", QStringLiteral("退出"));
+  hidden_media_button_ = NewButton(explanation_panel_, "cmdMedi", QStringLiteral("多媒体讲解"));
+  hidden_media_button_->hide();
+  close_button_ = NewButton(explanation_panel_, "cmdExit", QStringLiteral("关闭"));
+  for (QPushButton* button : {media_button_, exit_button_, hidden_media_button_, close_button_})
+    explanation_buttons->addWidget(button);
+  explanation_buttons->addStretch();
+  explanation_layout->addLayout(explanation_buttons);
+  explanation_layout->addWidget(new QLabel(QStringLiteral("评析:"), explanation_panel_));
+  explanation_text_ =
+      Named(new QPlainTextEdit(explanation_panel_), "txtPingXi", QStringLiteral("评析"));
+  explanation_text_->setReadOnly(true);
+  explanation_layout->addWidget(explanation_text_, 1);
+  media_button_->hide();
+  for (QPushButton* button : {media_button_, hidden_media_button_}) {
     connect(button, &QPushButton::clicked, this, [this] { PlayMedia(); });
   }
-  for (QPushButton* button : {exit_, cmd_exit_}) {
+  for (QPushButton* button : {exit_button_, close_button_}) {
     connect(button, &QPushButton::clicked, this, [this] { close(); });
   }
   // The two panels overlap; the answer panel lies on top when the window opens.
-  pic_ping_->hide();
-  pic_ans_->raise();
+  explanation_panel_->hide();
+  convention_panel_->raise();
 }
 
-FrmLiLun& OpenFrmLiLun(Session& session, FrmGrade& grade, LiLunServices services) {
-  FrmLiLun* window = grade.findChild<FrmLiLun*>(QString(), Qt::FindDirectChildrenOnly);
-  if (window == nullptr) window = new FrmLiLun(session, grade, std::move(services));
+ConventionWindow& OpenConventionWindow(Session& session, ResultsWindow& grade,
+                                       ConventionWindowServices services) {
+  ConventionWindow* window =
+      grade.findChild<ConventionWindow*>(QString(), Qt::FindDirectChildrenOnly);
+  if (window == nullptr) window = new ConventionWindow(session, grade, std::move(services));
   window->Open();
   return *window;
 }
 
-void FrmLiLun::Open() {
+void ConventionWindow::Open() {
   const auto& rows = grade_.grid().rows;
   const int r = grade_.CurrentRow();
   if (r < 0 || r >= static_cast<int>(rows.size())) return;
@@ -248,88 +256,88 @@ void FrmLiLun::Open() {
       bank_ = db::Database::Open(
           session_.platform.NativePath(session_.context.GradingFolder + "\\pbase.mdb"), options);
     } catch (const Error& error) {
-      session_.log.LogError(error, results::kLiLunErrorPrefix);
+      session_.log.LogError(error, results::kConventionErrorPrefix);
     }
   }
   if (QScreen* screen = grade_.screen() ? grade_.screen() : QApplication::primaryScreen()) {
     setGeometry(screen->availableGeometry());
   }
-  pic_ping_->hide();
-  pic_ans_->show();
-  menu_c_->setText(QStringLiteral("查看评析"));
+  explanation_panel_->hide();
+  convention_panel_->show();
+  toggle_panels_action_->setText(QStringLiteral("查看评析"));
   LoadContent();
   show();
   raise();
   activateWindow();
-  timer1_.start();
+  media_button_timer_.start();
 }
 
-void FrmLiLun::LoadContent() {
-  CenterPicTotal();
+void ConventionWindow::LoadContent() {
+  CenterContent();
   media_name_.clear();
   const auto& rows = grade_.grid().rows;
   const int r = grade_.CurrentRow();
   if (r < 0 || r >= static_cast<int>(rows.size())) return;
   question_no_ = rows[r].question_no;
-  txt_recno_->setText(
-      Q(results::LiLunPosition(current_list_no_, static_cast<std::int32_t>(rows.size()))));
+  position_box_->setText(
+      Q(results::ConventionPosition(current_list_no_, static_cast<std::int32_t>(rows.size()))));
   // The answer and explanation belong to this question alone: never show (and
   // so never save) those of the previous one.
-  rtf_analysis_->clear();
+  convention_edit_->clear();
   shown_answer_.clear();
-  txt_ping_xi_->clear();
+  explanation_text_->clear();
 
-  const results::LiLunContent content =
-      results::LoadLiLunContent(session_.Grading(), bank_.get(), question_no_);
-  if (content.record_no) text1_->setText(Q(*content.record_no));
+  const results::ConventionContent content =
+      results::LoadConventionContent(session_.Grading(), bank_.get(), question_no_);
+  if (content.record_no) question_no_box_->setText(Q(*content.record_no));
   if (content.title) {
-    FillDocument(*rtf_face_->document(), *content.title,
+    FillDocument(*question_text_->document(), *content.title,
                  PaneTextOptions(session_.settings.Get(key::kAnsiCodePage)));
-    ReplaceFirstUserMarker(*rtf_face_->document(), session_.context.ExamineeFolder);
-    rtf_face_->moveCursor(QTextCursor::Start);
+    ReplaceFirstUserMarker(*question_text_->document(), session_.context.ExamineeFolder);
+    question_text_->moveCursor(QTextCursor::Start);
   }
   if (!content.paper_row) {
     ShowMediaButton();
     return;
   }
-  rtf_analysis_->setPlainText(Q(content.standard_answer));
-  shown_answer_ = rtf_analysis_->toPlainText();
+  convention_edit_->setPlainText(Q(content.standard_answer));
+  shown_answer_ = convention_edit_->toPlainText();
   CopyLowerPane();
-  txt_ping_xi_->setPlainText(Q(content.explanation));
+  explanation_text_->setPlainText(Q(content.explanation));
   media_name_ = content.media_name;
   ShowMediaButton();
 }
 
-void FrmLiLun::CopyLowerPane() {
+void ConventionWindow::CopyLowerPane() {
   // A copy of the results window's document; the clipboard is the user's.
-  QTextDocument* copy = grade_.LowerDocument().clone(rtf_error_);
-  rtf_error_->setDocument(copy);
+  QTextDocument* copy = grade_.LowerDocument().clone(lower_pane_);
+  lower_pane_->setDocument(copy);
   delete error_copy_;
   error_copy_ = copy;
-  rtf_error_->setReadOnly(true);
-  rtf_error_->moveCursor(QTextCursor::Start);
+  lower_pane_->setReadOnly(true);
+  lower_pane_->moveCursor(QTextCursor::Start);
   if (auto* caption = grade_.findChild<QLabel*>(QStringLiteral("LblChoiceTitle"))) {
-    laltitle_->setText(caption->text());
-    laltitle_->setAccessibleName(caption->text());
-    rtf_error_->setAccessibleName(caption->text());
+    lower_title_->setText(caption->text());
+    lower_title_->setAccessibleName(caption->text());
+    lower_pane_->setAccessibleName(caption->text());
   }
 }
 
-void FrmLiLun::Navigate(int button) {
+void ConventionWindow::Navigate(int button) {
   if (playing_) return;
   const auto& rows = grade_.grid().rows;
   const int count = static_cast<int>(rows.size());
   if (count == 0) return;
-  const int target = results::LiLunTargetRow(button, std::max(grade_.CurrentRow(), 0), count);
+  const int target = results::ConventionTargetRow(button, std::max(grade_.CurrentRow(), 0), count);
   grade_.GoToRow(target);
   current_list_no_ = RunningNumber(rows[target]);
   grade_.ShowCurrentQuestion(false);  // the lower pane follows the question
   LoadContent();
 }
 
-void FrmLiLun::SaveAnswer() {
+void ConventionWindow::SaveAnswer() {
   if (playing_) return;
-  const QString box = rtf_analysis_->toPlainText();
+  const QString box = convention_edit_->toPlainText();
   if (box == shown_answer_) return;  // unedited: nothing new to store
   // Every character of the box, NUL included (toStdString keeps the length).
   const results::SaveResult result =
@@ -337,23 +345,26 @@ void FrmLiLun::SaveAnswer() {
   if (result == results::SaveResult::kFailed) {
     services_.inform(QStringLiteral("评分"), QStringLiteral("评分约定未能保存，原因已记入日志。"));
   } else if (result == results::SaveResult::kSaved) {
-    rtf_analysis_->document()->setModified(false);
+    convention_edit_->document()->setModified(false);
     shown_answer_ = box;
   }
 }
 
-void FrmLiLun::TogglePanels() {
+void ConventionWindow::TogglePanels() {
   if (playing_) return;
-  const bool show_explanation = pic_ans_->isVisible();
-  pic_ans_->setVisible(!show_explanation);
-  pic_ping_->setVisible(show_explanation);
-  (show_explanation ? pic_ping_ : pic_ans_)->raise();
-  menu_c_->setText(show_explanation ? QStringLiteral("查看评分约定") : QStringLiteral("查看评析"));
+  const bool show_explanation = convention_panel_->isVisible();
+  convention_panel_->setVisible(!show_explanation);
+  explanation_panel_->setVisible(show_explanation);
+  (show_explanation ? explanation_panel_ : convention_panel_)->raise();
+  toggle_panels_action_->setText(show_explanation ? QStringLiteral("查看评分约定")
+                                                  : QStringLiteral("查看评析"));
 }
 
-void FrmLiLun::ShowMediaButton() { modif_->setVisible(!textnum::Trim(media_name_).empty()); }
+void ConventionWindow::ShowMediaButton() {
+  media_button_->setVisible(!textnum::Trim(media_name_).empty());
+}
 
-void FrmLiLun::PlayMedia() {
+void ConventionWindow::PlayMedia() {
   if (playing_) return;
   playing_ = true;
   setEnabled(false);
@@ -362,31 +373,31 @@ void FrmLiLun::PlayMedia() {
   playing_ = false;
 }
 
-void FrmLiLun::RunMedia(const std::string& media_name) {
+void ConventionWindow::RunMedia(const std::string& media_name) {
   WindowMediaSink sink(services_.inform);
   XdgScreenSaverState screen_saver(session_.platform, static_cast<unsigned long>(winId()));
   RunMediaExplanation(session_, sink, screen_saver, media_name);
 }
 
-void FrmLiLun::CenterPicTotal() {
+void ConventionWindow::CenterContent() {
   const QWidget* area = centralWidget();
-  pic_total_->move(std::max(0, (area->width() - pic_total_->width()) / 2),
-                   std::max(0, (area->height() - pic_total_->height()) / 2));
+  content_->move(std::max(0, (area->width() - content_->width()) / 2),
+                 std::max(0, (area->height() - content_->height()) / 2));
 }
 
-bool FrmLiLun::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == centralWidget() && event->type() == QEvent::Resize) CenterPicTotal();
+bool ConventionWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == centralWidget() && event->type() == QEvent::Resize) CenterContent();
   return QMainWindow::eventFilter(watched, event);
 }
 
-void FrmLiLun::closeEvent(QCloseEvent* event) {
+void ConventionWindow::closeEvent(QCloseEvent* event) {
   if (playing_) {  // the piece must end first
     event->ignore();
     return;
   }
-  timer1_.stop();
-  rtf_error_->clear();
-  rtf_face_->clear();
+  media_button_timer_.stop();
+  lower_pane_->clear();
+  question_text_->clear();
   if (bank_) {
     try {
       bank_->Close();

@@ -105,7 +105,7 @@ class ShotHooks : public resultswindow::WindowHooks {
 
   // The wait screen as the grading pass leaves it between two parts.
   void ShootWaitScreen(Session& session) {
-    WaitScreen screen(session.context.AdmissionNo, /*animate=*/false);
+    WaitScreen screen(session.context.admission_no, /*animate=*/false);
     screen.Show();
     screen.ShowProgress("正在处理选择题部分……");
     for (int i = 0; i < 4; ++i) screen.Tick();
@@ -123,7 +123,7 @@ class ShotHooks : public resultswindow::WindowHooks {
       return ProposeFolders(session.platform, base, number);
     };
     StartForm form(std::move(services));
-    form.ChooseAdmissionNo(QString::fromStdString(session.context.AdmissionNo));
+    form.ChooseAdmissionNo(QString::fromStdString(session.context.admission_no));
     form.show();
     ok_ &= Save(form, folder_, "06-start-form.png");
   }
@@ -131,9 +131,9 @@ class ShotHooks : public resultswindow::WindowHooks {
   // The upload's login form (nothing is sent: the form only loads).
   void ShootLoginForm(Session& session) {
     upload::UploadRun run;
-    run.examinee_folder = session.context.ExamineeFolder;
-    run.grading_folder = session.context.GradingFolder;
-    run.admission_no = session.context.AdmissionNo;
+    run.examinee_folder = session.context.examinee_folder;
+    run.grading_folder = session.context.grading_folder;
+    run.admission_no = session.context.admission_no;
     run.campaign_id = "shot";
     run.window_run = true;
     upload::UploadServices services{session.platform, session.settings, session.log,

@@ -15,7 +15,7 @@
 #include "engine/question_types.h"
 #include "textnum/textnum.h"
 #include "winops/date_text.h"
-#include "winops/win_cls.h"
+#include "winops/windows_operations.h"
 
 namespace pingfen {
 
@@ -68,7 +68,7 @@ class PackageCleanup {
 
 }  // namespace
 
-void GenerateWindowsOperations(const GradingContext& run, WinCls& windows) {
+void GenerateWindowsOperations(const GradingContext& run, WindowsOperations& windows) {
   RunLog& log = run.log;
   auto rows = OpenPaperRowsOfType(run, qtype::kWindowsOperation);
   log.WriteProgress("");
@@ -136,7 +136,7 @@ void GenerateBrowserAndTableItems(const GradingContext& run) {
   rows->Close();
 }
 
-void GenerateAnswers(const GradingContext& run, MessageSink& messages, WinCls& windows) {
+void GenerateAnswers(const GradingContext& run, MessageSink& messages, WindowsOperations& windows) {
   GenerateObjectiveAnswers(run);
   GenerateFillInAnswers(run);
   GenerateClientAnswers(run);

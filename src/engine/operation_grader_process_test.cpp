@@ -48,8 +48,8 @@ class OperationGraderProcessTest : public testing::Test {
         session_(platform_, settings_),
         examinee_(folder_.Sub("exam")) {
     fs::create_directories(examinee_);
-    session_.context.ExamineeFolder = examinee_.string() + "/";
-    session_.GradingDb = engine_testing::MakeOperationGradingDatabase(folder_.Sub("analysis.mdb"));
+    session_.context.examinee_folder = examinee_.string() + "/";
+    session_.grading_db = engine_testing::MakeOperationGradingDatabase(folder_.Sub("analysis.mdb"));
     settings_.Set(key::kGraderTimeoutSeconds, "30");
   }
 
@@ -63,12 +63,12 @@ class OperationGraderProcessTest : public testing::Test {
 
   void AddQuestion(int number, std::int16_t type, const char* full_score,
                    const std::string& convention) {
-    engine_testing::AddOperationQuestion(*session_.GradingDb, number, type, full_score, convention,
+    engine_testing::AddOperationQuestion(*session_.grading_db, number, type, full_score, convention,
                                          2000 + number);
   }
 
   std::string Field(int number, const char* field) {
-    return engine_testing::PaperField(*session_.GradingDb, number, field);
+    return engine_testing::PaperField(*session_.grading_db, number, field);
   }
 
   void Touch(const std::string& name) { std::ofstream(examinee_ / name) << "x"; }
@@ -127,7 +127,7 @@ TEST_F(OperationGraderProcessTest, WindowsOperationGraderGetsTheDates) {
 }
 
 TEST_F(OperationGraderProcessTest, MultiPartQuestionRunsOneGraderPerPart) {
-  session_.GraderTable = {{"doc", "checkfile-grader"}, {"xls", "errlines-grader"}};
+  session_.grader_table = {{"doc", "checkfile-grader"}, {"xls", "errlines-grader"}};
   Touch("report.txt");
   AddQuestion(1, kWordType, "10", "[*doc$2*] report.txt[*xls$3*] budget.xls");
   grader_.GradeOperationType(session_.Grading(), kWordType, "", "Word操作题");

@@ -79,7 +79,7 @@ TEST_F(StatisticsTest, ScoreSheetCopyCopiesScoresAsStoredAndStampsTheAdmissionNu
 }
 
 TEST_F(StatisticsTest, ScoreSheetCopyWithoutAdmissionNumberLeavesTheStudentIdAlone) {
-  session_.context.AdmissionNo.clear();
+  session_.context.admission_no.clear();
   Exec("insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_GetScore) values (1, 1, '3')");
   AddAccountRow(1, 1, 1, db::Value());
   AddAccountRow(2, 1, 1, db::Value());
@@ -159,7 +159,7 @@ TEST_F(StatisticsTest, LevelTotalIsZeroWithoutTheTypeTableAndSaysWhy) {
 }
 
 TEST_F(StatisticsTest, AddBaseScoreAddsToTheFirstRowOnly) {
-  session_.context.BaseScore = 5.0f;
+  session_.context.base_score = 5.0f;
   AddAccountRow(1, 1, 1, db::Value("2.5"));
   AddAccountRow(2, 1, 1, db::Value("3"));
 
@@ -170,7 +170,7 @@ TEST_F(StatisticsTest, AddBaseScoreAddsToTheFirstRowOnly) {
 
 TEST_F(StatisticsTest, AddBaseScoreKeepsTheScoreEncipheredAndCountsNullAsZero) {
   EncipherScores();
-  session_.context.BaseScore = 2.5f;
+  session_.context.base_score = 2.5f;
   AddAccountRow(1, 1, 1, db::Value());
 
   AddBaseScore(session_.Grading(), "tbl_Account");

@@ -159,7 +159,7 @@ class GradeTypingTypeTest : public testing::Test {
         {question, type, full_score, convention});
   }
   void WriteResult(const std::string& name, const std::string& text) {
-    ASSERT_TRUE(paper_.platform().WriteFile(session_.context.ExamineeFolder + name, text));
+    ASSERT_TRUE(paper_.platform().WriteFile(session_.context.examinee_folder + name, text));
   }
   std::string Score(int question) { return paper_.StoredScore(question).value_or("<Null>"); }
   std::string Log() const { return paper_.Log(); }
@@ -237,7 +237,7 @@ TEST_F(GradeTypingTypeTest, UnreadableInputIsLoggedAndWritesNoScore) {
       {"180", "10", "100,200,x,1", err::kTypeMismatch},
   };
   for (const Case& c : cases) {
-    paper_.platform().RemoveFile(session_.context.ExamineeFolder + "KRScore.log");
+    paper_.platform().RemoveFile(session_.context.examinee_folder + "KRScore.log");
     paper_.grading_db().Execute("delete from tbl_AnalysisPaper");
     AddQuestion(1, 2, c.full_score ? db::Value(c.full_score) : db::Value(), c.convention);
     WriteResult("engl000.log", c.result_file);

@@ -17,7 +17,7 @@ using testing::MakeDatabase;
 class FieldGroupCipherModeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    context_.ExamineeFolder = platform_.Root() + "/";
+    context_.examinee_folder = platform_.Root() + "/";
     db_ = MakeDatabase(folder_.Sub("analysis.mdb"),
                        {"create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)",
                         "insert into tbl_encrypt values ('s_score', 0)",

@@ -87,7 +87,7 @@ void Demonstrations::PlayQuestionDemo(int question_no) {
     case Outcome::kMissingNetwork:
       return;
     case Outcome::kNotFound:
-      if (session_.context.SubjectNo == 9) {
+      if (session_.context.subject_no == 9) {
         sink_.ShowMessage(MessageIcon::kInformation, demo_text::kTitleExam,
                           demo_text::kWatchFirstBasic);
       } else {
@@ -106,7 +106,7 @@ Demonstrations::Resolution Demonstrations::Resolve(int question_no) {
   const RunContext& context = session_.context;
   Resolution result;
 
-  const std::string level = DemoLevelFolder(source_.GradeDesc, context.DemoVariant);
+  const std::string level = DemoLevelFolder(source_.grade_desc, context.demo_variant);
   log.WriteScoreLog(demo_text::kLogCode,
                     std::string(demo_text::kLogPlay) + demo_text::kLogLevel + level + "]");
   if (level.empty()) {
@@ -115,8 +115,8 @@ Demonstrations::Resolution Demonstrations::Resolve(int question_no) {
   }
 
   std::string rec_no, type_name;
-  GetRecNoAndSubjectName(platform, log, context.GradingFolder, question_no, rec_no, type_name);
-  const std::string type = DemoTypeFolder(type_name, context.SubjectNo);
+  GetRecNoAndSubjectName(platform, log, context.grading_folder, question_no, rec_no, type_name);
+  const std::string type = DemoTypeFolder(type_name, context.subject_no);
   const std::vector<std::string> folders = {kMediaFolder, level, type};
   const std::vector<std::string> file_names =
       IsPlainName(rec_no) ? DemoFileNames(rec_no) : std::vector<std::string>{};
@@ -129,7 +129,7 @@ Demonstrations::Resolution Demonstrations::Resolve(int question_no) {
   }
 
   const std::string local_root = DemoLocalRoot(platform.NativePath(platform.ProgramFolder()));
-  if (source_.IsNet && !context.LocalDemoOnly && !Fetch(folders, file_names, result.message)) {
+  if (source_.is_net && !context.local_demo_only && !Fetch(folders, file_names, result.message)) {
     result.outcome = Outcome::kFetchFailed;
     return result;
   }
@@ -138,7 +138,7 @@ Demonstrations::Resolution Demonstrations::Resolve(int question_no) {
                                              rec_no + ".Swf");
 
   result.file = FindBelow(local_root, folders, file_names);
-  if (result.file.empty() && source_.IsNet) {
+  if (result.file.empty() && source_.is_net) {
     result.outcome = Outcome::kMissingNetwork;
     return result;
   }
@@ -192,7 +192,7 @@ bool Demonstrations::Fetch(const std::vector<std::string>& folders,
   // "not on the share" ends the search with its own message.
   for (const std::string& name : file_names) {
     message.clear();
-    if (CopyDemoFile(platform, session_.log, places, source_.SvrName, name, relative, message))
+    if (CopyDemoFile(platform, session_.log, places, source_.server_name, name, relative, message))
       return true;
     if (message != demo_text::kNoDemo) return false;
   }
@@ -216,10 +216,10 @@ void Demonstrations::Play(int question_no, const std::string& file) {
   request.max_bytes = limit;
   request.player_program = system_.player_program;
   request.movie = file;
-  request.title_rtf = GetQuestionTitle(session_.platform, session_.context.GradingFolder,
+  request.title_rtf = GetQuestionTitle(session_.platform, session_.context.grading_folder,
                                        session_.settings.Get(key::kQuestionBankPassword),
                                        std::to_string(question_no));
-  request.examinee_folder = session_.context.ExamineeFolder;
+  request.examinee_folder = session_.context.examinee_folder;
   request.code_page = session_.settings.Get(key::kAnsiCodePage);
   const long limit_minutes = session_.settings.GetInt(key::kMediaTimeoutMinutes);
   if (limit_minutes > 0) request.limit = std::chrono::minutes(limit_minutes);

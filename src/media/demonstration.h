@@ -28,11 +28,11 @@ namespace pingfen {
 
 struct Session;
 
-// The parameter file's demonstration settings (ClsXParas).
+// The parameter file's demonstration settings (ExamParameters).
 struct DemoSource {
-  std::string GradeDesc;
-  bool IsNet = false;
-  std::string SvrName;
+  std::string grade_desc;
+  bool is_net = false;
+  std::string server_name;
 };
 
 // The machine around the module: replaceable in tests.

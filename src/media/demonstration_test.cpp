@@ -15,7 +15,7 @@ constexpr int kQuestion = 3;
 
 DemoSource LocalSource(const std::string& grade_desc) {
   DemoSource source;
-  source.GradeDesc = grade_desc;
+  source.grade_desc = grade_desc;
   return source;
 }
 
@@ -39,7 +39,7 @@ TEST_F(DemonstrationTest, LevelFolderFollowsGradeDescAndVariant) {
     fixture.AddOperationQuestion(kQuestion, 2, "Word操作", 17);
     const std::string movie =
         fixture.AddFile("MediaFile/" + std::string(c.folder) + "/Word操作/17.Swf");
-    fixture.context().DemoVariant = c.variant;
+    fixture.context().demo_variant = c.variant;
     Demonstrations demos = fixture.Make(LocalSource(c.grade_desc));
     EXPECT_TRUE(demos.DemoAvailable(kQuestion)) << c.grade_desc;
     demos.PlayQuestionDemo(kQuestion);
@@ -72,7 +72,7 @@ TEST_F(DemonstrationTest, AVideoRecordingIsTakenAfterTheFlashMovie) {
 }
 
 TEST_F(DemonstrationTest, SubjectFiveLooksInPcTechnology) {
-  demo.context().SubjectNo = 5;
+  demo.context().subject_no = 5;
   const std::string movie = demo.AddFile("MediaFile/1A/PC技术/17.Swf");
   demo.Make(LocalSource("1A")).PlayQuestionDemo(kQuestion);
   ASSERT_EQ(demo.played.size(), 1u);
@@ -86,7 +86,7 @@ TEST_F(DemonstrationTest, ThePlayerGetsTheQuestionTextAndTheExamineeFolder) {
   demo.Make(LocalSource("1A")).PlayQuestionDemo(kQuestion);
   ASSERT_EQ(demo.played.size(), 1u);
   EXPECT_EQ(demo.played[0].title_rtf, "{\\rtf1 打开%user%文件夹}");
-  EXPECT_EQ(demo.played[0].examinee_folder, demo.context().ExamineeFolder);
+  EXPECT_EQ(demo.played[0].examinee_folder, demo.context().examinee_folder);
   EXPECT_EQ(demo.played[0].code_page, "BIG5");  // the text's code page is the setting
   EXPECT_EQ(demo.played[0].player_program, demo.Root() + "/Program/pingfen-demo-player");
   EXPECT_EQ(demo.played[0].limit, std::chrono::minutes(100));
@@ -153,7 +153,7 @@ TEST_F(DemonstrationTest, MissingEverywhereTellsWhichDemonstrationToWatch) {
   };
   for (const Case& c : cases) {
     demo.sink.shown.clear();
-    demo.context().SubjectNo = c.subject;
+    demo.context().subject_no = c.subject;
     Demonstrations demos = demo.Make(LocalSource("1A"));
     EXPECT_FALSE(demos.DemoAvailable(kQuestion));
     EXPECT_TRUE(demo.sink.shown.empty());
@@ -183,7 +183,8 @@ TEST_F(DemonstrationTest, NamesFromThePaperCannotLeaveTheTree) {
   demo.AddFile("net/server/等级考试/secret.Swf");
 
   for (bool network : {false, true}) {
-    Demonstrations demos = demo.Make({.GradeDesc = "1A", .IsNet = network, .SvrName = "server"});
+    Demonstrations demos =
+        demo.Make({.grade_desc = "1A", .is_net = network, .server_name = "server"});
     for (int question : {8, 10}) {
       demos.PlayQuestionDemo(question);
       EXPECT_FALSE(demos.DemoAvailable(question)) << question << " network " << network;
@@ -227,7 +228,9 @@ TEST_F(DemonstrationTest, UdfDiscsCountAndOtherFileSystemsDoNot) {
 
 class NetworkDemonstrationTest : public DemonstrationTest {
  protected:
-  Demonstrations Net() { return demo.Make({.GradeDesc = "1A", .IsNet = true, .SvrName = "svr"}); }
+  Demonstrations Net() {
+    return demo.Make({.grade_desc = "1A", .is_net = true, .server_name = "svr"});
+  }
   std::string ShareFile(const std::string& name, const std::string& bytes = "FWS share") {
     return demo.AddFile("net/svr/等级考试/MediaFile/1A/Word操作/" + name, bytes);
   }
@@ -303,7 +306,7 @@ TEST_F(NetworkDemonstrationTest, OneKilobyteMoreThanTheLimitIsEnough) {
 
 TEST_F(NetworkDemonstrationTest, LocalOnlyNeitherFetchesNorPlaysAMissingFile) {
   ShareFile("17.Swf");
-  demo.context().LocalDemoOnly = true;
+  demo.context().local_demo_only = true;
   EXPECT_TRUE(Net().DemoAvailable(kQuestion));
   Net().PlayQuestionDemo(kQuestion);
   EXPECT_TRUE(demo.played.empty());

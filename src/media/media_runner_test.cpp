@@ -28,8 +28,8 @@ using ::testing::ElementsAre;
 class MediaRunnerTest : public ::testing::Test {
  protected:
   MediaRunnerTest() : session_(platform_, settings_) {
-    session_.context.ExamineeFolder = platform_.Root() + "/exam/";
-    platform_.CreateFolders(session_.context.ExamineeFolder);
+    session_.context.examinee_folder = platform_.Root() + "/exam/";
+    platform_.CreateFolders(session_.context.examinee_folder);
     platform_.CreateFolders(Program() + "/xtras");
     platform_.WriteFile(Program() + "/runa5w32.exe", "MZ");
   }
@@ -44,7 +44,7 @@ class MediaRunnerTest : public ::testing::Test {
     return RunMediaExplanation(session_, sink_, saver_, name);
   }
   std::string GradingLog() const {
-    auto bytes = platform_.ReadFile(session_.context.ExamineeFolder + "pinglog.log");
+    auto bytes = platform_.ReadFile(session_.context.examinee_folder + "pinglog.log");
     return bytes ? textnum::AnsiToUtf8(*bytes, "GB18030").value_or(*bytes) : "";
   }
 
@@ -231,8 +231,8 @@ class MediaRunnerProcessTest : public ::testing::Test {
     options.program_path = root_ + "/Program/pingfen";
     platform_ = std::make_unique<LinuxPlatform>(options);
     session_ = std::make_unique<Session>(*platform_, settings_);
-    session_->context.ExamineeFolder = root_ + "/exam/";
-    platform_->CreateFolders(session_->context.ExamineeFolder);
+    session_->context.examinee_folder = root_ + "/exam/";
+    platform_->CreateFolders(session_->context.examinee_folder);
     platform_->CreateFolders(root_ + "/Program/xtras");
     platform_->WriteFile(root_ + "/Program/xtras/intro.a5r", "APPL");
   }

@@ -37,7 +37,7 @@ class ConventionContentTest : public ::testing::Test {
         "select M_TopicAns from tbl_AnalysisPaper where I_QuestionNo = 7", {});
     return row->Get("M_TopicAns").ToText();
   }
-  std::string Examinee(const char* name) { return paper_.session().context.ExamineeFolder + name; }
+  std::string Examinee(const char* name) { return paper_.session().context.examinee_folder + name; }
   ConventionContent Load(std::int32_t n = 7) {
     return LoadConventionContent(paper_.session().Grading(), &paper_.bank(), n);
   }
@@ -133,7 +133,7 @@ TEST_F(ConventionContentTest, ErrorEndsTheLoadingWithWhatWasLoaded) {
 }
 
 TEST_F(ConventionContentTest, ClosedGradingDatabaseIsLoggedNotFollowed) {
-  paper_.session().GradingDb.reset();  // after a hand-in
+  paper_.session().grading_db.reset();  // after a hand-in
   EXPECT_FALSE(Load().complete);
   EXPECT_EQ(SaveStandardAnswer(paper_.session().Grading(), 7, "x"), SaveResult::kFailed);
   EXPECT_NE(paper_.Log().find("424,\"错误来自frmlilun"), std::string::npos);

@@ -102,11 +102,11 @@ std::int32_t RunningNumber(const results::GridRow& row) {
 
 }  // namespace
 
-ConventionWindow::ConventionWindow(Session& session, ResultsWindow& grade,
+ConventionWindow::ConventionWindow(Session& session, ResultsWindow& results_window,
                                    ConventionWindowServices services)
-    : QMainWindow(&grade, Qt::Window),
+    : QMainWindow(&results_window, Qt::Window),
       session_(session),
-      grade_(grade),
+      results_window_(results_window),
       services_(std::move(services)) {
   if (!services_.inform) {
     services_.inform = [this](const QString& title, const QString& text) {
@@ -234,32 +234,34 @@ void ConventionWindow::Build() {
   convention_panel_->raise();
 }
 
-ConventionWindow& OpenConventionWindow(Session& session, ResultsWindow& grade,
+ConventionWindow& OpenConventionWindow(Session& session, ResultsWindow& results_window,
                                        ConventionWindowServices services) {
   ConventionWindow* window =
-      grade.findChild<ConventionWindow*>(QString(), Qt::FindDirectChildrenOnly);
-  if (window == nullptr) window = new ConventionWindow(session, grade, std::move(services));
+      results_window.findChild<ConventionWindow*>(QString(), Qt::FindDirectChildrenOnly);
+  if (window == nullptr)
+    window = new ConventionWindow(session, results_window, std::move(services));
   window->Open();
   return *window;
 }
 
 void ConventionWindow::Open() {
-  const auto& rows = grade_.grid().rows;
-  const int r = grade_.CurrentRow();
+  const auto& rows = results_window_.grid().rows;
+  const int r = results_window_.CurrentRow();
   if (r < 0 || r >= static_cast<int>(rows.size())) return;
   current_list_no_ = RunningNumber(rows[r]);
-  grade_.hide();
+  results_window_.hide();
   if (!bank_) {
     try {
       db::OpenOptions options;
       options.connect = ";pwd=" + session_.settings.Get(key::kQuestionBankPassword);
       bank_ = db::Database::Open(
-          session_.platform.NativePath(session_.context.GradingFolder + "\\pbase.mdb"), options);
+          session_.platform.NativePath(session_.context.grading_folder + "\\pbase.mdb"), options);
     } catch (const Error& error) {
       session_.log.LogError(error, results::kConventionErrorPrefix);
     }
   }
-  if (QScreen* screen = grade_.screen() ? grade_.screen() : QApplication::primaryScreen()) {
+  if (QScreen* screen =
+          results_window_.screen() ? results_window_.screen() : QApplication::primaryScreen()) {
     setGeometry(screen->availableGeometry());
   }
   explanation_panel_->hide();
@@ -275,8 +277,8 @@ void ConventionWindow::Open() {
 void ConventionWindow::LoadContent() {
   CenterContent();
   media_name_.clear();
-  const auto& rows = grade_.grid().rows;
-  const int r = grade_.CurrentRow();
+  const auto& rows = results_window_.grid().rows;
+  const int r = results_window_.CurrentRow();
   if (r < 0 || r >= static_cast<int>(rows.size())) return;
   question_no_ = rows[r].question_no;
   position_box_->setText(
@@ -293,7 +295,7 @@ void ConventionWindow::LoadContent() {
   if (content.title) {
     FillDocument(*question_text_->document(), *content.title,
                  PaneTextOptions(session_.settings.Get(key::kAnsiCodePage)));
-    ReplaceFirstUserMarker(*question_text_->document(), session_.context.ExamineeFolder);
+    ReplaceFirstUserMarker(*question_text_->document(), session_.context.examinee_folder);
     question_text_->moveCursor(QTextCursor::Start);
   }
   if (!content.paper_row) {
@@ -310,13 +312,13 @@ void ConventionWindow::LoadContent() {
 
 void ConventionWindow::CopyLowerPane() {
   // A copy of the results window's document; the clipboard is the user's.
-  QTextDocument* copy = grade_.LowerDocument().clone(lower_pane_);
+  QTextDocument* copy = results_window_.LowerDocument().clone(lower_pane_);
   lower_pane_->setDocument(copy);
   delete error_copy_;
   error_copy_ = copy;
   lower_pane_->setReadOnly(true);
   lower_pane_->moveCursor(QTextCursor::Start);
-  if (auto* caption = grade_.findChild<QLabel*>(QStringLiteral("LblChoiceTitle"))) {
+  if (auto* caption = results_window_.findChild<QLabel*>(QStringLiteral("LblChoiceTitle"))) {
     lower_title_->setText(caption->text());
     lower_title_->setAccessibleName(caption->text());
     lower_pane_->setAccessibleName(caption->text());
@@ -325,13 +327,14 @@ void ConventionWindow::CopyLowerPane() {
 
 void ConventionWindow::Navigate(int button) {
   if (playing_) return;
-  const auto& rows = grade_.grid().rows;
+  const auto& rows = results_window_.grid().rows;
   const int count = static_cast<int>(rows.size());
   if (count == 0) return;
-  const int target = results::ConventionTargetRow(button, std::max(grade_.CurrentRow(), 0), count);
-  grade_.GoToRow(target);
+  const int target =
+      results::ConventionTargetRow(button, std::max(results_window_.CurrentRow(), 0), count);
+  results_window_.GoToRow(target);
   current_list_no_ = RunningNumber(rows[target]);
-  grade_.ShowCurrentQuestion(false);  // the lower pane follows the question
+  results_window_.ShowCurrentQuestion(false);  // the lower pane follows the question
   LoadContent();
 }
 
@@ -405,7 +408,7 @@ void ConventionWindow::closeEvent(QCloseEvent* event) {
     }
     bank_.reset();
   }
-  grade_.show();
+  results_window_.show();
   event->accept();
 }
 

@@ -47,8 +47,9 @@ class ConventionWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  // A window of its own, owned by `grade` (destroyed with it).
-  ConventionWindow(Session& session, ResultsWindow& grade, ConventionWindowServices services = {});
+  // A window of its own, owned by `results_window` (destroyed with it).
+  ConventionWindow(Session& session, ResultsWindow& results_window,
+                   ConventionWindowServices services = {});
   ~ConventionWindow() override;
 
   // Opens on the question of the results window's current row: hides the
@@ -81,7 +82,7 @@ class ConventionWindow : public QMainWindow {
   QRect PxRect(int left, int top, int width, int height) const;
 
   Session& session_;
-  ResultsWindow& grade_;
+  ResultsWindow& results_window_;
   ConventionWindowServices services_;
   std::unique_ptr<db::Database> bank_;  // the window's own question-bank handle
   std::int32_t current_list_no_ = 0;    // running number (grid column 1) shown
@@ -117,7 +118,7 @@ class ConventionWindow : public QMainWindow {
 // The window's entry from the results window (评析, 显示题面和评析字段):
 // opens the question-and-convention window on the current question, making
 // it the first time.
-ConventionWindow& OpenConventionWindow(Session& session, ResultsWindow& grade,
+ConventionWindow& OpenConventionWindow(Session& session, ResultsWindow& results_window,
                                        ConventionWindowServices services = {});
 
 }  // namespace pingfen::resultswindow

@@ -40,7 +40,7 @@ class ConventionWindowTest : public ::testing::Test {
       paper.AddTitle(100 + i, 26, "第" + std::to_string(i) + "题 在%user%中");
     }
     paper.platform().AddWindow("KRScore", 4242);
-    paper.session().context.ShowResults = true;
+    paper.session().context.show_results = true;
     WindowRunServices services;
     services.run_grading = [](Session&) { return GradingRunResult{}; };
     services.inform = [](const QString&, const QString&) {};
@@ -50,14 +50,14 @@ class ConventionWindowTest : public ::testing::Test {
   }
   ~ConventionWindowTest() override { run->window().SetHandedIn(); }
 
-  ResultsWindow& grade() { return run->window(); }
+  ResultsWindow& results_window() { return run->window(); }
   ConventionWindow& Open() {
     ConventionWindowServices services;
     services.inform = [this](const QString&, const QString& text) { informed.push_back(text); };
     if (run_media) services.run_media = run_media;
-    return OpenConventionWindow(paper.session(), grade(), std::move(services));
+    return OpenConventionWindow(paper.session(), results_window(), std::move(services));
   }
-  ConventionWindow* Window() { return grade().findChild<ConventionWindow*>(); }
+  ConventionWindow* Window() { return results_window().findChild<ConventionWindow*>(); }
   template <typename T>
   T* Find(const char* name) {
     return Window()->findChild<T*>(QString::fromUtf8(name));
@@ -76,7 +76,7 @@ class ConventionWindowTest : public ::testing::Test {
         "select M_TopicAns from tbl_AnalysisPaper where I_QuestionNo = ?", {number});
     return row->Get("M_TopicAns").ToText();
   }
-  std::string Examinee(const char* name) { return paper.session().context.ExamineeFolder + name; }
+  std::string Examinee(const char* name) { return paper.session().context.examinee_folder + name; }
 
   results_testing::ResultsFixture paper;
   std::unique_ptr<WindowRun> run;
@@ -85,33 +85,33 @@ class ConventionWindowTest : public ::testing::Test {
 };
 
 TEST_F(ConventionWindowTest, EvaluationButtonOpensTheWindowOnTheCurrentQuestion) {
-  grade().findChild<QPushButton*>("SSCommand1")->click();
+  results_window().findChild<QPushButton*>("SSCommand1")->click();
   ASSERT_NE(Window(), nullptr);
   EXPECT_TRUE(Window()->isVisible());
-  EXPECT_FALSE(grade().isVisible());
+  EXPECT_FALSE(results_window().isVisible());
   EXPECT_EQ(Window()->question_no(), 101);
   EXPECT_EQ(Position(), "1/12");
   EXPECT_EQ(Find<QLineEdit>("Text1")->text(), "1001");
   EXPECT_EQ(Find<QTextEdit>("rtfFace")->toPlainText(),
-            QString::fromStdString("第1题 在" + paper.session().context.ExamineeFolder + "中"));
+            QString::fromStdString("第1题 在" + paper.session().context.examinee_folder + "中"));
   EXPECT_EQ(Answer(), "答案1\n第二行");
   EXPECT_TRUE(Find<QWidget>("picAns")->isVisible());
   EXPECT_FALSE(Find<QWidget>("picPing")->isVisible());
 
   Click("exit");
   EXPECT_FALSE(Window()->isVisible());
-  EXPECT_TRUE(grade().isVisible());
+  EXPECT_TRUE(results_window().isVisible());
   EXPECT_EQ(Find<QTextEdit>("rtfFace")->toPlainText(), "");
   EXPECT_EQ(Find<QTextEdit>("rtfError")->toPlainText(), "");
 
   // The popup item of the list opens it as well, on the row now current.
-  grade().findChild<QTableView*>("FlexGridQuestions")->selectRow(3);
-  grade().findChild<QAction*>("mnufileshow")->trigger();
+  results_window().findChild<QTableView*>("FlexGridQuestions")->selectRow(3);
+  results_window().findChild<QAction*>("mnufileshow")->trigger();
   EXPECT_TRUE(Window()->isVisible());
   EXPECT_EQ(Position(), "4/12");
   EXPECT_EQ(Window()->question_no(), 104);
   Click("cmdExit");
-  EXPECT_TRUE(grade().isVisible());
+  EXPECT_TRUE(results_window().isVisible());
 }
 
 TEST_F(ConventionWindowTest, QuestionTextReadsItsBytesInTheSettingsCodePage) {
@@ -120,7 +120,7 @@ TEST_F(ConventionWindowTest, QuestionTextReadsItsBytesInTheSettingsCodePage) {
   paper.settings().Set(key::kAnsiCodePage, "CP1252");
   Open();
   EXPECT_EQ(Find<QTextEdit>("rtfFace")->toPlainText(),
-            QString::fromStdString("café " + paper.session().context.ExamineeFolder));
+            QString::fromStdString("café " + paper.session().context.examinee_folder));
 }
 
 TEST_F(ConventionWindowTest, BothButtonSetsNavigateAndTheEndsStayPut) {
@@ -140,7 +140,7 @@ TEST_F(ConventionWindowTest, BothButtonSetsNavigateAndTheEndsStayPut) {
     EXPECT_EQ(Position(), step.position) << step.button;
     EXPECT_EQ(Window()->question_no(), step.question) << step.button;
     // The results window follows, so that the lower-pane copy is current.
-    EXPECT_EQ(grade().CurrentQuestionNo(), step.question) << step.button;
+    EXPECT_EQ(results_window().CurrentQuestionNo(), step.question) << step.button;
     EXPECT_EQ(Find<QLineEdit>("Text1")->text().toInt(), step.question + 900) << step.button;
   }
 }
@@ -203,13 +203,14 @@ TEST_F(ConventionWindowTest, LowerPaneIsACopyOfTheResultsWindowsAndLeavesTheClip
   Click("cmdP(1)");
   const QString copied = Find<QTextEdit>("rtfError")->toPlainText();
   EXPECT_FALSE(copied.isEmpty());
-  EXPECT_EQ(copied, grade().findChild<QTextEdit*>("RtfChoice")->toPlainText());
+  EXPECT_EQ(copied, results_window().findChild<QTextEdit*>("RtfChoice")->toPlainText());
   EXPECT_TRUE(copied.contains("答案2"));
-  EXPECT_EQ(Find<QLabel>("Laltitle")->text(), grade().findChild<QLabel*>("LblChoiceTitle")->text());
+  EXPECT_EQ(Find<QLabel>("Laltitle")->text(),
+            results_window().findChild<QLabel*>("LblChoiceTitle")->text());
   EXPECT_TRUE(Find<QTextEdit>("rtfError")->isReadOnly());
   // A copy: changing it leaves the results window's pane as it was.
   Find<QTextEdit>("rtfError")->document()->setPlainText("x");
-  EXPECT_EQ(grade().findChild<QTextEdit*>("RtfChoice")->toPlainText(), copied);
+  EXPECT_EQ(results_window().findChild<QTextEdit*>("RtfChoice")->toPlainText(), copied);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "the user's own text");
   EXPECT_EQ(paper.platform().GetClipboardText(), "the user's own text");
 }
@@ -287,7 +288,7 @@ TEST_F(ConventionWindowTest, WindowCannotCloseWhileThePiecePlays) {
   Click("modif");
   EXPECT_FALSE(closed_during);
   EXPECT_TRUE(Window()->isVisible());
-  EXPECT_FALSE(grade().isVisible());
+  EXPECT_FALSE(results_window().isVisible());
 }
 
 TEST_F(ConventionWindowTest, DocumentPackageIsWrittenWithExactlyTheStoredBytes) {

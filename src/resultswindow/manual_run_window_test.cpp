@@ -53,10 +53,10 @@ class ManualRunWindowTest : public ::testing::Test {
                                {db::Value::Blob{'P', 'K', 3, 4}});
     paper.platform().AddWindow("KRScore", 4242);
     Session& session = paper.session();
-    session.context.ManualMode = true;
+    session.context.manual_mode = true;
     // As the start form leaves the folders: no trailing separators.
     examinee_ = paper.platform().Root() + "/exam";
-    grading_ = session.context.GradingFolder;
+    grading_ = session.context.grading_folder;
   }
 
   // Runs one examinee from the start form to the hand-in; `inspect` sees
@@ -66,7 +66,7 @@ class ManualRunWindowTest : public ::testing::Test {
     const int status = RunManualStart(paper.session(), view, [&](Session& session) {
       WindowRunServices services;
       services.run_grading = [](Session& s) {
-        s.context.ScoreLine = "2.|0.|2.";
+        s.context.score_line = "2.|0.|2.";
         GradingRunResult result;
         result.level1 = 2.0f;
         result.total = 2.0f;

@@ -34,7 +34,7 @@ std::string RunLog::ProgramFile(const char* name) const {
 }
 
 std::string RunLog::ExamineeFolder() const {
-  const std::string& folder = context_.ExamineeFolder;
+  const std::string& folder = context_.examinee_folder;
   if (folder.empty() || EndsWithSeparator(folder)) return folder;
   return folder + '/';
 }

@@ -38,10 +38,10 @@ class RunLogTest : public ::testing::Test {
 };
 
 TEST_F(RunLogTest, CreatelogWritesInsideTheFolderAndQuotesWithoutEscaping) {
-  context_.ExamineeFolder = examinee_;  // no trailing separator
+  context_.examinee_folder = examinee_;  // no trailing separator
   log_.WriteScoreLog(9007, "没有用于评分的数据库");
   log_.WriteScoreLog(4, "say \"hi\"");
-  EXPECT_EQ(context_.ExamineeFolder, examinee_);  // the log leaves the context alone
+  EXPECT_EQ(context_.examinee_folder, examinee_);  // the log leaves the context alone
   EXPECT_EQ(Read(examinee_ + "/KRScore.log"),
             "9007,\"没有用于评分的数据库\"\r\n4,\"say \"hi\"\"\r\n");
   EXPECT_FALSE(platform_.FileExists(platform_.Root() + "/ksKRScore.log"));
@@ -52,14 +52,14 @@ TEST_F(RunLogTest, CreatelogWritesInsideTheFolderAndQuotesWithoutEscaping) {
 }
 
 TEST_F(RunLogTest, BackslashEndedFolderIsKept) {
-  context_.ExamineeFolder = examinee_ + "\\";
+  context_.examinee_folder = examinee_ + "\\";
   log_.WriteGradingLog("考生路径:x");
-  EXPECT_EQ(context_.ExamineeFolder, examinee_ + "\\");
+  EXPECT_EQ(context_.examinee_folder, examinee_ + "\\");
   EXPECT_EQ(Read(examinee_ + "/pinglog.log"), "考生路径:x\r\n");
 }
 
 TEST_F(RunLogTest, LargeAndNegativeNumbersInFullDecimal) {
-  context_.ExamineeFolder = examinee_ + "/";
+  context_.examinee_folder = examinee_ + "/";
   log_.WriteScoreLog(-2147217900, "a");
   log_.WriteScoreLog(0, "b");
   log_.LogError(Error(13), "错误来自评分程序main()中");
@@ -68,7 +68,7 @@ TEST_F(RunLogTest, LargeAndNegativeNumbersInFullDecimal) {
 }
 
 TEST_F(RunLogTest, MissingExamineeFolderIsReportedToTheCaller) {
-  context_.ExamineeFolder = platform_.Root() + "/absent";
+  context_.examinee_folder = platform_.Root() + "/absent";
   try {
     log_.WriteScoreLog(1, "x");
     FAIL() << "createlog returned";
@@ -90,7 +90,7 @@ TEST_F(RunLogTest, PlantedLinksAndPipesInTheExamineeFolderAreReplaced) {
   ASSERT_TRUE(platform_.WriteFile(victim, "precious"));
   ASSERT_EQ(::symlink(victim.c_str(), (examinee_ + "/KRScore.log").c_str()), 0);
   ASSERT_EQ(::mkfifo((examinee_ + "/pinglog.log").c_str(), 0600), 0);
-  context_.ExamineeFolder = examinee_;
+  context_.examinee_folder = examinee_;
 
   log_.WriteGradingLog("考生路径:ks");
   log_.WriteScoreLog(9007, "没有用于评分的数据库");
@@ -112,13 +112,13 @@ TEST_F(RunLogTest, PlantedLinksAndPipesInTheExamineeFolderAreReplaced) {
 // written, and the folder is left alone.
 TEST_F(RunLogTest, AFolderInPlaceOfTheRunLogIsAFailure) {
   ASSERT_TRUE(platform_.CreateFolders(examinee_ + "/KRScore.log/inside"));
-  context_.ExamineeFolder = examinee_;
+  context_.examinee_folder = examinee_;
   EXPECT_THROW(log_.WriteScoreLog(1, "x"), RunLogFailure);
   EXPECT_TRUE(platform_.FolderExists(examinee_ + "/KRScore.log/inside"));
 }
 
 TEST_F(RunLogTest, OtherWritersSwallowFailures) {
-  context_.ExamineeFolder = platform_.Root() + "/absent/";
+  context_.examinee_folder = platform_.Root() + "/absent/";
   EXPECT_NO_THROW(log_.WriteGradingLog("lost"));
   platform_.SetProgramFolder(platform_.Root() + "/absent-program");
   EXPECT_NO_THROW(log_.WriteProgress("lost"));
@@ -149,7 +149,7 @@ TEST_F(RunLogTest, RecordsBeforeTheFolderIsKnownGoIntoItsFilesInOrder) {
   EXPECT_EQ(log_.HeldRecordCount(), 2u);
   EXPECT_EQ(Read(program_ + "/KRScore.log"), "<missing>");
 
-  context_.ExamineeFolder = examinee_;
+  context_.examinee_folder = examinee_;
   log_.WriteGradingLog("考生路径:ks");
   log_.WriteScoreLog(9007, "late");
   EXPECT_EQ(log_.HeldRecordCount(), 0u);
@@ -169,7 +169,7 @@ TEST_F(RunLogTest, HeldRecordsGoBesideTheProgramWhenNoFolderComes) {
 
 TEST_F(RunLogTest, HeldRecordsThatCannotBeWrittenAreKeptAndReported) {
   log_.WriteScoreLog(5, "early");
-  context_.ExamineeFolder = platform_.Root() + "/absent/";
+  context_.examinee_folder = platform_.Root() + "/absent/";
   log_.WriteGradingLog("lost here");  // cannot write: the early record stays held
   EXPECT_EQ(log_.HeldRecordCount(), 1u);
   EXPECT_THROW(log_.WriteScoreLog(6, "x"), RunLogFailure);

@@ -1,5 +1,5 @@
-// WinCls: the facade through which answer generation runs a Windows-
-// operation convention. It owns the runner; keep one WinCls for the whole
+// WindowsOperations: the facade through which answer generation runs a Windows-
+// operation convention. It owns the runner; keep one WindowsOperations for the whole
 // answer-generation pass, so that the date read back by a date operation
 // stays available through ReadBackDate.
 #pragma once
@@ -15,12 +15,12 @@ namespace pingfen {
 class RunLog;
 class Settings;
 
-class WinCls {
+class WindowsOperations {
  public:
   // Progress lines go to the progress file; text files are written in the
   // AnsiCodePage setting's code page.
-  WinCls(Platform& platform, RunLog& log, const Settings& settings);
-  WinCls(Platform& platform, ProgressWriter progress, std::string code_page);
+  WindowsOperations(Platform& platform, RunLog& log, const Settings& settings);
+  WindowsOperations(Platform& platform, ProgressWriter progress, std::string code_page);
 
   // Deletes "ping*.log" beside the program, then runs the convention `convention`
   // against the examinee folder with `reference_date` as the reference date of date
@@ -29,17 +29,17 @@ class WinCls {
                                float total_score, const DateTime& reference_date);
   // The system date read back after the last date operation (the zero date
   // 1899-12-30 until one ran).
-  DateTime ReadBackDate() const { return base_.Timers(); }
+  DateTime ReadBackDate() const { return runner_.ReadBackDate(); }
   // "windows基础操作评分信息" CR LF and the runner's error text.
   std::string ErrorReport() const;
 
-  const Base& runner() const { return base_; }
+  const OperationRunner& runner() const { return runner_; }
 
  private:
   void DeleteGraderLogs();
 
   Platform& platform_;
-  Base base_;
+  OperationRunner runner_;
 };
 
 }  // namespace pingfen

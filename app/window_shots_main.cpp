@@ -15,7 +15,7 @@
 #include "manualstart/start_folders.h"
 #include "platform/linux_platform.h"
 #include "results/window_layout.h"
-#include "resultswindow/frm_lilun.h"
+#include "resultswindow/convention_window.h"
 #include "resultswindow/window_hooks.h"
 #include "resultswindow/window_run.h"
 #include "runcontrol/platform_options.h"
@@ -28,8 +28,8 @@
 #include "startwindow/wait_screen.h"
 #include "upload/login_form.h"
 #include "upload/upload_run.h"
-#include "uploadwindow/frm_login.h"
 #include "uploadwindow/qt_upload_ui.h"
+#include "uploadwindow/upload_login_dialog.h"
 
 namespace pingfen {
 namespace {
@@ -73,7 +73,7 @@ class ShotHooks : public resultswindow::WindowHooks {
   }
 
  private:
-  void ShootResultsWindow(resultswindow::FrmGrade& window) {
+  void ShootResultsWindow(resultswindow::ResultsWindow& window) {
     window.move(0, 0);
     ok_ &= Save(window, folder_, "01-paper.png");
     auto select = [&](int row) {
@@ -105,7 +105,7 @@ class ShotHooks : public resultswindow::WindowHooks {
 
   // The wait screen as the grading pass leaves it between two parts.
   void ShootWaitScreen(Session& session) {
-    WaitScreen screen(session.context.AdmissionNo, /*animate=*/false);
+    WaitScreen screen(session.context.admission_no, /*animate=*/false);
     screen.Show();
     screen.ShowProgress("正在处理选择题部分……");
     for (int i = 0; i < 4; ++i) screen.Tick();
@@ -123,7 +123,7 @@ class ShotHooks : public resultswindow::WindowHooks {
       return ProposeFolders(session.platform, base, number);
     };
     StartForm form(std::move(services));
-    form.ChooseAdmissionNo(QString::fromStdString(session.context.AdmissionNo));
+    form.ChooseAdmissionNo(QString::fromStdString(session.context.admission_no));
     form.show();
     ok_ &= Save(form, folder_, "06-start-form.png");
   }
@@ -131,16 +131,16 @@ class ShotHooks : public resultswindow::WindowHooks {
   // The upload's login form (nothing is sent: the form only loads).
   void ShootLoginForm(Session& session) {
     upload::UploadRun run;
-    run.examinee_folder = session.context.ExamineeFolder;
-    run.grading_folder = session.context.GradingFolder;
-    run.admission_no = session.context.AdmissionNo;
+    run.examinee_folder = session.context.examinee_folder;
+    run.grading_folder = session.context.grading_folder;
+    run.admission_no = session.context.admission_no;
     run.campaign_id = "shot";
     run.window_run = true;
     upload::UploadServices services{session.platform, session.settings, session.log,
                                     [](const std::string&) { return std::string(); }};
     uploadwindow::QtUploadUi ui;
     upload::LoginForm logic(run, services, ui);
-    uploadwindow::frmLogin form(logic, ui);
+    uploadwindow::UploadLoginDialog form(logic, ui);
     form.show();
     ok_ &= Save(form, folder_, "07-login-form.png");
     form.hide();
@@ -148,7 +148,7 @@ class ShotHooks : public resultswindow::WindowHooks {
 
   // 评析 on the operation question with notes: the convention, then the explanation
   // panel, then its multimedia explanation when the question has one.
-  void ShootConventions(resultswindow::FrmGrade& window) {
+  void ShootConventions(resultswindow::ResultsWindow& window) {
     const int row = FindRow(window.grid(), [](const auto& r) {
       return !r.FullMarks() && r.type_id != 1 && r.type_id != 11 && r.type_id != 26 &&
              r.type_id != 27 && r.type_id != 2 && r.type_id != 3;
@@ -156,20 +156,20 @@ class ShotHooks : public resultswindow::WindowHooks {
     if (row < 0) return;
     window.GoToRow(row);
     window.findChild<QPushButton*>(QStringLiteral("SSCommand1"))->click();
-    auto* lilun = window.findChild<resultswindow::FrmLiLun*>();
-    if (lilun == nullptr || !lilun->isVisible()) {
+    auto* conventions = window.findChild<resultswindow::ConventionWindow*>();
+    if (conventions == nullptr || !conventions->isVisible()) {
       ok_ = false;
       return;
     }
-    ok_ &= Save(*lilun, folder_, "08-conventions.png");
-    lilun->TogglePanels();
-    ok_ &= Save(*lilun, folder_, "09-explanation.png");
-    auto* modif = lilun->findChild<QPushButton*>(QStringLiteral("modif"));
+    ok_ &= Save(*conventions, folder_, "08-conventions.png");
+    conventions->TogglePanels();
+    ok_ &= Save(*conventions, folder_, "09-explanation.png");
+    auto* modif = conventions->findChild<QPushButton*>(QStringLiteral("modif"));
     if (modif != nullptr && modif->isVisible()) {
       modif->click();
-      std::printf("multimedia explanation %s ended\n", lilun->mediaName().c_str());
+      std::printf("multimedia explanation %s ended\n", conventions->media_name().c_str());
     }
-    lilun->close();
+    conventions->close();
   }
 
   std::string folder_;

@@ -54,12 +54,12 @@ class BenchPaper {
  public:
   BenchPaper(int rule, bool enciphered) : session_(platform_, settings_) {
     RunContext& context = session_.context;
-    context.ExamineeFolder = platform_.Root() + "/exam/";
-    context.GradingFolder = platform_.Root() + "/grading";
-    platform_.CreateFolders(context.ExamineeFolder);
-    platform_.CreateFolders(context.GradingFolder);
+    context.examinee_folder = platform_.Root() + "/exam/";
+    context.grading_folder = platform_.Root() + "/grading";
+    platform_.CreateFolders(context.examinee_folder);
+    platform_.CreateFolders(context.grading_folder);
 
-    const std::string bank = context.GradingFolder + "/pbase.mdb";
+    const std::string bank = context.grading_folder + "/pbase.mdb";
     {
       auto db = db::Database::Create(bank);
       db->Execute("create table tbl_paper (I_MoreChoiceScore INTEGER)");
@@ -68,8 +68,8 @@ class BenchPaper {
     }
     db::SetDatabasePassword(bank, "", settings_.Get(key::kQuestionBankPassword));
 
-    session_.GradingDb = db::Database::Create(context.GradingFolder + "/analysis.mdb");
-    db::Database& grading_db = *session_.GradingDb;
+    session_.grading_db = db::Database::Create(context.grading_folder + "/analysis.mdb");
+    db::Database& grading_db = *session_.grading_db;
     grading_db.Execute(
         "create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, S_Score TEXT, "
         "S_GetScore TEXT, M_TopicAns TEXT, M_StudentAnswer TEXT, m_error TEXT)");
@@ -109,8 +109,8 @@ class BenchPaper {
 
 class NoOperations : public OperationGrader {
  public:
-  void PingTypeScore(const GradingContext&, std::int16_t, const std::string&,
-                     const std::string&) override {}
+  void GradeOperationType(const GradingContext&, std::int16_t, const std::string&,
+                          const std::string&) override {}
 };
 
 class NoProgress : public ProgressObserver {
@@ -144,7 +144,7 @@ void BM_BaselineFixedScore(benchmark::State& state) {
   BenchPaper paper(1, enciphered);
   Session& session = paper.session();
   const GradingContext run = session.Grading();
-  db::Database& grading_db = *session.GradingDb;
+  db::Database& grading_db = *session.grading_db;
   auto read = [&](const db::Recordset& row, const char* field, CipherMode mode) {
     std::string text = row.Get(field).ToText();
     return enciphered ? DecipherField(run, std::move(text), mode) : text;

@@ -17,7 +17,7 @@
 #include "results/grid_rows.h"
 #include "results/question_detail.h"
 #include "results/testing/results_fixture.h"
-#include "resultswindow/frm_grade.h"
+#include "resultswindow/results_window.h"
 
 namespace pingfen {
 namespace {
@@ -92,8 +92,8 @@ void BM_RowsWithoutQt(benchmark::State& state) {
 BENCHMARK(BM_RowsWithoutQt)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The window asks for a question's detail; the run answers it, as here.
-void ConnectDetails(resultswindow::FrmGrade& window, results_testing::ResultsFixture& paper) {
-  QObject::connect(&window, &resultswindow::FrmGrade::DetailRequested,
+void ConnectDetails(resultswindow::ResultsWindow& window, results_testing::ResultsFixture& paper) {
+  QObject::connect(&window, &resultswindow::ResultsWindow::DetailRequested,
                    [&paper, &window](const results::GridRow& row) {
                      window.ShowQuestionDetail(results::LoadQuestionDetail(paper.Details(), row));
                    });
@@ -103,7 +103,7 @@ void BM_FilledShownWindow(benchmark::State& state) {
   auto& paper = Paper(static_cast<int>(state.range(0)));
   App();
   for (auto _ : state) {
-    resultswindow::FrmGrade window;
+    resultswindow::ResultsWindow window;
     ConnectDetails(window, paper);
     window.SetGrid(results::FillQuestionGrid(paper.Sources(3), kList));
     window.ShowScoreSummary(250, 200);
@@ -122,7 +122,7 @@ BENCHMARK(BM_FilledShownWindow)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark
 void BM_SelectLastRows(benchmark::State& state) {
   auto& paper = Paper(static_cast<int>(state.range(0)));
   App();
-  resultswindow::FrmGrade window;
+  resultswindow::ResultsWindow window;
   ConnectDetails(window, paper);
   window.SetGrid(results::FillQuestionGrid(paper.Sources(3), kList));
   window.show();

@@ -1,8 +1,8 @@
 // libFuzzer target for the answer-convention notation: multi-part and
 // subjective conventions, the escaped splitters, choice bitmasks and the
 // fill-in comparison. Input: convention NUL examinee answer NUL flags.
-#include "engine/choice_fill_ping.h"
 #include "engine/convention.h"
+#include "engine/objective_comparison.h"
 #include "fuzz_input.h"
 #include "runtime/error.h"
 
@@ -37,17 +37,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   } catch (const Error&) {
   }
-  ChoiceFillPing compare;
+  ObjectiveComparison compare;
   for (std::int16_t rule : {1, 2, 3}) {
     float score = 0;
-    compare.ChoicesPING(convention, answer, rule, 10, score);
+    compare.ScoreChoice(convention, answer, rule, 10, score);
   }
   try {
     std::string standard = convention, examinee = answer, fill_flags;
     compare.TranFill2To3(standard, fill_flags);
     float score = 0;
     bool has_wrong = false;
-    compare.FillPING1(standard, examinee, flags.empty() ? fill_flags : flags, 10, score, has_wrong);
+    compare.ScoreFillIn(standard, examinee, flags.empty() ? fill_flags : flags, 10, score,
+                        has_wrong);
   } catch (const Error&) {
   }
   return 0;

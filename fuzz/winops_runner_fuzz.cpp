@@ -334,13 +334,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // relative); a relative path reaching the platform is caught by the
     // tripwire, since it would land there.
     platform.SetCurrentFolder(sandbox.cwd());
-    Base runner(
+    OperationRunner runner(
         platform, [](std::string_view) {}, "GB18030");
-    runner.SetOldSysDate({2010, 5, 10});
-    runner.SetTestPath(sandbox.exam());
-    runner.SetGetTotalScore(100);
-    runner.SetAnsCont(std::string(fuzz::AsText(data, size)));
-    runner.ping();
+    runner.SetReferenceDate({2010, 5, 10});
+    runner.SetExamineeFolder(sandbox.exam());
+    runner.SetTotalScore(100);
+    runner.SetConvention(std::string(fuzz::AsText(data, size)));
+    runner.Run();
   }
   sandbox.CheckUntouched();
   return 0;

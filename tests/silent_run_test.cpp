@@ -273,7 +273,7 @@ TEST_F(SilentRunTest, ReturnSequenceSendsMessage2026WithTheReturnText) {
   ListenAsShell();
   Settings settings;
   Session session(platform_, settings);
-  session.context.ManualMode = true;  // the return ends the run even then
+  session.context.manual_mode = true;  // the return ends the run even then
   EXPECT_THROW(ReturnToExam(session), ProcessEnd);
   const auto messages = Messages();
   ASSERT_EQ(messages.size(), 1u);

@@ -15,7 +15,7 @@
 #include "engine/question_types.h"
 #include "textnum/textnum.h"
 #include "winops/date_text.h"
-#include "winops/win_cls.h"
+#include "winops/windows_operations.h"
 
 namespace pingfen {
 
@@ -55,7 +55,7 @@ class PackageCleanup {
   explicit PackageCleanup(const GradingContext& run) : run_(run) {}
   ~PackageCleanup() {
     const std::string folder = ExamineeFolderPath(run_);
-    for (const std::string& name : RETRUNFILE(run_, folder, "krxydoc", ".zip")) {
+    for (const std::string& name : ListMatchingFiles(run_, folder, "krxydoc", ".zip")) {
       run_.platform.RemoveFile(folder + name);
     }
   }
@@ -68,7 +68,7 @@ class PackageCleanup {
 
 }  // namespace
 
-void GenerateWindowsOperations(const GradingContext& run, WinCls& windows) {
+void GenerateWindowsOperations(const GradingContext& run, WindowsOperations& windows) {
   RunLog& log = run.log;
   auto rows = OpenPaperRowsOfType(run, qtype::kWindowsOperation);
   log.WriteProgress("");
@@ -81,11 +81,12 @@ void GenerateWindowsOperations(const GradingContext& run, WinCls& windows) {
       log.WriteProgress("2");
       const std::string convention = ReadAnswerText(run, *rows, "m_topicans");
       log.WriteProgress("3");
-      windows.fPing(ExamineeFolderPath(run), convention, kOperationTotal, JudgingDate(run));
+      windows.RunOperationConvention(ExamineeFolderPath(run), convention, kOperationTotal,
+                                     JudgingDate(run));
       log.WriteProgress("4");
       if (ContainsNoCase(convention, "day")) {
         rows->Edit();
-        WriteAnswerText(run, *rows, "m_studentanswer", ShortDateText(windows.gettime()));
+        WriteAnswerText(run, *rows, "m_studentanswer", ShortDateText(windows.ReadBackDate()));
         rows->Update();
       }
       log.WriteProgress("5");
@@ -106,13 +107,13 @@ void GenerateResultDocuments(const GradingContext& run, MessageSink& messages) {
     if (!IsSelected(run, TypeQuestionList(run, type), type, question_no)) continue;
     const std::string name = "krxydoc" + std::to_string(ordinal) + ".zip";
     messages.YieldToMessages();
-    binarytofile(run, PackageBytes(rows->Get("O_Aimcont")), folder + name);
+    WriteWholeFile(run, PackageBytes(rows->Get("O_Aimcont")), folder + name);
     messages.YieldToMessages();
     if (!run.platform.FileExists(folder + name)) {
-      run.log.WritePingLog("未生成压缩文件！");
+      run.log.WriteGradingLog("未生成压缩文件！");
       continue;
     }
-    fCreateEndFile(run, messages, name, question_no);
+    MergeResultPackage(run, messages, name, question_no);
   }
   rows->Close();
 }
@@ -135,7 +136,7 @@ void GenerateBrowserAndTableItems(const GradingContext& run) {
   rows->Close();
 }
 
-void GenerateAnswers(const GradingContext& run, MessageSink& messages, WinCls& windows) {
+void GenerateAnswers(const GradingContext& run, MessageSink& messages, WindowsOperations& windows) {
   GenerateObjectiveAnswers(run);
   GenerateFillInAnswers(run);
   GenerateClientAnswers(run);

@@ -9,7 +9,7 @@
 namespace pingfen {
 
 class MessageSink;
-class WinCls;
+class WindowsOperations;
 struct GradingContext;
 
 // The whole pass, question type by question type: objective answers,
@@ -20,8 +20,8 @@ struct GradingContext;
 //
 // An error ends the pass at that point and is thrown (pingfen::Error) for
 // the caller to log; the temporary "krxydoc*.zip" packages are removed on
-// every path. `windows` is the run's WinCls, whose last date operation
+// every path. `windows` is the run's WindowsOperations, whose last date operation
 // outlives the pass.
-void GenerateAnswers(const GradingContext& run, MessageSink& messages, WinCls& windows);
+void GenerateAnswers(const GradingContext& run, MessageSink& messages, WindowsOperations& windows);
 
 }  // namespace pingfen

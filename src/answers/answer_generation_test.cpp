@@ -8,7 +8,7 @@
 #include "answers/result_package.h"
 #include "answers/testing/answers_fixture.h"
 #include "engine/field_cipher_io.h"
-#include "winops/win_cls.h"
+#include "winops/windows_operations.h"
 
 namespace pingfen {
 namespace {
@@ -56,7 +56,7 @@ class AnswerGenerationTest : public AnswersTest {
   }
 
   void Encipher() {
-    session_.GradingDb->Execute("insert into tbl_encrypt values ('m_answer', 1)");
+    session_.grading_db->Execute("insert into tbl_encrypt values ('m_answer', 1)");
     enciphered_ = true;
   }
 
@@ -93,10 +93,10 @@ class AnswerGenerationTest : public AnswersTest {
   void Generate() { GenerateAnswers(session_.Grading(), sink_, windows_); }
 
   bool NoPackagesLeft() {
-    return RETRUNFILE(session_.Grading(), examinee_, "krxydoc", ".zip").empty();
+    return ListMatchingFiles(session_.Grading(), examinee_, "krxydoc", ".zip").empty();
   }
 
-  WinCls windows_;
+  WindowsOperations windows_;
   bool enciphered_ = false;
 };
 
@@ -105,7 +105,7 @@ TEST_F(AnswerGenerationTest, WholePaperIsAnswered) {
   Write(examinee_ + "testcn.dat", "\xd6\xd0\xce\xc4\xb4\xf2\xd7\xd6\r\n" + std::string(30, 'c'));
   Write(examinee_ + "testen.dat", "The quick brown fox\r\njumps over the lazy dog");
   Write(examinee_ + "stu.dbf", "table");
-  session_.JudgingDate = "2010-05-10";
+  session_.judging_date = "2010-05-10";
 
   Generate();
 
@@ -142,7 +142,7 @@ TEST_F(AnswerGenerationTest, WholePaperIsAnswered) {
 
 TEST_F(AnswerGenerationTest, FilterLimitsTheObjectiveAnswersAndSparesTheClientDatabase) {
   AddUsualPaper();
-  session_.context.QuestionFilter = {3, 7};
+  session_.context.question_filter = {3, 7};
   Generate();
   EXPECT_EQ(Answer(1), "1");
   EXPECT_EQ(Answer(2), "");
@@ -157,7 +157,7 @@ TEST_F(AnswerGenerationTest, FilterLimitsTheObjectiveAnswersAndSparesTheClientDa
 TEST_F(AnswerGenerationTest, FillInAnswersOutsideTheFilterStayTheExamineesOwn) {
   AddQuestion(3, 26, Text("A#a@B"), Text("mine#with hash@[YN]x"));
   AddQuestion(4, 26, Text("C#c"), Text("c"));
-  session_.context.QuestionFilter = {4};
+  session_.context.question_filter = {4};
   Generate();
   EXPECT_EQ(Answer(3), "mine#with hash@[YN]x");
   EXPECT_EQ(Answer(4), "C");
@@ -206,13 +206,13 @@ TEST_F(AnswerGenerationTest, ResultDocumentsAreUnpackedAndTheirArchivesRemoved) 
   AddQuestion(22, 6, Text("doc"), Text(""),
               db::Value(db::Value::Blob{'n', 'o', 't', ' ', 'z', 'i', 'p'}));
 
-  session_.context.QuestionFilter = {20, 22};
+  session_.context.question_filter = {20, 22};
   Generate();
   EXPECT_EQ(Read(examinee_ + "report.doc"), "finished report");
   EXPECT_FALSE(platform_.FileExists(examinee_ + "sheet.xls"));
   EXPECT_TRUE(NoPackagesLeft());
 
-  session_.context.QuestionFilter.clear();
+  session_.context.question_filter.clear();
   Generate();
   EXPECT_EQ(Read(examinee_ + "report.doc"), "second package");
   EXPECT_EQ(Read(examinee_ + "sheet.xls"), "sheet");

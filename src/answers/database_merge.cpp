@@ -159,8 +159,8 @@ int MergeDatabase(const GradingContext& run, MessageSink& sink, const std::strin
   return 0;
 }
 
-void createufdata(const GradingContext& run, MessageSink& sink, const std::string& folder,
-                  const std::string& file_name) {
+void MergeExamineeDatabase(const GradingContext& run, MessageSink& sink, const std::string& folder,
+                           const std::string& file_name) {
   Platform& platform = run.platform;
   const std::string examinee = ExamineeFolderPath(run);
   const std::string here = WithTrailingSeparator(platform.NativePath(folder));
@@ -184,7 +184,7 @@ void createufdata(const GradingContext& run, MessageSink& sink, const std::strin
     subfolders.push_back(here + entry.name + "/");
   }
   for (const std::string& subfolder : subfolders) {
-    createufdata(run, sink, subfolder, file_name);
+    MergeExamineeDatabase(run, sink, subfolder, file_name);
   }
 }
 

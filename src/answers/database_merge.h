@@ -17,8 +17,8 @@ struct GradingContext;
 // into its counterpart under the examinee folder: `folder` lies under the
 // examinee folder's scratch folder "qmtTemp", the counterpart at the same
 // relative place without it. Failures are reported on the progress line.
-void createufdata(const GradingContext& run, MessageSink& sink, const std::string& folder,
-                  const std::string& file_name);
+void MergeExamineeDatabase(const GradingContext& run, MessageSink& sink, const std::string& folder,
+                           const std::string& file_name);
 
 // Copies `source` to `target` when the target is missing; otherwise replaces
 // the rows of every table of the target that the source also has and adds the

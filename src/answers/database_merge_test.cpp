@@ -115,7 +115,7 @@ TEST_F(DatabaseMergeTest, HasTableFindsTablesWithoutRegardToCase) {
   EXPECT_TRUE(HasTable(*db, "vouch"));
 }
 
-TEST_F(DatabaseMergeTest, CreateufdataWalksTheScratchTree) {
+TEST_F(DatabaseMergeTest, MergeExamineeDatabaseWalksTheScratchTree) {
   const std::string scratch = examinee_ + "qmtTemp/";
   for (const std::string& folder : {std::string(), std::string("a/"), std::string("a/b/")}) {
     auto db = Create(scratch + folder + "UFDATA.mdb");
@@ -123,7 +123,7 @@ TEST_F(DatabaseMergeTest, CreateufdataWalksTheScratchTree) {
     db->Execute("insert into t values (?)", {db::Value("from " + folder)});
   }
   Write(scratch + "a/other.mdb", "not merged");
-  createufdata(session_.Grading(), sink_, scratch, "ufdata.mdb");
+  MergeExamineeDatabase(session_.Grading(), sink_, scratch, "ufdata.mdb");
   EXPECT_EQ(Column(examinee_ + "UFDATA.mdb", "t"), std::vector<std::string>{"from "});
   EXPECT_EQ(Column(examinee_ + "a/b/UFDATA.mdb", "t"), std::vector<std::string>{"from a/b/"});
   EXPECT_FALSE(platform_.FileExists(examinee_ + "a/other.mdb"));

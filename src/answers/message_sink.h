@@ -19,7 +19,7 @@ class MessageSink {
   virtual void YieldToMessages() {}
 };
 
-// The silent run's sink: every message becomes a createlog record (code 1,
+// The silent run's sink: every message becomes a WriteScoreLog record (code 1,
 // the code of the answer-generation traces).
 class RunLogMessageSink : public MessageSink {
  public:

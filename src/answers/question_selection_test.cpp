@@ -17,7 +17,7 @@ class QuestionSelectionTest : public AnswersTest {
     AddQuestion(5, 1, "2");
     AddQuestion(9, 1, "4");
     AddQuestion(7, 4, "#5");
-    session_.GradingDb->Execute(
+    session_.grading_db->Execute(
         "insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID) values (NULL, 1)");
   }
 };
@@ -45,15 +45,22 @@ struct SelectionCase {
 
 TEST_F(QuestionSelectionTest, FollowsTheQuestionFilter) {
   const SelectionCase cases[] = {
-      {{}, 1, 0, true},   {{}, 12, 0, true},  {{5}, 1, 0, true},  // a question of the type is in
-                                                                  // the filter: the whole type
-      {{5}, 1, 5, true},  {{5}, 1, 3, false}, {{2, 9}, 1, 9, true}, {{4}, 1, 0, false},
-      {{7}, 4, 0, true},                       // the single question of type 4
-      {{3}, 4, 0, false}, {{1}, 1, 0, false},  // the type number itself selects nothing
-      {{4}, 4, 0, false}, {{0}, 1, 0, false},
+      {{}, 1, 0, true},
+      {{}, 12, 0, true},
+      {{5}, 1, 0, true},  // a question of the type is in
+                          // the filter: the whole type
+      {{5}, 1, 5, true},
+      {{5}, 1, 3, false},
+      {{2, 9}, 1, 9, true},
+      {{4}, 1, 0, false},
+      {{7}, 4, 0, true},  // the single question of type 4
+      {{3}, 4, 0, false},
+      {{1}, 1, 0, false},  // the type number itself selects nothing
+      {{4}, 4, 0, false},
+      {{0}, 1, 0, false},
   };
   for (const SelectionCase& c : cases) {
-    session_.context.QuestionFilter = c.filter;
+    session_.context.question_filter = c.filter;
     const GradingContext run = session_.Grading();
     EXPECT_EQ(IsSelected(run, TypeQuestionList(run, c.type), c.type, c.question), c.selected)
         << "type " << c.type << " question " << c.question << " filter size " << c.filter.size();

@@ -61,9 +61,9 @@ class PackageMerger {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
       sink_.YieldToMessages();
       zip_.SetArchivePath(examinee_ + name);
-      run_.log.createlog(logcode::kGenerationTrace, total_path + " fCreateEndFile");
+      run_.log.WriteScoreLog(logcode::kGenerationTrace, total_path + " fCreateEndFile");
       if (DirectMode(run_, total_path)) {
-        run_.log.createlog(logcode::kPackagingTrace, "False fCreateEndFile");
+        run_.log.WriteScoreLog(logcode::kPackagingTrace, "False fCreateEndFile");
         zip_.SetDestination(examinee_);
         zip_.SetKeepFolders(true);
         Extract();
@@ -81,7 +81,7 @@ class PackageMerger {
       }
     }
     RemoveScratch();
-    run_.log.WritePingLog("无法解开程序包");
+    run_.log.WriteGradingLog("无法解开程序包");
   }
 
  private:
@@ -112,13 +112,13 @@ class PackageMerger {
     PrepareScratch();
     zip_.SetDestination(scratch_);
     zip_.SetKeepFolders(false);
-    run_.log.createlog(logcode::kGenerationTrace, "False fCreateEndFile");
+    run_.log.WriteScoreLog(logcode::kGenerationTrace, "False fCreateEndFile");
     Extract();
     sink_.YieldToMessages();
-    run_.log.createlog(logcode::kGenerationTrace, pending_error_ + "qmt1");
+    run_.log.WriteScoreLog(logcode::kGenerationTrace, pending_error_ + "qmt1");
     if (!platform_.FileExists(zip_.ArchivePath())) return Outcome::kNoArchive;
-    run_.log.createlog(logcode::kGenerationTrace, pending_error_ + "qmt2");
-    const std::vector<std::string> files = RETRUNFILE(run_, scratch_, "", "");
+    run_.log.WriteScoreLog(logcode::kGenerationTrace, pending_error_ + "qmt2");
+    const std::vector<std::string> files = ListMatchingFiles(run_, scratch_, "", "");
     if (files.empty()) return Outcome::kEmpty;
     for (const std::string& file : files) Treat(file);
     RemoveScratch();
@@ -141,14 +141,14 @@ class PackageMerger {
         zip_.SetArchivePath(unpacked);
         zip_.SetDestination(scratch_);
         zip_.SetKeepFolders(true);
-        if (Extract() <= 0) createufdata(run_, sink_, scratch_ + "/", "ufdata.mdb");
+        if (Extract() <= 0) MergeExamineeDatabase(run_, sink_, scratch_ + "/", "ufdata.mdb");
         break;
     }
   }
 
   void AppendLines(const std::string& from, const std::string& to) {
     if (!IsInsideFolder(platform_, examinee_, to)) {
-      run_.log.WritePingLog("无法生成结果文档！" + to);
+      run_.log.WriteGradingLog("无法生成结果文档！" + to);
       return;
     }
     auto bytes = platform_.ReadFile(from);
@@ -165,7 +165,7 @@ class PackageMerger {
     platform_.Sleep(std::chrono::milliseconds(100));
     if (!platform_.FileExists(to)) {
       std::string name = to.substr(examinee_.size());
-      run_.log.WritePingLog("无法生成结果文档！" + name);
+      run_.log.WriteGradingLog("无法生成结果文档！" + name);
     }
   }
 
@@ -181,26 +181,26 @@ class PackageMerger {
 
 }  // namespace
 
-void fCreateEndFile(const GradingContext& run, MessageSink& sink, const std::string& name,
-                    std::int32_t question_no) {
+void MergeResultPackage(const GradingContext& run, MessageSink& sink, const std::string& name,
+                        std::int32_t question_no) {
   PackageMerger(run, sink, question_no).Run(name);
 }
 
-std::vector<std::string> RETRUNFILE(const GradingContext& run, const std::string& folder,
-                                    const std::string& prefix, const std::string& suffix) {
+std::vector<std::string> ListMatchingFiles(const GradingContext& run, const std::string& folder,
+                                           const std::string& prefix, const std::string& suffix) {
   try {
     return MatchingPlainFiles(run.platform, folder, prefix, suffix);
   } catch (const std::exception& error) {
-    run.log.createlog(err::kPathFileAccess, std::string(error.what()) + " 来自RETRUNFILE()");
+    run.log.WriteScoreLog(err::kPathFileAccess, std::string(error.what()) + " 来自RETRUNFILE()");
     return {};
   }
 }
 
-void binarytofile(const GradingContext& run, const std::vector<unsigned char>& bytes,
-                  const std::string& path) {
+void WriteWholeFile(const GradingContext& run, const std::vector<unsigned char>& bytes,
+                    const std::string& path) {
   std::string content(bytes.begin(), bytes.end());
   if (const Status written = run.platform.WriteFile(path, content); !written) {
-    run.log.createlog(
+    run.log.WriteScoreLog(
         logcode::kGenerationTrace,
         WithReason(err::Description(err::kPathFileAccess) + "错误来自binarytofile", written));
   }

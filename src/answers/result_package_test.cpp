@@ -55,7 +55,7 @@ TEST_F(ResultPackageTest, MergesEachKindOfFileThroughTheScratchFolder) {
   Write(examinee_ + "a.doc", "examinee's own document");
   Write(examinee_ + "ie.dat", "old line\r\n");
 
-  fCreateEndFile(session_.Grading(), sink_, "krxydoc0.zip", 12);
+  MergeResultPackage(session_.Grading(), sink_, "krxydoc0.zip", 12);
 
   EXPECT_EQ(Read(examinee_ + "a.doc"), "finished document");
   EXPECT_EQ(Read(examinee_ + "ie.dat"), "old line\r\nfav1\r\nfav2\r\n");
@@ -73,7 +73,7 @@ TEST_F(ResultPackageTest, ContractFortyFiveUnpacksStraightIntoTheExamineeFolder)
   Package();
   Write(examinee_ + "ie.dat", "old\r\n");
 
-  fCreateEndFile(session_.Grading(), sink_, "krxydoc0.zip", 3);
+  MergeResultPackage(session_.Grading(), sink_, "krxydoc0.zip", 3);
 
   EXPECT_EQ(Read(examinee_ + "sub/a.doc"), "finished");
   EXPECT_EQ(Read(examinee_ + "ie.dat"), "replaced, not appended\r\n");
@@ -86,7 +86,7 @@ TEST_F(ResultPackageTest, PackageOfFoldersOnlyCannotBeUnpacked) {
   platform_.CreateFolders(package_ + "/one/two");
   Package();
 
-  fCreateEndFile(session_.Grading(), sink_, "krxydoc0.zip", 4);
+  MergeResultPackage(session_.Grading(), sink_, "krxydoc0.zip", 4);
 
   EXPECT_EQ(Read(examinee_ + "pinglog.log"), Ansi("无法解开程序包\r\n"));
   EXPECT_FALSE(platform_.FolderExists(examinee_ + "qmtTemp"));
@@ -101,7 +101,7 @@ TEST_F(ResultPackageTest, PackageOfFoldersOnlyCannotBeUnpacked) {
 
 TEST_F(ResultPackageTest, MissingArchiveIsReportedThroughTheMessageSink) {
   CreateTotalDb(false);
-  fCreateEndFile(session_.Grading(), sink_, "krxydoc7.zip", 4);
+  MergeResultPackage(session_.Grading(), sink_, "krxydoc7.zip", 4);
   ASSERT_EQ(sink_.shown.size(), 1u);
   EXPECT_EQ(sink_.shown[0].first, "评分");
   EXPECT_EQ(sink_.shown[0].second, "生成数据过程中出现错误，请按F2键继续生成结果文档！");
@@ -111,7 +111,7 @@ TEST_F(ResultPackageTest, MissingArchiveIsReportedThroughTheMessageSink) {
 TEST_F(ResultPackageTest, MissingTotalDatabaseEndsTheCallWithAnError) {
   Write(package_ + "/a.doc", "finished");
   Package();
-  EXPECT_THROW(fCreateEndFile(session_.Grading(), sink_, "krxydoc0.zip", 4), Error);
+  EXPECT_THROW(MergeResultPackage(session_.Grading(), sink_, "krxydoc0.zip", 4), Error);
   EXPECT_FALSE(platform_.FileExists(examinee_ + "a.doc"));
 }
 
@@ -132,7 +132,7 @@ TEST_F(ResultPackageTest, NestedArchiveMergesItsAccountingDatabases) {
   Zip(inner, package_ + "/accounts.zip");
   Package();
 
-  fCreateEndFile(session_.Grading(), sink_, "krxydoc0.zip", 8);
+  MergeResultPackage(session_.Grading(), sink_, "krxydoc0.zip", 8);
 
   EXPECT_EQ(Codes(examinee_ + "account/ufdata.mdb"), (std::vector<std::string>{"3", "4"}));
   EXPECT_EQ(Codes(examinee_ + "account/ufdata.mdb", "vouch"), std::vector<std::string>{"v1"});
@@ -145,12 +145,12 @@ TEST_F(ResultPackageTest, PackageLargerThanTheLimitIsRefused) {
   settings_.Set(key::kMaxPackageBytes, "16");
   Write(package_ + "/a.doc", std::string(100, 'x'));
   Package();
-  fCreateEndFile(session_.Grading(), sink_, "krxydoc0.zip", 4);
+  MergeResultPackage(session_.Grading(), sink_, "krxydoc0.zip", 4);
   EXPECT_FALSE(platform_.FileExists(examinee_ + "a.doc"));
   EXPECT_EQ(Read(examinee_ + "pinglog.log"), Ansi("无法解开程序包\r\n"));
 }
 
-TEST_F(ResultPackageTest, RetrunfileListsPlainFilesByPrefixAndSuffix) {
+TEST_F(ResultPackageTest, ListMatchingFilesListsPlainFilesByPrefixAndSuffix) {
   Write(examinee_ + "krxydoc0.zip", "");
   Write(examinee_ + "KRXYDOC1.ZIP", "");
   Write(examinee_ + "krxydoc2.zip.txt", "");
@@ -158,17 +158,18 @@ TEST_F(ResultPackageTest, RetrunfileListsPlainFilesByPrefixAndSuffix) {
   Write(examinee_ + "krxydoc4.zip", "");
   platform_.SetAttributes(examinee_ + "krxydoc4.zip", kAttrHidden);
   platform_.CreateFolders(examinee_ + "krxydoc5.zip");
-  std::vector<std::string> names = RETRUNFILE(session_.Grading(), examinee_, "krxydoc", ".zip");
+  std::vector<std::string> names =
+      ListMatchingFiles(session_.Grading(), examinee_, "krxydoc", ".zip");
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"KRXYDOC1.ZIP", "krxydoc0.zip"}));
-  EXPECT_TRUE(RETRUNFILE(session_.Grading(), root_ + "/no-such-folder", "", "").empty());
+  EXPECT_TRUE(ListMatchingFiles(session_.Grading(), root_ + "/no-such-folder", "", "").empty());
 }
 
-TEST_F(ResultPackageTest, BinarytofileReplacesTheWholeFile) {
+TEST_F(ResultPackageTest, WriteWholeFileReplacesTheWholeFile) {
   Write(examinee_ + "krxydoc0.zip", std::string(1000, 'o'));
-  binarytofile(session_.Grading(), {'P', 'K', 3, 4}, examinee_ + "krxydoc0.zip");
+  WriteWholeFile(session_.Grading(), {'P', 'K', 3, 4}, examinee_ + "krxydoc0.zip");
   EXPECT_EQ(Read(examinee_ + "krxydoc0.zip"), std::string("PK\x03\x04"));
-  binarytofile(session_.Grading(), {'x'}, root_ + "/no-such-folder/x/y.zip");
+  WriteWholeFile(session_.Grading(), {'x'}, root_ + "/no-such-folder/x/y.zip");
   EXPECT_NE(Read(examinee_ + "KRScore.log").find(Ansi("错误来自binarytofile")), std::string::npos);
 }
 

@@ -31,8 +31,8 @@ ZipExtractor::ZipExtractor(Platform& platform, RunLog& log, std::string code_pag
     : platform_(platform), log_(log), code_page_(std::move(code_page)) {}
 
 void ZipExtractor::Refuse(const std::string& name, const std::string& reason) {
-  log_.createlog(logcode::kGenerationTrace,
-                 "拒绝解压程序包条目[" + name + "]:" + reason + " 来自" + archive_path_);
+  log_.WriteScoreLog(logcode::kGenerationTrace,
+                     "拒绝解压程序包条目[" + name + "]:" + reason + " 来自" + archive_path_);
 }
 
 std::string ZipExtractor::EntryName(void* handle, std::uint64_t index) const {
@@ -113,8 +113,8 @@ int ZipExtractor::Extract() {
   }
   if (too_large) {
     last_error_ = "程序包解开后超过允许的大小(" + std::to_string(budget_) + "字节)";
-    log_.createlog(logcode::kGenerationTrace,
-                   "拒绝解压程序包:" + last_error_ + " 来自" + archive_path_);
+    log_.WriteScoreLog(logcode::kGenerationTrace,
+                       "拒绝解压程序包:" + last_error_ + " 来自" + archive_path_);
     zip_discard(archive);
     return kZipTooLarge;
   }
@@ -208,8 +208,8 @@ int ZipExtractor::WriteEntry(void* handle, const Entry& entry, const std::string
     written += static_cast<std::uint64_t>(n);
     if (written > entry.declared_size || written > budget_) {
       last_error_ = "程序包条目" + entry.name + "解开后超过声明或允许的大小";
-      log_.createlog(logcode::kGenerationTrace,
-                     "拒绝解压程序包:" + last_error_ + " 来自" + archive_path_);
+      log_.WriteScoreLog(logcode::kGenerationTrace,
+                         "拒绝解压程序包:" + last_error_ + " 来自" + archive_path_);
       result = kZipTooLarge;
       break;
     }

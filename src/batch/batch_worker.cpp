@@ -53,19 +53,19 @@ class BatchHooks : public MainHooks {
       result_.level_scores[0] = totals.level1;
       result_.level_scores[1] = totals.level2;
       result_.level_scores[2] = totals.level3;
-      result_.base_score = session.context.BaseScore;
+      result_.base_score = session.context.base_score;
       result_.total = totals.total;
-      result_.score_line = session.context.ScoreLine;
+      result_.score_line = session.context.score_line;
       result_.graded = true;
     } catch (const Error& e) {
       result_ = FailedResult("成绩已评出,但无法读取各题得分: " + e.description());
     }
     // As the hand-in does: the run's database is closed before it ends.
     try {
-      session.GradingDb->Close();
+      session.grading_db->Close();
     } catch (const Error&) {
     }
-    session.GradingDb.reset();
+    session.grading_db.reset();
   }
 
   ExamineeResult& result_;
@@ -148,7 +148,7 @@ ExamineeResult GradeExaminee(Platform& platform, const Settings& settings,
   int status = exitcode::kFatal;
   {
     Session session(platform, settings);
-    session.context.ExchangeFolder = exchange_folder;
+    session.context.exchange_folder = exchange_folder;
     BatchHooks hooks(result);
     status = RunMain(session, SilentCommandLine(examinee), hooks);
   }

@@ -34,7 +34,7 @@
 #include <memory>
 #include <string>
 
-#include "demoplayer/frm_play_flash.h"
+#include "demoplayer/demo_player_window.h"
 #include "demoplayer/player_environment.h"
 #include "demoplayer/standby_channel.h"
 #include "runtime/settings.h"
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QString ruffle =
       args.ruffle.isEmpty() ? QCoreApplication::applicationDirPath() + "/ruffle" : args.ruffle;
-  pingfen::FrmPlayFlash window(ruffle);
+  pingfen::DemoPlayerWindow window(ruffle);
   QString movie = args.movie;
   QString title_file = args.title_file;
   QString title;
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
     QFile file(title_file);
     if (file.open(QIODevice::ReadOnly)) title = QString::fromUtf8(file.readAll());
   }
-  window.setPalyFileName(movie);
+  window.SetMovieFile(movie);
   window.setQuestionTitle(title);
   window.setExamineeFolder(examinee_folder);
   if (max_bytes > 0) window.setMaxBytes(max_bytes);
@@ -171,12 +171,12 @@ int main(int argc, char** argv) {
                              : args.code_page.toStdString());
   int exit_code = 0;
   if (args.exit_when_shown) {
-    QObject::connect(&window, &pingfen::FrmPlayFlash::movieReady, &window, [&] {
+    QObject::connect(&window, &pingfen::DemoPlayerWindow::movieReady, &window, [&] {
       std::printf("shown after %lld ms, at %lld\n", static_cast<long long>(since_start.elapsed()),
                   static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
       window.done(0);
     });
-    QObject::connect(&window, &pingfen::FrmPlayFlash::movieFailed, &window, [&] {
+    QObject::connect(&window, &pingfen::DemoPlayerWindow::movieFailed, &window, [&] {
       exit_code = 1;
       QTimer::singleShot(0, &window, [&] { window.done(1); });
     });

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/choice_fill_ping.h"
 #include "engine/field_cipher_io.h"
 #include "engine/graders.h"
 #include "engine/grading_context.h"
+#include "engine/objective_comparison.h"
 #include "engine/paper_rows.h"
 #include "engine/question_types.h"
 #include "engine/score_writer.h"
@@ -49,7 +49,7 @@ std::string PlainTrueFalse(const GradingContext& run, std::string answer) {
 }
 
 void GradeChoiceRow(const GradingContext& run, db::Recordset& paper, std::int16_t type,
-                    std::int16_t rule, ChoiceFillPing& compare) {
+                    std::int16_t rule, ObjectiveComparison& compare) {
   std::string standard = ReadAnswerField(run, paper, "M_TopicAns");
   std::string answer = ReadAnswerField(run, paper, "M_StudentAnswer", /*null_as_empty=*/true);
   if (type == qtype::kTrueFalse) {
@@ -58,7 +58,7 @@ void GradeChoiceRow(const GradingContext& run, db::Recordset& paper, std::int16_
   }
   const float full_score = ReadFullScore(run, paper);
   float score = 0.0f;
-  if (!compare.ChoicesPING(standard, answer, rule, full_score, score)) throw *compare.LastError();
+  if (!compare.ScoreChoice(standard, answer, rule, full_score, score)) throw *compare.LastError();
   WriteQuestionScore(run, paper, score);
 }
 
@@ -67,14 +67,14 @@ void GradeChoiceRow(const GradingContext& run, db::Recordset& paper, std::int16_
 // A row that cannot be graded (Null convention or full score, a bitmask
 // beyond 16 bits, a cipher failure) is logged and keeps its old score; the
 // other rows of the type are graded all the same.
-void KRChoosePing(const GradingContext& run, std::int16_t type) {
+void GradeChoiceType(const GradingContext& run, std::int16_t type) {
   try {
     std::unique_ptr<db::Recordset> paper = OpenPaperRowsOfType(run, type);
     if (paper->RecordCount() == 0) return;
     const std::int16_t rule =
         type == qtype::kTrueFalse ? std::int16_t{kAllOrNothing} : ReadMoreChoiceRule(run, type);
 
-    ChoiceFillPing compare;
+    ObjectiveComparison compare;
     GradeRowsOfType(run, *paper, type,
                     [&](db::Recordset& row) { GradeChoiceRow(run, row, type, rule, compare); });
   } catch (const Error& error) {
@@ -82,29 +82,29 @@ void KRChoosePing(const GradingContext& run, std::int16_t type) {
   }
 }
 
-std::int16_t ChoiceFillPing::GetRightNum(std::string_view standard_letters,
-                                         std::string_view answer_letters) {
+std::int16_t ObjectiveComparison::GetRightNum(std::string_view standard_letters,
+                                              std::string_view answer_letters) {
   std::int16_t right = 0;
   for (char letter : answer_letters)
     if (standard_letters.find(letter) != std::string_view::npos) ++right;
   return right;
 }
 
-std::int16_t ChoiceFillPing::GetWrongNum(std::string_view standard_letters,
-                                         std::string_view answer_letters) {
+std::int16_t ObjectiveComparison::GetWrongNum(std::string_view standard_letters,
+                                              std::string_view answer_letters) {
   std::int16_t wrong = 0;
   for (char letter : answer_letters)
     if (standard_letters.find(letter) == std::string_view::npos) ++wrong;
   return wrong;
 }
 
-bool ChoiceFillPing::ChoicesPING(std::string_view standard, std::string_view answer,
-                                 std::int16_t rule, float full_score, float& score) {
+bool ObjectiveComparison::ScoreChoice(std::string_view standard, std::string_view answer,
+                                      std::int16_t rule, float full_score, float& score) {
   last_error_.reset();
   std::string standard_letters, answer_letters;
   try {
-    standard_letters = deCompose(Bitmask(standard));
-    answer_letters = deCompose(Bitmask(answer));
+    standard_letters = OptionLetters(Bitmask(standard));
+    answer_letters = OptionLetters(Bitmask(answer));
   } catch (const Error& error) {
     last_error_ = error;
     return false;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/choice_fill_ping.h"
 #include "engine/graders.h"
+#include "engine/objective_comparison.h"
 #include "engine/testing/grading_fixture.h"
 
 namespace pingfen {
@@ -11,12 +11,12 @@ using engine_testing::FixtureOptions;
 using engine_testing::GradingFixture;
 
 TEST(RightWrongNumTest, CountsAnswerLettersInAndOutOfTheStandard) {
-  EXPECT_EQ(ChoiceFillPing::GetRightNum("AC", "AB"), 1);
-  EXPECT_EQ(ChoiceFillPing::GetWrongNum("AC", "AB"), 1);
-  EXPECT_EQ(ChoiceFillPing::GetRightNum("ABC", "ABCD"), 3);
-  EXPECT_EQ(ChoiceFillPing::GetWrongNum("ABC", "ABCD"), 1);
-  EXPECT_EQ(ChoiceFillPing::GetRightNum("", "A"), 0);
-  EXPECT_EQ(ChoiceFillPing::GetWrongNum("AB", ""), 0);
+  EXPECT_EQ(ObjectiveComparison::GetRightNum("AC", "AB"), 1);
+  EXPECT_EQ(ObjectiveComparison::GetWrongNum("AC", "AB"), 1);
+  EXPECT_EQ(ObjectiveComparison::GetRightNum("ABC", "ABCD"), 3);
+  EXPECT_EQ(ObjectiveComparison::GetWrongNum("ABC", "ABCD"), 1);
+  EXPECT_EQ(ObjectiveComparison::GetRightNum("", "A"), 0);
+  EXPECT_EQ(ObjectiveComparison::GetWrongNum("AB", ""), 0);
 }
 
 struct ChoiceCase {
@@ -27,17 +27,17 @@ struct ChoiceCase {
   float expected;
 };
 
-class ChoicesPingTest : public testing::TestWithParam<ChoiceCase> {};
+class ScoreChoiceTest : public testing::TestWithParam<ChoiceCase> {};
 
-TEST_P(ChoicesPingTest, ScoresByRule) {
+TEST_P(ScoreChoiceTest, ScoresByRule) {
   const ChoiceCase& c = GetParam();
-  ChoiceFillPing compare;
+  ObjectiveComparison compare;
   float score = -99.0f;
-  ASSERT_TRUE(compare.ChoicesPING(c.standard, c.answer, c.rule, c.full, score));
+  ASSERT_TRUE(compare.ScoreChoice(c.standard, c.answer, c.rule, c.full, score));
   EXPECT_FLOAT_EQ(score, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, ChoicesPingTest,
+INSTANTIATE_TEST_SUITE_P(Rules, ScoreChoiceTest,
                          testing::Values(
                              // AC against A
                              ChoiceCase{"5", "1", 1, 2, 0}, ChoiceCase{"5", "1", 2, 2, 1},
@@ -60,29 +60,29 @@ INSTANTIATE_TEST_SUITE_P(Rules, ChoicesPingTest,
                              ChoiceCase{"-1", "-1", 1, 2, 2}, ChoiceCase{"-1", "", 1, 2, 0},
                              ChoiceCase{"0", "0", 1, 2, 2}, ChoiceCase{"0", "-1", 1, 2, 0}));
 
-TEST(ChoicesPingErrorTest, UnknownRuleLeavesTheScore) {
-  ChoiceFillPing compare;
+TEST(ScoreChoiceErrorTest, UnknownRuleLeavesTheScore) {
+  ObjectiveComparison compare;
   float score = 1.5f;
-  EXPECT_TRUE(compare.ChoicesPING("5", "5", 7, 2, score));
+  EXPECT_TRUE(compare.ScoreChoice("5", "5", 7, 2, score));
   EXPECT_EQ(score, 1.5f);
 }
 
-TEST(ChoicesPingErrorTest, BitmaskBeyondSixteenBitsIsAnError) {
+TEST(ScoreChoiceErrorTest, BitmaskBeyondSixteenBitsIsAnError) {
   for (const auto& [standard, answer] : {std::pair{"40000", "1"}, std::pair{"1", "99999"}}) {
-    ChoiceFillPing compare;
+    ObjectiveComparison compare;
     float score = 1.5f;
-    EXPECT_FALSE(compare.ChoicesPING(standard, answer, 1, 2, score)) << standard << answer;
+    EXPECT_FALSE(compare.ScoreChoice(standard, answer, 1, 2, score)) << standard << answer;
     EXPECT_EQ(score, 1.5f);
     ASSERT_TRUE(compare.LastError());
     EXPECT_EQ(compare.LastError()->number(), err::kOverflow);
   }
-  ChoiceFillPing compare;
+  ObjectiveComparison compare;
   float score = 0;
-  EXPECT_TRUE(compare.ChoicesPING("32767", "32767", 1, 2, score));
+  EXPECT_TRUE(compare.ScoreChoice("32767", "32767", 1, 2, score));
   EXPECT_FALSE(compare.LastError());
 }
 
-// --- KRChoosePing over a grading database -------------------------------------
+// --- GradeChoiceType over a grading database -------------------------------------
 
 struct RuleCase {
   db::Value stored_rule;  // tbl_paper.I_MoreChoiceScore
@@ -98,7 +98,7 @@ TEST_P(ChoiceRuleTest, RuleComesFromTheQuestionBank) {
   paper.SetMoreChoiceRule(c.has_row ? std::optional<db::Value>(c.stored_rule) : std::nullopt);
   paper.AddQuestion({.number = 1, .type = 11, .convention = "5", .answer = "1"});
   paper.AddQuestion({.number = 2, .type = 11, .convention = "5", .answer = "5"});
-  KRChoosePing(paper.grading(), 11);
+  GradeChoiceType(paper.grading(), 11);
   EXPECT_EQ(paper.Score(1), c.score_ac_against_a);
   EXPECT_EQ(paper.Score(2), "2");
   EXPECT_EQ(paper.Log(), "");
@@ -110,31 +110,31 @@ INSTANTIATE_TEST_SUITE_P(
                     RuleCase{db::Value(3), true, "1"}, RuleCase{db::Value(0), true, "0"},
                     RuleCase{db::Value(), true, "0"}, RuleCase{db::Value(), false, "0"}));
 
-TEST(KRChoosePingTest, WritesFinishedScoreTextOfEveryQuestion) {
+TEST(GradeChoiceTypeTest, WritesFinishedScoreTextOfEveryQuestion) {
   GradingFixture paper({.more_choice_rule = 2});
   paper.AddQuestion({.number = 1, .type = 1, .convention = "7", .answer = "1"});
   paper.AddQuestion({.number = 2, .type = 1, .full_score = "3", .convention = "4", .answer = "4"});
   paper.AddQuestion({.number = 3, .type = 1, .convention = "4", .answer = std::nullopt});
   paper.AddQuestion({.number = 4, .type = 11, .convention = "4", .answer = "4"});
-  KRChoosePing(paper.grading(), 1);
+  GradeChoiceType(paper.grading(), 1);
   EXPECT_EQ(paper.Score(1), "0.6");  // 0.66 cut down to one decimal
   EXPECT_EQ(paper.Score(2), "3");
   EXPECT_EQ(paper.Score(3), "0");
   EXPECT_EQ(paper.Score(4), "<Null>");  // another type
 }
 
-TEST(KRChoosePingTest, OddTenthsCutToHalfPoints) {
+TEST(GradeChoiceTypeTest, OddTenthsCutToHalfPoints) {
   GradingFixture paper({.more_choice_rule = 2});
-  paper.session().OddTenths = true;
+  paper.session().odd_tenths = true;
   paper.AddQuestion({.number = 1, .type = 1, .convention = "7", .answer = "1"});
   paper.AddQuestion(
       {.number = 2, .type = 1, .full_score = "2.7", .convention = "1", .answer = "1"});
-  KRChoosePing(paper.grading(), 1);
+  GradeChoiceType(paper.grading(), 1);
   EXPECT_EQ(paper.Score(1), "0.5");
   EXPECT_EQ(paper.Score(2), "2.5");
 }
 
-TEST(KRChoosePingTest, TrueFalseIsAllOrNothingAndDeciphersAnswersThatAreNotNumbers) {
+TEST(GradeChoiceTypeTest, TrueFalseIsAllOrNothingAndDeciphersAnswersThatAreNotNumbers) {
   GradingFixture paper({.more_choice_rule = 2});
   // Answers enciphered although tbl_encrypt says the group is plain.
   auto enciphered = [&](const char* text) {
@@ -145,7 +145,7 @@ TEST(KRChoosePingTest, TrueFalseIsAllOrNothingAndDeciphersAnswersThatAreNotNumbe
   paper.AddQuestion({.number = 3, .type = 27, .convention = "-1", .answer = ""});
   paper.AddQuestion({.number = 4, .type = 27, .convention = "-1", .answer = std::nullopt});
   paper.AddQuestion({.number = 5, .type = 27, .convention = "-1", .answer = "0"});
-  KRChoosePing(paper.grading(), 27);
+  GradeChoiceType(paper.grading(), 27);
   EXPECT_EQ(paper.Score(1), "2");
   EXPECT_EQ(paper.Score(2), "2");
   EXPECT_EQ(paper.Score(3), "0");
@@ -154,14 +154,14 @@ TEST(KRChoosePingTest, TrueFalseIsAllOrNothingAndDeciphersAnswersThatAreNotNumbe
   EXPECT_EQ(paper.Log(), "");
 }
 
-TEST(KRChoosePingTest, EncipheredGroupsAreReadAndWrittenEnciphered) {
+TEST(GradeChoiceTypeTest, EncipheredGroupsAreReadAndWrittenEnciphered) {
   GradingFixture paper(
       {.scores_enciphered = true, .answers_enciphered = true, .more_choice_rule = 3});
   paper.AddQuestion({.number = 1, .type = 1, .full_score = "4", .convention = "15", .answer = "3"});
   paper.AddQuestion({.number = 2, .type = 27, .convention = "-1", .answer = "-1"});
   paper.AddQuestion({.number = 3, .type = 27, .convention = "-1", .answer = std::nullopt});
-  KRChoosePing(paper.grading(), 1);
-  KRChoosePing(paper.grading(), 27);
+  GradeChoiceType(paper.grading(), 1);
+  GradeChoiceType(paper.grading(), 27);
   for (int number : {1, 2, 3}) {
     ASSERT_TRUE(paper.StoredScore(number)) << number;
     EXPECT_FALSE(textnum::IsNumeric(*paper.StoredScore(number))) << number;
@@ -172,7 +172,7 @@ TEST(KRChoosePingTest, EncipheredGroupsAreReadAndWrittenEnciphered) {
   EXPECT_EQ(paper.Log(), "");
 }
 
-TEST(KRChoosePingTest, BadRowsAreLoggedAndTheOthersStillGraded) {
+TEST(GradeChoiceTypeTest, BadRowsAreLoggedAndTheOthersStillGraded) {
   GradingFixture paper;
   paper.AddQuestion(
       {.number = 1, .type = 1, .convention = std::nullopt, .answer = "1", .score = "7"});
@@ -182,7 +182,7 @@ TEST(KRChoosePingTest, BadRowsAreLoggedAndTheOthersStillGraded) {
       {.number = 3, .type = 1, .full_score = "zwei", .convention = "1", .answer = "1"});
   paper.AddQuestion({.number = 4, .type = 1, .convention = "40000", .answer = "1"});
   paper.AddQuestion({.number = 5, .type = 1, .convention = "1", .answer = "1"});
-  KRChoosePing(paper.grading(), 1);
+  GradeChoiceType(paper.grading(), 1);
   EXPECT_EQ(paper.Score(1), "7");  // keeps its old score
   EXPECT_EQ(paper.Score(2), "<Null>");
   EXPECT_EQ(paper.Score(3), "<Null>");
@@ -196,14 +196,14 @@ TEST(KRChoosePingTest, BadRowsAreLoggedAndTheOthersStillGraded) {
   EXPECT_NE(log.find("6,\"错误来自KRChoosePing溢出   试题类型序号1\""), std::string::npos) << log;
 }
 
-TEST(KRChoosePingTest, HugeFullScoresNeverCostTheOtherRows) {
+TEST(GradeChoiceTypeTest, HugeFullScoresNeverCostTheOtherRows) {
   GradingFixture paper;
   paper.AddQuestion(
       {.number = 1, .type = 1, .full_score = "1e15", .convention = "1", .answer = "1"});
   paper.AddQuestion(
       {.number = 2, .type = 1, .full_score = "1e38", .convention = "1", .answer = "1"});
   paper.AddQuestion({.number = 3, .type = 1, .convention = "1", .answer = "1"});
-  KRChoosePing(paper.grading(), 1);
+  GradeChoiceType(paper.grading(), 1);
   EXPECT_EQ(paper.Score(1), "999999986991104");  // the single nearest 1e15
   EXPECT_EQ(paper.Score(2), "<Null>");           // too large for a score: logged, left alone
   EXPECT_EQ(paper.Score(3), "2");
@@ -211,27 +211,27 @@ TEST(KRChoosePingTest, HugeFullScoresNeverCostTheOtherRows) {
       << paper.Log();
 }
 
-TEST(KRChoosePingTest, MissingQuestionBankCountsAsAllOrNothing) {
+TEST(GradeChoiceTypeTest, MissingQuestionBankCountsAsAllOrNothing) {
   GradingFixture paper({.question_bank = false});
   paper.AddQuestion({.number = 1, .type = 11, .convention = "5", .answer = "1"});
   paper.AddQuestion({.number = 2, .type = 11, .convention = "5", .answer = "5"});
-  KRChoosePing(paper.grading(), 11);
+  GradeChoiceType(paper.grading(), 11);
   EXPECT_EQ(paper.Score(1), "0");
   EXPECT_EQ(paper.Score(2), "2");
   EXPECT_NE(paper.Log().find("错误来自KRChoosePing"), std::string::npos);
 }
 
-TEST(KRChoosePingTest, MissingPaperTableIsLogged) {
+TEST(GradeChoiceTypeTest, MissingPaperTableIsLogged) {
   GradingFixture paper;
   paper.grading_db().Execute("drop table tbl_AnalysisPaper");
-  KRChoosePing(paper.grading(), 1);
+  GradeChoiceType(paper.grading(), 1);
   EXPECT_NE(paper.Log().find("错误来自KRChoosePing"), std::string::npos);
 }
 
-TEST(KRChoosePingTest, NoGradingDatabaseIsLogged) {
+TEST(GradeChoiceTypeTest, NoGradingDatabaseIsLogged) {
   GradingFixture paper;
-  paper.session().GradingDb.reset();
-  KRChoosePing(paper.grading(), 1);
+  paper.session().grading_db.reset();
+  GradeChoiceType(paper.grading(), 1);
   GradeFillType(paper.grading(), 26);
   EXPECT_NE(paper.Log().find("424,\"错误来自KRChoosePing"), std::string::npos) << paper.Log();
 }

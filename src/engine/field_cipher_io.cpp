@@ -4,7 +4,7 @@
 
 #include "engine/grading_context.h"
 #include "gradingdb/field_cipher.h"
-#include "gradingdb/jiami_mode.h"
+#include "gradingdb/field_group_cipher_mode.h"
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
@@ -12,7 +12,7 @@ namespace pingfen {
 
 bool IsGroupEnciphered(const GradingContext& run, std::string_view group) {
   if (!run.grading_db) throw Error(err::kObjectRequired);
-  return db::GetJiaMiMode(*run.grading_db, run.log, group) != 0;
+  return db::FieldGroupCipherMode(*run.grading_db, run.log, group) != 0;
 }
 
 std::string DecipherField(const GradingContext& run, std::string text, CipherMode mode) {

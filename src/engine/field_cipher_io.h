@@ -1,7 +1,7 @@
 // Reading and writing the fields of the enciphered field groups (tbl_encrypt):
 // "s_score" (S_Score, S_GetScore; cipher mode 1) and "m_answer" (M_TopicAns,
 // M_StudentAnswer; cipher mode 0). Whether a group is enciphered is asked
-// again (GetJiaMiMode on the grading database) for every value.
+// again (FieldGroupCipherMode on the grading database) for every value.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +22,7 @@ inline constexpr std::string_view kAnswer = "m_answer";
 // Mode handed to the field cipher with every call.
 enum class CipherMode : std::int32_t { kAnswer = 0, kScore = 1 };
 
-// True when GetJiaMiMode(GradingDb, group) is non-zero.
+// True when FieldGroupCipherMode(GradingDb, group) is non-zero.
 bool IsGroupEnciphered(const GradingContext& run, std::string_view group);
 
 // The field cipher with the configured keys; throws pingfen::Error when the

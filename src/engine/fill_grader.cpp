@@ -1,9 +1,9 @@
 // Fill-in questions and the other types graded blank by blank.
-#include "engine/choice_fill_ping.h"
 #include "engine/convention.h"
 #include "engine/field_cipher_io.h"
 #include "engine/graders.h"
 #include "engine/grading_context.h"
+#include "engine/objective_comparison.h"
 #include "engine/paper_rows.h"
 #include "engine/score_writer.h"
 #include "textnum/textnum.h"
@@ -18,7 +18,7 @@ bool StartsSubjective(std::string_view text) {
 }
 
 void GradeFillRow(const GradingContext& run, db::Recordset& paper, std::int16_t type,
-                  bool has_flag_column, ChoiceFillPing& compare) {
+                  bool has_flag_column, ObjectiveComparison& compare) {
   std::string standard = ReadAnswerField(run, paper, "M_TopicAns");
   std::string answer = ReadAnswerField(run, paper, "M_StudentAnswer", /*null_as_empty=*/true);
   const float full_score = ReadFullScore(run, paper);
@@ -34,7 +34,7 @@ void GradeFillRow(const GradingContext& run, db::Recordset& paper, std::int16_t 
 
   float score = 0.0f;
   bool has_wrong = false;
-  if (!compare.FillPING1(standard, answer, flags, full_score, score, has_wrong)) {
+  if (!compare.ScoreFillIn(standard, answer, flags, full_score, score, has_wrong)) {
     // Flags without a blank: logged, and the question scores nothing.
     LogObjectiveTypeError(run, *compare.LastError(), type);
     score = 0.0f;
@@ -53,7 +53,7 @@ void GradeFillType(const GradingContext& run, std::int16_t type) {
     if (paper->RecordCount() == 0) return;
     const bool has_flag_column = paper->HasField("C_IsSubjective");
 
-    ChoiceFillPing compare;
+    ObjectiveComparison compare;
     GradeRowsOfType(run, *paper, type, [&](db::Recordset& row) {
       GradeFillRow(run, row, type, has_flag_column, compare);
     });
@@ -62,7 +62,7 @@ void GradeFillType(const GradingContext& run, std::int16_t type) {
   }
 }
 
-bool ChoiceFillPing::TranFill2To3(std::string_view standard, std::string& flags) {
+bool ObjectiveComparison::TranFill2To3(std::string_view standard, std::string& flags) {
   last_error_.reset();
   const std::string text = EscapesToFullWidth(standard);
   std::string result = StartsSubjective(text) ? "T" : "F";
@@ -72,15 +72,17 @@ bool ChoiceFillPing::TranFill2To3(std::string_view standard, std::string& flags)
   return true;
 }
 
-bool ChoiceFillPing::MatchBlank(std::string_view standard_blank, std::string_view answer_blank) {
+bool ObjectiveComparison::MatchBlank(std::string_view standard_blank,
+                                     std::string_view answer_blank) {
   if (answer_blank.empty()) return false;
   for (const std::string& alternative : SplitPlain(standard_blank, "#"))
     if (alternative == answer_blank) return true;
   return false;
 }
 
-bool ChoiceFillPing::FillPING1(std::string& standard, std::string& answer, std::string_view flags,
-                               float full_score, float& score, bool& has_wrong) {
+bool ObjectiveComparison::ScoreFillIn(std::string& standard, std::string& answer,
+                                      std::string_view flags, float full_score, float& score,
+                                      bool& has_wrong) {
   last_error_.reset();
   if (textnum::Trim(answer).empty()) {
     score = 0.0f;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/choice_fill_ping.h"
 #include "engine/graders.h"
+#include "engine/objective_comparison.h"
 #include "engine/testing/grading_fixture.h"
 
 namespace pingfen {
@@ -23,7 +23,7 @@ TEST(TranFill2To3Test, FlagsOneBlankPerSeparator) {
       {"a@", "F|F"},
   };
   for (const Case& c : cases) {
-    ChoiceFillPing compare;
+    ObjectiveComparison compare;
     std::string flags = "old";
     EXPECT_TRUE(compare.TranFill2To3(c.standard, flags));
     EXPECT_EQ(flags, c.flags) << c.standard;
@@ -38,11 +38,11 @@ struct FillCase {
   bool has_wrong;
 };
 
-class FillPing1Test : public testing::TestWithParam<FillCase> {};
+class ScoreFillInTest : public testing::TestWithParam<FillCase> {};
 
-TEST_P(FillPing1Test, ScoresBlankByBlank) {
+TEST_P(ScoreFillInTest, ScoresBlankByBlank) {
   const FillCase& c = GetParam();
-  ChoiceFillPing compare;
+  ObjectiveComparison compare;
   std::string standard = c.standard, answer = c.answer, flags;
   if (c.flags)
     flags = c.flags;
@@ -50,13 +50,13 @@ TEST_P(FillPing1Test, ScoresBlankByBlank) {
     ASSERT_TRUE(compare.TranFill2To3(standard, flags));
   float score = -1;
   bool has_wrong = false;
-  ASSERT_TRUE(compare.FillPING1(standard, answer, flags, 6, score, has_wrong));
+  ASSERT_TRUE(compare.ScoreFillIn(standard, answer, flags, 6, score, has_wrong));
   EXPECT_FLOAT_EQ(score, c.expected);
   EXPECT_EQ(has_wrong, c.has_wrong);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Blanks, FillPing1Test,
+    Blanks, ScoreFillInTest,
     testing::Values(
         FillCase{"China#中国@Beijing", "china@beijing", nullptr, 6, false},
         FillCase{"China#中国@Beijing", "中国@ Bei jing", nullptr, 6, false},
@@ -80,24 +80,24 @@ INSTANTIATE_TEST_SUITE_P(
         // markers typed by the examinee are ignored
         FillCase{"[NN]ab", "[nn]AB", nullptr, 6, false}));
 
-TEST(FillPing1ErrorTest, FlagsWithoutBlanksAreAnError) {
+TEST(ScoreFillInErrorTest, FlagsWithoutBlanksAreAnError) {
   for (const char* flags : {"", "x|y", "f|t"}) {
-    ChoiceFillPing compare;
+    ObjectiveComparison compare;
     std::string standard = "a@b", answer = "a@c";
     float score = 1.5f;
     bool has_wrong = false;
-    EXPECT_FALSE(compare.FillPING1(standard, answer, flags, 2, score, has_wrong)) << flags;
+    EXPECT_FALSE(compare.ScoreFillIn(standard, answer, flags, 2, score, has_wrong)) << flags;
     EXPECT_EQ(score, 1.5f);
     EXPECT_TRUE(compare.LastError());
   }
 }
 
-TEST(FillPing1Test, NormalisesBothTextsInPlace) {
-  ChoiceFillPing compare;
+TEST(ScoreFillInTest, NormalisesBothTextsInPlace) {
+  ObjectiveComparison compare;
   std::string standard = "[NN]Abc@d#E", answer = "abc@e", flags = "F|F";
   float score = 0;
   bool has_wrong = false;
-  ASSERT_TRUE(compare.FillPING1(standard, answer, flags, 2, score, has_wrong));
+  ASSERT_TRUE(compare.ScoreFillIn(standard, answer, flags, 2, score, has_wrong));
   EXPECT_EQ(standard, "ABC@D#E");
   EXPECT_EQ(answer, "ABC@E");
   EXPECT_FLOAT_EQ(score, 2);

@@ -10,19 +10,20 @@ namespace pingfen {
 struct GradingContext;
 
 // Choice (1, 11) and true/false (27) questions.
-void KRChoosePing(const GradingContext& run, std::int16_t type);
+void GradeChoiceType(const GradingContext& run, std::int16_t type);
 // Fill-in questions and the other blank-by-blank types.
 void GradeFillType(const GradingContext& run, std::int16_t type);
 // Typing questions (2, 3, 12).
-void pingEtype(const GradingContext& run, std::int16_t type);
+void GradeTypingType(const GradingContext& run, std::int16_t type);
 
 // Operation questions are graded by external programs; the grading pass
 // reaches them through this interface.
 class OperationGrader {
  public:
   virtual ~OperationGrader() = default;
-  virtual void PingTypeScore(const GradingContext& run, std::int16_t type,
-                             const std::string& grader_program, const std::string& type_name) = 0;
+  virtual void GradeOperationType(const GradingContext& run, std::int16_t type,
+                                  const std::string& grader_program,
+                                  const std::string& type_name) = 0;
 };
 
 // The wait screen's message line (or a console, or nothing).

@@ -131,7 +131,7 @@ void GradeType(const GradingContext& run, const TypeRow& row, OperationGrader& o
     case qtype::kChoice:
     case qtype::kMultipleChoice:
       progress.ShowProgress("正在处理选择题部分……");
-      RunGraderInTransaction(run, batch, "KRChoosePing", [&] { KRChoosePing(run, row.type); });
+      RunGraderInTransaction(run, batch, "KRChoosePing", [&] { GradeChoiceType(run, row.type); });
       return;
     case qtype::kEnglishTyping:
     case qtype::kChineseTyping:
@@ -139,8 +139,8 @@ void GradeType(const GradingContext& run, const TypeRow& row, OperationGrader& o
       // The Chinese typing question is graded again after every typing type.
       progress.ShowProgress("正在处理打字题部分……");
       RunGraderInTransaction(run, batch, "pingEtype", [&] {
-        pingEtype(run, row.type);
-        pingEtype(run, qtype::kChineseTyping);
+        GradeTypingType(run, row.type);
+        GradeTypingType(run, qtype::kChineseTyping);
       });
       return;
     default:
@@ -153,11 +153,11 @@ void GradeType(const GradingContext& run, const TypeRow& row, OperationGrader& o
     RunGraderInTransaction(run, batch, "GradeFillType", [&] { GradeFillType(run, row.type); });
   } else if (row.name == kTrueFalseName) {
     progress.ShowProgress("正在处理是非题部分……");
-    RunGraderInTransaction(run, batch, "KRChoosePing", [&] { KRChoosePing(run, row.type); });
+    RunGraderInTransaction(run, batch, "KRChoosePing", [&] { GradeChoiceType(run, row.type); });
   } else {
     batch.Commit();
     RunGrader(run, "PingTypeScore",
-              [&] { operations.PingTypeScore(run, row.type, row.grader_program, row.name); });
+              [&] { operations.GradeOperationType(run, row.type, row.grader_program, row.name); });
   }
 }
 

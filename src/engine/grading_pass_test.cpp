@@ -31,8 +31,9 @@ void PrintTo(const OperationCall& call, std::ostream* out) {
 
 class RecordingOperations : public OperationGrader {
  public:
-  void PingTypeScore(const GradingContext&, std::int16_t type, const std::string& grader_program,
-                     const std::string& type_name) override {
+  void GradeOperationType(const GradingContext&, std::int16_t type,
+                          const std::string& grader_program,
+                          const std::string& type_name) override {
     calls.push_back({type, grader_program, type_name});
     if (failing_types.count(type)) throw Error(err::kDatabaseEngine, "grader broke");
   }
@@ -49,12 +50,12 @@ class RecordingProgress : public ProgressObserver {
 class GradingPassTest : public testing::Test {
  protected:
   GradingPassTest() : session_(platform_, settings_) {
-    session_.context.ExamineeFolder = platform_.Root() + "/exam/";
-    session_.context.GradingFolder = platform_.Root() + "/grading";
-    platform_.CreateFolders(session_.context.ExamineeFolder);
-    platform_.CreateFolders(session_.context.GradingFolder);
-    session_.GradingDb = db::testing::MakeDatabase(
-        session_.context.GradingFolder + "/analysis.mdb",
+    session_.context.examinee_folder = platform_.Root() + "/exam/";
+    session_.context.grading_folder = platform_.Root() + "/grading";
+    platform_.CreateFolders(session_.context.examinee_folder);
+    platform_.CreateFolders(session_.context.grading_folder);
+    session_.grading_db = db::testing::MakeDatabase(
+        session_.context.grading_folder + "/analysis.mdb",
         {"create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, S_Score TEXT, "
          "S_GetScore TEXT, M_TopicAns TEXT, M_StudentAnswer TEXT, m_error TEXT)",
          "create table tbl_QuestionType (I_TypeID INTEGER, C_TestStyle TEXT, C_PingExe TEXT)",
@@ -62,7 +63,7 @@ class GradingPassTest : public testing::Test {
   }
 
   void Exec(const std::string& sql, const std::vector<db::Value>& params = {}) {
-    session_.GradingDb->Execute(sql, params);
+    session_.grading_db->Execute(sql, params);
   }
   void AddType(const db::Value& type, const db::Value& name, const db::Value& program = {}) {
     Exec("insert into tbl_QuestionType values (?, ?, ?)", {type, name, program});
@@ -76,12 +77,12 @@ class GradingPassTest : public testing::Test {
         {question, type, full_score, convention, answer});
   }
   db::Value Score(int question) {
-    auto row = session_.GradingDb->Query(
+    auto row = session_.grading_db->Query(
         "select S_GetScore from tbl_AnalysisPaper where I_QuestionNo=?", {question});
     return row->Get("S_GetScore");
   }
   std::string Log() {
-    auto bytes = platform_.ReadFile(session_.context.ExamineeFolder + "KRScore.log");
+    auto bytes = platform_.ReadFile(session_.context.examinee_folder + "KRScore.log");
     if (!bytes) return {};
     return textnum::AnsiToUtf8(*bytes, "GB18030").value_or("<not GB18030>");
   }
@@ -111,16 +112,16 @@ TEST_F(GradingPassTest, OddTenthsFlagFollowsTheFullScores) {
   AddQuestion(2, 40, "2.5");
   AddQuestion(3, 40, "3");
   Run();
-  EXPECT_FALSE(session_.OddTenths);
+  EXPECT_FALSE(session_.odd_tenths);
 
   AddQuestion(4, 40, "1.2");
   Run();
-  EXPECT_TRUE(session_.OddTenths);
+  EXPECT_TRUE(session_.odd_tenths);
 
   // Never set back during the run's life, even when the paper changes.
   Exec("delete from tbl_AnalysisPaper where I_QuestionNo=4");
   Run();
-  EXPECT_TRUE(session_.OddTenths);
+  EXPECT_TRUE(session_.odd_tenths);
 }
 
 TEST_F(GradingPassTest, OddTenthsScanDeciphersEncipheredFullScores) {
@@ -129,7 +130,7 @@ TEST_F(GradingPassTest, OddTenthsScanDeciphersEncipheredFullScores) {
   AddQuestion(1, 40, EncipherField(session_.Grading(), "2.5", CipherMode::kScore));
   AddQuestion(2, 40, EncipherField(session_.Grading(), "2.3", CipherMode::kScore));
   Run();
-  EXPECT_TRUE(session_.OddTenths);
+  EXPECT_TRUE(session_.odd_tenths);
   EXPECT_EQ(operations_.calls.size(), 1u);
 }
 
@@ -140,7 +141,7 @@ TEST_F(GradingPassTest, FullScoresThatAreNotNumbersDoNotStopThePass) {
   Exec("insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_Score) values (2, 41, NULL)");
   AddQuestion(3, 41, "2.3");
   Run();
-  EXPECT_TRUE(session_.OddTenths);
+  EXPECT_TRUE(session_.odd_tenths);
   EXPECT_EQ(operations_.calls.size(), 2u);
 }
 
@@ -196,7 +197,7 @@ TEST_F(GradingPassTest, QuestionFilterSelectsWholeTypes) {
   AddQuestion(17, 41, "5");  // "|7|" is not in "|3||17|"
   AddQuestion(9, 42, "5");
   AddQuestion(70, 42, "5");
-  session_.context.QuestionFilter = {7, 9};
+  session_.context.question_filter = {7, 9};
   Run();
   EXPECT_EQ(operations_.calls,
             (std::vector<OperationCall>{{40, "w.exe", "Word操作"}, {42, "p.exe", "PPT操作"}}));
@@ -258,8 +259,8 @@ TEST_F(GradingPassTest, NullTypeNameIsLoggedWithItsType) {
 class CheckingOperations : public OperationGrader {
  public:
   explicit CheckingOperations(std::string path) : path_(std::move(path)) {}
-  void PingTypeScore(const GradingContext& run, std::int16_t, const std::string&,
-                     const std::string&) override {
+  void GradeOperationType(const GradingContext& run, std::int16_t, const std::string&,
+                          const std::string&) override {
     transaction_open = run.grading_db->TransactionSerial() != 0;
     auto other = db::Database::Open(path_);
     committed_score =
@@ -281,8 +282,8 @@ TEST_F(GradingPassTest, GraderProgramsStartWithTheObjectiveScoresCommitted) {
   AddQuestion(3, 26, "4", db::Value("a"), db::Value("a"));
   for (bool callers_batch : {false, true}) {
     Exec("update tbl_AnalysisPaper set S_GetScore=NULL");
-    CheckingOperations operations(session_.context.GradingFolder + "/analysis.mdb");
-    db::WriteBatch batch({session_.GradingDb.get()});
+    CheckingOperations operations(session_.context.grading_folder + "/analysis.mdb");
+    db::WriteBatch batch({session_.grading_db.get()});
     EXPECT_TRUE(GradingPass(session_.Grading(), operations, progress_, "",
                             callers_batch ? &batch : nullptr));
     EXPECT_FALSE(operations.transaction_open) << callers_batch;
@@ -290,9 +291,9 @@ TEST_F(GradingPassTest, GraderProgramsStartWithTheObjectiveScoresCommitted) {
     EXPECT_EQ(operations.committed_score->ToText(), "2") << callers_batch;
     // The types after the operation type are in the caller's batch until it
     // commits; the pass's own batch is committed when the pass ends.
-    EXPECT_EQ(session_.GradingDb->TransactionSerial() != 0, callers_batch);
+    EXPECT_EQ(session_.grading_db->TransactionSerial() != 0, callers_batch);
     batch.Commit();
-    EXPECT_EQ(db::Database::Open(session_.context.GradingFolder + "/analysis.mdb")
+    EXPECT_EQ(db::Database::Open(session_.context.grading_folder + "/analysis.mdb")
                   ->QueryScalar("select S_GetScore from tbl_AnalysisPaper where I_QuestionNo=3", {})
                   ->ToText(),
               "4")
@@ -305,8 +306,8 @@ TEST_F(GradingPassTest, TypingTypesGradeTheChineseTypingQuestionAfterEach) {
   AddType(3, "中文打字");
   AddQuestion(1, 2, "10", db::Value("100,200,10,1"));
   AddQuestion(2, 3, "10", db::Value("100,200,10,1"));
-  platform_.WriteFile(session_.context.ExamineeFolder + "engl000.log", "180\r\n");
-  platform_.WriteFile(session_.context.ExamineeFolder + "chin000.log", "175\r\n");
+  platform_.WriteFile(session_.context.examinee_folder + "engl000.log", "180\r\n");
+  platform_.WriteFile(session_.context.examinee_folder + "chin000.log", "175\r\n");
   Run();
   EXPECT_EQ(progress_.lines,
             (std::vector<std::string>{"正在处理打字题部分……", "正在处理打字题部分……"}));

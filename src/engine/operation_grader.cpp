@@ -80,15 +80,15 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
 }
 
 void LogTypeError(const GradingContext& run, const Error& error, std::int16_t type) {
-  run.log.createlog(error.number(), "错误来自PingTypeScore  " + error.description() +
-                                        "   试题类型序号" + std::to_string(type));
+  run.log.WriteScoreLog(error.number(), "错误来自PingTypeScore  " + error.description() +
+                                            "   试题类型序号" + std::to_string(type));
 }
 
 // A grader run that failed (a bad score file among others) scores 0 with a
 // note; the run log says so too, so that an operator finds it without
 // opening the paper.
 void LogGraderRunError(const GradingContext& run, int number, const std::string& description) {
-  run.log.createlog(number, "错误来自RunExternalGrader  " + description);
+  run.log.WriteScoreLog(number, "错误来自RunExternalGrader  " + description);
 }
 
 // Copies the examinee's mail database "outlook<n>.mdb" into the staging
@@ -101,7 +101,7 @@ void StageMailDatabase(const GradingContext& run, const std::string& staging_fol
   Platform& platform = run.platform;
   if (platform.IsSymlink(staging_folder)) {
     const Status removed = platform.RemoveFile(staging_folder);
-    run.log.createlog(logcode::kGraderTrace,
+    run.log.WriteScoreLog(logcode::kGraderTrace,
                       "邮件评分文件夹" + staging_folder +
                           (removed ? "是符号链接，已删除该链接并改建为文件夹"
                                    : WithReason("是符号链接，无法删除，本题不评分", removed)));
@@ -136,9 +136,9 @@ struct GraderStart {
 ExternalOperationGrader::ExternalOperationGrader(GraderWaitScreen* wait_screen)
     : screen_(wait_screen ? wait_screen : &no_screen_) {}
 
-void ExternalOperationGrader::PingTypeScore(const GradingContext& run, std::int16_t type,
-                                            const std::string& grader_program,
-                                            const std::string& type_name) {
+void ExternalOperationGrader::GradeOperationType(const GradingContext& run, std::int16_t type,
+                                                 const std::string& grader_program,
+                                                 const std::string& type_name) {
   bool graded_one = false;
   try {
     auto paper = OpenPaperRowsOfType(run, type);
@@ -304,7 +304,7 @@ GraderResult ExternalOperationGrader::RunExternalGrader(
     if (textnum::Trim(question.handin_date).empty()) {
       question.handin_date = DateText(platform.Now());
     }
-    run.log.WritePingLog(std::string(opmsg::kHandInDateLog) + question.handin_date);
+    run.log.WriteGradingLog(std::string(opmsg::kHandInDateLog) + question.handin_date);
     if (!staging_folder.empty()) StageMailDatabase(run, staging_folder, staging_number);
 
     const ExchangeFolders folders{run.exchange_folder, ExamineeFolder(run), staging_folder};
@@ -327,7 +327,7 @@ GraderResult ExternalOperationGrader::RunExternalGrader(
 
     const milliseconds timeout = GraderTimeout(run);
     for (;;) {
-      run.log.createlog(logcode::kGraderTrace, start.log_text);
+      run.log.WriteScoreLog(logcode::kGraderTrace, start.log_text);
       if (start.sets_keyboard) SetKeyboardLayout(platform, kEnglishUsLayout, 1);
       // Nothing older than this start may count as its result.
       ClearExchangeFiles(platform, folders);
@@ -389,13 +389,13 @@ void ExternalOperationGrader::ReportHang(const GradingContext& run, std::int32_t
     auto account = run.grading_db->OpenRecordset("select * from tbl_Account where I_QuestionNo=" +
                                                  std::to_string(question_no));
     if (!account->Eof()) {
-      run.log.WritePingLog(std::string(opmsg::kHangReportPrefix) +
-                           account->Get("I_RecNo").ToText() + "|" + std::to_string(type));
+      run.log.WriteGradingLog(std::string(opmsg::kHangReportPrefix) +
+                              account->Get("I_RecNo").ToText() + "|" + std::to_string(type));
     }
     account->Close();
   } catch (const Error& error) {
     // The hang is still in the question's notes; the report is what failed.
-    run.log.createlog(error.number(), "错误来自RunExternalGrader  " + error.description());
+    run.log.WriteScoreLog(error.number(), "错误来自RunExternalGrader  " + error.description());
   }
 }
 

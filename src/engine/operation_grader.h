@@ -5,7 +5,7 @@
 // score it grades; its score and notes come back in "score.dat" and
 // "Err.dat" (operation_exchange_files.h).
 //
-//   PingTypeScore     every question of one operation type; splits
+//   GradeOperationType     every question of one operation type; splits
 //                     multi-part conventions, writes S_GetScore and m_error
 //   GradeConvention   one convention; grades only the program-graded
 //                     sections of a convention with subjective sections
@@ -69,8 +69,8 @@ class ExternalOperationGrader final : public OperationGrader {
   // C_PingExe) and stores each question's score text and notes. Errors are
   // logged; until the first question with a convention has been written an
   // error ends the type, afterwards only the failing question is skipped.
-  void PingTypeScore(const GradingContext& run, std::int16_t type,
-                     const std::string& grader_program, const std::string& type_name) override;
+  void GradeOperationType(const GradingContext& run, std::int16_t type,
+                          const std::string& grader_program, const std::string& type_name) override;
 
   // Grades one convention worth `full_score`. A convention with subjective
   // sections ("/*subjective") has only its "ans$" sections graded by the

@@ -41,8 +41,8 @@ class GraderProcessGroupTest : public testing::Test {
         session_(platform_, settings_) {
     fs::create_directories(program_);
     fs::create_directories(examinee_);
-    session_.context.ExamineeFolder = examinee_ + "/";
-    session_.GradingDb = engine_testing::MakeOperationGradingDatabase(folder_.Sub("analysis.mdb"));
+    session_.context.examinee_folder = examinee_ + "/";
+    session_.grading_db = engine_testing::MakeOperationGradingDatabase(folder_.Sub("analysis.mdb"));
     settings_.Set(key::kGraderTimeoutSeconds, "30");
   }
 
@@ -61,16 +61,16 @@ class GraderProcessGroupTest : public testing::Test {
   }
 
   void AddQuestion(int number, std::int16_t type) {
-    engine_testing::AddOperationQuestion(*session_.GradingDb, number, type, "10", "x",
+    engine_testing::AddOperationQuestion(*session_.grading_db, number, type, "10", "x",
                                          100 + number);
   }
 
   std::string Field(int number, const char* field) {
-    return engine_testing::PaperField(*session_.GradingDb, number, field);
+    return engine_testing::PaperField(*session_.grading_db, number, field);
   }
 
   void Grade(std::int16_t type, const std::string& program) {
-    grader_.PingTypeScore(session_.Grading(), type, program, "操作题");
+    grader_.GradeOperationType(session_.Grading(), type, program, "操作题");
   }
 
   // The pids the graders wrote into "pids" in the program folder.

@@ -48,8 +48,8 @@ class OperationGraderProcessTest : public testing::Test {
         session_(platform_, settings_),
         examinee_(folder_.Sub("exam")) {
     fs::create_directories(examinee_);
-    session_.context.ExamineeFolder = examinee_.string() + "/";
-    session_.GradingDb = engine_testing::MakeOperationGradingDatabase(folder_.Sub("analysis.mdb"));
+    session_.context.examinee_folder = examinee_.string() + "/";
+    session_.grading_db = engine_testing::MakeOperationGradingDatabase(folder_.Sub("analysis.mdb"));
     settings_.Set(key::kGraderTimeoutSeconds, "30");
   }
 
@@ -63,12 +63,12 @@ class OperationGraderProcessTest : public testing::Test {
 
   void AddQuestion(int number, std::int16_t type, const char* full_score,
                    const std::string& convention) {
-    engine_testing::AddOperationQuestion(*session_.GradingDb, number, type, full_score, convention,
+    engine_testing::AddOperationQuestion(*session_.grading_db, number, type, full_score, convention,
                                          2000 + number);
   }
 
   std::string Field(int number, const char* field) {
-    return engine_testing::PaperField(*session_.GradingDb, number, field);
+    return engine_testing::PaperField(*session_.grading_db, number, field);
   }
 
   void Touch(const std::string& name) { std::ofstream(examinee_ / name) << "x"; }
@@ -96,7 +96,7 @@ TEST_P(RealGraderTest, ScoreAndNotesComeBackThroughTheExchangeFiles) {
   const GraderCase& c = GetParam();
   Touch("report.txt");
   AddQuestion(1, kWordType, "10", c.convention);
-  grader_.PingTypeScore(session_.Grading(), kWordType, c.program, "Word操作题");
+  grader_.GradeOperationType(session_.Grading(), kWordType, c.program, "Word操作题");
   EXPECT_EQ(Field(1, "S_GetScore"), c.score);
   EXPECT_EQ(Field(1, "m_error"), c.notes);
   EXPECT_FALSE(fs::exists(examinee_ / "score.dat"));
@@ -121,16 +121,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OperationGraderProcessTest, WindowsOperationGraderGetsTheDates) {
   Touch("a.txt");
   AddQuestion(1, 4, "6", "a.txt;b.txt");
-  grader_.PingTypeScore(session_.Grading(), 4, "checkfile-grader", "Windows操作题");
+  grader_.GradeOperationType(session_.Grading(), 4, "checkfile-grader", "Windows操作题");
   EXPECT_EQ(Field(1, "S_GetScore"), "3");
   EXPECT_EQ(Field(1, "m_error"), "考生文件夹中没有文件b.txt\r\n");
 }
 
 TEST_F(OperationGraderProcessTest, MultiPartQuestionRunsOneGraderPerPart) {
-  session_.GraderTable = {{"doc", "checkfile-grader"}, {"xls", "errlines-grader"}};
+  session_.grader_table = {{"doc", "checkfile-grader"}, {"xls", "errlines-grader"}};
   Touch("report.txt");
   AddQuestion(1, kWordType, "10", "[*doc$2*] report.txt[*xls$3*] budget.xls");
-  grader_.PingTypeScore(session_.Grading(), kWordType, "", "Word操作题");
+  grader_.GradeOperationType(session_.Grading(), kWordType, "", "Word操作题");
   EXPECT_EQ(Field(1, "S_GetScore"), "7");  // 4 + 6 / 2
   EXPECT_EQ(Field(1, "m_error"), "\r\n\r\n第1处操作不正确\r\n第2处操作不正确\r\n");
 }
@@ -138,7 +138,7 @@ TEST_F(OperationGraderProcessTest, MultiPartQuestionRunsOneGraderPerPart) {
 TEST_F(OperationGraderProcessTest, HungGraderIsKilledRestartedOnceAndReported) {
   settings_.Set(key::kGraderTimeoutSeconds, "0.3");
   AddQuestion(7, kWordType, "10", "report.txt");
-  grader_.PingTypeScore(session_.Grading(), kWordType, "hang-grader", "Word操作题");
+  grader_.GradeOperationType(session_.Grading(), kWordType, "hang-grader", "Word操作题");
 
   EXPECT_EQ(Field(7, "S_GetScore"), "0");
   EXPECT_EQ(Field(7, "m_error"), opmsg::HangNote("report.txt"));

@@ -79,8 +79,8 @@ class OperationGraderTest : public testing::Test {
     platform_.CreateFolders(program_folder_);
     platform_.CreateFolders(examinee_);
     platform_.SetProgramFolder(program_folder_);
-    session_.context.ExamineeFolder = examinee_;
-    session_.GradingDb = db::testing::MakeDatabase(
+    session_.context.examinee_folder = examinee_;
+    session_.grading_db = db::testing::MakeDatabase(
         platform_.Root() + "/analysis.mdb",
         {"create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, S_Score TEXT, "
          "S_GetScore TEXT, M_TopicAns TEXT, M_StudentAnswer TEXT, m_error TEXT, "
@@ -145,18 +145,18 @@ class OperationGraderTest : public testing::Test {
 
   void AddQuestion(int number, std::int16_t type, const std::string& full_score,
                    const db::Value& convention, const db::Value& judging_date = {}) {
-    session_.GradingDb->Execute(
+    session_.grading_db->Execute(
         "insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_Score, M_TopicAns, "
         "d_currentdate) values (?, ?, ?, ?, ?)",
         {number, type, full_score, convention, judging_date});
-    session_.GradingDb->Execute(
+    session_.grading_db->Execute(
         "insert into tbl_Account (I_QuestionNo, I_TypeID, I_Distin, I_RecNo, S_Score) "
         "values (?, ?, 2, ?, ?)",
         {number, type, 1000 + number, full_score});
   }
 
   db::Value Field(int number, const char* field) {
-    auto row = session_.GradingDb->Query(
+    auto row = session_.grading_db->Query(
         std::string("select ") + field + " from tbl_AnalysisPaper where I_QuestionNo=?", {number});
     return row->Get(field);
   }
@@ -171,7 +171,7 @@ class OperationGraderTest : public testing::Test {
 
   void Grade(const std::string& program = "wordping.exe", std::int16_t type = kWordType,
              const std::string& type_name = "Word操作") {
-    grader_.PingTypeScore(session_.Grading(), type, program, type_name);
+    grader_.GradeOperationType(session_.Grading(), type, program, type_name);
   }
 
   FakePlatform platform_;
@@ -224,14 +224,14 @@ TEST_F(OperationGraderTest, WindowsOperationTypeAlsoGetsTheDatesAndPublishesTheJ
   ASSERT_EQ(calls_.size(), 2u);
   EXPECT_EQ(calls_[0].dates, (std::vector<std::string>{"2023-11-02", "2024-05-06"}));
   EXPECT_EQ(calls_[1].dates, (std::vector<std::string>{"2024-05-06", "2024-05-06"}));
-  EXPECT_EQ(session_.JudgingDate, "2024-05-06");
+  EXPECT_EQ(session_.judging_date, "2024-05-06");
   EXPECT_THAT(Log("KRScore.log"),
               HasSubstr("0,\"" + examinee_ + "`md abc`5`2023-11-02`2024-05-06\""));
   EXPECT_EQ(ScoreOf(1), "4");
 }
 
 TEST_F(OperationGraderTest, MultiPartConventionSharesTheFullScoreByPartTotals) {
-  session_.GraderTable = {{"a", "gradera.exe"}, {"B", "graderb.exe"}};
+  session_.grader_table = {{"a", "gradera.exe"}, {"B", "graderb.exe"}};
   AddGrader("gradera.exe", Writes("3.5"));
   AddGrader("graderb.exe", Writes("6"));
   AddQuestion(1, kWordType, "10", "[*a$2*] partA[*b$3*] partB");
@@ -253,7 +253,7 @@ TEST_F(OperationGraderTest, MultiPartConventionSharesTheFullScoreByPartTotals) {
 }
 
 TEST_F(OperationGraderTest, PartWithUnknownFlagScoresZeroWithItsNote) {
-  session_.GraderTable = {{"doc", "wordping.exe"}};
+  session_.grader_table = {{"doc", "wordping.exe"}};
   AddGrader("wordping.exe", Writes("2", {"第一处不对"}));
   AddQuestion(1, kWordType, "10", "[*doc$1*] a.doc[*xyz$1*] b.xyz");
   Grade();
@@ -350,7 +350,7 @@ TEST_F(OperationGraderTest, BadScoreIsLoggedAndTheNextQuestionStillGraded) {
 }
 
 TEST_F(OperationGraderTest, PartsThatAddUpBeyondTheRangeScoreZero) {
-  session_.GraderTable = {{"a", "gradera.exe"}};
+  session_.grader_table = {{"a", "gradera.exe"}};
   AddGrader("gradera.exe", Writes("9e17", {"第一处"}));
   AddQuestion(1, kWordType, "10", "[*a$1*] partA[*a$1*] partB");
   AddQuestion(2, kWordType, "10", "[*a$1*] partC");
@@ -502,9 +502,9 @@ TEST_F(OperationGraderTest, GraderNameLetterCaseIsIgnored) {
 TEST_F(OperationGraderTest, RecycledInAnyCaseRequestsTheRecycleBin) {
   AddGrader("wordping.exe", Writes("1"));
   AddQuestion(1, kWordType, "10", "check ReCyClEd folder");
-  EXPECT_FALSE(session_.RecycleBinRequested);
+  EXPECT_FALSE(session_.recycle_bin_requested);
   Grade();
-  EXPECT_TRUE(session_.RecycleBinRequested);
+  EXPECT_TRUE(session_.recycle_bin_requested);
 }
 
 TEST_F(OperationGraderTest, QuestionFilterLeavesTheOtherQuestionsAtZero) {
@@ -512,7 +512,7 @@ TEST_F(OperationGraderTest, QuestionFilterLeavesTheOtherQuestionsAtZero) {
   AddQuestion(4, kWordType, "10", "a");
   AddQuestion(5, kWordType, "10", "b");
   AddQuestion(6, kWordType, "10", "c");
-  session_.context.QuestionFilter = {5};
+  session_.context.question_filter = {5};
   Grade();
   ASSERT_EQ(calls_.size(), 1u);
   EXPECT_EQ(calls_[0].convention, "b");
@@ -531,7 +531,7 @@ TEST_F(OperationGraderTest, NullConventionScoresZero) {
 }
 
 TEST_F(OperationGraderTest, EncipheredScoresAreReadAndWrittenEnciphered) {
-  session_.GradingDb->Execute("insert into tbl_encrypt values ('s_score', 1)");
+  session_.grading_db->Execute("insert into tbl_encrypt values ('s_score', 1)");
   AddGrader("wordping.exe", Writes("7.5"));
   AddQuestion(1, kWordType, EncipherField(session_.Grading(), "10", CipherMode::kScore), "x");
   Grade();
@@ -574,7 +574,7 @@ TEST_F(OperationGraderTest, ErrorAfterTheFirstGradedQuestionSkipsOnlyThatQuestio
 }
 
 TEST_F(OperationGraderTest, NoGradingDatabaseIsLoggedNotACrash) {
-  session_.GradingDb.reset();
+  session_.grading_db.reset();
   Grade();
   EXPECT_THAT(Log("KRScore.log"), HasSubstr("424,\"错误来自PingTypeScore"));
   EXPECT_TRUE(platform_.Starts().empty());
@@ -630,7 +630,7 @@ TEST_F(OperationGraderTest, PresentationGraderRunsWithOfficeClosedAndScreenAway)
   platform_.SetRunningProcess("powerpnt", 501);
   AddGrader("PowerPointPing.exe", Writes("4"));
   AddQuestion(1, kWordType, "10", "slides");
-  grader_.PingTypeScore(session_.Grading(), kWordType, "PowerPointPing.exe", "演示文稿");
+  grader_.GradeOperationType(session_.Grading(), kWordType, "PowerPointPing.exe", "演示文稿");
   EXPECT_EQ(platform_.Killed(), std::vector<int>{501});
   EXPECT_EQ(ScoreOf(1), "4");
   const auto& sleeps = platform_.Sleeps();
@@ -671,8 +671,8 @@ INSTANTIATE_TEST_SUITE_P(Names, ProgressLineTest,
                                          ProgressCase{"Word操作题", "正在处理Word操作题……"}));
 
 TEST_F(OperationGraderTest, ProgressLineUsesTheLevelTypeName) {
-  session_.GradingDb->Execute("insert into tbl_QuestionType values (30, 'Word操作', 'w.exe')");
-  session_.context.ExamLevel = 2;
+  session_.grading_db->Execute("insert into tbl_QuestionType values (30, 'Word操作', 'w.exe')");
+  session_.context.exam_level = 2;
   AddGrader("wordping.exe", Writes("1"));
   AddQuestion(1, kWordType, "10", "x");
   Grade();

@@ -10,7 +10,7 @@ namespace pingfen::qtype {
 inline constexpr std::int16_t kChoice = 1;
 inline constexpr std::int16_t kEnglishTyping = 2;     // result file "engl000.log"
 inline constexpr std::int16_t kChineseTyping = 3;     // result file "chin000.log"
-inline constexpr std::int16_t kWindowsOperation = 4;  // conventions run by WinCls
+inline constexpr std::int16_t kWindowsOperation = 4;  // conventions run by WindowsOperations
 inline constexpr std::int16_t kInternet = 7;          // shown as "上网题" at level 1
 inline constexpr std::int16_t kInternetMail = 8;      // shown as "上网题" at level 1
 inline constexpr std::int16_t kMultipleChoice = 11;

@@ -53,8 +53,8 @@ void WriteQuestionScore(const GradingContext& run, db::Recordset& paper, float s
 }
 
 void LogObjectiveTypeError(const GradingContext& run, const Error& error, std::int16_t type) {
-  run.log.createlog(error.number(), "错误来自KRChoosePing" + error.description() + "   " +
-                                        "试题类型序号" + std::to_string(type));
+  run.log.WriteScoreLog(error.number(), "错误来自KRChoosePing" + error.description() + "   " +
+                                            "试题类型序号" + std::to_string(type));
 }
 
 void CommitTypeWrites(const GradingContext& run, db::Transaction& transaction, std::int16_t type) {

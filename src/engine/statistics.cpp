@@ -58,7 +58,7 @@ void StampAdmissionNo(const GradingContext& run, db::Recordset& account) {
 
 }  // namespace
 
-bool WriteTongJi(const GradingContext& run) {
+bool CopyScoresToScoreSheet(const GradingContext& run) {
   try {
     db::Database& grading_db = *run.grading_db;
     db::Transaction transaction(grading_db);
@@ -107,8 +107,9 @@ float LevelTypeTotal(const GradingContext& run, std::int16_t type, std::int16_t 
     }
     rows->Close();
   } catch (const Error& e) {
-    run.log.createlog(logcode::kStatisticsError, "出现" + std::to_string(type) + "评分统计错误");
-    run.log.createlog(logcode::kStatisticsError, e.description());
+    run.log.WriteScoreLog(logcode::kStatisticsError,
+                          "出现" + std::to_string(type) + "评分统计错误");
+    run.log.WriteScoreLog(logcode::kStatisticsError, e.description());
     if (rows) {
       try {
         rows->Close();

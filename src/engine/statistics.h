@@ -1,6 +1,6 @@
 // Score statistics: copying the question scores into the score sheet
 // tbl_Account that the exam shell reads, the level totals and the base score.
-// The grading run calls them in this order: WriteTongJi, LevelTotal(1..3),
+// The grading run calls them in this order: CopyScoresToScoreSheet, LevelTotal(1..3),
 // then AddBaseScore("tbl_Account") when the base score is above 0.
 #pragma once
 
@@ -15,7 +15,7 @@ struct GradingContext;
 // row of the same question and stamps every score-sheet row with the admission
 // number (when there is one). False after a logged error (an empty score
 // sheet included); rows written before the error keep their new values.
-bool WriteTongJi(const GradingContext& run);
+bool CopyScoresToScoreSheet(const GradingContext& run);
 
 // The levels asked for that have no score-sheet row at all: the level's
 // digits are appended on every such request. The grading run empties it.

@@ -52,7 +52,7 @@ class StatisticsTest : public testing::Test {
   MissingLevels missing_;
 };
 
-TEST_F(StatisticsTest, WriteTongJiCopiesScoresAsStoredAndStampsTheAdmissionNumber) {
+TEST_F(StatisticsTest, ScoreSheetCopyCopiesScoresAsStoredAndStampsTheAdmissionNumber) {
   EncipherScores();
   const db::Value enciphered = Stored("2.5");
   Exec("insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_GetScore) values (1, 1, ?)",
@@ -65,7 +65,7 @@ TEST_F(StatisticsTest, WriteTongJiCopiesScoresAsStoredAndStampsTheAdmissionNumbe
       "insert into tbl_Account (I_QuestionNo, I_TypeID, I_Distin, S_GetScore, C_StudentID) "
       "values (4, 1, 1, 'kept too', 'earlier')");
 
-  ASSERT_TRUE(WriteTongJi(session_.Grading()));
+  ASSERT_TRUE(CopyScoresToScoreSheet(session_.Grading()));
 
   EXPECT_EQ(AccountField(1, "S_GetScore"), enciphered);  // not deciphered on the way
   EXPECT_TRUE(AccountField(2, "S_GetScore").IsNull());   // Null copied as Null
@@ -78,29 +78,29 @@ TEST_F(StatisticsTest, WriteTongJiCopiesScoresAsStoredAndStampsTheAdmissionNumbe
   EXPECT_EQ(Log(), "");
 }
 
-TEST_F(StatisticsTest, WriteTongJiWithoutAdmissionNumberLeavesTheStudentIdAlone) {
-  session_.context.AdmissionNo.clear();
+TEST_F(StatisticsTest, ScoreSheetCopyWithoutAdmissionNumberLeavesTheStudentIdAlone) {
+  session_.context.admission_no.clear();
   Exec("insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_GetScore) values (1, 1, '3')");
   AddAccountRow(1, 1, 1, db::Value());
   AddAccountRow(2, 1, 1, db::Value());
 
-  ASSERT_TRUE(WriteTongJi(session_.Grading()));
+  ASSERT_TRUE(CopyScoresToScoreSheet(session_.Grading()));
   EXPECT_EQ(AccountField(1, "S_GetScore"), db::Value("3"));
   EXPECT_TRUE(AccountField(1, "C_StudentID").IsNull());
   EXPECT_TRUE(AccountField(2, "C_StudentID").IsNull());
 }
 
-TEST_F(StatisticsTest, WriteTongJiFailsOnAnEmptyScoreSheet) {
-  EXPECT_FALSE(WriteTongJi(session_.Grading()));
+TEST_F(StatisticsTest, ScoreSheetCopyFailsOnAnEmptyScoreSheet) {
+  EXPECT_FALSE(CopyScoresToScoreSheet(session_.Grading()));
   EXPECT_NE(Log().find("3021,\"错误来自WriteTongJi"), std::string::npos) << Log();
 }
 
-TEST_F(StatisticsTest, WriteTongJiKeepsTheRowsWrittenBeforeAnError) {
+TEST_F(StatisticsTest, ScoreSheetCopyKeepsTheRowsWrittenBeforeAnError) {
   Exec("insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_GetScore) values (1, 1, '3')");
   AddAccountRow(1, 1, 1, db::Value());
   Exec("insert into tbl_Account (I_QuestionNo, I_TypeID, I_Distin) values (NULL, 1, 1)");
 
-  EXPECT_FALSE(WriteTongJi(session_.Grading()));
+  EXPECT_FALSE(CopyScoresToScoreSheet(session_.Grading()));
   EXPECT_NE(Log().find("错误来自WriteTongJi"), std::string::npos);
   EXPECT_EQ(AccountField(1, "S_GetScore"), db::Value("3"));
 }
@@ -159,7 +159,7 @@ TEST_F(StatisticsTest, LevelTotalIsZeroWithoutTheTypeTableAndSaysWhy) {
 }
 
 TEST_F(StatisticsTest, AddBaseScoreAddsToTheFirstRowOnly) {
-  session_.context.BaseScore = 5.0f;
+  session_.context.base_score = 5.0f;
   AddAccountRow(1, 1, 1, db::Value("2.5"));
   AddAccountRow(2, 1, 1, db::Value("3"));
 
@@ -170,7 +170,7 @@ TEST_F(StatisticsTest, AddBaseScoreAddsToTheFirstRowOnly) {
 
 TEST_F(StatisticsTest, AddBaseScoreKeepsTheScoreEncipheredAndCountsNullAsZero) {
   EncipherScores();
-  session_.context.BaseScore = 2.5f;
+  session_.context.base_score = 2.5f;
   AddAccountRow(1, 1, 1, db::Value());
 
   AddBaseScore(session_.Grading(), "tbl_Account");

@@ -5,7 +5,6 @@
 #include "dbengine/database.h"
 #include "engine/field_cipher_io.h"
 #include "engine/grading_context.h"
-#include "dbengine/database.h"
 #include "textnum/textnum.h"
 
 namespace pingfen {
@@ -17,7 +16,7 @@ constexpr int kMarkFieldSize = 200;
 
 }  // namespace
 
-std::int16_t DealSubjectiveTk(const GradingContext& run) {
+std::int16_t MarkSubjectiveQuestions(const GradingContext& run) {
   db::Database& grading_db = *run.grading_db;
   const bool enciphered = IsGroupEnciphered(run, group::kAnswer);
 

@@ -1,5 +1,5 @@
 // Questions with a part marked by hand. The subjective-marking mode of the
-// grading run lists exactly the questions DealSubjectiveTk marks.
+// grading run lists exactly the questions MarkSubjectiveQuestions marks.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,6 @@ struct GradingContext;
 // without a convention are left alone. Adds the long-integer column first
 // when the paper table lacks it. Always returns 0; errors (pingfen::Error)
 // reach the caller, and then no row is changed.
-std::int16_t DealSubjectiveTk(const GradingContext& run);
+std::int16_t MarkSubjectiveQuestions(const GradingContext& run);
 
 }  // namespace pingfen

@@ -13,9 +13,9 @@
 namespace pingfen {
 namespace {
 
-class DealSubjectiveTkTest : public testing::Test {
+class MarkSubjectiveQuestionsTest : public testing::Test {
  protected:
-  DealSubjectiveTkTest() : session_(paper_.session()) {}
+  MarkSubjectiveQuestionsTest() : session_(paper_.session()) {}
 
   // A paper row only: marking looks at nothing else.
   void AddQuestion(int question, const db::Value& convention) {
@@ -58,12 +58,12 @@ constexpr MarkCase kMarkCases[] = {
     {"/*subjectiv", -1},
 };
 
-TEST_F(DealSubjectiveTkTest, MarksQuestionsWithAPartMarkedByHand) {
+TEST_F(MarkSubjectiveQuestionsTest, MarksQuestionsWithAPartMarkedByHand) {
   int question = 1;
   for (const MarkCase& c : kMarkCases) AddQuestion(question++, db::Value(c.convention));
   AddQuestion(question, db::Value());  // no convention
 
-  EXPECT_EQ(DealSubjectiveTk(session_.Grading()), 0);
+  EXPECT_EQ(MarkSubjectiveQuestions(session_.Grading()), 0);
 
   question = 1;
   for (const MarkCase& c : kMarkCases) {
@@ -73,41 +73,41 @@ TEST_F(DealSubjectiveTkTest, MarksQuestionsWithAPartMarkedByHand) {
   EXPECT_EQ(MarkColumns(), 1);
 }
 
-TEST_F(DealSubjectiveTkTest, RunsTwiceWithTheSameResultAndOneColumn) {
+TEST_F(MarkSubjectiveQuestionsTest, RunsTwiceWithTheSameResultAndOneColumn) {
   AddQuestion(1, db::Value("x/*Subjective$3*/y"));
   AddQuestion(2, db::Value("plain"));
-  DealSubjectiveTk(session_.Grading());
-  DealSubjectiveTk(session_.Grading());
+  MarkSubjectiveQuestions(session_.Grading());
+  MarkSubjectiveQuestions(session_.Grading());
   EXPECT_EQ(Mark(1), db::Value(0));
   EXPECT_EQ(Mark(2), db::Value(-1));
   EXPECT_EQ(MarkColumns(), 1);
 }
 
-TEST_F(DealSubjectiveTkTest, KeepsAColumnThatExistsInAnotherLetterCase) {
+TEST_F(MarkSubjectiveQuestionsTest, KeepsAColumnThatExistsInAnotherLetterCase) {
   paper_.grading_db().Execute(
       "alter table tbl_AnalysisPaper add column s_subjectivegetscore INTEGER");
   AddQuestion(1, db::Value("/*SUBJECTIVE$1*/"));
-  DealSubjectiveTk(session_.Grading());
+  MarkSubjectiveQuestions(session_.Grading());
   EXPECT_EQ(MarkColumns(), 1);
   EXPECT_EQ(Mark(1), db::Value(0));
 }
 
-TEST_F(DealSubjectiveTkTest, DeciphersEncipheredConventions) {
+TEST_F(MarkSubjectiveQuestionsTest, DeciphersEncipheredConventions) {
   paper_.SetEnciphered(group::kAnswer, 1);
   AddQuestion(
       1, db::Value(EncipherField(session_.Grading(), "a@/*subjective$2 b", CipherMode::kAnswer)));
   AddQuestion(2, db::Value(EncipherField(session_.Grading(), "a@b", CipherMode::kAnswer)));
-  DealSubjectiveTk(session_.Grading());
+  MarkSubjectiveQuestions(session_.Grading());
   EXPECT_EQ(Mark(1), db::Value(0));
   EXPECT_EQ(Mark(2), db::Value(-1));
 }
 
-TEST_F(DealSubjectiveTkTest, AnErrorReachesTheCallerAndChangesNoRow) {
+TEST_F(MarkSubjectiveQuestionsTest, AnErrorReachesTheCallerAndChangesNoRow) {
   paper_.SetEnciphered(group::kAnswer, 1);
   AddQuestion(
       1, db::Value(EncipherField(session_.Grading(), "/*subjective$2*/", CipherMode::kAnswer)));
   AddQuestion(2, db::Value("not enciphered at all"));
-  EXPECT_THROW(DealSubjectiveTk(session_.Grading()), Error);
+  EXPECT_THROW(MarkSubjectiveQuestions(session_.Grading()), Error);
   EXPECT_TRUE(Mark(1).IsNull());
 }
 

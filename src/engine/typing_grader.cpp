@@ -116,7 +116,7 @@ float TypingScore(const TypingConvention& convention, std::int16_t type, std::in
   return rounded < 0 ? 0.0f : static_cast<float>(rounded);
 }
 
-void pingEtype(const GradingContext& run, std::int16_t type) {
+void GradeTypingType(const GradingContext& run, std::int16_t type) {
   try {
     auto paper = OpenPaperRowsOfType(run, type);
     if (paper->RecordCount() == 0) return;
@@ -130,7 +130,7 @@ void pingEtype(const GradingContext& run, std::int16_t type) {
           ParseTypingConvention(ReadAnswerField(run, *paper, "M_TopicAns"));
       if (!convention) {
         paper->Close();
-        run.log.createlog(logcode::kTypingConventionWrong, "打字题评分约定不对!");
+        run.log.WriteScoreLog(logcode::kTypingConventionWrong, "打字题评分约定不对!");
         return;
       }
       const std::optional<std::int16_t> typed = TypedCountFromFile(run, type);

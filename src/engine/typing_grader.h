@@ -1,6 +1,6 @@
 // Typing questions (types 2, 3 and 12). The exam shell's typing exercise
 // writes how many characters the examinee typed correctly into a result file
-// in the examinee folder; pingEtype (graders.h) turns that count into the
+// in the examinee folder; GradeTypingType (graders.h) turns that count into the
 // question's score with the rule the typing convention names.
 #pragma once
 

@@ -144,11 +144,11 @@ TEST(TypingResultFile, NamesTheFileOfEachTypingType) {
   EXPECT_EQ(TypingResultFile(1), "");
 }
 
-// pingEtype on a grading database: the result file in the examinee folder,
+// GradeTypingType on a grading database: the result file in the examinee folder,
 // the convention and full score in the paper table.
-class PingEtypeTest : public testing::Test {
+class GradeTypingTypeTest : public testing::Test {
  protected:
-  PingEtypeTest() : session_(paper_.session()) {}
+  GradeTypingTypeTest() : session_(paper_.session()) {}
 
   // A paper row with the score "old" before grading.
   void AddQuestion(int question, int type, const db::Value& full_score,
@@ -159,7 +159,7 @@ class PingEtypeTest : public testing::Test {
         {question, type, full_score, convention});
   }
   void WriteResult(const std::string& name, const std::string& text) {
-    ASSERT_TRUE(paper_.platform().WriteFile(session_.context.ExamineeFolder + name, text));
+    ASSERT_TRUE(paper_.platform().WriteFile(session_.context.examinee_folder + name, text));
   }
   std::string Score(int question) { return paper_.StoredScore(question).value_or("<Null>"); }
   std::string Log() const { return paper_.Log(); }
@@ -168,58 +168,58 @@ class PingEtypeTest : public testing::Test {
   Session& session_;
 };
 
-TEST_F(PingEtypeTest, GradesTheFirstQuestionOfTheTypeFromItsResultFile) {
+TEST_F(GradeTypingTypeTest, GradesTheFirstQuestionOfTheTypeFromItsResultFile) {
   AddQuestion(1, 12, "10", "100,200,10,1");
   AddQuestion(2, 12, "10", "100,200,10,1");
   AddQuestion(3, 2, "10", "100,200,10,1");
   WriteResult("type000.log", "175,3\r\n");
   WriteResult("engl000.log", "175\r\n");
 
-  pingEtype(session_.Grading(), 12);
+  GradeTypingType(session_.Grading(), 12);
   EXPECT_EQ(Score(1), "9");
   EXPECT_EQ(Score(2), "old");  // only the first question of a type
   EXPECT_EQ(Score(3), "old");  // another type
-  pingEtype(session_.Grading(), 2);
+  GradeTypingType(session_.Grading(), 2);
   EXPECT_EQ(Score(3), "10");
   EXPECT_EQ(Log(), "");
 }
 
-TEST_F(PingEtypeTest, ResultFileIsFoundWhateverItsLetterCase) {
+TEST_F(GradeTypingTypeTest, ResultFileIsFoundWhateverItsLetterCase) {
   AddQuestion(1, 2, "10", "100,200,10,1");
   AddQuestion(2, 3, "20", "100,200,10,2");
   AddQuestion(3, 12, "10", "100,200,10,1");
   WriteResult("ENGL000.LOG", "175");
   WriteResult("Chin000.Log", "185");
   WriteResult("type000.LOG", "175,3");
-  for (std::int16_t type : {2, 3, 12}) pingEtype(session_.Grading(), type);
+  for (std::int16_t type : {2, 3, 12}) GradeTypingType(session_.Grading(), type);
   EXPECT_EQ(Score(1), "10");
   EXPECT_EQ(Score(2), "19");
   EXPECT_EQ(Score(3), "9");
   EXPECT_EQ(Log(), "");
 }
 
-TEST_F(PingEtypeTest, MissingResultFileOrConventionGivesZero) {
+TEST_F(GradeTypingTypeTest, MissingResultFileOrConventionGivesZero) {
   AddQuestion(1, 2, "10", "100,200,10,1");
   AddQuestion(2, 3, "10", db::Value());
   AddQuestion(3, 12, "10", "");
   WriteResult("chin000.log", "190");
   WriteResult("type000.log", "190");
-  for (std::int16_t type : {2, 3, 12}) pingEtype(session_.Grading(), type);
+  for (std::int16_t type : {2, 3, 12}) GradeTypingType(session_.Grading(), type);
   EXPECT_EQ(Score(1), "0");
   EXPECT_EQ(Score(2), "0");
   EXPECT_EQ(Score(3), "0");
   EXPECT_EQ(Log(), "");
 }
 
-TEST_F(PingEtypeTest, ShortConventionLogs9000AndKeepsTheScore) {
+TEST_F(GradeTypingTypeTest, ShortConventionLogs9000AndKeepsTheScore) {
   AddQuestion(1, 2, "10", "100,200,10");
   WriteResult("engl000.log", "190");
-  pingEtype(session_.Grading(), 2);
+  GradeTypingType(session_.Grading(), 2);
   EXPECT_EQ(Score(1), "old");
   EXPECT_EQ(Log(), "9000,\"打字题评分约定不对!\"\r\n");
 }
 
-TEST_F(PingEtypeTest, UnreadableInputIsLoggedAndWritesNoScore) {
+TEST_F(GradeTypingTypeTest, UnreadableInputIsLoggedAndWritesNoScore) {
   struct Case {
     const char* result_file;  // nullptr: none
     const char* full_score;   // nullptr: Null
@@ -237,26 +237,26 @@ TEST_F(PingEtypeTest, UnreadableInputIsLoggedAndWritesNoScore) {
       {"180", "10", "100,200,x,1", err::kTypeMismatch},
   };
   for (const Case& c : cases) {
-    paper_.platform().RemoveFile(session_.context.ExamineeFolder + "KRScore.log");
+    paper_.platform().RemoveFile(session_.context.examinee_folder + "KRScore.log");
     paper_.grading_db().Execute("delete from tbl_AnalysisPaper");
     AddQuestion(1, 2, c.full_score ? db::Value(c.full_score) : db::Value(), c.convention);
     WriteResult("engl000.log", c.result_file);
 
-    pingEtype(session_.Grading(), 2);
+    GradeTypingType(session_.Grading(), 2);
     EXPECT_EQ(Score(1), "old") << c.result_file << " / " << c.convention;
     EXPECT_EQ(Log().rfind(std::to_string(c.error) + ",\"错误来自pingEtype", 0), 0u)
         << c.result_file << " / " << c.convention << ": " << Log();
   }
 }
 
-TEST_F(PingEtypeTest, EncipheredFieldsAreDecipheredAndTheScoreEnciphered) {
+TEST_F(GradeTypingTypeTest, EncipheredFieldsAreDecipheredAndTheScoreEnciphered) {
   for (std::string_view group_name : {group::kScore, group::kAnswer}) {
     paper_.SetEnciphered(group_name, 1);
   }
   AddQuestion(1, 3, EncipherField(session_.Grading(), "20", CipherMode::kScore),
               EncipherField(session_.Grading(), "100,200,10,2", CipherMode::kAnswer));
   WriteResult("chin000.log", "185");
-  pingEtype(session_.Grading(), 3);
+  GradeTypingType(session_.Grading(), 3);
   const std::string stored = Score(1);
   EXPECT_FALSE(textnum::IsNumeric(stored));
   EXPECT_EQ(DecipherField(session_.Grading(), stored, CipherMode::kScore), "19");

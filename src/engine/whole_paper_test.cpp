@@ -10,7 +10,6 @@
 #include "engine/field_cipher_io.h"
 #include "engine/grading_pass.h"
 #include "engine/statistics.h"
-#include "dbengine/testing/test_db.h"
 #include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
 #include "session/session.h"
@@ -63,8 +62,8 @@ struct Outcome {
 
 class NoOperations : public OperationGrader {
  public:
-  void PingTypeScore(const GradingContext&, std::int16_t type, const std::string&,
-                     const std::string&) override {
+  void GradeOperationType(const GradingContext&, std::int16_t type, const std::string&,
+                          const std::string&) override {
     ADD_FAILURE() << "no operation type on this paper, got " << type;
   }
 };
@@ -78,21 +77,21 @@ class WholePaper {
  public:
   explicit WholePaper(bool enciphered) : session_(platform_, settings_) {
     RunContext& context = session_.context;
-    context.ExamineeFolder = platform_.Root() + "/exam/";
-    context.GradingFolder = platform_.Root() + "/grading";
-    context.AdmissionNo = "2024001";
-    platform_.CreateFolders(context.ExamineeFolder);
-    platform_.CreateFolders(context.GradingFolder);
+    context.examinee_folder = platform_.Root() + "/exam/";
+    context.grading_folder = platform_.Root() + "/grading";
+    context.admission_no = "2024001";
+    platform_.CreateFolders(context.examinee_folder);
+    platform_.CreateFolders(context.grading_folder);
     MakeQuestionBank();
-    session_.GradingDb = db::testing::MakeDatabase(
-        context.GradingFolder + "/analysis.mdb",
+    session_.grading_db = db::testing::MakeDatabase(
+        context.grading_folder + "/analysis.mdb",
         {"create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, S_Score TEXT, "
          "S_GetScore TEXT, M_TopicAns TEXT, M_StudentAnswer TEXT, m_error TEXT)",
          "create table tbl_Account (I_QuestionNo INTEGER, I_TypeID INTEGER, I_Distin INTEGER, "
          "S_Score TEXT, S_GetScore TEXT, C_StudentID TEXT)",
          "create table tbl_QuestionType (I_TypeID INTEGER, C_TestStyle TEXT, C_PingExe TEXT)",
          "create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)"});
-    db::Database& grading_db = *session_.GradingDb;
+    db::Database& grading_db = *session_.grading_db;
     for (const char* group : {"s_score", "m_answer"}) {
       grading_db.Execute("insert into tbl_encrypt values (?, ?)", {group, enciphered ? 1 : 0});
     }
@@ -110,21 +109,21 @@ class WholePaper {
           "insert into tbl_Account (I_QuestionNo, I_TypeID, I_Distin, S_Score) values (?, ?, ?, ?)",
           {q.number, q.type, q.level, Stored(q.full_score, CipherMode::kScore)});
     }
-    platform_.WriteFile(context.ExamineeFolder + "engl000.log", "175,12\r\n");
-    platform_.WriteFile(context.ExamineeFolder + "chin000.log", "121\r\n");
-    platform_.WriteFile(context.ExamineeFolder + "type000.log", "175\r\n");
+    platform_.WriteFile(context.examinee_folder + "engl000.log", "175,12\r\n");
+    platform_.WriteFile(context.examinee_folder + "chin000.log", "121\r\n");
+    platform_.WriteFile(context.examinee_folder + "type000.log", "175\r\n");
   }
 
   Outcome Grade() {
     NoOperations operations;
     SilentProgress progress;
     GradingPass(session_.Grading(), operations, progress, "");
-    EXPECT_TRUE(WriteTongJi(session_.Grading()));
+    EXPECT_TRUE(CopyScoresToScoreSheet(session_.Grading()));
     Outcome outcome;
     MissingLevels missing;
     outcome.level1 = LevelTotal(session_.Grading(), 1, missing);
     outcome.level2 = LevelTotal(session_.Grading(), 2, missing);
-    auto rows = session_.GradingDb->OpenRecordset("select * from tbl_AnalysisPaper");
+    auto rows = session_.grading_db->OpenRecordset("select * from tbl_AnalysisPaper");
     for (; !rows->Eof(); rows->MoveNext()) {
       const int number = rows->Get("I_QuestionNo").ToInt32();
       const db::Value& stored = rows->Get("S_GetScore");
@@ -139,7 +138,7 @@ class WholePaper {
   }
 
   std::string Log() {
-    auto bytes = platform_.ReadFile(session_.context.ExamineeFolder + "KRScore.log");
+    auto bytes = platform_.ReadFile(session_.context.examinee_folder + "KRScore.log");
     return bytes ? textnum::AnsiToUtf8(*bytes, "GB18030").value_or("?") : "";
   }
 
@@ -154,7 +153,7 @@ class WholePaper {
 
   // Proportional scoring for questions with several correct options.
   void MakeQuestionBank() {
-    const std::string path = session_.context.GradingFolder + "/pbase.mdb";
+    const std::string path = session_.context.grading_folder + "/pbase.mdb";
     db::testing::MakeDatabase(path, {"create table tbl_paper (I_MoreChoiceScore INTEGER)",
                                      "insert into tbl_paper values (2)"})
         ->Close();

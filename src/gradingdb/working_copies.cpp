@@ -212,22 +212,22 @@ void WorkingCopies::NumberGroup(std::int16_t level, std::int16_t type) {
   std::vector<std::int32_t> questions;
   for (auto& rs = group; !rs->Eof(); rs->MoveNext()) {
     ShuffleRecord record;
-    record.QuestionNo = rs->Get("i_questionno").ToInt32();
-    questions.push_back(record.QuestionNo);
-    for (long position : choices_of.Find(record.QuestionNo)) {
+    record.question_no = rs->Get("i_questionno").ToInt32();
+    questions.push_back(record.question_no);
+    for (long position : choices_of.Find(record.question_no)) {
       choices->SetAbsolutePosition(position);
-      record.Answers = str_order(record.Answers + choices->Get("c_choiceanswer").ToText());
+      record.answers = str_order(record.answers + choices->Get("c_choiceanswer").ToText());
     }
-    record.NewAnswers =
-        identity_numbering_ ? record.Answers : ShuffleLetters(record.Answers, uniform_);
-    shuffle_index_.emplace(record.QuestionNo, shuffle_table_.size());
+    record.new_answers =
+        identity_numbering_ ? record.answers : ShuffleLetters(record.answers, uniform_);
+    shuffle_index_.emplace(record.question_no, shuffle_table_.size());
     shuffle_table_.push_back(std::move(record));
   }
   if (!identity_numbering_ && !RndintArr(questions, uniform_)) {
     // The run cannot go on with half-numbered copies; run control ends it.
     throw Error(err::kInternalError, "题号打乱失败");
   }
-  for (std::size_t k = 0; k < questions.size(); ++k) shuffle_table_[k].NewNo = questions[k];
+  for (std::size_t k = 0; k < questions.size(); ++k) shuffle_table_[k].new_no = questions[k];
 
   auto paper = grading_db_.OpenRecordset(kAllPaperRows, RecordsetType::kDynaset);
   const RowsByNumber paper_rows(*paper, "i_questionno");
@@ -259,10 +259,10 @@ Value WorkingCopies::GetNoValue(std::int32_t no, bool IsGetNew) const {
   if (IsGetNew) {
     const auto found = shuffle_index_.find(no);
     if (found == shuffle_index_.end()) return Value();
-    return Value(static_cast<std::int64_t>(shuffle_table_[found->second].NewNo));
+    return Value(static_cast<std::int64_t>(shuffle_table_[found->second].new_no));
   }
   for (const ShuffleRecord& record : shuffle_table_) {
-    if (record.NewNo == no) return Value(static_cast<std::int64_t>(record.QuestionNo));
+    if (record.new_no == no) return Value(static_cast<std::int64_t>(record.question_no));
   }
   return Value();
 }
@@ -271,8 +271,8 @@ Value WorkingCopies::GetAnswerValue(std::int32_t no, std::string_view str, bool 
   if (str.empty()) return Value();
   if (const auto found = shuffle_index_.find(no); found != shuffle_index_.end()) {
     const ShuffleRecord& record = shuffle_table_[found->second];
-    const std::string& from = IsGetNew ? record.Answers : record.NewAnswers;
-    const std::string& to = IsGetNew ? record.NewAnswers : record.Answers;
+    const std::string& from = IsGetNew ? record.answers : record.new_answers;
+    const std::string& to = IsGetNew ? record.new_answers : record.answers;
     std::size_t position = textnum::InStr(from, str);
     if (position == 0) return Value();
     std::string letter = textnum::Mid(to, position, 1);

@@ -19,10 +19,10 @@ namespace pingfen::db {
 
 // One question of the group being numbered.
 struct ShuffleRecord {
-  std::int32_t QuestionNo = 0;
-  std::int32_t NewNo = 0;
-  std::string Answers;     // the question's option letters, ascending
-  std::string NewAnswers;  // position k: the new letter of Answers' letter k
+  std::int32_t question_no = 0;
+  std::int32_t new_no = 0;
+  std::string answers;      // the question's option letters, ascending
+  std::string new_answers;  // position k: the new letter of answers' letter k
 };
 
 // Uniform draws from [0, 1).

@@ -168,7 +168,7 @@ TEST_F(WorkingCopiesTest, LookupsOfTheLastGroup) {
   WorkingCopies copies(*bank_, *paper_, true);
   copies.NumberGroup(1, 1);
   ASSERT_EQ(copies.ShuffleTable().size(), 5u);
-  EXPECT_EQ(copies.ShuffleTable()[0].Answers, "ABCD");
+  EXPECT_EQ(copies.ShuffleTable()[0].answers, "ABCD");
   EXPECT_EQ(copies.GetNoValue(12, true), Value(12));
   EXPECT_EQ(copies.GetNoValue(12, false), Value(12));
   EXPECT_TRUE(copies.GetNoValue(99, true).IsNull());
@@ -182,11 +182,11 @@ TEST_F(WorkingCopiesTest, ShuffledLookupsGoBothWays) {
   WorkingCopies copies(*bank_, *paper_, false, Seeded(3));
   copies.NumberGroup(1, 1);
   for (const ShuffleRecord& record : copies.ShuffleTable()) {
-    EXPECT_EQ(copies.GetNoValue(copies.GetNoValue(record.QuestionNo, true).ToInt32(), false),
-              Value(record.QuestionNo));
+    EXPECT_EQ(copies.GetNoValue(copies.GetNoValue(record.question_no, true).ToInt32(), false),
+              Value(record.question_no));
     for (const char* letter : {"A", "B", "C", "D"}) {
-      Value shuffled = copies.GetAnswerValue(record.QuestionNo, letter, true);
-      EXPECT_EQ(copies.GetAnswerValue(record.QuestionNo, shuffled.ToText(), false), Value(letter));
+      Value shuffled = copies.GetAnswerValue(record.question_no, letter, true);
+      EXPECT_EQ(copies.GetAnswerValue(record.question_no, shuffled.ToText(), false), Value(letter));
     }
   }
 }

@@ -17,40 +17,40 @@ std::string FolderConfirmationText(const StartChoice& choice) {
 }
 
 void ApplyStartChoice(const StartChoice& choice, RunContext& context) {
-  context.ShowResults = true;
-  context.QuestionFilter.clear();
-  context.AdmissionNo = choice.admission_no;
+  context.show_results = true;
+  context.question_filter.clear();
+  context.admission_no = choice.admission_no;
   ApplyRunFolders(choice.examinee_folder, choice.grading_folder, context);
-  context.ReviewMode = true;
-  context.AllowRegrade = true;
-  context.SubjectiveMode = choice.subjective_mode;
-  context.SubjectiveOnly = choice.subjective_only;
+  context.review_mode = true;
+  context.allow_regrade = true;
+  context.subjective_mode = choice.subjective_mode;
+  context.subjective_only = choice.subjective_only;
   // What no command line set: the zero values, whatever a default says.
-  context.ShowLevelScores = false;
-  context.SubjectNo = 0;
-  context.ExamKind = 0;
-  context.CampaignId.clear();
-  context.ShowScoreSeconds = 0;
-  context.DemoVariant = false;
-  context.LocalDemoOnly = false;
+  context.show_level_scores = false;
+  context.subject_no = 0;
+  context.exam_kind = 0;
+  context.campaign_id.clear();
+  context.show_score_seconds = 0;
+  context.demo_variant = false;
+  context.local_demo_only = false;
 }
 
 void ResetRunState(Session& session) {
-  if (session.GradingDb) {
+  if (session.grading_db) {
     try {
-      session.GradingDb->Close();
+      session.grading_db->Close();
     } catch (const std::exception&) {
     }
-    session.GradingDb.reset();
+    session.grading_db.reset();
   }
-  session.RunLock.reset();
-  session.context.ScoreLine.clear();
-  session.GraderTable.clear();
-  session.RecycleBinRequested = false;
-  session.OddTenths = false;
-  session.JudgingDate.clear();
-  session.EarnedScoreTotal = 0.0f;
-  session.FullScoreTotal = 0.0f;
+  session.run_lock.reset();
+  session.context.score_line.clear();
+  session.grader_table.clear();
+  session.recycle_bin_requested = false;
+  session.odd_tenths = false;
+  session.judging_date.clear();
+  session.earned_score_total = 0.0f;
+  session.full_score_total = 0.0f;
 }
 
 namespace {
@@ -66,13 +66,13 @@ std::optional<std::string> OpenGradingDatabase(Session& session) {
                                                             : problem->text;
     }
     if (std::optional<std::string> busy = LockRunFolders(session, LockWait::kNoWait)) return busy;
-    session.GradingDb = db::Database::Open(path);
+    session.grading_db = db::Database::Open(path);
     return std::nullopt;
   } catch (const Error& e) {
-    session.RunLock.reset();  // the form must not keep the folders while it waits
+    session.run_lock.reset();  // the form must not keep the folders while it waits
     return e.description();
   } catch (const std::exception& e) {
-    session.RunLock.reset();
+    session.run_lock.reset();
     return std::string(e.what());
   }
 }

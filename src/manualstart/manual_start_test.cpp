@@ -45,7 +45,7 @@ class ScriptedView : public ManualStartView {
 class ManualStartTest : public testing::MainFixture {
  protected:
   ManualStartTest() {
-    session_.context.ManualMode = true;
+    session_.context.manual_mode = true;
     MakeDatabase(grading_ + "/analysis.mdb",
                  {"create table tbl_analysispaper (i_questionno integer)"});
     platform_.AddWindow(kShellWindowTitle, 4242);
@@ -70,13 +70,13 @@ TEST_F(ManualStartTest, TwoExamineesOneAfterTheOther) {
   };
   std::vector<Seen> seen;
   int status = RunManualStart(session_, view_, [&](Session& session) {
-    seen.push_back({session.context.AdmissionNo, session.context.ScoreLine,
-                    session.context.SubjectiveMode, session.RecycleBinRequested,
-                    session.GradingDb != nullptr});
+    seen.push_back({session.context.admission_no, session.context.score_line,
+                    session.context.subjective_mode, session.recycle_bin_requested,
+                    session.grading_db != nullptr});
     // What a run leaves behind, then the hand-in of its results window.
-    session.context.ScoreLine = session.context.AdmissionNo == "1001" ? "10|20|30" : "1|2|3";
-    session.RecycleBinRequested = true;
-    session.EarnedScoreTotal = 30;
+    session.context.score_line = session.context.admission_no == "1001" ? "10|20|30" : "1|2|3";
+    session.recycle_bin_requested = true;
+    session.earned_score_total = 30;
     HandUp(session);
   });
   EXPECT_EQ(status, exitcode::kOk);
@@ -91,28 +91,28 @@ TEST_F(ManualStartTest, TwoExamineesOneAfterTheOther) {
   EXPECT_EQ(seen[1].score_line, "");
   EXPECT_FALSE(seen[1].recycle);
   EXPECT_TRUE(seen[1].database_open);
-  EXPECT_EQ(session_.EarnedScoreTotal, 0.0f);
-  EXPECT_EQ(session_.GradingDb, nullptr);
+  EXPECT_EQ(session_.earned_score_total, 0.0f);
+  EXPECT_EQ(session_.grading_db, nullptr);
   EXPECT_EQ(ShellMessages(), (std::vector<int>{kHandInMessage, kHandInMessage}));
   EXPECT_EQ(platform_.Messages()[0].clipboard, "交卷|10|20|30");
   EXPECT_EQ(platform_.Messages()[1].clipboard, "交卷|1|2|3");
 }
 
 TEST_F(ManualStartTest, ChoiceFillsTheRunContext) {
-  session_.context.QuestionFilter = {3};
-  session_.context.ReviewMode = false;
-  session_.context.AllowRegrade = false;
-  session_.context.ShowResults = false;
+  session_.context.question_filter = {3};
+  session_.context.review_mode = false;
+  session_.context.allow_regrade = false;
+  session_.context.show_results = false;
   ApplyStartChoice({"1001", "/ks/", "/pf", true, true}, session_.context);
   const RunContext& context = session_.context;
-  EXPECT_TRUE(context.ShowResults);
-  EXPECT_TRUE(context.QuestionFilter.empty());
-  EXPECT_TRUE(context.ReviewMode);
-  EXPECT_TRUE(context.AllowRegrade);
-  EXPECT_TRUE(context.SubjectiveMode);
-  EXPECT_TRUE(context.SubjectiveOnly);
-  EXPECT_EQ(context.ExamineeFolder, "/ks/");
-  EXPECT_EQ(context.GradingFolder, "/pf");
+  EXPECT_TRUE(context.show_results);
+  EXPECT_TRUE(context.question_filter.empty());
+  EXPECT_TRUE(context.review_mode);
+  EXPECT_TRUE(context.allow_regrade);
+  EXPECT_TRUE(context.subjective_mode);
+  EXPECT_TRUE(context.subjective_only);
+  EXPECT_EQ(context.examinee_folder, "/ks/");
+  EXPECT_EQ(context.grading_folder, "/pf");
 }
 
 // The folders chosen on the form are used exactly as the same texts on a
@@ -130,16 +130,16 @@ TEST_F(ManualStartTest, ChosenFoldersAreTreatedAsOnTheCommandLine) {
     SCOPED_TRACE(c.examinee + "," + c.grading);
     RunContext command_line;
     ApplyLeadingFields({"1", c.examinee, c.grading, "1001", "0"}, command_line);
-    EXPECT_EQ(command_line.ExamineeFolder, c.examinee_used);
-    EXPECT_EQ(command_line.GradingFolder, c.grading_used);
+    EXPECT_EQ(command_line.examinee_folder, c.examinee_used);
+    EXPECT_EQ(command_line.grading_folder, c.grading_used);
 
     view_.choices = {{"1001", c.examinee, c.grading, false, false}};
     std::string examinee_used, grading_used;
     EXPECT_EQ(RunManualStart(session_, view_,
                              [&](Session& session) {
-                               examinee_used = session.context.ExamineeFolder;
-                               grading_used = session.context.GradingFolder;
-                               session.log.createlog(1113, "list");
+                               examinee_used = session.context.examinee_folder;
+                               grading_used = session.context.grading_folder;
+                               session.log.WriteScoreLog(1113, "list");
                              }),
               exitcode::kOk);
     EXPECT_EQ(examinee_used, c.examinee_used);
@@ -161,7 +161,7 @@ TEST_F(ManualStartTest, EmptyExamineeFolderIsRefusedOnTheForm) {
   EXPECT_EQ(RunManualStart(session_, view_, [&](Session&) { ++runs; }), exitcode::kOk);
   EXPECT_EQ(runs, 0);
   EXPECT_EQ(view_.messages, std::vector<std::string>{"评分|没有指定考生文件夹"});
-  EXPECT_FALSE(session_.GradingDb);
+  EXPECT_FALSE(session_.grading_db);
   EXPECT_FALSE(platform_.FileExists(platform_.Root() + "/KRScore.log"));
 }
 
@@ -170,28 +170,28 @@ TEST_F(ManualStartTest, EmptyExamineeFolderIsRefusedOnTheForm) {
 // level scores stay hidden), in every examinee's run.
 TEST_F(ManualStartTest, MembersOnlyACommandLineSetsAreZero) {
   Session fresh(platform_, settings_);  // every member at its default
-  fresh.context.ManualMode = true;
+  fresh.context.manual_mode = true;
   view_.choices = {Choice("1001"), Choice("1002")};
   std::vector<RunContext> seen;
   RunManualStart(fresh, view_, [&](Session& session) {
     seen.push_back(session.context);
     // What a run could leave for the next one.
-    session.context.ShowLevelScores = true;
-    session.context.ShowScoreSeconds = 30;
-    session.context.CampaignId = "c";
+    session.context.show_level_scores = true;
+    session.context.show_score_seconds = 30;
+    session.context.campaign_id = "c";
   });
   ASSERT_EQ(seen.size(), 2u);
   for (const RunContext& context : seen) {
-    EXPECT_FALSE(context.ShowLevelScores);
-    EXPECT_EQ(context.SubjectNo, 0);
-    EXPECT_EQ(context.ExamKind, 0);
-    EXPECT_EQ(context.CampaignId, "");
-    EXPECT_EQ(context.ShowScoreSeconds, 0);
-    EXPECT_FALSE(context.DemoVariant);
-    EXPECT_FALSE(context.LocalDemoOnly);
-    EXPECT_TRUE(context.ShowResults);
-    EXPECT_TRUE(context.ReviewMode);
-    EXPECT_TRUE(context.AllowRegrade);
+    EXPECT_FALSE(context.show_level_scores);
+    EXPECT_EQ(context.subject_no, 0);
+    EXPECT_EQ(context.exam_kind, 0);
+    EXPECT_EQ(context.campaign_id, "");
+    EXPECT_EQ(context.show_score_seconds, 0);
+    EXPECT_FALSE(context.demo_variant);
+    EXPECT_FALSE(context.local_demo_only);
+    EXPECT_TRUE(context.show_results);
+    EXPECT_TRUE(context.review_mode);
+    EXPECT_TRUE(context.allow_regrade);
   }
 }
 
@@ -202,11 +202,11 @@ TEST_F(ManualStartTest, EachRunHoldsItsFoldersAndABusyFolderIsReported) {
   settings_.Set(key::kRunLockTimeoutSeconds, "2");
   std::vector<std::string> graded;
   const auto grade = [&](Session& session) {
-    graded.push_back(session.context.AdmissionNo);
+    graded.push_back(session.context.admission_no);
     for (const std::string& folder : {grading_, program_}) {
       EXPECT_EQ(session.platform.LockFolders({folder}, std::chrono::milliseconds(0)).failure,
                 FolderLockFailure::kTimedOut)
-          << folder << " is not held while " << session.context.AdmissionNo << " is graded";
+          << folder << " is not held while " << session.context.admission_no << " is graded";
     }
   };
 
@@ -229,13 +229,13 @@ TEST_F(ManualStartTest, EachRunHoldsItsFoldersAndABusyFolderIsReported) {
   ASSERT_TRUE(platform_.WriteFile(broken.grading_folder + "/analysis.mdb", "garbage"));
   view_.choices = {broken};
   EXPECT_EQ(RunManualStart(session_, view_, grade), exitcode::kOk);
-  EXPECT_FALSE(session_.RunLock);
+  EXPECT_FALSE(session_.run_lock);
   EXPECT_TRUE(platform_.LockFolders({program_}, std::chrono::milliseconds(0)).lock);
 
   view_.choices = {Choice("1001"), Choice("1002")};
   EXPECT_EQ(RunManualStart(session_, view_, grade), exitcode::kOk);
   EXPECT_EQ(graded, (std::vector<std::string>{"1001", "1002"}));
-  EXPECT_FALSE(session_.RunLock);
+  EXPECT_FALSE(session_.run_lock);
 }
 
 TEST_F(ManualStartTest, EmptyNumberRefusalAndMissingDatabaseReturnToTheForm) {

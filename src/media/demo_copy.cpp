@@ -110,7 +110,7 @@ bool CopyDemoFile(Platform& platform, RunLog& log, const DemoCopyPlaces& places,
   }
   if (failure.empty()) return true;
   message = demo_text::kCopyFailed;
-  log.createlog(demo_text::kLogCode, std::string(demo_text::kLogCopy) + failure);
+  log.WriteScoreLog(demo_text::kLogCode, std::string(demo_text::kLogCopy) + failure);
   return false;
 }
 

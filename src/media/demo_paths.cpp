@@ -67,8 +67,8 @@ bool MakePath(Platform& platform, RunLog& log, const std::string& path) {
     if (!prefix.empty() && !platform.FolderExists(prefix) && ::mkdir(prefix.c_str(), 0777) != 0) {
       const int error = errno;
       if (!platform.FolderExists(prefix)) {  // not lost to a concurrent maker
-        log.createlog(demo_text::kLogCode,
-                      std::string(demo_text::kLogMakePath) + prefix + ": " + std::strerror(error));
+        log.WriteScoreLog(demo_text::kLogCode, std::string(demo_text::kLogMakePath) + prefix +
+                                                   ": " + std::strerror(error));
         return false;
       }
     }

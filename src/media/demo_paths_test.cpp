@@ -74,11 +74,11 @@ TEST_F(FindPathNoCaseTest, MissingOrUnsafeNamesFindNothing) {
 class MakePathTest : public ::testing::Test {
  protected:
   MakePathTest() : log(platform, context, settings) {
-    context.ExamineeFolder = platform.Root() + "/exam/";
-    platform.CreateFolders(context.ExamineeFolder);
+    context.examinee_folder = platform.Root() + "/exam/";
+    platform.CreateFolders(context.examinee_folder);
   }
   std::string RunLogText() {
-    return platform.ReadFile(context.ExamineeFolder + "KRScore.log").value_or("");
+    return platform.ReadFile(context.examinee_folder + "KRScore.log").value_or("");
   }
   FakePlatform platform;
   Settings settings;

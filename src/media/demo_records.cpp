@@ -39,7 +39,7 @@ bool GetRecNoAndSubjectName(Platform& platform, RunLog& log, const std::string& 
     type_name = row->Get("C_TestStyle").ToText();
     return true;
   } catch (const Error& error) {
-    log.createlog(demo_text::kLogCode, std::string(demo_text::kLogRecNo) + error.description());
+    log.WriteScoreLog(demo_text::kLogCode, std::string(demo_text::kLogRecNo) + error.description());
     return false;
   }
 }

@@ -63,17 +63,17 @@ bool Demonstrations::DemoAvailable(int question_no) {
   return false;
 }
 
-void Demonstrations::PalyExameDemo(std::string_view grid_question_no) {
+void Demonstrations::PlayQuestionDemo(std::string_view grid_question_no) {
   const std::string text = textnum::Trim(grid_question_no);
   if (!textnum::IsNumeric(text)) return;
   try {
-    PalyExameDemo(textnum::ToInt16(textnum::LeadingNumber(text)));
+    PlayQuestionDemo(textnum::ToInt16(textnum::LeadingNumber(text)));
   } catch (const Error&) {
     // A number beyond the question numbers: no such question.
   }
 }
 
-void Demonstrations::PalyExameDemo(int question_no) {
+void Demonstrations::PlayQuestionDemo(int question_no) {
   const Resolution found = Resolve(question_no);
   switch (found.outcome) {
     case Outcome::kNoLevel:
@@ -85,7 +85,7 @@ void Demonstrations::PalyExameDemo(int question_no) {
     case Outcome::kMissingNetwork:
       return;
     case Outcome::kNotFound:
-      if (session_.context.SubjectNo == 9) {
+      if (session_.context.subject_no == 9) {
         sink_.ShowMessage(MessageIcon::kInformation, demo_text::kTitleExam,
                           demo_text::kWatchFirstBasic);
       } else {
@@ -104,17 +104,17 @@ Demonstrations::Resolution Demonstrations::Resolve(int question_no) {
   const RunContext& context = session_.context;
   Resolution result;
 
-  const std::string level = DemoLevelFolder(source_.GradeDesc, context.DemoVariant);
-  log.createlog(demo_text::kLogCode,
-                std::string(demo_text::kLogPlay) + demo_text::kLogLevel + level + "]");
+  const std::string level = DemoLevelFolder(source_.grade_desc, context.demo_variant);
+  log.WriteScoreLog(demo_text::kLogCode,
+                    std::string(demo_text::kLogPlay) + demo_text::kLogLevel + level + "]");
   if (level.empty()) {
     result.outcome = Outcome::kNoLevel;
     return result;
   }
 
   std::string rec_no, type_name;
-  GetRecNoAndSubjectName(platform, log, context.GradingFolder, question_no, rec_no, type_name);
-  const std::string type = DemoTypeFolder(type_name, context.SubjectNo);
+  GetRecNoAndSubjectName(platform, log, context.grading_folder, question_no, rec_no, type_name);
+  const std::string type = DemoTypeFolder(type_name, context.subject_no);
   const std::vector<std::string> folders = {kMediaFolder, level, type};
   const std::vector<std::string> file_names =
       IsPlainName(rec_no) ? DemoFileNames(rec_no) : std::vector<std::string>{};
@@ -122,21 +122,21 @@ Demonstrations::Resolution Demonstrations::Resolve(int question_no) {
   // the tree find nothing; say which one in the log.
   for (const std::string& name : {level, type, rec_no}) {
     if (!name.empty() && !IsPlainName(name))
-      log.createlog(demo_text::kLogCode, std::string(demo_text::kLogPlay) +
-                                             demo_text::kLogUnsafeName + "[" + name + "]");
+      log.WriteScoreLog(demo_text::kLogCode, std::string(demo_text::kLogPlay) +
+                                                 demo_text::kLogUnsafeName + "[" + name + "]");
   }
 
   const std::string local_root = DemoLocalRoot(platform.NativePath(platform.ProgramFolder()));
-  if (source_.IsNet && !context.LocalDemoOnly && !Fetch(folders, file_names, result.message)) {
+  if (source_.is_net && !context.local_demo_only && !Fetch(folders, file_names, result.message)) {
     result.outcome = Outcome::kFetchFailed;
     return result;
   }
-  log.createlog(demo_text::kLogCode, std::string(demo_text::kLogFolder) + local_root + "/" +
-                                         kMediaFolder + "/" + level + "/" + type + "/" + rec_no +
-                                         ".Swf");
+  log.WriteScoreLog(demo_text::kLogCode, std::string(demo_text::kLogFolder) + local_root + "/" +
+                                             kMediaFolder + "/" + level + "/" + type + "/" +
+                                             rec_no + ".Swf");
 
   result.file = FindBelow(local_root, folders, file_names);
-  if (result.file.empty() && source_.IsNet) {
+  if (result.file.empty() && source_.is_net) {
     result.outcome = Outcome::kMissingNetwork;
     return result;
   }
@@ -189,7 +189,7 @@ bool Demonstrations::Fetch(const std::vector<std::string>& folders,
   // "not on the share" ends the search with its own message.
   for (const std::string& name : file_names) {
     message.clear();
-    if (CopyDemoFile(platform, session_.log, places, source_.SvrName, name, relative, message))
+    if (CopyDemoFile(platform, session_.log, places, source_.server_name, name, relative, message))
       return true;
     if (message != demo_text::kNoDemo) return false;
   }
@@ -205,7 +205,7 @@ void Demonstrations::Play(int question_no, const std::string& file) {
       max_bytes > 0 ? static_cast<std::uint64_t>(max_bytes) : kDefaultMaxDemoBytes;
   if (session_.platform.FileSize(file).value_or(0) > limit) {
     const std::string problem = player_text::kTooLarge + file;
-    session_.log.createlog(demo_text::kLogCode, std::string(demo_text::kLogPlay) + problem);
+    session_.log.WriteScoreLog(demo_text::kLogCode, std::string(demo_text::kLogPlay) + problem);
     sink_.ShowMessage(MessageIcon::kError, demo_text::kTitleDemo, problem);
     return;
   }
@@ -213,10 +213,10 @@ void Demonstrations::Play(int question_no, const std::string& file) {
   request.max_bytes = limit;
   request.player_program = system_.player_program;
   request.movie = file;
-  request.title_rtf = GetQuestionTitle(session_.platform, session_.context.GradingFolder,
+  request.title_rtf = GetQuestionTitle(session_.platform, session_.context.grading_folder,
                                        session_.settings.Get(key::kQuestionBankPassword),
                                        std::to_string(question_no));
-  request.examinee_folder = session_.context.ExamineeFolder;
+  request.examinee_folder = session_.context.examinee_folder;
   request.code_page = session_.settings.Get(key::kAnsiCodePage);
   const long limit_minutes = session_.settings.GetInt(key::kMediaTimeoutMinutes);
   if (limit_minutes > 0) request.limit = std::chrono::minutes(limit_minutes);
@@ -225,7 +225,7 @@ void Demonstrations::Play(int question_no, const std::string& file) {
                                      ? system_.run_player(request)
                                      : RunDemoPlayer(session_.platform, sink_, request);
   if (result == PlayerRunResult::kNotStarted) {
-    session_.log.createlog(
+    session_.log.WriteScoreLog(
         demo_text::kLogCode,
         std::string(demo_text::kLogPlay) + demo_text::kPlayerMissing + request.player_program);
     sink_.ShowMessage(MessageIcon::kError, demo_text::kTitleGrading,

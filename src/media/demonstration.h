@@ -1,5 +1,5 @@
 // A question's demonstration: whether one exists (DemoAvailable, asked each
-// time an operation question is shown) and playing it (PalyExameDemo, the
+// time an operation question is shown) and playing it (PlayQuestionDemo, the
 // button "操作演示").
 //
 // Look-up order for question q of level L and type T:
@@ -28,11 +28,11 @@ namespace pingfen {
 
 struct Session;
 
-// The parameter file's demonstration settings (ClsXParas).
+// The parameter file's demonstration settings (ExamParameters).
 struct DemoSource {
-  std::string GradeDesc;
-  bool IsNet = false;
-  std::string SvrName;
+  std::string grade_desc;
+  bool is_net = false;
+  std::string server_name;
 };
 
 // The machine around the module: replaceable in tests.
@@ -56,10 +56,10 @@ class Demonstrations {
   // its messages.
   bool DemoAvailable(int question_no);
   // Plays the question's demonstration in the player, or tells why not.
-  void PalyExameDemo(int question_no);
+  void PlayQuestionDemo(int question_no);
   // The button's entry: the grid's column 0 of the current row. A text that
   // is not a number does nothing.
-  void PalyExameDemo(std::string_view grid_question_no);
+  void PlayQuestionDemo(std::string_view grid_question_no);
 
  private:
   enum class Outcome { kNoLevel, kFetchFailed, kFound, kMissingNetwork, kNotFound };

@@ -15,7 +15,7 @@ constexpr int kQuestion = 3;
 
 DemoSource LocalSource(const std::string& grade_desc) {
   DemoSource source;
-  source.GradeDesc = grade_desc;
+  source.grade_desc = grade_desc;
   return source;
 }
 
@@ -39,10 +39,10 @@ TEST_F(DemonstrationTest, LevelFolderFollowsGradeDescAndVariant) {
     fixture.AddOperationQuestion(kQuestion, 2, "Word操作", 17);
     const std::string movie =
         fixture.AddFile("MediaFile/" + std::string(c.folder) + "/Word操作/17.Swf");
-    fixture.context().DemoVariant = c.variant;
+    fixture.context().demo_variant = c.variant;
     Demonstrations demos = fixture.Make(LocalSource(c.grade_desc));
     EXPECT_TRUE(demos.DemoAvailable(kQuestion)) << c.grade_desc;
-    demos.PalyExameDemo(kQuestion);
+    demos.PlayQuestionDemo(kQuestion);
     ASSERT_EQ(fixture.played.size(), 1u) << c.grade_desc;
     EXPECT_EQ(fixture.played[0].movie, movie);
     EXPECT_NE(
@@ -55,7 +55,7 @@ TEST_F(DemonstrationTest, LevelFolderFollowsGradeDescAndVariant) {
 TEST_F(DemonstrationTest, NamesAreFoundWithoutLetterCase) {
   const std::string movie = demo.AddFile("mediafile/1a/WORD操作/17.SWF");
   Demonstrations demos = demo.Make(LocalSource("1A"));
-  demos.PalyExameDemo(kQuestion);
+  demos.PlayQuestionDemo(kQuestion);
   ASSERT_EQ(demo.played.size(), 1u);
   EXPECT_EQ(demo.played[0].movie, movie);
 }
@@ -63,18 +63,18 @@ TEST_F(DemonstrationTest, NamesAreFoundWithoutLetterCase) {
 TEST_F(DemonstrationTest, AVideoRecordingIsTakenAfterTheFlashMovie) {
   const std::string video = demo.AddFile("MediaFile/1A/Word操作/17.webm");
   Demonstrations demos = demo.Make(LocalSource("1A"));
-  demos.PalyExameDemo(kQuestion);
+  demos.PlayQuestionDemo(kQuestion);
   const std::string flash = demo.AddFile("MediaFile/1A/Word操作/17.swf");
-  demos.PalyExameDemo(kQuestion);
+  demos.PlayQuestionDemo(kQuestion);
   ASSERT_EQ(demo.played.size(), 2u);
   EXPECT_EQ(demo.played[0].movie, video);
   EXPECT_EQ(demo.played[1].movie, flash);
 }
 
 TEST_F(DemonstrationTest, SubjectFiveLooksInPcTechnology) {
-  demo.context().SubjectNo = 5;
+  demo.context().subject_no = 5;
   const std::string movie = demo.AddFile("MediaFile/1A/PC技术/17.Swf");
-  demo.Make(LocalSource("1A")).PalyExameDemo(kQuestion);
+  demo.Make(LocalSource("1A")).PlayQuestionDemo(kQuestion);
   ASSERT_EQ(demo.played.size(), 1u);
   EXPECT_EQ(demo.played[0].movie, movie);
 }
@@ -83,10 +83,10 @@ TEST_F(DemonstrationTest, ThePlayerGetsTheQuestionTextAndTheExamineeFolder) {
   demo.AddFile("MediaFile/1A/Word操作/17.Swf");
   demo.paper.settings().Set(key::kAnsiCodePage, "BIG5");
   demo.paper.AddTitle(kQuestion, 2, "{\\rtf1 打开%user%文件夹}");
-  demo.Make(LocalSource("1A")).PalyExameDemo(kQuestion);
+  demo.Make(LocalSource("1A")).PlayQuestionDemo(kQuestion);
   ASSERT_EQ(demo.played.size(), 1u);
   EXPECT_EQ(demo.played[0].title_rtf, "{\\rtf1 打开%user%文件夹}");
-  EXPECT_EQ(demo.played[0].examinee_folder, demo.context().ExamineeFolder);
+  EXPECT_EQ(demo.played[0].examinee_folder, demo.context().examinee_folder);
   EXPECT_EQ(demo.played[0].code_page, "BIG5");  // the text's code page is the setting
   EXPECT_EQ(demo.played[0].player_program, demo.Root() + "/Program/pingfen-demo-player");
   EXPECT_EQ(demo.played[0].limit, std::chrono::minutes(100));
@@ -96,14 +96,14 @@ TEST_F(DemonstrationTest, ThePlayerGetsTheQuestionTextAndTheExamineeFolder) {
 TEST_F(DemonstrationTest, AMovieOverTheSizeLimitIsRefusedWithoutStartingThePlayer) {
   demo.AddFile("MediaFile/1A/Word操作/17.Swf", std::string(2048, 'x'));
   demo.paper.settings().Set(key::kMaxDemoBytes, "2047");
-  demo.Make(LocalSource("1A")).PalyExameDemo(kQuestion);
+  demo.Make(LocalSource("1A")).PlayQuestionDemo(kQuestion);
   EXPECT_TRUE(demo.played.empty());
   ASSERT_EQ(demo.sink.shown.size(), 1u);
   EXPECT_EQ(demo.sink.shown[0].icon, MessageIcon::kError);
   EXPECT_EQ(demo.sink.shown[0].text.rfind("演示文件太大，无法播放：", 0), 0u);
   // At the limit it plays, and the player is told the limit.
   demo.paper.settings().Set(key::kMaxDemoBytes, "2048");
-  demo.Make(LocalSource("1A")).PalyExameDemo(kQuestion);
+  demo.Make(LocalSource("1A")).PlayQuestionDemo(kQuestion);
   ASSERT_EQ(demo.played.size(), 1u);
   EXPECT_EQ(demo.played[0].max_bytes, 2048u);
 }
@@ -111,7 +111,7 @@ TEST_F(DemonstrationTest, AMovieOverTheSizeLimitIsRefusedWithoutStartingThePlaye
 TEST_F(DemonstrationTest, APlayerThatCannotStartIsReported) {
   demo.AddFile("MediaFile/1A/Word操作/17.Swf");
   demo.player_result = PlayerRunResult::kNotStarted;
-  demo.Make(LocalSource("1A")).PalyExameDemo(kQuestion);
+  demo.Make(LocalSource("1A")).PlayQuestionDemo(kQuestion);
   ASSERT_EQ(demo.sink.shown.size(), 1u);
   EXPECT_EQ(demo.sink.shown[0].icon, MessageIcon::kError);
   EXPECT_NE(demo.sink.shown[0].text.find("pingfen-demo-player"), std::string::npos);
@@ -121,11 +121,11 @@ TEST_F(DemonstrationTest, ANonNumericGridNumberDoesNothing) {
   demo.AddFile("MediaFile/1A/Word操作/17.Swf");
   Demonstrations demos = demo.Make(LocalSource("1A"));
   for (const char* text : {"", "abc", "3a", "99999999"})
-    demos.PalyExameDemo(std::string_view(text));
+    demos.PlayQuestionDemo(std::string_view(text));
   EXPECT_TRUE(demo.played.empty());
   EXPECT_TRUE(demo.sink.shown.empty());
   EXPECT_EQ(demo.Log(), "") << "nothing was even looked up";
-  demos.PalyExameDemo(std::string_view(" 3 "));
+  demos.PlayQuestionDemo(std::string_view(" 3 "));
   EXPECT_EQ(demo.played.size(), 1u);
 }
 
@@ -136,7 +136,7 @@ TEST_F(DemonstrationTest, NoLevelMeansNoDemonstrations) {
   Demonstrations demos = demo.Make(LocalSource(""));
   EXPECT_FALSE(demos.DemoAvailable(kQuestion));
   EXPECT_TRUE(demo.sink.shown.empty());
-  demos.PalyExameDemo(kQuestion);
+  demos.PlayQuestionDemo(kQuestion);
   EXPECT_EQ(demo.sink.shown,
             (std::vector<ShownMessage>{{MessageIcon::kError, "评分",
                                         "请检查所使用的题库是否为等级考试模拟练习系统题库！  "}}));
@@ -153,11 +153,11 @@ TEST_F(DemonstrationTest, MissingEverywhereTellsWhichDemonstrationToWatch) {
   };
   for (const Case& c : cases) {
     demo.sink.shown.clear();
-    demo.context().SubjectNo = c.subject;
+    demo.context().subject_no = c.subject;
     Demonstrations demos = demo.Make(LocalSource("1A"));
     EXPECT_FALSE(demos.DemoAvailable(kQuestion));
     EXPECT_TRUE(demo.sink.shown.empty());
-    demos.PalyExameDemo(kQuestion);
+    demos.PlayQuestionDemo(kQuestion);
     EXPECT_EQ(demo.sink.shown, std::vector<ShownMessage>{c.message});
   }
   EXPECT_TRUE(demo.played.empty());
@@ -183,9 +183,10 @@ TEST_F(DemonstrationTest, NamesFromThePaperCannotLeaveTheTree) {
   demo.AddFile("net/server/等级考试/secret.Swf");
 
   for (bool network : {false, true}) {
-    Demonstrations demos = demo.Make({.GradeDesc = "1A", .IsNet = network, .SvrName = "server"});
+    Demonstrations demos =
+        demo.Make({.grade_desc = "1A", .is_net = network, .server_name = "server"});
     for (int question : {8, 10}) {
-      demos.PalyExameDemo(question);
+      demos.PlayQuestionDemo(question);
       EXPECT_FALSE(demos.DemoAvailable(question)) << question << " network " << network;
     }
   }
@@ -208,7 +209,7 @@ TEST_F(DemonstrationTest, OnlyTheFirstCdHoldingTheTreeIsSearched) {
 
   const std::string movie = demo.AddFile("cd1/MEDIAFILE/1A/Word操作/17.swf");
   EXPECT_TRUE(demos.DemoAvailable(kQuestion));
-  demos.PalyExameDemo(kQuestion);
+  demos.PlayQuestionDemo(kQuestion);
   ASSERT_EQ(demo.played.size(), 1u);
   EXPECT_EQ(demo.played[0].movie, movie);
 }
@@ -226,7 +227,9 @@ TEST_F(DemonstrationTest, OnlyMountedDiscsAreSearched) {
 
 class NetworkDemonstrationTest : public DemonstrationTest {
  protected:
-  Demonstrations Net() { return demo.Make({.GradeDesc = "1A", .IsNet = true, .SvrName = "svr"}); }
+  Demonstrations Net() {
+    return demo.Make({.grade_desc = "1A", .is_net = true, .server_name = "svr"});
+  }
   std::string ShareFile(const std::string& name, const std::string& bytes = "FWS share") {
     return demo.AddFile("net/svr/等级考试/MediaFile/1A/Word操作/" + name, bytes);
   }
@@ -239,7 +242,7 @@ TEST_F(NetworkDemonstrationTest, FetchesFromTheShareIntoTheLocalTree) {
   ShareFile("17.Swf");
   EXPECT_TRUE(Net().DemoAvailable(kQuestion));
   EXPECT_EQ(LocalBytes("17.Swf"), "FWS share");
-  Net().PalyExameDemo(kQuestion);
+  Net().PlayQuestionDemo(kQuestion);
   ASSERT_EQ(demo.played.size(), 1u);
   EXPECT_EQ(demo.played[0].movie, Local("MediaFile/1A/Word操作/17.Swf"));
   EXPECT_TRUE(demo.sink.shown.empty());
@@ -260,7 +263,7 @@ TEST_F(NetworkDemonstrationTest, ALocalDemonstrationIsNeverCopiedAgain) {
 
 TEST_F(NetworkDemonstrationTest, AVideoOnTheShareIsFetchedWhenThereIsNoFlashMovie) {
   ShareFile("17.mp4", "video");
-  Net().PalyExameDemo(kQuestion);
+  Net().PlayQuestionDemo(kQuestion);
   ASSERT_EQ(demo.played.size(), 1u);
   EXPECT_EQ(demo.played[0].movie, Local("MediaFile/1A/Word操作/17.mp4"));
 }
@@ -285,7 +288,7 @@ TEST_F(NetworkDemonstrationTest, FetchFailuresShowTheirMessage) {
     demo.sink.shown.clear();
     c.arrange();
     EXPECT_FALSE(Net().DemoAvailable(kQuestion)) << c.name;
-    Net().PalyExameDemo(kQuestion);
+    Net().PlayQuestionDemo(kQuestion);
     const ShownMessage expected{MessageIcon::kError, "评分", c.message};
     EXPECT_EQ(demo.sink.shown, (std::vector<ShownMessage>{expected, expected})) << c.name;
   }
@@ -302,9 +305,9 @@ TEST_F(NetworkDemonstrationTest, OneKilobyteMoreThanTheLimitIsEnough) {
 
 TEST_F(NetworkDemonstrationTest, LocalOnlyNeitherFetchesNorPlaysAMissingFile) {
   ShareFile("17.Swf");
-  demo.context().LocalDemoOnly = true;
+  demo.context().local_demo_only = true;
   EXPECT_TRUE(Net().DemoAvailable(kQuestion));
-  Net().PalyExameDemo(kQuestion);
+  Net().PlayQuestionDemo(kQuestion);
   EXPECT_TRUE(demo.played.empty());
   EXPECT_TRUE(demo.sink.shown.empty());
   EXPECT_EQ(LocalBytes("17.Swf"), std::nullopt);

@@ -69,15 +69,15 @@ MediaRunResult RunMediaExplanation(Session& session, DemoMessageSink& sink,
 
   // The name comes from the paper: it may name one file in xtras, nothing else.
   if (!IsPlainName(piece_name)) {
-    log.WritePingLog(media_text::kUnsafeName + piece_name);
+    log.WriteGradingLog(media_text::kUnsafeName + piece_name);
     return MediaRunResult::kUnsafeName;
   }
   const std::string program_folder = platform.ProgramFolder();
   const std::optional<std::string> piece =
       FindPathNoCase(platform, program_folder, {kMediaFolder, piece_name});
   if (!piece || !platform.FileExists(*piece)) {
-    log.WritePingLog(std::string(media_text::kNotFoundBefore) + program_folder + "/" +
-                     kMediaFolder + "/" + piece_name + media_text::kNotFoundAfter);
+    log.WriteGradingLog(std::string(media_text::kNotFoundBefore) + program_folder + "/" +
+                        kMediaFolder + "/" + piece_name + media_text::kNotFoundAfter);
     return MediaRunResult::kNotFound;
   }
 
@@ -88,7 +88,7 @@ MediaRunResult RunMediaExplanation(Session& session, DemoMessageSink& sink,
       runner_exists ? platform.StartProcess(command.program, command.args, false) : ProcessHandle{};
   if (!process) {
     const std::string text = media_text::kNotStarted + (runner_exists ? command.program : runner);
-    log.WritePingLog(text);
+    log.WriteGradingLog(text);
     sink.ShowMessage(MessageIcon::kError, media_text::kTitle, text);
     return MediaRunResult::kNotStarted;
   }
@@ -99,7 +99,7 @@ MediaRunResult RunMediaExplanation(Session& session, DemoMessageSink& sink,
     if (outcome.result != WaitResult::kTimedOut) return MediaRunResult::kClosed;
     if (platform.MonotonicMs() >= deadline) {
       platform.TerminateProcess(process);
-      log.WritePingLog(media_text::kEnded + *piece);
+      log.WriteGradingLog(media_text::kEnded + *piece);
       return MediaRunResult::kEnded;
     }
     sink.YieldToMessages();

@@ -28,8 +28,8 @@ using ::testing::ElementsAre;
 class MediaRunnerTest : public ::testing::Test {
  protected:
   MediaRunnerTest() : session_(platform_, settings_) {
-    session_.context.ExamineeFolder = platform_.Root() + "/exam/";
-    platform_.CreateFolders(session_.context.ExamineeFolder);
+    session_.context.examinee_folder = platform_.Root() + "/exam/";
+    platform_.CreateFolders(session_.context.examinee_folder);
     platform_.CreateFolders(Program() + "/xtras");
     platform_.WriteFile(Program() + "/runa5w32.exe", "MZ");
   }
@@ -43,8 +43,8 @@ class MediaRunnerTest : public ::testing::Test {
   MediaRunResult Run(std::string_view name) {
     return RunMediaExplanation(session_, sink_, saver_, name);
   }
-  std::string PingLog() const {
-    auto bytes = platform_.ReadFile(session_.context.ExamineeFolder + "pinglog.log");
+  std::string GradingLog() const {
+    auto bytes = platform_.ReadFile(session_.context.examinee_folder + "pinglog.log");
     return bytes ? textnum::AnsiToUtf8(*bytes, "GB18030").value_or(*bytes) : "";
   }
 
@@ -126,7 +126,7 @@ TEST_F(MediaRunnerTest, CommandComesFromTheSettings) {
 TEST_F(MediaRunnerTest, MissingPieceIsLoggedAndStartsNothing) {
   EXPECT_EQ(Run("intro"), MediaRunResult::kNotFound);
   EXPECT_TRUE(platform_.Starts().empty());
-  EXPECT_EQ(PingLog(), "文件" + Program() + "/xtras/intro.a5r 未找到！\r\n");
+  EXPECT_EQ(GradingLog(), "文件" + Program() + "/xtras/intro.a5r 未找到！\r\n");
   EXPECT_THAT(saver_.states, ElementsAre(true, false));
   EXPECT_TRUE(sink_.shown.empty());
 }
@@ -141,7 +141,7 @@ TEST_F(MediaRunnerTest, NamesThatLeaveTheXtrasFolderReachNothing) {
                            "sub\\intro.a5r", "/etc/passwd"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(Run(name), MediaRunResult::kUnsafeName);
-    EXPECT_NE(PingLog().find(std::string("多媒体文件名中含有不允许的名称:") + name),
+    EXPECT_NE(GradingLog().find(std::string("多媒体文件名中含有不允许的名称:") + name),
               std::string::npos);
   }
   EXPECT_TRUE(platform_.Starts().empty());
@@ -155,7 +155,7 @@ TEST_F(MediaRunnerTest, EmptyNameOnlyTellsTheUser) {
   EXPECT_EQ(sink_.shown[0].text, "无法确认多媒体文件名，请确认多媒体文件位置是否正确？");
   EXPECT_TRUE(platform_.Starts().empty());
   EXPECT_TRUE(saver_.states.empty());
-  EXPECT_EQ(PingLog(), "");
+  EXPECT_EQ(GradingLog(), "");
 }
 
 TEST_F(MediaRunnerTest, RuntimeThatCannotStartIsReportedAndNotWaitedFor) {
@@ -191,7 +191,7 @@ TEST_F(MediaRunnerTest, WaitYieldsToTheWindowAndEndsAHangingRuntimeAtTheTimeOut)
   EXPECT_LT(waited, 3300);
   EXPECT_EQ(platform_.Terminated().size(), 1u);
   EXPECT_GE(sink_.yields, 25);
-  EXPECT_NE(PingLog().find("多媒体讲解运行超时，已被结束："), std::string::npos);
+  EXPECT_NE(GradingLog().find("多媒体讲解运行超时，已被结束："), std::string::npos);
   EXPECT_THAT(saver_.states, ElementsAre(true, false));
 }
 
@@ -204,7 +204,7 @@ TEST_F(MediaRunnerTest, RuntimeThatEndsBeforeTheTimeOutIsLeftAlone) {
   });
   EXPECT_EQ(Run("intro"), MediaRunResult::kClosed);
   EXPECT_TRUE(platform_.Terminated().empty());
-  EXPECT_EQ(PingLog(), "");
+  EXPECT_EQ(GradingLog(), "");
 }
 
 TEST(MediaTimeoutTest, MinutesFromTheSettingWithTheDefaultForNonsense) {
@@ -231,8 +231,8 @@ class MediaRunnerProcessTest : public ::testing::Test {
     options.program_path = root_ + "/Program/pingfen";
     platform_ = std::make_unique<LinuxPlatform>(options);
     session_ = std::make_unique<Session>(*platform_, settings_);
-    session_->context.ExamineeFolder = root_ + "/exam/";
-    platform_->CreateFolders(session_->context.ExamineeFolder);
+    session_->context.examinee_folder = root_ + "/exam/";
+    platform_->CreateFolders(session_->context.examinee_folder);
     platform_->CreateFolders(root_ + "/Program/xtras");
     platform_->WriteFile(root_ + "/Program/xtras/intro.a5r", "APPL");
   }

@@ -4,9 +4,8 @@
 
 #include "dbengine/database.h"
 #include "engine/convention.h"
-#include "dbengine/database.h"
 #include "gradingdb/field_cipher.h"
-#include "gradingdb/jiami_mode.h"
+#include "gradingdb/field_group_cipher_mode.h"
 #include "results/answer_letters.h"
 #include "runtime/error.h"
 #include "textnum/textnum.h"

@@ -8,7 +8,7 @@
 #include "dbengine/database.h"
 #include "dbengine/row_index.h"
 #include "gradingdb/field_cipher.h"
-#include "gradingdb/jiami_mode.h"
+#include "gradingdb/field_group_cipher_mode.h"
 #include "results/answer_rendering.h"
 #include "results/type_names.h"
 #include "runtime/error.h"
@@ -103,7 +103,7 @@ GridRow BuildRow(const GridSources& sources, const RowLookups& lookups, const db
   GridRow row;
   auto& cells = row.cells;
   row.question_no = record.Get("i_questionno").ToInt32();
-  sources.log.createlog(kGridRowLogCode, std::to_string(row.question_no));
+  sources.log.WriteScoreLog(kGridRowLogCode, std::to_string(row.question_no));
   cells[kQuestionNo] = std::to_string(row.question_no);
   cells[kRunningNo] = std::to_string(running_no);
   Step([&] { row.type_id = record.Get("I_TypeID").ToInt32(); });

@@ -1,12 +1,12 @@
 #include "results/grid_sources.h"
 
 #include "gradingdb/field_cipher.h"
-#include "gradingdb/jiami_mode.h"
+#include "gradingdb/field_group_cipher_mode.h"
 
 namespace pingfen::results {
 
 bool GroupEnciphered(const GridSources& sources, std::string_view group) {
-  return db::GetJiaMiMode(sources.grading, sources.log, group) != 0;
+  return db::FieldGroupCipherMode(sources.grading, sources.log, group) != 0;
 }
 
 std::string ReadGroupText(const GridSources& sources, std::string text, std::string_view group,

@@ -21,9 +21,9 @@ struct GridSources {
   db::Database* question_bank = nullptr;  // null when it could not be opened
   RunLog& log;
   std::string decipher_key;     // setting DecipherKey
-  std::int32_t exam_level = 0;  // RunContext::ExamLevel
+  std::int32_t exam_level = 0;  // RunContext::exam_level
   std::string edition_comment;  // "广东版" names fill-in questions "有序题"
-  bool shuffle_active = false;  // RunContext::ShuffleActive
+  bool shuffle_active = false;  // RunContext::shuffle_active
 };
 
 // The field groups' cipher, asked again for every value as the stored

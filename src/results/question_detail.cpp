@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "dbengine/database.h"
-#include "gradingdb/jiami_mode.h"
+#include "gradingdb/field_group_cipher_mode.h"
 #include "gradingdb/scramble.h"
 #include "platform/platform.h"
 #include "results/answer_rendering.h"
@@ -77,7 +77,7 @@ void LoadOptions(const DetailSources& sources, const GridRow& row, QuestionDetai
           : bank.Query("select * from tbl_choicevice where i_questionno=? order by C_ChoiceAnswer",
                        {detail.question_no});
   if (options->Eof()) return;
-  const bool scrambled = db::GetJiaMiMode(bank, sources.log, db::group::kAnswerCont) != 0;
+  const bool scrambled = db::FieldGroupCipherMode(bank, sources.log, db::group::kAnswerCont) != 0;
   const std::string standard = textnum::ToUpperAscii(row.cells[kStandardAnswer]);
   std::vector<OptionEntry> entries;
   bool large = false;

@@ -88,7 +88,7 @@ TEST_F(QuestionDetailTest, OperationQuestionShowsNotesUnlessFullMarks) {
   paper.AddTitle(2, 5, "t2");
   DetailSources sources = paper.Details();
   sources.demo_available = [](std::int32_t n) { return n == 1; };
-  const std::string scratch = paper.session().context.ExamineeFolder + "krmedi.zip";
+  const std::string scratch = paper.session().context.examinee_folder + "krmedi.zip";
   paper.platform().WriteFile(scratch, "zip");
 
   const QuestionDetail wrong = LoadQuestionDetail(sources, Row(1));
@@ -105,8 +105,8 @@ TEST_F(QuestionDetailTest, OperationQuestionShowsNotesUnlessFullMarks) {
 }
 
 TEST_F(QuestionDetailTest, AnswerGateShowsOnlyTitleAndOptions) {
-  paper.session().context.ReviewMode = false;
-  paper.session().context.SubjectNo = 8;
+  paper.session().context.review_mode = false;
+  paper.session().context.subject_no = 8;
   paper.AddQuestion({.number = 1, .type = 26, .convention = "a", .answer = "b", .score = "0"});
   paper.AddQuestion({.number = 2, .type = 1, .convention = "1", .answer = "2", .score = "0"});
   paper.AddTitle(1, 26, "t1");

@@ -11,7 +11,7 @@
 #include "results/testing/results_fixture.h"
 #include "resultswindow/testing/test_app.h"
 #include "resultswindow/window_hooks.h"
-#include "runcontrol/xparas.h"
+#include "runcontrol/exam_parameters.h"
 #include "runtime/error.h"
 #include "session/session.h"
 
@@ -41,7 +41,7 @@ class DemoPrestartTest : public ::testing::Test {
     const std::string path = paper.platform().Root() + "/RunTorvex.xml";
     paper.platform().WriteFile(path, "<?xml version=\"1.0\" encoding=\"utf-8\"?><Paras><Demo>" +
                                          demo + "</Demo><GradeDesc>1A</GradeDesc></Paras>");
-    hooks.paras.XmlFile = path;
+    hooks.paras.xml_file = path;
     std::string error;
     ASSERT_TRUE(hooks.paras.GetParasValue(paper.session(), error)) << error;
   }
@@ -57,7 +57,7 @@ class DemoPrestartTest : public ::testing::Test {
   // A window run: `while_open` runs once the window has been open a while,
   // then the window is closed (which hands in).
   void RunWindow(const std::function<void()>& while_open) {
-    paper.session().context.ShowResults = true;
+    paper.session().context.show_results = true;
     QTimer::singleShot(1500, [&] {
       while_open();
       for (QWidget* widget : QApplication::topLevelWidgets())
@@ -96,7 +96,7 @@ TEST_F(DemoPrestartTest, AWindowRunWithoutDemonstrationsStartsNoPlayer) {
 
 TEST_F(DemoPrestartTest, ASilentRunStartsNoPlayer) {
   LoadParas("1");
-  paper.session().context.ShowResults = false;
+  paper.session().context.show_results = false;
   try {
     hooks.RunGrading(paper.session());  // hands in and ends the process
   } catch (const ProcessEnd&) {

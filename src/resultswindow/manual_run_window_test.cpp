@@ -10,7 +10,7 @@
 
 #include "manualstart/manual_start.h"
 #include "results/testing/results_fixture.h"
-#include "resultswindow/frm_lilun.h"
+#include "resultswindow/convention_window.h"
 #include "resultswindow/testing/test_app.h"
 #include "resultswindow/window_run.h"
 
@@ -53,10 +53,10 @@ class ManualRunWindowTest : public ::testing::Test {
                                {db::Value::Blob{'P', 'K', 3, 4}});
     paper.platform().AddWindow("KRScore", 4242);
     Session& session = paper.session();
-    session.context.ManualMode = true;
+    session.context.manual_mode = true;
     // As the start form leaves the folders: no trailing separators.
     examinee_ = paper.platform().Root() + "/exam";
-    grading_ = session.context.GradingFolder;
+    grading_ = session.context.grading_folder;
   }
 
   // Runs one examinee from the start form to the hand-in; `inspect` sees
@@ -66,7 +66,7 @@ class ManualRunWindowTest : public ::testing::Test {
     const int status = RunManualStart(paper.session(), view, [&](Session& session) {
       WindowRunServices services;
       services.run_grading = [](Session& s) {
-        s.context.ScoreLine = "2.|0.|2.";
+        s.context.score_line = "2.|0.|2.";
         GradingRunResult result;
         result.level1 = 2.0f;
         result.total = 2.0f;
@@ -91,12 +91,12 @@ TEST_F(ManualRunWindowTest, EveryPathFromTheChosenFolderLiesInsideIt) {
   const std::string inside = examinee_ + "/";
   QString caption, title_text;
   RunOneExaminee([&](WindowRun& run) {
-    FrmGrade& window = run.window();
+    ResultsWindow& window = run.window();
     caption = window.windowTitle();
-    FrmLiLun& lilun = OpenFrmLiLun(paper.session(), window, {});
-    title_text = lilun.findChild<QTextEdit*>("rtfFace")->toPlainText();
+    ConventionWindow& conventions = OpenConventionWindow(paper.session(), window, {});
+    title_text = conventions.findChild<QTextEdit*>("rtfFace")->toPlainText();
     EXPECT_TRUE(paper.platform().FileExists(inside + "krxydoc.zip"));
-    lilun.close();
+    conventions.close();
   });
   EXPECT_EQ(caption, QString::fromStdString("考生:1001  考生文件夹:" + inside));
   EXPECT_EQ(title_text, QString::fromStdString("第1题 在" + inside + "中"));

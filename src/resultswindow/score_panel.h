@@ -17,7 +17,7 @@ class ScorePanel : public QFrame {
   // leaves the rate label and the bar as they were.
   void Show(float full_total, float earned_total);
   // The bar's length in twips when the panel is its design width.
-  int barLengthTwips() const { return bar_length_twips_; }
+  int bar_length_twips() const { return bar_length_twips_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -24,7 +24,7 @@
 #include "upload/upload_run.h"
 #include "uploadwindow/upload_command.h"
 #include "windowtext/outside_text.h"
-#include "winops/win_cls.h"
+#include "winops/windows_operations.h"
 
 namespace pingfen::resultswindow {
 namespace {
@@ -44,15 +44,15 @@ class QtDemoMessageSink : public DemoMessageSink {
 upload::UploadRun UploadRunOf(const Session& session, const std::string& command_line) {
   const RunContext& context = session.context;
   upload::UploadRun run;
-  run.examinee_folder = context.ExamineeFolder;
-  run.grading_folder = context.GradingFolder;
-  run.admission_no = context.AdmissionNo;
-  run.campaign_id = context.CampaignId;
+  run.examinee_folder = context.examinee_folder;
+  run.grading_folder = context.grading_folder;
+  run.admission_no = context.admission_no;
+  run.campaign_id = context.campaign_id;
   run.command_line = command_line;
-  run.subject_no = context.SubjectNo;
-  run.exam_kind = context.ExamKind;
-  run.earned_score_total = session.EarnedScoreTotal;
-  run.window_run = context.ShowResults;
+  run.subject_no = context.subject_no;
+  run.exam_kind = context.exam_kind;
+  run.earned_score_total = session.earned_score_total;
+  run.window_run = context.show_results;
   return run;
 }
 
@@ -62,16 +62,16 @@ WindowHooks::WindowHooks(std::string command_line) : command_line_(std::move(com
 
 void WindowHooks::GenerateAnswers(Session& session) {
   RunLogMessageSink messages(session.log);
-  WinCls windows(session.platform, session.log, session.settings);
+  WindowsOperations windows(session.platform, session.log, session.settings);
   pingfen::GenerateAnswers(session.Grading(), messages, windows);
 }
 
 WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(Session& session) {
-  WaitScreen wait_screen(session.context.AdmissionNo);
+  WaitScreen wait_screen(session.context.admission_no);
   ExternalOperationGrader operations(&wait_screen);
   const std::string edition_comment = session.settings.Get(key::kEditionComment);
   GradingRunServices grading{operations, wait_screen, paras, edition_comment};
-  if (!session.context.ShowResults && !session.context.SubjectiveMode) {
+  if (!session.context.show_results && !session.context.subjective_mode) {
     pingfen::RunGrading(session, grading);  // hands in and ends the process
     return {exitcode::kOk, false};
   }
@@ -99,13 +99,13 @@ WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(Session& session) {
     return pingfen::RunGrading(s, grading);
   };
   services.generate_answers = [](Session& s, MessageSink& messages) {
-    WinCls windows(s.platform, s.log, s.settings);
+    WindowsOperations windows(s.platform, s.log, s.settings);
     pingfen::GenerateAnswers(s.Grading(), messages, windows);
   };
   services.demo_available = [&demonstrations](std::int32_t n) {
     return demonstrations.DemoAvailable(n);
   };
-  services.play_demo = [&demonstrations](std::int32_t n) { demonstrations.PalyExameDemo(n); };
+  services.play_demo = [&demonstrations](std::int32_t n) { demonstrations.PlayQuestionDemo(n); };
   services.upload = [&] {
     if (current == nullptr) return;
     WindowRun& run = *current;

@@ -13,8 +13,8 @@
 #include "results/question_detail.h"
 #include "results/question_export.h"
 #include "results/score_summary.h"
+#include "resultswindow/convention_window.h"
 #include "resultswindow/event_yield.h"
-#include "resultswindow/frm_lilun.h"
 #include "resultswindow/qt_text.h"
 #include "runcontrol/access_code_prompt.h"
 #include "runcontrol/hand_in.h"
@@ -26,7 +26,7 @@
 #include "textnum/textnum.h"
 #include "windowtext/outside_text.h"
 #include "winops/recycle_bin.h"
-#include "winops/win_cls.h"
+#include "winops/windows_operations.h"
 
 namespace pingfen::resultswindow {
 namespace {
@@ -76,28 +76,29 @@ WindowRun::WindowRun(Session& session, WindowRunServices services)
   if (!services_.finished) {
     services_.finished = [](int code, bool) { QCoreApplication::exit(code); };
   }
-  window_ = std::make_unique<FrmGrade>();
-  FrmGrade* window = window_.get();
-  QObject::connect(window, &FrmGrade::HandInRequested, [this] { HandIn(); });
-  QObject::connect(window, &FrmGrade::ReturnRequested, [this] { ReturnToExam(); });
-  QObject::connect(window, &FrmGrade::CreateAnswersRequested, [this] { CreateAnswers(false); });
-  QObject::connect(window, &FrmGrade::RegradeRequested, [this] { Regrade(); });
-  QObject::connect(window, &FrmGrade::FunctionKeyPressed, [this](int key) { OnKey(key); });
-  QObject::connect(window, &FrmGrade::DemoRequested, [this](std::int32_t n) { PlayDemo(n); });
-  QObject::connect(window, &FrmGrade::UploadRequested, [this] { Upload(); });
-  QObject::connect(window, &FrmGrade::AnalysisRequested,
+  window_ = std::make_unique<ResultsWindow>();
+  ResultsWindow* window = window_.get();
+  QObject::connect(window, &ResultsWindow::HandInRequested, [this] { HandIn(); });
+  QObject::connect(window, &ResultsWindow::ReturnRequested, [this] { ReturnToExam(); });
+  QObject::connect(window, &ResultsWindow::CreateAnswersRequested,
+                   [this] { CreateAnswers(false); });
+  QObject::connect(window, &ResultsWindow::RegradeRequested, [this] { Regrade(); });
+  QObject::connect(window, &ResultsWindow::FunctionKeyPressed, [this](int key) { OnKey(key); });
+  QObject::connect(window, &ResultsWindow::DemoRequested, [this](std::int32_t n) { PlayDemo(n); });
+  QObject::connect(window, &ResultsWindow::UploadRequested, [this] { Upload(); });
+  QObject::connect(window, &ResultsWindow::AnalysisRequested,
                    [this](std::int32_t n) { ShowAnalysis(n); });
-  QObject::connect(window, &FrmGrade::ConventionsRequested, [this](std::int32_t n) {
+  QObject::connect(window, &ResultsWindow::ConventionsRequested, [this](std::int32_t n) {
     if (services_.show_conventions) services_.show_conventions(n);
   });
-  QObject::connect(window, &FrmGrade::DetailRequested, [this](const results::GridRow& row) {
+  QObject::connect(window, &ResultsWindow::DetailRequested, [this](const results::GridRow& row) {
     window_->ShowQuestionDetail(LoadDetail(row));
   });
   QObject::connect(
-      window, &FrmGrade::ExportRequested,
+      window, &ResultsWindow::ExportRequested,
       [this](const std::vector<results::ExportEntry>& entries) { ExportQuestions(entries); });
   if (!services_.show_conventions) {  // 评析 and 显示题面和评析字段
-    services_.show_conventions = [this](std::int32_t) { OpenFrmLiLun(session_, *window_); };
+    services_.show_conventions = [this](std::int32_t) { OpenConventionWindow(session_, *window_); };
   }
   window_->SetTextCodePage(session_.settings.Get(key::kAnsiCodePage));
 }
@@ -112,10 +113,10 @@ void WindowRun::Start() {
   Grade();
 }
 
-bool WindowRun::AutomaticHandIn() const { return session_.context.ShowScoreSeconds > 0; }
+bool WindowRun::AutomaticHandIn() const { return session_.context.show_score_seconds > 0; }
 
 bool WindowRun::ReviewButtonsOffered() const {
-  return session_.context.ReviewMode && !AutomaticHandIn();
+  return session_.context.review_mode && !AutomaticHandIn();
 }
 
 void WindowRun::Grade() {
@@ -132,40 +133,40 @@ void WindowRun::Grade() {
 
 void WindowRun::FillWindow(const GradingRunResult& result) {
   RunContext& context = session_.context;
-  FrmGrade& window = *window_;
+  ResultsWindow& window = *window_;
   // Level and total labels.
   std::string missing = result.missing_levels;
-  bool levels_visible = context.ShowLevelScores && missing.find('2') == std::string::npos;
+  bool levels_visible = context.show_level_scores && missing.find('2') == std::string::npos;
   window.SetLevelLabels(Q("一级题分:" + ScoreTextN(result.level1)),
                         Q("二级题分:" + ScoreTextN(result.level2)),
                         Q("总分:" + ScoreTextN(result.total)), levels_visible);
 
   // The list.
-  const std::string query = results::ListQuery({.subjective_mode = context.SubjectiveMode,
-                                                .subjective_only = context.SubjectiveOnly,
-                                                .question_filter = context.QuestionFilter,
+  const std::string query = results::ListQuery({.subjective_mode = context.subjective_mode,
+                                                .subjective_only = context.subjective_only,
+                                                .question_filter = context.question_filter,
                                                 .is_operation = services_.is_operation,
                                                 .subject_code = services_.subject_code});
-  session_.log.createlog(kListQueryLogCode, std::to_string(services_.subject_code));
-  session_.log.createlog(kListQueryLogCode, query);
+  session_.log.WriteScoreLog(kListQueryLogCode, std::to_string(services_.subject_code));
+  session_.log.WriteScoreLog(kListQueryLogCode, query);
   CloseHandles();
   const std::string grading_path =
-      session_.platform.NativePath(context.GradingFolder + "\\analysis.mdb");
+      session_.platform.NativePath(context.grading_folder + "\\analysis.mdb");
   list_db_ = OpenOrNull(grading_path, "");
-  bank_ = OpenOrNull(session_.platform.NativePath(context.GradingFolder + "\\pbase.mdb"),
+  bank_ = OpenOrNull(session_.platform.NativePath(context.grading_folder + "\\pbase.mdb"),
                      ";pwd=" + session_.settings.Get(key::kQuestionBankPassword));
-  session_.FullScoreTotal = 0.0f;
-  session_.EarnedScoreTotal = 0.0f;
+  session_.full_score_total = 0.0f;
+  session_.earned_score_total = 0.0f;
   results::QuestionGrid grid;
-  db::Database* list = list_db_ ? list_db_.get() : session_.GradingDb.get();
+  db::Database* list = list_db_ ? list_db_.get() : session_.grading_db.get();
   if (list != nullptr) {
     grid = results::FillQuestionGrid(
         {*list, bank_.get(), session_.log, session_.settings.Get(key::kDecipherKey),
-         context.ExamLevel, services_.edition_comment, context.ShuffleActive},
+         context.exam_level, services_.edition_comment, context.shuffle_active},
         query);
   }
-  session_.FullScoreTotal = grid.full_total;
-  session_.EarnedScoreTotal = grid.earned_total;
+  session_.full_score_total = grid.full_total;
+  session_.earned_score_total = grid.earned_total;
   const results::Subtotals subtotals = results::ComputeSubtotals(grid.rows);
   window.SetGrid(std::move(grid));
 
@@ -173,16 +174,17 @@ void WindowRun::FillWindow(const GradingRunResult& result) {
   if (subtotals.has_theory) theory = Q("理论题：" + textnum::SingleText(subtotals.theory));
   if (subtotals.has_operation) operation = Q("操作题：" + textnum::SingleText(subtotals.operation));
   window.SetSubtotals(theory, operation);
-  if (!context.QuestionFilter.empty()) {
+  if (!context.question_filter.empty()) {
     window.SetTotalLabel(Q("总分:" + ScoreTextN(subtotals.operation + subtotals.theory)));
   }
-  window.ShowScoreSummary(session_.FullScoreTotal, session_.EarnedScoreTotal);
-  if (session_.RecycleBinRequested) EmptyRecycledFolder(session_.platform, context.ExamineeFolder);
+  window.ShowScoreSummary(session_.full_score_total, session_.earned_score_total);
+  if (session_.recycle_bin_requested)
+    EmptyRecycledFolder(session_.platform, context.examinee_folder);
 
   window.setWindowTitle(
-      Q("考生:" + context.AdmissionNo + "  考生文件夹:" + context.ExamineeFolder));
-  window.SetExamineeFolder(context.ExamineeFolder);
-  if (!context.SubjectiveMode) {
+      Q("考生:" + context.admission_no + "  考生文件夹:" + context.examinee_folder));
+  window.SetExamineeFolder(context.examinee_folder);
+  if (!context.subjective_mode) {
     window.CenterOnScreen();
     window.show();
   }
@@ -190,38 +192,38 @@ void WindowRun::FillWindow(const GradingRunResult& result) {
 
   const std::string agent = session_.platform.ProgramFolder() + "/SAEKO.acs";
   if (session_.platform.FileExists(agent)) {
-    session_.log.WriteProgress(textnum::SingleText(session_.EarnedScoreTotal) + "/" +
-                               textnum::SingleText(session_.FullScoreTotal));
+    session_.log.WriteProgress(textnum::SingleText(session_.earned_score_total) + "/" +
+                               textnum::SingleText(session_.full_score_total));
     session_.platform.Sleep(std::chrono::milliseconds(2000));
   }
   // Visible with ReviewMode, hidden again for the automatic hand-in.
   window.SetReviewButtons(ReviewButtonsOffered());
-  if (context.ShowScoreSeconds > 0) {
-    if (context.ShowScoreSeconds > 60) context.ShowScoreSeconds = 60;
-    window.ArmShowTimer(context.ShowScoreSeconds * 1000);
+  if (context.show_score_seconds > 0) {
+    if (context.show_score_seconds > 60) context.show_score_seconds = 60;
+    window.ArmShowTimer(context.show_score_seconds * 1000);
   }
-  window.ArmTimer1(context.SubjectiveMode);
+  window.ArmTimer1(context.subjective_mode);
 }
 
 results::QuestionDetail WindowRun::LoadDetail(const results::GridRow& row) {
   const RunContext& context = session_.context;
-  db::Database* grading = list_db_ ? list_db_.get() : session_.GradingDb.get();
+  db::Database* grading = list_db_ ? list_db_.get() : session_.grading_db.get();
   if (grading == nullptr) return {};
   results::DetailSources sources{*grading,
                                  bank_.get(),
                                  session_.log,
                                  session_.settings,
                                  session_.platform,
-                                 context.ExamineeFolder,
+                                 context.examinee_folder,
                                  true,
                                  0,
                                  0,
                                  false,
                                  nullptr};
-  sources.review_mode = context.ReviewMode;
-  sources.subject_no = context.SubjectNo;
-  sources.exam_kind = context.ExamKind;
-  sources.shuffle_active = context.ShuffleActive;
+  sources.review_mode = context.review_mode;
+  sources.subject_no = context.subject_no;
+  sources.exam_kind = context.exam_kind;
+  sources.shuffle_active = context.shuffle_active;
   sources.demo_available = services_.demo_available;
   return results::LoadQuestionDetail(sources, row);
 }
@@ -238,13 +240,13 @@ void WindowRun::CloseHandles() {
 
 void WindowRun::CloseDatabases() {
   CloseHandles();
-  if (session_.GradingDb) {
+  if (session_.grading_db) {
     try {
-      session_.GradingDb->Close();
+      session_.grading_db->Close();
     } catch (const Error& error) {
       session_.log.LogError(error, "关闭评分数据库");
     }
-    session_.GradingDb.reset();
+    session_.grading_db.reset();
   }
 }
 
@@ -253,11 +255,11 @@ void WindowRun::ReopenGradingDb() {
   // replaced: graded through it, a re-grade would hand in the scores of a
   // file the grading folder no longer has.
   CloseDatabases();
-  const std::string path = session_.context.GradingFolder + "\\analysis.mdb";
+  const std::string path = session_.context.grading_folder + "\\analysis.mdb";
   if (!session_.platform.FileExists(path)) {
     throw Error(err::kFileNotFound, "没有用于评分的数据库: " + path);
   }
-  session_.GradingDb = db::Database::Open(session_.platform.NativePath(path));
+  session_.grading_db = db::Database::Open(session_.platform.NativePath(path));
 }
 
 void WindowRun::EndWithoutHandIn(int code) {
@@ -290,7 +292,7 @@ void WindowRun::HandIn() {
     Finish(end.exit_code(), false);
     return;
   }
-  Finish(exitcode::kOk, session_.context.ManualMode);
+  Finish(exitcode::kOk, session_.context.manual_mode);
 }
 
 void WindowRun::ReturnToExam() {
@@ -358,7 +360,7 @@ void WindowRun::OnKey(int key) {
   } else if (key == kKeyF5) {
     // Not during the automatic hand-in either: every re-grade would put the
     // hand-in off again while the examinee goes on working.
-    if (session_.context.AllowRegrade && !AutomaticHandIn()) GradeAgain();
+    if (session_.context.allow_regrade && !AutomaticHandIn()) GradeAgain();
   }
 }
 

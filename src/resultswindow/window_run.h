@@ -12,7 +12,7 @@
 
 #include "results/grid_rows.h"
 #include "results/question_export.h"
-#include "resultswindow/frm_grade.h"
+#include "resultswindow/results_window.h"
 #include "runcontrol/grading_run.h"
 #include "runcontrol/run_main.h"
 
@@ -74,7 +74,7 @@ class WindowRun {
   // Ends the run without handing in (after an upload): `finished(code)`.
   void EndWithoutHandIn(int code);
 
-  FrmGrade& window() { return *window_; }
+  ResultsWindow& window() { return *window_; }
   bool running() const { return running_; }
   std::optional<int> exit_code() const { return exit_code_; }
   results::QuestionDetail LoadDetail(const results::GridRow& row);
@@ -93,7 +93,7 @@ class WindowRun {
 
   Session& session_;
   WindowRunServices services_;
-  std::unique_ptr<FrmGrade> window_;
+  std::unique_ptr<ResultsWindow> window_;
   std::unique_ptr<db::Database> list_db_;  // the list's own handle on the grading database
   std::unique_ptr<db::Database> bank_;     // the window's question-bank handle
   bool running_ = false;                   // a grading run is under way

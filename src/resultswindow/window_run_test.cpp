@@ -16,7 +16,7 @@
 
 #include "results/testing/results_fixture.h"
 #include "resultswindow/testing/test_app.h"
-#include "runcontrol/xparas.h"
+#include "runcontrol/exam_parameters.h"
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
@@ -39,7 +39,7 @@ class WindowRunTest : public ::testing::Test {
     paper.AddTitle(1, 1, "第一题");
     paper.AddTitle(2, 5, "第二题");
     paper.platform().AddWindow("KRScore", 4242);
-    paper.session().context.ShowResults = true;
+    paper.session().context.show_results = true;
   }
 
   WindowRunServices Services() {
@@ -47,7 +47,7 @@ class WindowRunTest : public ::testing::Test {
     services.run_grading = [this](Session& session) {
       ++gradings;
       if (during_grading) during_grading();
-      session.context.ScoreLine = "30.|25.5|55.5";
+      session.context.score_line = "30.|25.5|55.5";
       GradingRunResult result;
       result.level1 = 30.0f;
       result.level2 = 25.5f;
@@ -88,7 +88,7 @@ const HandIn kHandIn{2025, "交卷|30.|25.5|55.5"};
 TEST_F(WindowRunTest, FillsTheWindowFromTheRun) {
   WindowRun run(paper.session(), Services());
   run.Start();
-  FrmGrade& window = run.window();
+  ResultsWindow& window = run.window();
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(Find<QLabel>(run, "LblGrade1")->text(), "一级题分:30");
   EXPECT_EQ(Find<QLabel>(run, "LblGrade2")->text(), "二级题分:25.5");
@@ -96,8 +96,8 @@ TEST_F(WindowRunTest, FillsTheWindowFromTheRun) {
   EXPECT_EQ(Find<QLabel>(run, "Label3")->text(), "理论题：2");
   EXPECT_EQ(Find<QLabel>(run, "Label6")->text(), "操作题：4");
   EXPECT_EQ(window.findChild<QTableView*>("FlexGridQuestions")->model()->rowCount(), 2);
-  EXPECT_FLOAT_EQ(paper.session().FullScoreTotal, 12.0f);
-  EXPECT_FLOAT_EQ(paper.session().EarnedScoreTotal, 6.0f);
+  EXPECT_FLOAT_EQ(paper.session().full_score_total, 12.0f);
+  EXPECT_FLOAT_EQ(paper.session().earned_score_total, 6.0f);
   EXPECT_EQ(window.CurrentQuestionNo(), 1);
   EXPECT_EQ(window.findChild<QTextEdit*>("RtfTitle")->toPlainText(), "第一题");
   EXPECT_TRUE(window.windowTitle().startsWith("考生:2024001  考生文件夹:"));
@@ -118,17 +118,17 @@ TEST_F(WindowRunTest, ClosingTheWindowHandsInExactlyLikeTheButton) {
     EXPECT_EQ(ShellMessages().back(), kHandIn) << by_button;
     EXPECT_EQ(run.exit_code(), 0);
     EXPECT_FALSE(run.window().isVisible());
-    EXPECT_FALSE(paper.session().GradingDb);  // closed by the hand-in
-    paper.session().GradingDb = db::Database::Open(paper.GradingFile("analysis.mdb"));
+    EXPECT_FALSE(paper.session().grading_db);  // closed by the hand-in
+    paper.session().grading_db = db::Database::Open(paper.GradingFile("analysis.mdb"));
   }
   EXPECT_EQ(ShellMessages().size(), 2u);
 }
 
 TEST_F(WindowRunTest, ScoreTimerHandsInByItselfAndHidesTheReviewButtons) {
-  paper.session().context.ShowScoreSeconds = 90;
+  paper.session().context.show_score_seconds = 90;
   WindowRun run(paper.session(), Services());
   run.Start();
-  EXPECT_EQ(paper.session().context.ShowScoreSeconds, 60);
+  EXPECT_EQ(paper.session().context.show_score_seconds, 60);
   EXPECT_TRUE(Find<QTimer>(run, "tmrShow")->isActive());
   EXPECT_EQ(Find<QTimer>(run, "tmrShow")->interval(), 60000);
   for (const char* name : {"cmdCreateAnswer", "cmdPing", "SSCommand1", "RetrunTest"}) {
@@ -169,14 +169,14 @@ TEST_F(WindowRunTest, OnlyTheHandInAndTheReturnWriteTheDesktopClipboard) {
       Find<QPushButton>(run, "RetrunTest")->click();
       EXPECT_EQ(clipboard->text().toStdString(), "返回");
     }
-    paper.session().GradingDb = db::Database::Open(paper.GradingFile("analysis.mdb"));
+    paper.session().grading_db = db::Database::Open(paper.GradingFile("analysis.mdb"));
   }
   EXPECT_EQ(ShellMessages(), (std::vector<HandIn>{kHandIn, {2026, "返回"}}));
 }
 
 TEST_F(WindowRunTest, F2NeedsReviewModeF5NeedsRegrade) {
-  paper.session().context.ReviewMode = false;
-  paper.session().context.AllowRegrade = false;
+  paper.session().context.review_mode = false;
+  paper.session().context.allow_regrade = false;
   WindowRun run(paper.session(), Services());
   run.Start();
   EXPECT_TRUE(Find<QPushButton>(run, "cmdCreateAnswer")->isHidden());
@@ -185,8 +185,8 @@ TEST_F(WindowRunTest, F2NeedsReviewModeF5NeedsRegrade) {
   EXPECT_EQ(generations, 0);
   EXPECT_EQ(gradings, 1);
 
-  paper.session().context.ReviewMode = true;
-  paper.session().context.AllowRegrade = true;
+  paper.session().context.review_mode = true;
+  paper.session().context.allow_regrade = true;
   run.OnKey(kKeyF2);
   EXPECT_EQ(generations, 1);
   ASSERT_EQ(informed.size(), 1u);
@@ -246,8 +246,8 @@ TEST_F(WindowRunTest, FailedRegradeIsLoggedAndEndsTheRun) {
 // Operation questions keep the score the paper holds.
 class KeepOperationScores : public OperationGrader {
  public:
-  void PingTypeScore(const GradingContext&, std::int16_t, const std::string&,
-                     const std::string&) override {}
+  void GradeOperationType(const GradingContext&, std::int16_t, const std::string&,
+                          const std::string&) override {}
 };
 
 TEST_F(WindowRunTest, RegradeOverAnEmptiedGradingDatabaseEndsWithoutAScore) {
@@ -259,10 +259,10 @@ TEST_F(WindowRunTest, RegradeOverAnEmptiedGradingDatabaseEndsWithoutAScore) {
     const int case_no = static_cast<int>(damage);  // names the case in a failure
     std::filesystem::copy_file(path + ".orig", path,
                                std::filesystem::copy_options::overwrite_existing);
-    paper.session().GradingDb = db::Database::Open(path);
+    paper.session().grading_db = db::Database::Open(path);
     KeepOperationScores operations;
     GraderWaitScreen wait_screen;
-    ClsXParas paras;
+    ExamParameters paras;
     GradingRunServices grading{operations, wait_screen, paras, ""};
     WindowRunServices services = Services();
     services.run_grading = [&](Session& session) { return RunGrading(session, grading); };
@@ -332,9 +332,9 @@ TEST_F(WindowRunTest, HiddenCommandsDoNothingHoweverTheyArePressed) {
     int show_score_seconds;
   } cases[] = {{"review tools off", false, false, 0}, {"automatic hand-in", true, true, 20}};
   for (const Case& c : cases) {
-    paper.session().context.ReviewMode = c.review_mode;
-    paper.session().context.ShowScoreSeconds = c.show_score_seconds;
-    paper.session().context.AllowRegrade = c.allow_regrade;
+    paper.session().context.review_mode = c.review_mode;
+    paper.session().context.show_score_seconds = c.show_score_seconds;
+    paper.session().context.allow_regrade = c.allow_regrade;
     std::vector<std::int32_t> played, analysed;
     int uploads = 0;
     WindowRunServices services = Services();
@@ -376,7 +376,7 @@ TEST_F(WindowRunTest, HiddenCommandsDoNothingHoweverTheyArePressed) {
     EXPECT_FALSE(run.exit_code()) << c.name;
     Find<QPushButton>(run, "HandUp")->click();
     EXPECT_EQ(sent(), std::vector<HandIn>{kHandIn}) << c.name;
-    paper.session().GradingDb = db::Database::Open(paper.GradingFile("analysis.mdb"));
+    paper.session().grading_db = db::Database::Open(paper.GradingFile("analysis.mdb"));
   }
 }
 
@@ -395,7 +395,7 @@ TEST_F(WindowRunTest, UploadEndsTheRunWithoutASecondHandIn) {
   EXPECT_FALSE(upload->isHidden());
   upload->click();
   EXPECT_EQ(finished, (std::vector<std::pair<int, bool>>{{0, false}}));
-  EXPECT_FALSE(paper.session().GradingDb);
+  EXPECT_FALSE(paper.session().grading_db);
   run.window().close();  // over: closing hands nothing in
   EXPECT_TRUE(ShellMessages().empty());
 }

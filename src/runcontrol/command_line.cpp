@@ -62,10 +62,10 @@ bool IsGenerationRequest(std::string_view field5) {
 
 void ApplyLeadingFields(const std::vector<std::string>& fields, RunContext& context) {
   // Only "1" shows the results; "0" and any other text hand in silently.
-  context.ShowResults = fields.at(0) == "1";
+  context.show_results = fields.at(0) == "1";
   ApplyRunFolders(fields.at(1), fields.at(2), context);
-  context.AdmissionNo = fields.at(3);
-  context.GenerationRequest = fields.at(4);
+  context.admission_no = fields.at(3);
+  context.generation_request = fields.at(4);
 }
 
 void ApplyOptionalFields(const std::vector<std::string>& fields, const std::string& today,
@@ -75,19 +75,19 @@ void ApplyOptionalFields(const std::vector<std::string>& fields, const std::stri
   auto flag = [&](std::size_t field, bool fallback) {
     return has(field) ? ParseFlagField(text(field)) : fallback;
   };
-  context.Reserved6 = flag(6, false);
-  context.ShowLevelScores = flag(7, true);
-  context.QuestionFilter = has(8) ? ParseQuestionFilter(text(8)) : std::vector<std::int16_t>{};
-  context.ReviewMode = flag(9, true);
-  context.SubjectNo = has(10) ? ParseInt16Field(text(10)) : 0;
-  context.ExamKind = has(11) ? ParseInt16Field(text(11)) : 0;
-  context.CampaignId = has(12) ? text(12) : std::string();
-  context.DemoVariant = flag(13, false);
-  context.LocalDemoOnly = flag(14, false);
-  context.AllowRegrade = flag(15, true);
-  context.SubjectiveMode = flag(16, false);
-  context.SubjectiveOnly = flag(17, true);
-  context.Reserved18 = has(18) ? text(18) : today;
+  context.reserved6 = flag(6, false);
+  context.show_level_scores = flag(7, true);
+  context.question_filter = has(8) ? ParseQuestionFilter(text(8)) : std::vector<std::int16_t>{};
+  context.review_mode = flag(9, true);
+  context.subject_no = has(10) ? ParseInt16Field(text(10)) : 0;
+  context.exam_kind = has(11) ? ParseInt16Field(text(11)) : 0;
+  context.campaign_id = has(12) ? text(12) : std::string();
+  context.demo_variant = flag(13, false);
+  context.local_demo_only = flag(14, false);
+  context.allow_regrade = flag(15, true);
+  context.subjective_mode = flag(16, false);
+  context.subjective_only = flag(17, true);
+  context.reserved18 = has(18) ? text(18) : today;
 }
 
 }  // namespace pingfen

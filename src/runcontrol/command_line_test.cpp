@@ -85,29 +85,29 @@ TEST(ParseQuestionFilter, ZeroMeansTheWholePaper) {
 
 TEST(CommandLineFields, FiveFieldsTakeEveryDefault) {
   RunContext context;
-  context.ShowLevelScores = false;  // proves the defaults are written
-  context.ReviewMode = false;
-  context.QuestionFilter = {9};
+  context.show_level_scores = false;  // proves the defaults are written
+  context.review_mode = false;
+  context.question_filter = {9};
   Fields fields = SplitFields("0,C:\\ks,C:\\pf,20240001,1", ",");
   ApplyLeadingFields(fields, context);
   ApplyOptionalFields(fields, "2024-05-06", context);
-  EXPECT_FALSE(context.ShowResults);
-  EXPECT_EQ(context.ExamineeFolder, "C:\\ks/");
-  EXPECT_EQ(context.GradingFolder, "C:\\pf");
-  EXPECT_EQ(context.AdmissionNo, "20240001");
-  EXPECT_FALSE(context.Reserved6);
-  EXPECT_TRUE(context.ShowLevelScores);
-  EXPECT_TRUE(context.QuestionFilter.empty());
-  EXPECT_TRUE(context.ReviewMode);
-  EXPECT_EQ(context.SubjectNo, 0);
-  EXPECT_EQ(context.ExamKind, 0);
-  EXPECT_EQ(context.CampaignId, "");
-  EXPECT_FALSE(context.DemoVariant);
-  EXPECT_FALSE(context.LocalDemoOnly);
-  EXPECT_TRUE(context.AllowRegrade);
-  EXPECT_FALSE(context.SubjectiveMode);
-  EXPECT_TRUE(context.SubjectiveOnly);
-  EXPECT_EQ(context.Reserved18, "2024-05-06");
+  EXPECT_FALSE(context.show_results);
+  EXPECT_EQ(context.examinee_folder, "C:\\ks/");
+  EXPECT_EQ(context.grading_folder, "C:\\pf");
+  EXPECT_EQ(context.admission_no, "20240001");
+  EXPECT_FALSE(context.reserved6);
+  EXPECT_TRUE(context.show_level_scores);
+  EXPECT_TRUE(context.question_filter.empty());
+  EXPECT_TRUE(context.review_mode);
+  EXPECT_EQ(context.subject_no, 0);
+  EXPECT_EQ(context.exam_kind, 0);
+  EXPECT_EQ(context.campaign_id, "");
+  EXPECT_FALSE(context.demo_variant);
+  EXPECT_FALSE(context.local_demo_only);
+  EXPECT_TRUE(context.allow_regrade);
+  EXPECT_FALSE(context.subjective_mode);
+  EXPECT_TRUE(context.subjective_only);
+  EXPECT_EQ(context.reserved18, "2024-05-06");
 }
 
 TEST(CommandLineFields, EighteenFieldsAllRead) {
@@ -116,28 +116,28 @@ TEST(CommandLineFields, EighteenFieldsAllRead) {
       SplitFields("1,ks,pf,9,create,true,0,3|7|12,False,12,1,camp-1,1,1,0,1,0,reserved", ",");
   ApplyLeadingFields(fields, context);
   ApplyOptionalFields(fields, "today", context);
-  EXPECT_TRUE(context.ShowResults);
-  EXPECT_TRUE(IsGenerationRequest(context.GenerationRequest));
-  EXPECT_TRUE(context.Reserved6);
-  EXPECT_FALSE(context.ShowLevelScores);
-  EXPECT_EQ(context.QuestionFilter, (std::vector<std::int16_t>{3, 7, 12}));
-  EXPECT_FALSE(context.ReviewMode);
-  EXPECT_EQ(context.SubjectNo, 12);
-  EXPECT_EQ(context.ExamKind, 1);
-  EXPECT_EQ(context.CampaignId, "camp-1");
-  EXPECT_TRUE(context.DemoVariant);
-  EXPECT_TRUE(context.LocalDemoOnly);
-  EXPECT_FALSE(context.AllowRegrade);
-  EXPECT_TRUE(context.SubjectiveMode);
-  EXPECT_FALSE(context.SubjectiveOnly);
-  EXPECT_EQ(context.Reserved18, "reserved");
+  EXPECT_TRUE(context.show_results);
+  EXPECT_TRUE(IsGenerationRequest(context.generation_request));
+  EXPECT_TRUE(context.reserved6);
+  EXPECT_FALSE(context.show_level_scores);
+  EXPECT_EQ(context.question_filter, (std::vector<std::int16_t>{3, 7, 12}));
+  EXPECT_FALSE(context.review_mode);
+  EXPECT_EQ(context.subject_no, 12);
+  EXPECT_EQ(context.exam_kind, 1);
+  EXPECT_EQ(context.campaign_id, "camp-1");
+  EXPECT_TRUE(context.demo_variant);
+  EXPECT_TRUE(context.local_demo_only);
+  EXPECT_FALSE(context.allow_regrade);
+  EXPECT_TRUE(context.subjective_mode);
+  EXPECT_FALSE(context.subjective_only);
+  EXPECT_EQ(context.reserved18, "reserved");
 }
 
 TEST(CommandLineFields, FieldOneOnlyOneShowsResults) {
   for (const char* text : {"yes", "0", "true", "", "01"}) {
     RunContext context;
     ApplyLeadingFields(SplitFields(std::string(text) + ",ks,pf,1,0", ","), context);
-    EXPECT_FALSE(context.ShowResults) << text;
+    EXPECT_FALSE(context.show_results) << text;
   }
 }
 

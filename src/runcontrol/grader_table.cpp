@@ -8,7 +8,7 @@
 namespace pingfen {
 
 void LoadGraderTable(Session& session) {
-  session.GraderTable.clear();
+  session.grader_table.clear();
   auto path =
       FindFileNoCase(session.platform, session.platform.ProgramFolder(), kGraderDatabaseName);
   if (!path) return;
@@ -19,7 +19,7 @@ void LoadGraderTable(Session& session) {
     auto rows = database->OpenRecordset("select * from tbl_pinginfo");
     if (rows->RecordCount() > 0) {
       for (rows->MoveFirst(); !rows->Eof(); rows->MoveNext()) {
-        session.GraderTable.push_back(
+        session.grader_table.push_back(
             {rows->Get("c_pingflag").ToText(), rows->Get("c_pingexe").ToText()});
       }
     }
@@ -32,7 +32,7 @@ void LoadGraderTable(Session& session) {
 }
 
 std::string FindGrader(const Session& session, std::string_view flag) {
-  for (const GraderEntry& entry : session.GraderTable)
+  for (const GraderEntry& entry : session.grader_table)
     if (textnum::EqualsNoCase(entry.flag, flag)) return entry.program;
   return "";
 }

@@ -11,7 +11,7 @@ struct Session;
 
 inline constexpr const char* kGraderDatabaseName = "torvex.mdb";
 
-// Replaces Session::GraderTable with the rows of tbl_pinginfo in row order
+// Replaces Session::grader_table with the rows of tbl_pinginfo in row order
 // (c_pingflag, c_pingexe; Null reads as empty). A missing or unreadable
 // file leaves what could be read; nothing is reported.
 void LoadGraderTable(Session& session);

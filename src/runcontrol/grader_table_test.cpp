@@ -16,12 +16,12 @@ TEST_F(GraderTableTest, LoadsRowsInOrderAndMatchesFlagsWithoutCase) {
                 "insert into tbl_pinginfo values ('excel', null)",
                 "insert into tbl_pinginfo values ('word', 'second.exe')",
                 "insert into tbl_pinginfo values (null, 'noflag.exe')"});
-  session_.GraderTable.push_back({"stale", "stale.exe"});
+  session_.grader_table.push_back({"stale", "stale.exe"});
   LoadGraderTable(session_);
-  ASSERT_EQ(session_.GraderTable.size(), 4u);
-  EXPECT_EQ(session_.GraderTable[1].flag, "excel");
-  EXPECT_EQ(session_.GraderTable[1].program, "");
-  EXPECT_EQ(session_.GraderTable[3].flag, "");
+  ASSERT_EQ(session_.grader_table.size(), 4u);
+  EXPECT_EQ(session_.grader_table[1].flag, "excel");
+  EXPECT_EQ(session_.grader_table[1].program, "");
+  EXPECT_EQ(session_.grader_table[3].flag, "");
   EXPECT_EQ(FindGrader(session_, "word"), "wordping.exe");
   EXPECT_EQ(FindGrader(session_, "Word"), "wordping.exe");
   EXPECT_EQ(FindGrader(session_, "stale"), "");
@@ -29,15 +29,15 @@ TEST_F(GraderTableTest, LoadsRowsInOrderAndMatchesFlagsWithoutCase) {
 }
 
 TEST_F(GraderTableTest, MissingOrBrokenDatabaseGivesAnEmptyList) {
-  session_.GraderTable.push_back({"stale", "stale.exe"});
+  session_.grader_table.push_back({"stale", "stale.exe"});
   LoadGraderTable(session_);
-  EXPECT_TRUE(session_.GraderTable.empty());
+  EXPECT_TRUE(session_.grader_table.empty());
   MakeDatabase(program_ + "/torvex.mdb", {"create table other (x text)"});
   LoadGraderTable(session_);
-  EXPECT_TRUE(session_.GraderTable.empty());
+  EXPECT_TRUE(session_.grader_table.empty());
   ASSERT_TRUE(platform_.WriteFile(program_ + "/torvex.mdb", "not a database"));
   LoadGraderTable(session_);
-  EXPECT_TRUE(session_.GraderTable.empty());
+  EXPECT_TRUE(session_.grader_table.empty());
 }
 
 }  // namespace

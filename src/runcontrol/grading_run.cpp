@@ -14,10 +14,10 @@
 #include "engine/subjective.h"
 #include "gradingdb/question_bank.h"
 #include "gradingdb/working_copies.h"
+#include "runcontrol/exam_parameters.h"
 #include "runcontrol/grader_table.h"
 #include "runcontrol/hand_in.h"
 #include "runcontrol/score_texts.h"
-#include "runcontrol/xparas.h"
 #include "runtime/error.h"
 #include "runtime/exit_codes.h"
 #include "runtime/os_helpers.h"
@@ -42,11 +42,11 @@ void CleanProgramLogs(Session& session) {
 
 void ProbePaper(Session& session) {
   const std::string query = PaperProbeQuery(session);
-  session.log.createlog(logcode::kPaperProbe, query);
+  session.log.WriteScoreLog(logcode::kPaperProbe, query);
   try {
-    session.GradingDb->OpenRecordset(query, db::RecordsetType::kDynaset)->Close();
+    session.grading_db->OpenRecordset(query, db::RecordsetType::kDynaset)->Close();
   } catch (const Error&) {
-    session.log.createlog(logcode::kQuestionBankFailed, "题库出错,无法打开题库");
+    session.log.WriteScoreLog(logcode::kQuestionBankFailed, "题库出错,无法打开题库");
     throw ProcessEnd(exitcode::kFatal);
   }
 }
@@ -64,7 +64,7 @@ bool NoRowHasALevel(Session& session, const std::string& missing_levels) {
     if (missing_levels.find(level) == std::string::npos) return false;
   }
   try {
-    auto rows = session.GradingDb->OpenRecordset("select * from tbl_Account");
+    auto rows = session.grading_db->OpenRecordset("select * from tbl_Account");
     const bool has_rows = !rows->Eof();
     rows->Close();
     return has_rows;
@@ -76,7 +76,7 @@ bool NoRowHasALevel(Session& session, const std::string& missing_levels) {
 }  // namespace
 
 std::string PaperProbeQuery(const Session& session) {
-  const auto& filter = session.context.QuestionFilter;
+  const auto& filter = session.context.question_filter;
   if (filter.empty()) return "select * from tbl_analysispaper";
   std::string query = "select * from tbl_analysispaper where ";
   for (std::int16_t number : filter) query += "I_QuestionNo=" + std::to_string(number) + " or ";
@@ -105,16 +105,16 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
   GradingRunResult result;
 
   // Preparation: errors go to the caller.
-  auto bank = db::OpenQuestionBank(session.platform, context.GradingFolder,
+  auto bank = db::OpenQuestionBank(session.platform, context.grading_folder,
                                    session.settings.Get(key::kQuestionBankPassword));
   // The working copies, the objective graders' writes and the statistics
   // land in one commit per file, the grading database first and the question
   // bank (whose numbers say the copies are ready) last; the grading pass
   // commits the batch before any grader program starts.
-  db::WriteBatch batch({session.GradingDb.get(), bank.get()});
+  db::WriteBatch batch({session.grading_db.get(), bank.get()});
   batch.Open();
-  db::WorkingCopies(*bank, *session.GradingDb, context.IdentityNumbering).Prepare();
-  if (context.SubjectiveMode) DealSubjectiveTk(session.Grading());
+  db::WorkingCopies(*bank, *session.grading_db, context.identity_numbering).Prepare();
+  if (context.subjective_mode) MarkSubjectiveQuestions(session.Grading());
   LoadGraderTable(session);
 
   // Housekeeping: failures are ignored, except the paper probe.
@@ -141,7 +141,7 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
     }
   };
   bool paper_read = true;
-  if (!context.SubjectiveMode) {
+  if (!context.subjective_mode) {
     step([&] {
       paper_read = GradingPass(session.Grading(), services.operations, services.wait_screen,
                                services.edition_comment, &batch);
@@ -151,13 +151,13 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
     // The pass logged why; zeros handed in would read as the examinee's score.
     commit_batch();  // what was graded stays graded
     services.wait_screen.Unload();
-    session.log.createlog(logcode::kQuestionBankFailed, "试卷无法评分,评分失败");
+    session.log.WriteScoreLog(logcode::kQuestionBankFailed, "试卷无法评分,评分失败");
     throw ProcessEnd(exitcode::kFatal);
   }
   step([&] { batch.Open(); });
-  if (!WriteTongJi(session.Grading())) {
+  if (!CopyScoresToScoreSheet(session.Grading())) {
     commit_batch();  // the rows written before the failure stay written
-    session.log.createlog(logcode::kStatisticsFailed, "统计出现错误,导致系统异常退出");
+    session.log.WriteScoreLog(logcode::kStatisticsFailed, "统计出现错误,导致系统异常退出");
     throw ProcessEnd(exitcode::kFatal);
   }
   // The level totals read in the batch too: the file is locked once for
@@ -170,33 +170,33 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
   if (NoRowHasALevel(session, result.missing_levels)) {
     commit_batch();
     services.wait_screen.Unload();
-    session.log.createlog(9008, "试卷无法评分,评分失败:评分表中没有一行有等级(I_Distin)");
+    session.log.WriteScoreLog(9008, "试卷无法评分,评分失败:评分表中没有一行有等级(I_Distin)");
     throw ProcessEnd(exitcode::kFatal);
   }
   result.total = result.level1 + result.level2 + result.level3;
-  result.total = context.BaseScore + result.total;
+  result.total = context.base_score + result.total;
   step([&] {
-    if (context.BaseScore > 0) AddBaseScore(session.Grading(), "tbl_Account");
+    if (context.base_score > 0) AddBaseScore(session.Grading(), "tbl_Account");
   });
   if (!commit_batch()) {
     // The scores never reached the score sheet: the shell must not read them.
     services.wait_screen.Unload();
-    session.log.createlog(logcode::kStatisticsFailed, "统计出现错误,导致系统异常退出");
+    session.log.WriteScoreLog(logcode::kStatisticsFailed, "统计出现错误,导致系统异常退出");
     throw ProcessEnd(exitcode::kFatal);
   }
   result.statistics_written = true;
-  if (const std::string sources = NonFiniteScoreSources(result, context.BaseScore);
+  if (const std::string sources = NonFiniteScoreSources(result, context.base_score);
       !sources.empty()) {
     // A score line of "inf" would reach the shell as a score: end the run.
     services.wait_screen.Unload();
-    session.log.createlog(err::kOverflow, "错误来自评分统计  总分不是有限数: " + sources);
+    session.log.WriteScoreLog(err::kOverflow, "错误来自评分统计  总分不是有限数: " + sources);
     throw ProcessEnd(exitcode::kFatal);
   }
-  context.ScoreLine =
+  context.score_line =
       ScoreTextF(result.level1) + "|" + ScoreTextF(result.level2) + "|" + ScoreTextF(result.total);
-  if (context.SubjectiveMode) context.ShowResults = true;
+  if (context.subjective_mode) context.show_results = true;
 
-  if (!context.ShowResults) {
+  if (!context.show_results) {
     services.wait_screen.Unload();
     bank->Close();
     if (services.hand_in) {

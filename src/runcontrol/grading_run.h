@@ -11,7 +11,7 @@
 namespace pingfen {
 
 struct Session;
-class ClsXParas;
+class ExamParameters;
 
 // What a run leaves for the results window.
 struct GradingRunResult {
@@ -26,7 +26,7 @@ struct GradingRunResult {
 struct GradingRunServices {
   OperationGrader& operations;
   GraderWaitScreen& wait_screen;  // does nothing in a silent run
-  const ClsXParas& paras;
+  const ExamParameters& paras;
   std::string edition_comment;  // the program's edition text ("广东版" changes one progress text)
   // What a silent run does once the score line is made: HandUp (the exam
   // shell) unless a front door without a shell, such as pingfen-batch,

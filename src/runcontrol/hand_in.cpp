@@ -8,11 +8,11 @@ namespace {
 
 void CloseGradingDb(Session& session) {
   try {
-    if (session.GradingDb) session.GradingDb->Close();
+    if (session.grading_db) session.grading_db->Close();
   } catch (const Error&) {
     // Already closed or broken: the sequence goes on regardless.
   }
-  session.GradingDb.reset();
+  session.grading_db.reset();
 }
 
 // Clipboard text and message with the thread raised to time-critical, as the
@@ -33,8 +33,8 @@ void NotifyShell(Session& session, const std::string& clipboard_text, int messag
 
 void HandUp(Session& session, const ClipboardMirror& desktop_clipboard) {
   CloseGradingDb(session);
-  NotifyShell(session, "交卷|" + session.context.ScoreLine, kHandInMessage, desktop_clipboard);
-  if (!session.context.ManualMode) throw ProcessEnd(0);
+  NotifyShell(session, "交卷|" + session.context.score_line, kHandInMessage, desktop_clipboard);
+  if (!session.context.manual_mode) throw ProcessEnd(0);
 }
 
 void ReturnToExam(Session& session, const ClipboardMirror& desktop_clipboard) {

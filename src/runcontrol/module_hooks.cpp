@@ -13,13 +13,13 @@
 #include "runtime/settings.h"
 #include "session/session.h"
 #include "winops/recycle_bin.h"
-#include "winops/win_cls.h"
+#include "winops/windows_operations.h"
 
 namespace pingfen {
 
 void ModuleHooks::GenerateAnswers(Session& session) {
   RunLogMessageSink messages(session.log);
-  WinCls windows(session.platform, session.log, session.settings);
+  WindowsOperations windows(session.platform, session.log, session.settings);
   pingfen::GenerateAnswers(session.Grading(), messages, windows);
 }
 
@@ -31,15 +31,15 @@ int ModuleHooks::RunGrading(Session& session) {
   pingfen::RunGrading(session, services);  // a silent run ends inside
   // A window run empties the recycle bin after grading when a convention
   // inspected it.
-  if (session.RecycleBinRequested)
-    EmptyRecycledFolder(session.platform, session.context.ExamineeFolder);
+  if (session.recycle_bin_requested)
+    EmptyRecycledFolder(session.platform, session.context.examinee_folder);
   // A window run: grading is done and the scores are stored, but there is
   // no results window to show them in. Hand in so the shell is not left
   // waiting, and tell the operator.
   const char* text = "结果窗口在此版本中不可用,成绩已直接交卷";
-  session.log.createlog(exitcode::kNotAvailable, text);
+  session.log.WriteScoreLog(exitcode::kNotAvailable, text);
   std::fprintf(stderr, "pingfen: the results window is not available in this build; handed in\n");
-  session.context.ManualMode = false;
+  session.context.manual_mode = false;
   try {
     HandUp(session);
   } catch (const ProcessEnd&) {

@@ -13,21 +13,21 @@ inline constexpr const char* kNoExamineeFolderText = "没有指定考生文件�
 
 void ApplyRunFolders(std::string_view examinee_folder, std::string_view grading_folder,
                      RunContext& context) {
-  context.ExamineeFolder = WithTrailingSeparator(textnum::Trim(examinee_folder));
+  context.examinee_folder = WithTrailingSeparator(textnum::Trim(examinee_folder));
   std::string grading = textnum::Trim(grading_folder);
   std::size_t end = grading.size();
   while (end > 1 && IsPathSeparator(grading[end - 1])) --end;
   grading.resize(end);
-  context.GradingFolder = std::move(grading);
+  context.grading_folder = std::move(grading);
 }
 
 std::string GradingDatabasePath(const RunContext& context) {
-  return context.GradingFolder + "\\analysis.mdb";
+  return context.grading_folder + "\\analysis.mdb";
 }
 
 std::optional<RunFolderProblem> CheckRunFolders(const Platform& platform,
                                                 const RunContext& context) {
-  if (context.ExamineeFolder.empty()) {
+  if (context.examinee_folder.empty()) {
     return RunFolderProblem{err::kPathNotFound, kNoExamineeFolderText};
   }
   if (!platform.FileExists(GradingDatabasePath(context))) {

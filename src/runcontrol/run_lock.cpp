@@ -12,7 +12,7 @@
 namespace pingfen {
 
 std::optional<std::string> LockRunFolders(Session& session, LockWait wait) {
-  const std::string grading_folder = session.context.GradingFolder;
+  const std::string grading_folder = session.context.grading_folder;
   const std::string exchange_folder = session.ExchangeFolder();
   const long seconds = wait == LockWait::kNoWait
                            ? 0L
@@ -20,7 +20,7 @@ std::optional<std::string> LockRunFolders(Session& session, LockWait wait) {
   FolderLockResult result = session.platform.LockFolders({grading_folder, exchange_folder},
                                                          std::chrono::seconds(seconds));
   if (result.lock) {
-    session.RunLock = std::move(result.lock);
+    session.run_lock = std::move(result.lock);
     return std::nullopt;
   }
   const std::string which =
@@ -33,7 +33,7 @@ std::optional<std::string> LockRunFolders(Session& session, LockWait wait) {
       : seconds == 0
           ? which + " 正被另一个评分程序使用,请稍后再评分"
           : which + " 正被另一个评分程序使用,等待" + std::to_string(seconds) + "秒后未能评分";
-  session.log.createlog(logcode::kRunLockFailed, text);
+  session.log.WriteScoreLog(logcode::kRunLockFailed, text);
   return text;
 }
 

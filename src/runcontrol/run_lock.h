@@ -18,7 +18,7 @@ struct Session;
 enum class LockWait { kUpToSetting, kNoWait };
 
 // Takes the grading folder and the exchange folder for the rest of the run
-// into session.RunLock. When they cannot be had, logs the cause with
+// into session.run_lock. When they cannot be had, logs the cause with
 // logcode::kRunLockFailed and returns its text; the run must then end
 // without touching the grading databases.
 std::optional<std::string> LockRunFolders(Session& session, LockWait wait = LockWait::kUpToSetting);

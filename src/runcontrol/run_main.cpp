@@ -29,7 +29,7 @@ std::string Today(const Platform& platform) {
 int ManualRun(Session& session, MainHooks& hooks) {
   std::optional<std::string> typed = hooks.AskAccessCode(kAccessCodePrompt);
   if (!typed || !AccessCodeMatches(session, *typed)) return exitcode::kAccessDenied;
-  session.context.ManualMode = true;
+  session.context.manual_mode = true;
   // No examinee folder comes with a short command line: what was logged so
   // far stays beside the program.
   session.log.WriteHeldRecordsBesideProgram();
@@ -42,40 +42,41 @@ int CommandLineRun(Session& session, const std::vector<std::string>& fields, Mai
   // The examinee folder is known from here on: the records logged before it
   // go into its files now.
   ApplyLeadingFields(fields, context);
-  session.log.WritePingLog("考生路径:" + fields[1]);
-  session.log.WritePingLog("评分库路径:" + fields[2]);
-  session.log.WritePingLog("准考证号:" + fields[3]);
+  session.log.WriteGradingLog("考生路径:" + fields[1]);
+  session.log.WriteGradingLog("评分库路径:" + fields[2]);
+  session.log.WriteGradingLog("准考证号:" + fields[3]);
 
   if (std::optional<RunFolderProblem> problem = CheckRunFolders(session.platform, context)) {
-    session.log.createlog(problem->number, problem->text);
+    session.log.WriteScoreLog(problem->number, problem->text);
     return exitcode::kFatal;
   }
   // The folders are this run's alone from before the first database access
   // (answer generation included) until the process ends.
   if (LockRunFolders(session)) return exitcode::kFolderBusy;
-  session.GradingDb = db::Database::Open(session.platform.NativePath(GradingDatabasePath(context)));
+  session.grading_db =
+      db::Database::Open(session.platform.NativePath(GradingDatabasePath(context)));
 
   // Generation comes before fields 6 to 18 are read, so it always covers
   // the whole paper.
-  if (IsGenerationRequest(context.GenerationRequest)) {
+  if (IsGenerationRequest(context.generation_request)) {
     hooks.GenerateAnswers(session);
     session.platform.Sleep(std::chrono::milliseconds(session.settings.GetInt(key::kCreatePauseMs)));
   }
   ApplyOptionalFields(fields, Today(session.platform), context);
   ReadSetupTable(session);
-  context.ManualMode = false;
+  context.manual_mode = false;
   return hooks.RunGrading(session);
 }
 
 int RunMainSteps(Session& session, const std::string& argument_text, MainHooks& hooks) {
   RunContext& context = session.context;
-  context.QuestionFilter.clear();
+  context.question_filter.clear();
 
   InitXParasObject(session, hooks.paras);
-  context.ExamLevel = hooks.paras.Grade();
-  if (context.ExamLevel == -1) context.ExamLevel = GetVIDUGrade(session);
-  context.IdentityNumbering = true;
-  context.ShuffleActive = false;
+  context.exam_level = hooks.paras.Grade();
+  if (context.exam_level == -1) context.exam_level = GetVIDUGrade(session);
+  context.identity_numbering = true;
+  context.shuffle_active = false;
 
   session.log.WriteReturnLog(kCommandLineReturnCode, argument_text);
   std::vector<std::string> fields = SplitFields(argument_text, ",");

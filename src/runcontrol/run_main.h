@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "runcontrol/xparas.h"
+#include "runcontrol/exam_parameters.h"
 
 namespace pingfen {
 
@@ -30,7 +30,7 @@ class MainHooks {
 
   // The parameter object of the whole process, filled by RunMain before any
   // hook runs.
-  ClsXParas paras;
+  ExamParameters paras;
 };
 
 inline constexpr const char* kMainErrorPrefix = "错误来自评分程序main()中";

@@ -14,7 +14,7 @@ class RecordingHooks : public MainHooks {
  public:
   void GenerateAnswers(Session& session) override {
     generated = true;
-    filter_at_generation = session.context.QuestionFilter;
+    filter_at_generation = session.context.question_filter;
   }
   int RunGrading(Session& session) override {
     graded = true;
@@ -52,20 +52,20 @@ class RunMainTest : public testing::MainFixture {
 
 TEST_F(RunMainTest, FiveFieldsGradeWithDefaults) {
   MakeGradingDatabase();
-  session_.context.QuestionFilter = {4};
+  session_.context.question_filter = {4};
   hooks_.grading_status = 0;
   EXPECT_EQ(Run(Line("20240001,1")), 0);
   EXPECT_TRUE(hooks_.graded);
   EXPECT_FALSE(hooks_.generated);
   EXPECT_FALSE(hooks_.manual);
   const RunContext& context = session_.context;
-  EXPECT_FALSE(context.ManualMode);
-  EXPECT_TRUE(context.QuestionFilter.empty());
-  EXPECT_TRUE(context.ReviewMode);
-  EXPECT_TRUE(context.IdentityNumbering);
-  EXPECT_FALSE(context.ShuffleActive);
-  EXPECT_EQ(context.ExamLevel, 3);  // the build's own level
-  ASSERT_TRUE(session_.GradingDb);
+  EXPECT_FALSE(context.manual_mode);
+  EXPECT_TRUE(context.question_filter.empty());
+  EXPECT_TRUE(context.review_mode);
+  EXPECT_TRUE(context.identity_numbering);
+  EXPECT_FALSE(context.shuffle_active);
+  EXPECT_EQ(context.exam_level, 3);  // the build's own level
+  ASSERT_TRUE(session_.grading_db);
   EXPECT_EQ(Read(examinee_ + "/pinglog.log"),
             "考生路径:" + examinee_ + "\r\n评分库路径:" + grading_ + "\r\n准考证号:20240001\r\n");
   EXPECT_EQ(ProgressText(), "得到当前等级为3级\r\n" + Line("20240001,1") + "\r\n");
@@ -77,7 +77,7 @@ TEST_F(RunMainTest, ParameterFileGradeBeatsTheBuildLevel) {
   MakeGradingDatabase();
   ASSERT_TRUE(platform_.WriteFile(program_ + "/RunTorvex.xml", "<Paras><Grade>1</Grade></Paras>"));
   Run(Line("1,0"));
-  EXPECT_EQ(session_.context.ExamLevel, 1);
+  EXPECT_EQ(session_.context.exam_level, 1);
   EXPECT_EQ(hooks_.paras.Grade(), 1);
 }
 
@@ -112,7 +112,7 @@ TEST_F(RunMainTest, CreateGeneratesBeforeTheOptionalFields) {
   Run(Line("1,CREATE,0,1,3|7"));
   EXPECT_TRUE(hooks_.generated);
   EXPECT_TRUE(hooks_.filter_at_generation.empty());
-  EXPECT_EQ(session_.context.QuestionFilter, (std::vector<std::int16_t>{3, 7}));
+  EXPECT_EQ(session_.context.question_filter, (std::vector<std::int16_t>{3, 7}));
   EXPECT_EQ(platform_.TotalSlept(), std::chrono::milliseconds(2000));
 }
 
@@ -144,8 +144,8 @@ TEST_F(RunMainTest, SetupTableIsRead) {
                 "insert into tbl_setup values ('ShowPingTime', '45')",
                 "insert into tbl_setup values ('basescore', '10')"});
   Run(Line("1,0"));
-  EXPECT_EQ(session_.context.ShowScoreSeconds, 45);
-  EXPECT_EQ(session_.context.BaseScore, 10.0f);
+  EXPECT_EQ(session_.context.show_score_seconds, 45);
+  EXPECT_EQ(session_.context.base_score, 10.0f);
 }
 
 TEST_F(RunMainTest, UnopenableGradingDatabaseIsFatal) {
@@ -192,7 +192,7 @@ TEST_F(RunMainTest, FolderHeldByAnotherRunEndsBusyWithoutGrading) {
     EXPECT_EQ(platform_.TotalSlept() - slept_before, c.waited);
     EXPECT_FALSE(hooks.generated);
     EXPECT_FALSE(hooks.graded);
-    EXPECT_FALSE(session_.GradingDb);
+    EXPECT_FALSE(session_.grading_db);
     EXPECT_EQ(RunLogText().rfind("9009,\"" + std::string(c.named) + " " + c.held, 0), 0u)
         << RunLogText();
     EXPECT_NE(RunLogText().find("等待" + std::to_string(c.waited.count()) + "秒"),
@@ -205,7 +205,7 @@ TEST_F(RunMainTest, BothFoldersStayHeldWhileTheRunGrades) {
   struct ProbingHooks : RecordingHooks {
     int RunGrading(Session& session) override {
       for (const std::string& folder :
-           {session.context.GradingFolder, session.platform.ProgramFolder()}) {
+           {session.context.grading_folder, session.platform.ProgramFolder()}) {
         held.push_back(
             session.platform.LockFolders({folder}, std::chrono::milliseconds(0)).failure ==
             FolderLockFailure::kTimedOut);
@@ -226,12 +226,12 @@ TEST_F(RunMainTest, ShortLineAsksForTheAccessCode) {
   for (const auto& c : cases) {
     RecordingHooks hooks;
     hooks.access_code = c.typed;
-    session_.context.ManualMode = false;
+    session_.context.manual_mode = false;
     // Four valid fields are still a short line.
     int status = RunMain(session_, Line("20240001"), hooks);
     EXPECT_EQ(hooks.asked_prompt, "请输入使用密码:");
     EXPECT_EQ(hooks.manual, c.accepted) << c.typed.value_or("<none>");
-    EXPECT_EQ(session_.context.ManualMode, c.accepted);
+    EXPECT_EQ(session_.context.manual_mode, c.accepted);
     EXPECT_EQ(status, c.accepted ? 0 : exitcode::kAccessDenied);
     EXPECT_FALSE(hooks.graded);
   }
@@ -245,8 +245,8 @@ TEST_F(RunMainTest, ManualRunReadsOnlyTheBaseScore) {
   hooks_.access_code = "MT3817";
   Run("");
   EXPECT_TRUE(hooks_.manual);
-  EXPECT_EQ(session_.context.BaseScore, 6.0f);
-  EXPECT_EQ(session_.context.ShowScoreSeconds, 0);
+  EXPECT_EQ(session_.context.base_score, 6.0f);
+  EXPECT_EQ(session_.context.show_score_seconds, 0);
 }
 
 TEST_F(RunMainTest, AccessCodeIsASettingComparedWithoutLetterCase) {

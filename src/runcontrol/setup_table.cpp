@@ -40,13 +40,13 @@ std::string SetupDatabasePath(const Platform& platform) {
 
 void ReadSetupTable(Session& session) {
   RunContext& context = session.context;
-  context.BaseScore = 0;
+  context.base_score = 0;
   VisitSetupRows(session, [&](const std::string& name, const db::Value& value) {
     if (value.IsNull()) return true;
     if (textnum::EqualsNoCase(name, "basescore")) {
-      context.BaseScore = textnum::ToSingle(SetupNumber(value));
+      context.base_score = textnum::ToSingle(SetupNumber(value));
     } else if (textnum::EqualsNoCase(name, "showpingtime")) {
-      context.ShowScoreSeconds = textnum::ToInt16(SetupNumber(value));
+      context.show_score_seconds = textnum::ToInt16(SetupNumber(value));
     }
     return true;
   });
@@ -54,12 +54,12 @@ void ReadSetupTable(Session& session) {
 
 void ReadSetupBaseScore(Session& session) {
   RunContext& context = session.context;
-  context.BaseScore = 0;
+  context.base_score = 0;
   // The first "basescore" row, its name compared without letter case as
   // the setup table's readers always compare it.
   VisitSetupRows(session, [&](const std::string& name, const db::Value& value) {
     if (!textnum::EqualsNoCase(name, "basescore")) return true;
-    if (!value.IsNull()) context.BaseScore = textnum::ToSingle(SetupNumber(value));
+    if (!value.IsNull()) context.base_score = textnum::ToSingle(SetupNumber(value));
     return false;
   });
 }

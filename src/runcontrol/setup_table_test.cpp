@@ -45,20 +45,20 @@ TEST_F(SetupTableTest, ShowPingTimeAndBaseScore) {
   for (const auto& c : cases) {
     platform_.RemoveFile(InfoPath());
     MakeSetup(c.rows);
-    session_.context.BaseScore = 99;
-    session_.context.ShowScoreSeconds = 0;
+    session_.context.base_score = 99;
+    session_.context.show_score_seconds = 0;
     ReadSetupTable(session_);
-    EXPECT_EQ(session_.context.BaseScore, c.base) << *c.rows.begin();
-    EXPECT_EQ(session_.context.ShowScoreSeconds, c.seconds) << *c.rows.begin();
+    EXPECT_EQ(session_.context.base_score, c.base) << *c.rows.begin();
+    EXPECT_EQ(session_.context.show_score_seconds, c.seconds) << *c.rows.begin();
   }
 }
 
 TEST_F(SetupTableTest, MissingDatabaseKeepsDefaults) {
-  session_.context.BaseScore = 3;
+  session_.context.base_score = 3;
   ReadSetupTable(session_);
-  EXPECT_EQ(session_.context.BaseScore, 0);
+  EXPECT_EQ(session_.context.base_score, 0);
   ReadSetupBaseScore(session_);
-  EXPECT_EQ(session_.context.BaseScore, 0);
+  EXPECT_EQ(session_.context.base_score, 0);
 }
 
 TEST_F(SetupTableTest, ManualRunTakesTheFirstBaseScoreRow) {
@@ -66,8 +66,8 @@ TEST_F(SetupTableTest, ManualRunTakesTheFirstBaseScoreRow) {
              "insert into tbl_setup values ('BaseScore', '4')",
              "insert into tbl_setup values ('basescore', '9')"});
   ReadSetupBaseScore(session_);
-  EXPECT_EQ(session_.context.BaseScore, 4);
-  EXPECT_EQ(session_.context.ShowScoreSeconds, 0);
+  EXPECT_EQ(session_.context.base_score, 4);
+  EXPECT_EQ(session_.context.show_score_seconds, 0);
 }
 
 TEST_F(SetupTableTest, OverflowingDisplayTimeIsAnError) {

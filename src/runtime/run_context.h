@@ -10,38 +10,38 @@ namespace pingfen {
 
 struct RunContext {
   // Command line (fields 1 to 18).
-  bool ShowResults = false;                  // 1
-  std::string ExamineeFolder;                // 2, kept with a trailing separator once used
-  std::string GradingFolder;                 // 3, without trailing separator
-  std::string AdmissionNo;                   // 4
-  std::string GenerationRequest;             // 5
-  bool Reserved6 = false;                    // 6
-  bool ShowLevelScores = true;               // 7
-  std::vector<std::int16_t> QuestionFilter;  // 8, empty = whole paper
-  bool ReviewMode = true;                    // 9
-  std::int16_t SubjectNo = 0;                // 10
-  std::int16_t ExamKind = 0;                 // 11
-  std::string CampaignId;                    // 12
-  bool DemoVariant = false;                  // 13
-  bool LocalDemoOnly = false;                // 14
-  bool AllowRegrade = true;                  // 15
-  bool SubjectiveMode = false;               // 16
-  bool SubjectiveOnly = true;                // 17
-  std::string Reserved18;                    // 18
+  bool show_results = false;                  // 1
+  std::string examinee_folder;                // 2, kept with a trailing separator once used
+  std::string grading_folder;                 // 3, without trailing separator
+  std::string admission_no;                   // 4
+  std::string generation_request;             // 5
+  bool reserved6 = false;                     // 6
+  bool show_level_scores = true;              // 7
+  std::vector<std::int16_t> question_filter;  // 8, empty = whole paper
+  bool review_mode = true;                    // 9
+  std::int16_t subject_no = 0;                // 10
+  std::int16_t exam_kind = 0;                 // 11
+  std::string campaign_id;                    // 12
+  bool demo_variant = false;                  // 13
+  bool local_demo_only = false;               // 14
+  bool allow_regrade = true;                  // 15
+  bool subjective_mode = false;               // 16
+  bool subjective_only = true;                // 17
+  std::string reserved18;                     // 18
 
   // Not from the command line.
-  std::int32_t ExamLevel = 0;
-  float BaseScore = 0.0f;
-  std::int16_t ShowScoreSeconds = 0;
-  bool ManualMode = false;
+  std::int32_t exam_level = 0;
+  float base_score = 0.0f;
+  std::int16_t show_score_seconds = 0;
+  bool manual_mode = false;
   // Where the graders leave their exchange files and are started: empty
   // for the program folder, or a folder of its own for each of several runs
   // beside one program folder (pingfen-batch). Session::ExchangeFolder()
   // resolves it.
-  std::string ExchangeFolder;
-  std::string ScoreLine;
-  bool IdentityNumbering = true;
-  bool ShuffleActive = false;
+  std::string exchange_folder;
+  std::string score_line;
+  bool identity_numbering = true;
+  bool shuffle_active = false;
 };
 
 }  // namespace pingfen

@@ -13,7 +13,7 @@ namespace pingfen {
 namespace {
 
 constexpr const char* kRunLogName = "KRScore.log";
-constexpr const char* kPingLogName = "pinglog.log";
+constexpr const char* kGradingLogName = "pinglog.log";
 constexpr const char* kProgressName = "quendalog.dat";
 constexpr const char* kReturnLogName = "sReturn.Log";
 constexpr const char* kFatalLogName = "tping.log";
@@ -34,7 +34,7 @@ std::string RunLog::ProgramFile(const char* name) const {
 }
 
 std::string RunLog::ExamineeFolder() const {
-  const std::string& folder = context_.ExamineeFolder;
+  const std::string& folder = context_.examinee_folder;
   if (folder.empty() || EndsWithSeparator(folder)) return folder;
   return folder + '/';
 }
@@ -81,7 +81,7 @@ Status RunLog::WriteHeldRecords(const std::string& folder) {
   return run_log_written;
 }
 
-void RunLog::createlog(int number, std::string_view text) {
+void RunLog::WriteScoreLog(int number, std::string_view text) {
   // The number in full decimal even beyond 16 bits (engine and component
   // errors), the text in quotes without escaping.
   std::string record = Encode(std::to_string(number) + ",\"" + std::string(text) + "\"");
@@ -103,7 +103,7 @@ void RunLog::NotePlantedEntries() {
   for (const PlantedEntry& entry : platform_.TakePlantedEntries()) {
     const std::string_view text = entry.replaced ? kStoreEntryReplaced : kStoreEntryIsFolder;
     try {
-      createlog(err::kPathFileAccess, std::string(text) + entry.path);
+      WriteScoreLog(err::kPathFileAccess, std::string(text) + entry.path);
     } catch (const RunLogFailure&) {
       return;
     }
@@ -118,15 +118,15 @@ void RunLog::WriteFatalNote(const RunLogFailure& failure) {
   platform_.AppendFile(ProgramFile(kFatalLogName), Encode(line));
 }
 
-void RunLog::WritePingLog(std::string_view text) {
+void RunLog::WriteGradingLog(std::string_view text) {
   std::string record = Encode(text);
   const std::string folder = ExamineeFolder();
   if (folder.empty()) {
-    held_.push_back({kPingLogName, std::move(record)});
+    held_.push_back({kGradingLogName, std::move(record)});
     return;
   }
   WriteHeldRecords(folder);  // what fails stays held for a later record
-  AppendExamineeFile(folder, kPingLogName, record);
+  AppendExamineeFile(folder, kGradingLogName, record);
   WriteLinkNotes(folder);
 }
 
@@ -151,7 +151,7 @@ void RunLog::WriteReturnLog(int code, std::string_view text) {
 }
 
 void RunLog::LogError(int number, std::string_view prefix, std::string_view description) {
-  createlog(number, std::string(prefix) + std::string(description));
+  WriteScoreLog(number, std::string(prefix) + std::string(description));
 }
 
 void RunLog::LogError(const Error& error, std::string_view prefix) {

@@ -1,10 +1,10 @@
 // The five log files. Every record is opened for append, written and closed;
 // text goes out in the ANSI code page with CR LF.
-//   KRScore.log   (examinee folder)  createlog
-//   pinglog.log   (examinee folder)  WritePingLog
+//   KRScore.log   (examinee folder)  WriteScoreLog
+//   pinglog.log   (examinee folder)  WriteGradingLog
 //   quendalog.dat (program folder)   WriteProgress
 //   sReturn.Log   (program folder)   WriteReturnLog
-//   tping.log     (program folder)   WriteFatalNote, when createlog failed
+//   tping.log     (program folder)   WriteFatalNote, when WriteScoreLog failed
 //
 // Texts a code page cannot hold are still written: each such character
 // becomes '?'. Numbers that do not fit 16 bits are written in full decimal.
@@ -37,7 +37,7 @@ class Platform;
 class Settings;
 struct RunContext;
 
-// Thrown by createlog when its record cannot be written. A silent run has
+// Thrown by WriteScoreLog when its record cannot be written. A silent run has
 // no other witness, so the run cannot go on: run control catches it, writes
 // WriteFatalNote and ends the process. Deliberately not an Error nor a
 // std::exception, so that no grader's handler takes it for its own.
@@ -75,8 +75,8 @@ class RunLog {
   // Appends `number,"text"` to KRScore.log in the examinee folder (with or
   // without its trailing separator). Throws RunLogFailure when the record
   // cannot be written (the folder is missing or not writable).
-  void createlog(int number, std::string_view text);
-  void WritePingLog(std::string_view text);
+  void WriteScoreLog(int number, std::string_view text);
+  void WriteGradingLog(std::string_view text);
   void WriteProgress(std::string_view text);
   void WriteReturnLog(int code, std::string_view text);
 
@@ -89,7 +89,7 @@ class RunLog {
   void LogError(int number, std::string_view prefix, std::string_view description);
   void LogError(const Error& error, std::string_view prefix);
 
-  // The tping.log line of a createlog that failed: "错误号" + number +
+  // The tping.log line of a WriteScoreLog that failed: "错误号" + number +
   // "错误内容" + description + "错误来自createlog()", the reason appended
   // in parentheses when known. Errors are ignored.
   void WriteFatalNote(const RunLogFailure& failure);

@@ -38,10 +38,10 @@ class RunLogTest : public ::testing::Test {
 };
 
 TEST_F(RunLogTest, CreatelogWritesInsideTheFolderAndQuotesWithoutEscaping) {
-  context_.ExamineeFolder = examinee_;  // no trailing separator
-  log_.createlog(9007, "没有用于评分的数据库");
-  log_.createlog(4, "say \"hi\"");
-  EXPECT_EQ(context_.ExamineeFolder, examinee_);  // the log leaves the context alone
+  context_.examinee_folder = examinee_;  // no trailing separator
+  log_.WriteScoreLog(9007, "没有用于评分的数据库");
+  log_.WriteScoreLog(4, "say \"hi\"");
+  EXPECT_EQ(context_.examinee_folder, examinee_);  // the log leaves the context alone
   EXPECT_EQ(Read(examinee_ + "/KRScore.log"),
             "9007,\"没有用于评分的数据库\"\r\n4,\"say \"hi\"\"\r\n");
   EXPECT_FALSE(platform_.FileExists(platform_.Root() + "/ksKRScore.log"));
@@ -52,25 +52,25 @@ TEST_F(RunLogTest, CreatelogWritesInsideTheFolderAndQuotesWithoutEscaping) {
 }
 
 TEST_F(RunLogTest, BackslashEndedFolderIsKept) {
-  context_.ExamineeFolder = examinee_ + "\\";
-  log_.WritePingLog("考生路径:x");
-  EXPECT_EQ(context_.ExamineeFolder, examinee_ + "\\");
+  context_.examinee_folder = examinee_ + "\\";
+  log_.WriteGradingLog("考生路径:x");
+  EXPECT_EQ(context_.examinee_folder, examinee_ + "\\");
   EXPECT_EQ(Read(examinee_ + "/pinglog.log"), "考生路径:x\r\n");
 }
 
 TEST_F(RunLogTest, LargeAndNegativeNumbersInFullDecimal) {
-  context_.ExamineeFolder = examinee_ + "/";
-  log_.createlog(-2147217900, "a");
-  log_.createlog(0, "b");
+  context_.examinee_folder = examinee_ + "/";
+  log_.WriteScoreLog(-2147217900, "a");
+  log_.WriteScoreLog(0, "b");
   log_.LogError(Error(13), "错误来自评分程序main()中");
   EXPECT_EQ(Read(examinee_ + "/KRScore.log"),
             "-2147217900,\"a\"\r\n0,\"b\"\r\n13,\"错误来自评分程序main()中类型不匹配\"\r\n");
 }
 
 TEST_F(RunLogTest, MissingExamineeFolderIsReportedToTheCaller) {
-  context_.ExamineeFolder = platform_.Root() + "/absent";
+  context_.examinee_folder = platform_.Root() + "/absent";
   try {
-    log_.createlog(1, "x");
+    log_.WriteScoreLog(1, "x");
     FAIL() << "createlog returned";
   } catch (const RunLogFailure& failure) {
     EXPECT_EQ(failure.number(), err::kPathNotFound);
@@ -90,10 +90,10 @@ TEST_F(RunLogTest, PlantedLinksAndPipesInTheExamineeFolderAreReplaced) {
   ASSERT_TRUE(platform_.WriteFile(victim, "precious"));
   ASSERT_EQ(::symlink(victim.c_str(), (examinee_ + "/KRScore.log").c_str()), 0);
   ASSERT_EQ(::mkfifo((examinee_ + "/pinglog.log").c_str(), 0600), 0);
-  context_.ExamineeFolder = examinee_;
+  context_.examinee_folder = examinee_;
 
-  log_.WritePingLog("考生路径:ks");
-  log_.createlog(9007, "没有用于评分的数据库");
+  log_.WriteGradingLog("考生路径:ks");
+  log_.WriteScoreLog(9007, "没有用于评分的数据库");
 
   EXPECT_EQ(platform_.ReadFile(victim), "precious");
   EXPECT_FALSE(platform_.IsSymlink(examinee_ + "/KRScore.log"));
@@ -112,19 +112,19 @@ TEST_F(RunLogTest, PlantedLinksAndPipesInTheExamineeFolderAreReplaced) {
 // written, and the folder is left alone.
 TEST_F(RunLogTest, AFolderInPlaceOfTheRunLogIsAFailure) {
   ASSERT_TRUE(platform_.CreateFolders(examinee_ + "/KRScore.log/inside"));
-  context_.ExamineeFolder = examinee_;
-  EXPECT_THROW(log_.createlog(1, "x"), RunLogFailure);
+  context_.examinee_folder = examinee_;
+  EXPECT_THROW(log_.WriteScoreLog(1, "x"), RunLogFailure);
   EXPECT_TRUE(platform_.FolderExists(examinee_ + "/KRScore.log/inside"));
 }
 
 // A full disk under the run log: the run ends, and the note beside the
 // program says why, not only "75".
 TEST_F(RunLogTest, ARunLogWriteOnAFullDiskNamesTheReason) {
-  context_.ExamineeFolder = examinee_;
-  log_.createlog(1, "first");
+  context_.examinee_folder = examinee_;
+  log_.WriteScoreLog(1, "first");
   platform_.FailNext(FakeOperation::kAppendFile, examinee_ + "/KRScore.log", ENOSPC);
   try {
-    log_.createlog(2, "second");
+    log_.WriteScoreLog(2, "second");
     FAIL() << "createlog returned";
   } catch (const RunLogFailure& failure) {
     EXPECT_EQ(failure.number(), err::kPathFileAccess);
@@ -138,8 +138,8 @@ TEST_F(RunLogTest, ARunLogWriteOnAFullDiskNamesTheReason) {
 }
 
 TEST_F(RunLogTest, OtherWritersSwallowFailures) {
-  context_.ExamineeFolder = platform_.Root() + "/absent/";
-  EXPECT_NO_THROW(log_.WritePingLog("lost"));
+  context_.examinee_folder = platform_.Root() + "/absent/";
+  EXPECT_NO_THROW(log_.WriteGradingLog("lost"));
   platform_.SetProgramFolder(platform_.Root() + "/absent-program");
   EXPECT_NO_THROW(log_.WriteProgress("lost"));
   EXPECT_NO_THROW(log_.WriteReturnLog(2, "lost"));
@@ -164,14 +164,14 @@ TEST_F(RunLogTest, UnrepresentableTextStillLogged) {
 }
 
 TEST_F(RunLogTest, RecordsBeforeTheFolderIsKnownGoIntoItsFilesInOrder) {
-  log_.createlog(4, "[InitXParasObject]early");
-  log_.WritePingLog("早");
+  log_.WriteScoreLog(4, "[InitXParasObject]early");
+  log_.WriteGradingLog("早");
   EXPECT_EQ(log_.HeldRecordCount(), 2u);
   EXPECT_EQ(Read(program_ + "/KRScore.log"), "<missing>");
 
-  context_.ExamineeFolder = examinee_;
-  log_.WritePingLog("考生路径:ks");
-  log_.createlog(9007, "late");
+  context_.examinee_folder = examinee_;
+  log_.WriteGradingLog("考生路径:ks");
+  log_.WriteScoreLog(9007, "late");
   EXPECT_EQ(log_.HeldRecordCount(), 0u);
   EXPECT_EQ(Read(examinee_ + "/KRScore.log"), "4,\"[InitXParasObject]early\"\r\n9007,\"late\"\r\n");
   EXPECT_EQ(Read(examinee_ + "/pinglog.log"), "早\r\n考生路径:ks\r\n");
@@ -179,8 +179,8 @@ TEST_F(RunLogTest, RecordsBeforeTheFolderIsKnownGoIntoItsFilesInOrder) {
 }
 
 TEST_F(RunLogTest, HeldRecordsGoBesideTheProgramWhenNoFolderComes) {
-  log_.createlog(5, "early");
-  log_.WritePingLog("早");
+  log_.WriteScoreLog(5, "early");
+  log_.WriteGradingLog("早");
   log_.WriteHeldRecordsBesideProgram();
   EXPECT_EQ(Read(program_ + "/KRScore.log"), "5,\"early\"\r\n");
   EXPECT_EQ(Read(program_ + "/pinglog.log"), "早\r\n");
@@ -188,11 +188,11 @@ TEST_F(RunLogTest, HeldRecordsGoBesideTheProgramWhenNoFolderComes) {
 }
 
 TEST_F(RunLogTest, HeldRecordsThatCannotBeWrittenAreKeptAndReported) {
-  log_.createlog(5, "early");
-  context_.ExamineeFolder = platform_.Root() + "/absent/";
-  log_.WritePingLog("lost here");  // cannot write: the early record stays held
+  log_.WriteScoreLog(5, "early");
+  context_.examinee_folder = platform_.Root() + "/absent/";
+  log_.WriteGradingLog("lost here");  // cannot write: the early record stays held
   EXPECT_EQ(log_.HeldRecordCount(), 1u);
-  EXPECT_THROW(log_.createlog(6, "x"), RunLogFailure);
+  EXPECT_THROW(log_.WriteScoreLog(6, "x"), RunLogFailure);
   log_.WriteHeldRecordsBesideProgram();
   EXPECT_EQ(Read(program_ + "/KRScore.log"), "5,\"early\"\r\n");
 }

@@ -32,40 +32,40 @@ struct Session {
 
   // The grading and program folders held for this run (declared before the
   // database so that it is released after the database closes).
-  std::unique_ptr<FolderLock> RunLock;
-  std::unique_ptr<db::Database> GradingDb;
+  std::unique_ptr<FolderLock> run_lock;
+  std::unique_ptr<db::Database> grading_db;
 
   // Run-wide state the grading run keeps between its steps.
-  std::vector<GraderEntry> GraderTable;
-  bool RecycleBinRequested = false;  // a convention asked to empty the recycle bin
-  bool OddTenths = false;            // the paper has a full score with an odd tenths digit
-  std::string JudgingDate;           // last judging date given to a grader (yyyy-mm-dd)
-  float EarnedScoreTotal = 0.0f;
-  float FullScoreTotal = 0.0f;
+  std::vector<GraderEntry> grader_table;
+  bool recycle_bin_requested = false;  // a convention asked to empty the recycle bin
+  bool odd_tenths = false;             // the paper has a full score with an odd tenths digit
+  std::string judging_date;            // last judging date given to a grader (yyyy-mm-dd)
+  float earned_score_total = 0.0f;
+  float full_score_total = 0.0f;
 
   // The run's exchange folder: its own when it has one, else the program
   // folder.
   std::string ExchangeFolder() const {
-    return context.ExchangeFolder.empty() ? platform.ProgramFolder() : context.ExchangeFolder;
+    return context.exchange_folder.empty() ? platform.ProgramFolder() : context.exchange_folder;
   }
 
   // The grading engine's view of this session: its members by reference,
   // the cipher keys as the settings hold them now.
   GradingContext Grading() {
-    return GradingContext{GradingDb.get(),
+    return GradingContext{grading_db.get(),
                           log,
                           {settings.Get(key::kEncipherKey), settings.Get(key::kDecipherKey)},
-                          OddTenths,
-                          JudgingDate,
-                          RecycleBinRequested,
-                          context.QuestionFilter,
-                          GraderTable,
-                          context.ExamineeFolder,
-                          context.GradingFolder,
+                          odd_tenths,
+                          judging_date,
+                          recycle_bin_requested,
+                          context.question_filter,
+                          grader_table,
+                          context.examinee_folder,
+                          context.grading_folder,
                           ExchangeFolder(),
-                          context.AdmissionNo,
-                          context.BaseScore,
-                          context.ExamLevel,
+                          context.admission_no,
+                          context.base_score,
+                          context.exam_level,
                           platform,
                           settings};
   }

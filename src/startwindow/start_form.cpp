@@ -49,60 +49,62 @@ StartForm::StartForm(StartFormServices services, QWidget* parent)
   setWindowTitle(QString::fromUtf8(kStartFormCaption));
   if (!services_.pick_folder) services_.pick_folder = PickFolderWithDialog;
 
-  cmdID_ = EditableCombo("cmdID", QStringLiteral("考生考号"));
-  txtKsPath_ = EditableCombo("txtKsPath", QStringLiteral("考试路径"));
-  txtPfPath_ = EditableCombo("txtPfPath", QStringLiteral("评分库路径"));
-  cmdKsPath_ = Button("cmdKsPath", QStringLiteral(".."), QStringLiteral("选择考试路径"));
-  cmdPfPath_ = Button("cmdPfPath", QStringLiteral(".."), QStringLiteral("选择评分库路径"));
-  Check1_ = new QCheckBox(QStringLiteral("是主观题"));
-  Check1_->setObjectName(QStringLiteral("Check1"));
-  Check2_ = new QCheckBox(QStringLiteral("只显示主观题"));
-  Check2_->setObjectName(QStringLiteral("Check2"));
-  cmdOk_ = Button("cmdOk", QStringLiteral("确         定"), QStringLiteral("确定"));
-  cmdOk_->setDefault(true);
+  admission_number_box_ = EditableCombo("cmdID", QStringLiteral("考生考号"));
+  examinee_folder_box_ = EditableCombo("txtKsPath", QStringLiteral("考试路径"));
+  grading_folder_box_ = EditableCombo("txtPfPath", QStringLiteral("评分库路径"));
+  browse_examinee_button_ =
+      Button("cmdKsPath", QStringLiteral(".."), QStringLiteral("选择考试路径"));
+  browse_grading_button_ =
+      Button("cmdPfPath", QStringLiteral(".."), QStringLiteral("选择评分库路径"));
+  subjective_check_ = new QCheckBox(QStringLiteral("是主观题"));
+  subjective_check_->setObjectName(QStringLiteral("Check1"));
+  subjective_only_check_ = new QCheckBox(QStringLiteral("只显示主观题"));
+  subjective_only_check_->setObjectName(QStringLiteral("Check2"));
+  ok_button_ = Button("cmdOk", QStringLiteral("确         定"), QStringLiteral("确定"));
+  ok_button_->setDefault(true);
 
   auto* grid = new QGridLayout(this);
-  grid->addWidget(BuddyLabel(QStringLiteral("考生考号:"), cmdID_), 0, 0);
-  grid->addWidget(cmdID_, 0, 1);
-  grid->addWidget(BuddyLabel(QStringLiteral("考试路径"), txtKsPath_), 1, 0);
-  grid->addWidget(txtKsPath_, 1, 1);
-  grid->addWidget(cmdKsPath_, 1, 2);
-  grid->addWidget(BuddyLabel(QStringLiteral("评分库路径"), txtPfPath_), 2, 0);
-  grid->addWidget(txtPfPath_, 2, 1);
-  grid->addWidget(cmdPfPath_, 2, 2);
-  grid->addWidget(Check1_, 3, 1);
-  grid->addWidget(Check2_, 4, 1);
-  grid->addWidget(cmdOk_, 5, 1, Qt::AlignHCenter);
+  grid->addWidget(BuddyLabel(QStringLiteral("考生考号:"), admission_number_box_), 0, 0);
+  grid->addWidget(admission_number_box_, 0, 1);
+  grid->addWidget(BuddyLabel(QStringLiteral("考试路径"), examinee_folder_box_), 1, 0);
+  grid->addWidget(examinee_folder_box_, 1, 1);
+  grid->addWidget(browse_examinee_button_, 1, 2);
+  grid->addWidget(BuddyLabel(QStringLiteral("评分库路径"), grading_folder_box_), 2, 0);
+  grid->addWidget(grading_folder_box_, 2, 1);
+  grid->addWidget(browse_grading_button_, 2, 2);
+  grid->addWidget(subjective_check_, 3, 1);
+  grid->addWidget(subjective_only_check_, 4, 1);
+  grid->addWidget(ok_button_, 5, 1, Qt::AlignHCenter);
   grid->setColumnStretch(1, 1);
 
   for (const std::string& number : services_.admission_numbers)
-    cmdID_->addItem(QString::fromStdString(number));
-  connect(cmdID_, &QComboBox::textActivated, this,
+    admission_number_box_->addItem(QString::fromStdString(number));
+  connect(admission_number_box_, &QComboBox::textActivated, this,
           [this](const QString& text) { ChooseAdmissionNo(text); });
   // A number typed by hand proposes its folders too, once the field is left.
-  connect(cmdID_->lineEdit(), &QLineEdit::editingFinished, this,
-          [this] { ChooseAdmissionNo(cmdID_->currentText()); });
-  connect(cmdKsPath_, &QPushButton::clicked, this, [this] { BrowseExamineeFolder(); });
-  connect(cmdPfPath_, &QPushButton::clicked, this, [this] { BrowseGradingFolder(); });
-  connect(cmdOk_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(admission_number_box_->lineEdit(), &QLineEdit::editingFinished, this,
+          [this] { ChooseAdmissionNo(admission_number_box_->currentText()); });
+  connect(browse_examinee_button_, &QPushButton::clicked, this, [this] { BrowseExamineeFolder(); });
+  connect(browse_grading_button_, &QPushButton::clicked, this, [this] { BrowseGradingFolder(); });
+  connect(ok_button_, &QPushButton::clicked, this, &QDialog::accept);
 
-  if (cmdID_->count() > 0) {
-    cmdID_->setCurrentIndex(0);
-    ChooseAdmissionNo(cmdID_->itemText(0));
+  if (admission_number_box_->count() > 0) {
+    admission_number_box_->setCurrentIndex(0);
+    ChooseAdmissionNo(admission_number_box_->itemText(0));
   }
 }
 
 void StartForm::ChooseAdmissionNo(const QString& admission_no) {
-  txtKsPath_->clear();
-  txtPfPath_->clear();
+  examinee_folder_box_->clear();
+  grading_folder_box_->clear();
   if (!services_.propose) return;
   FolderProposal proposal = services_.propose(admission_no.toStdString());
   for (const std::string& folder : proposal.folders) {
-    txtKsPath_->addItem(QString::fromStdString(folder));
-    txtPfPath_->addItem(QString::fromStdString(folder));
+    examinee_folder_box_->addItem(QString::fromStdString(folder));
+    grading_folder_box_->addItem(QString::fromStdString(folder));
   }
-  txtKsPath_->setCurrentText(QString::fromStdString(proposal.examinee_folder));
-  txtPfPath_->setCurrentText(QString::fromStdString(proposal.grading_folder));
+  examinee_folder_box_->setCurrentText(QString::fromStdString(proposal.examinee_folder));
+  grading_folder_box_->setCurrentText(QString::fromStdString(proposal.grading_folder));
 }
 
 namespace {
@@ -116,24 +118,24 @@ QString StartFolder(const QComboBox* field) {
 }  // namespace
 
 void StartForm::BrowseExamineeFolder() {
-  QString folder =
-      services_.pick_folder(this, QStringLiteral("请选择考生考试路径"), StartFolder(txtKsPath_));
-  if (!folder.isEmpty()) txtKsPath_->setCurrentText(folder);
+  QString folder = services_.pick_folder(this, QStringLiteral("请选择考生考试路径"),
+                                         StartFolder(examinee_folder_box_));
+  if (!folder.isEmpty()) examinee_folder_box_->setCurrentText(folder);
 }
 
 void StartForm::BrowseGradingFolder() {
   QString folder = services_.pick_folder(this, QStringLiteral("请选择考生评分库的路径"),
-                                         StartFolder(txtPfPath_));
-  if (!folder.isEmpty()) txtPfPath_->setCurrentText(folder);
+                                         StartFolder(grading_folder_box_));
+  if (!folder.isEmpty()) grading_folder_box_->setCurrentText(folder);
 }
 
 StartChoice StartForm::Choice() const {
   StartChoice choice;
-  choice.admission_no = cmdID_->currentText().toStdString();
-  choice.examinee_folder = txtKsPath_->currentText().toStdString();
-  choice.grading_folder = txtPfPath_->currentText().toStdString();
-  choice.subjective_mode = Check1_->isChecked();
-  choice.subjective_only = Check2_->isChecked();
+  choice.admission_no = admission_number_box_->currentText().toStdString();
+  choice.examinee_folder = examinee_folder_box_->currentText().toStdString();
+  choice.grading_folder = grading_folder_box_->currentText().toStdString();
+  choice.subjective_mode = subjective_check_->isChecked();
+  choice.subjective_only = subjective_only_check_->isChecked();
   return choice;
 }
 

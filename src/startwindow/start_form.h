@@ -41,14 +41,14 @@ class StartForm : public QDialog {
   void BrowseGradingFolder();   // cmdPfPath
 
  private:
-  QComboBox* cmdID_;
-  QComboBox* txtKsPath_;
-  QComboBox* txtPfPath_;
-  QPushButton* cmdKsPath_;
-  QPushButton* cmdPfPath_;
-  QCheckBox* Check1_;
-  QCheckBox* Check2_;
-  QPushButton* cmdOk_;
+  QComboBox* admission_number_box_;
+  QComboBox* examinee_folder_box_;
+  QComboBox* grading_folder_box_;
+  QPushButton* browse_examinee_button_;
+  QPushButton* browse_grading_button_;
+  QCheckBox* subjective_check_;
+  QCheckBox* subjective_only_check_;
+  QPushButton* ok_button_;
   StartFormServices services_;
 };
 

@@ -53,22 +53,22 @@ TEST(StartForm, LoadSelectsTheFirstNumberAndProposesItsFolders) {
   StartForm form(Services());
   EXPECT_EQ(form.windowTitle(), u"系统评分模块"_qs);
   EXPECT_EQ(Items(*Child<QComboBox>(form, "cmdID")), (QStringList{u"1001"_qs, u"1002"_qs}));
-  auto* ks = Child<QComboBox>(form, "txtKsPath");
-  auto* pf = Child<QComboBox>(form, "txtPfPath");
-  EXPECT_EQ(ks->currentText(), u"/b/1001.bak"_qs);
-  EXPECT_EQ(pf->currentText(), u"/b/1001data"_qs);
+  auto* examinee_box = Child<QComboBox>(form, "txtKsPath");
+  auto* grading_box = Child<QComboBox>(form, "txtPfPath");
+  EXPECT_EQ(examinee_box->currentText(), u"/b/1001.bak"_qs);
+  EXPECT_EQ(grading_box->currentText(), u"/b/1001data"_qs);
   QStringList all{u"/b/1001.bak"_qs, u"/b/1001.old"_qs, u"/b/1001data"_qs};
-  EXPECT_EQ(Items(*ks), all);
-  EXPECT_EQ(Items(*pf), all);
+  EXPECT_EQ(Items(*examinee_box), all);
+  EXPECT_EQ(Items(*grading_box), all);
   EXPECT_FALSE(Child<QCheckBox>(form, "Check1")->isChecked());
   EXPECT_FALSE(Child<QCheckBox>(form, "Check2")->isChecked());
   EXPECT_EQ(Child<QPushButton>(form, "cmdOk")->text(), u"确         定"_qs);
 
   // Another number empties both lists before proposing its own folders.
   form.ChooseAdmissionNo(u"1002"_qs);
-  EXPECT_EQ(ks->count(), 0);
-  EXPECT_EQ(ks->currentText(), QString());
-  EXPECT_EQ(pf->currentText(), QString());
+  EXPECT_EQ(examinee_box->count(), 0);
+  EXPECT_EQ(examinee_box->currentText(), QString());
+  EXPECT_EQ(grading_box->currentText(), QString());
 }
 
 TEST(StartForm, EveryFieldIsNamedForAScreenReader) {

@@ -15,8 +15,8 @@ namespace {
 class FolderCleanerTest : public ::testing::Test {
  protected:
   FolderCleanerTest() {
-    context.ExamineeFolder = platform.Root() + "/logs/";
-    platform.CreateFolders(context.ExamineeFolder);
+    context.examinee_folder = platform.Root() + "/logs/";
+    platform.CreateFolders(context.examinee_folder);
     platform.CreateFolders(folder + "/sub");
     platform.CreateFolders(outside);
     for (const char* name : {"a.doc", "noext", "sub/inner.txt"})
@@ -27,7 +27,7 @@ class FolderCleanerTest : public ::testing::Test {
 
   std::string RunLogText() const {
     return textnum::AnsiToUtf8Lossy(
-               platform.ReadFile(context.ExamineeFolder + "KRScore.log").value_or(""), "GB18030")
+               platform.ReadFile(context.examinee_folder + "KRScore.log").value_or(""), "GB18030")
         .value_or("");
   }
 

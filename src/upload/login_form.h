@@ -1,6 +1,6 @@
 // The login form of the score upload, without its widgets: what happens
 // when the form loads, when "上传成绩" is pressed, when "退  出" is pressed
-// and when the form is closed. frmLogin (uploadwindow) shows it.
+// and when the form is closed. UploadLoginDialog (uploadwindow) shows it.
 #pragma once
 
 #include <string>

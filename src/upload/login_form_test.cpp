@@ -199,8 +199,8 @@ TEST_F(UnloadTest, WithoutTheExamWindowTheGradingFolderStays) {
 TEST_F(UnloadTest, LinkedFoldersAreRefusedNotEmptied) {
   // The folders handed over are links to the real ones: emptying them would
   // delete the files of the links' targets.
-  context.ExamineeFolder = platform.Root() + "/logs/";
-  platform.CreateFolders(context.ExamineeFolder);
+  context.examinee_folder = platform.Root() + "/logs/";
+  platform.CreateFolders(context.examinee_folder);
   const std::string examinee_link = platform.Root() + "/ks-link";
   const std::string grading_link = platform.Root() + "/pf-link";
   ASSERT_EQ(::symlink(run.examinee_folder.c_str(), examinee_link.c_str()), 0);
@@ -215,7 +215,7 @@ TEST_F(UnloadTest, LinkedFoldersAreRefusedNotEmptied) {
   EXPECT_TRUE(platform.FileExists(platform.Root() + "/exam/pf/analysis.mdb"));
   const std::string log_text =
       textnum::AnsiToUtf8Lossy(
-          platform.ReadFile(context.ExamineeFolder + "KRScore.log").value_or(""), "GB18030")
+          platform.ReadFile(context.examinee_folder + "KRScore.log").value_or(""), "GB18030")
           .value_or("");
   EXPECT_NE(log_text.find(examinee_link), std::string::npos) << log_text;
   EXPECT_NE(log_text.find(grading_link), std::string::npos) << log_text;

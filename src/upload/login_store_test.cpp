@@ -19,7 +19,7 @@ namespace {
 // A run log in a folder of its own, for the tests that store a login.
 struct LogFixture {
   explicit LogFixture(Platform& platform) : log(platform, context, settings) {
-    context.ExamineeFolder = folder.path() + "/";
+    context.examinee_folder = folder.path() + "/";
   }
   std::string Text() const {
     LinuxPlatform reader;

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
-#include "uploadwindow/frm_login.h"
+#include "uploadwindow/upload_login_dialog.h"
 #include "windowtext/outside_text.h"
 
 namespace pingfen::uploadwindow {
@@ -22,7 +22,7 @@ bool QtUploadUi::AskRetry(const std::string& text, const std::string& title) {
 }
 
 void QtUploadUi::ShowLoginForm(upload::LoginForm& form) {
-  frmLogin dialog(form, *this, parent_);
+  UploadLoginDialog dialog(form, *this, parent_);
   dialog.exec();
 }
 

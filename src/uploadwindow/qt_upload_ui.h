@@ -14,7 +14,7 @@ class QtUploadUi : public upload::UploadUi {
 
   void ShowMessage(const std::string& text, const std::string& title) override;
   bool AskRetry(const std::string& text, const std::string& title) override;
-  // Runs frmLogin modally.
+  // Runs UploadLoginDialog modally.
   void ShowLoginForm(upload::LoginForm& form) override;
   // Repaints without taking user input, so nothing is pressed twice.
   void Yield() override;

@@ -11,8 +11,8 @@
 
 #include "upload/testing/soap_stub.h"
 #include "upload/testing/upload_fixture.h"
-#include "uploadwindow/frm_login.h"
 #include "uploadwindow/testing/qt_app.h"
+#include "uploadwindow/upload_login_dialog.h"
 
 namespace pingfen::uploadwindow {
 namespace {
@@ -58,11 +58,11 @@ class UploadCommandTest : public upload::testing::UploadFixture {
 TEST_F(UploadCommandTest, APassingRunHidesTheResultsClosesTheDatabasesAndOpensTheLoginForm) {
   run.earned_score_total = 75.0f;
   bool login_seen = false;
-  WhenModal<frmLogin>([&](frmLogin* form) {
+  WhenModal<UploadLoginDialog>([&](UploadLoginDialog* form) {
     login_seen = true;
     EXPECT_FALSE(results.isVisible());
     EXPECT_EQ(databases_closed, 1);
-    form->cmdback->click();
+    form->findChild<QPushButton*>(QStringLiteral("cmdback"))->click();
   });
   EXPECT_TRUE(Run());
   EXPECT_TRUE(login_seen);

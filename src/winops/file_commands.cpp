@@ -112,7 +112,7 @@ void ReturnCommand(FileOps& ops, const std::string& path, bool is_file) {
 
 void RecycleCommand(FileOps& ops, const std::string& path, bool is_file, bool to_recycle_bin) {
   SearchMask mask = is_file ? SearchMask::kSystemOrHidden : SearchMask::kFolderOrHidden;
-  if (ops.Exists(path, mask)) ops.fBooFileCopyMove(path, to_recycle_bin);
+  if (ops.Exists(path, mask)) ops.ShellDelete(path, to_recycle_bin);
 }
 
 void RenCommand(FileOps& ops, const std::string& operands, bool is_file) {

@@ -175,7 +175,7 @@ void FileOps::ApplyAttributes(const std::string& path, const std::string& change
   }
 }
 
-void FileOps::fBooFileCopyMove(const std::string& path, bool to_recycle_bin) {
+void FileOps::ShellDelete(const std::string& path, bool to_recycle_bin) {
   auto target = Writable(path);
   if (!target) return;
   if (to_recycle_bin) {

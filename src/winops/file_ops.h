@@ -1,7 +1,7 @@
 // The file and folder operations the Windows-operation runner shares: the
 // existence tests, MakePath, the placeholder, sized and text files, file
 // dates, attributes, the tree deletion Delcopy and the shell delete
-// fBooFileCopyMove. Every change goes through the PathGuard: a path outside
+// ShellDelete. Every change goes through the PathGuard: a path outside
 // the examinee and desktop folders is refused, and the refusal is written to
 // the progress file. Failures are swallowed, as the runner wants them.
 #pragma once
@@ -72,7 +72,7 @@ class FileOps {
   bool Delcopy(const std::string& folder);
   // The shell delete of one file or folder (a whole tree), into the recycle
   // bin or for good.
-  void fBooFileCopyMove(const std::string& path, bool to_recycle_bin);
+  void ShellDelete(const std::string& path, bool to_recycle_bin);
 
  private:
   std::string ToAnsi(std::string_view utf8) const;

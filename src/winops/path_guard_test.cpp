@@ -4,7 +4,7 @@
 
 #include "winops/runner.h"
 #include "winops/testing/winops_fixture.h"
-#include "winops/win_cls.h"
+#include "winops/windows_operations.h"
 
 namespace pingfen {
 namespace {
@@ -20,8 +20,8 @@ class PathGuardTest : public testing::WinopsTest {
  protected:
   PathGuard Guard() { return PathGuard(platform(), {examinee_, platform().DesktopFolder()}); }
   void RunConvention(const std::string& convention) {
-    WinCls cls(platform(), Writer(), "GB18030");
-    cls.fPing(examinee_, convention, 100, {2010, 5, 10});
+    WindowsOperations operations(platform(), Writer(), "GB18030");
+    operations.RunOperationConvention(examinee_, convention, 100, {2010, 5, 10});
   }
 };
 

@@ -85,28 +85,30 @@ std::string NormaliseConvention(std::string text) {
   return text;
 }
 
-Base::Base(Platform& platform, ProgressWriter progress, std::string code_page)
+OperationRunner::OperationRunner(Platform& platform, ProgressWriter progress, std::string code_page)
     : platform_(platform), progress_(std::move(progress)), code_page_(std::move(code_page)) {}
 
-void Base::SetOldSysDate(const DateTime& date) { old_sys_date_ = DateOnly(date); }
+void OperationRunner::SetReferenceDate(const DateTime& date) { reference_date_ = DateOnly(date); }
 
-void Base::SetTestPath(const std::string& path) { test_path_ = WithTrailingSeparator(path); }
+void OperationRunner::SetExamineeFolder(const std::string& path) {
+  examinee_folder_ = WithTrailingSeparator(path);
+}
 
-void Base::Progress(std::string_view line) const {
+void OperationRunner::Progress(std::string_view line) const {
   if (progress_) progress_(line);
 }
 
-std::int16_t Base::ping() {
+std::int16_t OperationRunner::Run() {
   Progress("6");
-  ans_cont_ = NormaliseConvention(ans_cont_);
+  convention_ = NormaliseConvention(convention_);
   Progress("现在正在处理分解约定......");
-  std::vector<std::string> lines = SplitLines(ans_cont_);
+  std::vector<std::string> lines = SplitLines(convention_);
   Progress("分解完约定后,将对约定进行评分......");
   Progress("7--->" + std::to_string(lines.size() - 1));
   Progress("现在正在获得约定内总分......");
   if (ScoreOf(textnum::Mid(lines[0], 2)) < 1) return 0;
 
-  FileOps ops = FileOps::ForExaminee(platform_, progress_, test_path_, code_page_);
+  FileOps ops = FileOps::ForExaminee(platform_, progress_, examinee_folder_, code_page_);
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     Progress("8");
@@ -125,35 +127,35 @@ std::int16_t Base::ping() {
   return 0;
 }
 
-void Base::RunOperation(FileOps& ops, const std::string& operation) {
+void OperationRunner::RunOperation(FileOps& ops, const std::string& operation) {
   if (textnum::ToLowerAscii(textnum::Left(operation, 3)) == "day") {
     RunDateLine(operation);
   } else if (operation.starts_with("^\\")) {
-    DesktopShortcutLine(ops, operation, test_path_);
+    DesktopShortcutLine(ops, operation, examinee_folder_);
   } else if (operation.starts_with("^#\\")) {
-    FolderShortcutLine(ops, operation, test_path_);
+    FolderShortcutLine(ops, operation, examinee_folder_);
   } else {
     RunCommand(ops, operation);
   }
 }
 
-void Base::RunDateLine(const std::string& operation) {
+void OperationRunner::RunDateLine(const std::string& operation) {
   std::size_t slash = operation.find('\\');
   std::string operand = slash == std::string::npos ? operation : operation.substr(slash + 1);
   IgnoringFailure([&] {
     std::int32_t days = textnum::ToInt32(textnum::ToNumber(operand));
-    if (auto date = AddDays(old_sys_date_, days)) {
+    if (auto date = AddDays(reference_date_, days)) {
       platform_.SetSystemDate(date->year, date->month, date->day);
     }
   });
-  timers_ = DateOnly(platform_.Now());
+  read_back_date_ = DateOnly(platform_.Now());
 }
 
-void Base::RunCommand(FileOps& ops, const std::string& operation) {
+void OperationRunner::RunCommand(FileOps& ops, const std::string& operation) {
   Progress("正在处理约定对操作进行何种判断......");
   Progress(operation);
   bool is_file = operation.find('*') != std::string::npos;
-  std::string text = ReplaceText(ReplaceText(operation, "*", ""), "#\\", test_path_);
+  std::string text = ReplaceText(ReplaceText(operation, "*", ""), "#\\", examinee_folder_);
   std::size_t blank = text.find(' ');
   std::string keyword, operands;
   if (blank != std::string::npos) {

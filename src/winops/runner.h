@@ -21,27 +21,27 @@ namespace pingfen {
 
 class FileOps;
 
-class Base {
+class OperationRunner {
  public:
-  Base(Platform& platform, ProgressWriter progress, std::string code_page);
+  OperationRunner(Platform& platform, ProgressWriter progress, std::string code_page);
 
   // The date part only is kept.
-  void SetOldSysDate(const DateTime& date);
+  void SetReferenceDate(const DateTime& date);
   // A missing trailing separator is added.
-  void SetTestPath(const std::string& path);
-  void SetAnsCont(const std::string& convention) { ans_cont_ = convention; }
-  void SetGetTotalScore(float score) { get_total_score_ = score; }
+  void SetExamineeFolder(const std::string& path);
+  void SetConvention(const std::string& convention) { convention_ = convention; }
+  void SetTotalScore(float score) { total_score_ = score; }
 
-  const DateTime& OldSysDate() const { return old_sys_date_; }
-  const std::string& TestPath() const { return test_path_; }
-  const std::string& AnsCont() const { return ans_cont_; }
-  float GetTotalScore() const { return get_total_score_; }
-  const std::string& ShowErr() const { return show_err_; }
+  const DateTime& ReferenceDate() const { return reference_date_; }
+  const std::string& ExamineeFolder() const { return examinee_folder_; }
+  const std::string& Convention() const { return convention_; }
+  float TotalScore() const { return total_score_; }
+  const std::string& ErrorText() const { return error_text_; }
   // The system date read back after the last date operation.
-  const DateTime& Timers() const { return timers_; }
+  const DateTime& ReadBackDate() const { return read_back_date_; }
 
-  // Runs AnsCont; always 0.
-  std::int16_t ping();
+  // Runs Convention; always 0.
+  std::int16_t Run();
 
  private:
   void RunOperation(FileOps& ops, const std::string& operation);
@@ -52,12 +52,12 @@ class Base {
   Platform& platform_;
   ProgressWriter progress_;
   std::string code_page_;
-  DateTime old_sys_date_;
-  std::string test_path_;
-  std::string ans_cont_;
-  float get_total_score_ = 0;
-  std::string show_err_;
-  DateTime timers_;
+  DateTime reference_date_;
+  std::string examinee_folder_;
+  std::string convention_;
+  float total_score_ = 0;
+  std::string error_text_;
+  DateTime read_back_date_;
 };
 
 // Convention normalisation: CR LF pairs (and the blanks they leave) dropped

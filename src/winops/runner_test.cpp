@@ -7,20 +7,19 @@
 #include "runtime/run_log.h"
 #include "runtime/settings.h"
 #include "winops/testing/winops_fixture.h"
-#include "winops/win_cls.h"
-#include "winops/testing/winops_fixture.h"
+#include "winops/windows_operations.h"
 
 namespace pingfen {
 namespace {
 
 class RunnerTest : public testing::WinopsTest {
  protected:
-  WinCls& Cls() {
-    if (!cls_) cls_ = std::make_unique<WinCls>(platform(), Writer(), "GB18030");
+  WindowsOperations& Operations() {
+    if (!cls_) cls_ = std::make_unique<WindowsOperations>(platform(), Writer(), "GB18030");
     return *cls_;
   }
   void Run(const std::string& convention, DateTime date = {2010, 5, 10}) {
-    Cls().fPing(examinee_, convention, 100, date);
+    Operations().RunOperationConvention(examinee_, convention, 100, date);
   }
   // The progress lines between "10" and "11" of the first command.
   std::vector<std::string> HandlerLines() const {
@@ -30,7 +29,7 @@ class RunnerTest : public testing::WinopsTest {
     return std::vector<std::string>(begin + 1, end);
   }
 
-  std::unique_ptr<WinCls> cls_;
+  std::unique_ptr<WindowsOperations> cls_;
 };
 
 TEST_F(RunnerTest, WritesEveryProgressLineInOrder) {
@@ -116,25 +115,25 @@ TEST_F(RunnerTest, DateLineSetsTheReferenceDatePlusDays) {
   Run("#5\r\nday\\-1 5", {2010, 5, 10, 15, 30, 0});
   ASSERT_EQ(platform().DateChanges().size(), 1u);
   EXPECT_EQ(platform().DateChanges()[0], (FakeDate{2010, 5, 9}));
-  EXPECT_EQ(Cls().gettime(), (DateTime{2010, 5, 9}));
+  EXPECT_EQ(Operations().ReadBackDate(), (DateTime{2010, 5, 9}));
   // No further progress line after the date step.
   EXPECT_EQ(progress_.back(), "现在正在评分天数的题.....");
 
   Run("#5\r\nDAY\\3 5", {2010, 12, 30});
-  EXPECT_EQ(Cls().gettime(), (DateTime{2011, 1, 2}));
+  EXPECT_EQ(Operations().ReadBackDate(), (DateTime{2011, 1, 2}));
 }
 
 TEST_F(RunnerTest, RefusedOrBadDateLeavesTheSystemDateAndReadsItBack) {
-  EXPECT_EQ(Cls().gettime(), DateTime{});  // zero date before any date line
+  EXPECT_EQ(Operations().ReadBackDate(), DateTime{});  // zero date before any date line
   platform().SetNow({2024, 5, 6, 9, 0, 0});
   platform().RefuseDateChange(true);
   Run("#5\r\nday\\-1 5");
-  EXPECT_EQ(Cls().gettime(), (DateTime{2024, 5, 6}));
+  EXPECT_EQ(Operations().ReadBackDate(), (DateTime{2024, 5, 6}));
 
   platform().RefuseDateChange(false);
   Run("#5\r\nday\\abc 5\r\nday\\99999999 5");
   EXPECT_TRUE(platform().DateChanges().empty());
-  EXPECT_EQ(Cls().gettime(), (DateTime{2024, 5, 6}));
+  EXPECT_EQ(Operations().ReadBackDate(), (DateTime{2024, 5, 6}));
 }
 
 TEST_F(RunnerTest, StarMakesAFileCommandAndIsRemoved) {
@@ -161,16 +160,17 @@ TEST_F(RunnerTest, KeywordIsLowerCasedAndMustMatchExactly) {
 }
 
 TEST_F(RunnerTest, ExamineeFolderGetsItsTrailingSeparator) {
-  Cls().fPing(examinee_ + "/", "#5\r\nmd #\\a 5", 100, {2010, 5, 10});
-  Cls().fPing(examinee_, "#5\r\nmd #\\b 5", 100, {2010, 5, 10});
-  EXPECT_EQ(Cls().runner().TestPath(), examinee_ + "/");
+  Operations().RunOperationConvention(examinee_ + "/", "#5\r\nmd #\\a 5", 100, {2010, 5, 10});
+  Operations().RunOperationConvention(examinee_, "#5\r\nmd #\\b 5", 100, {2010, 5, 10});
+  EXPECT_EQ(Operations().runner().ExamineeFolder(), examinee_ + "/");
   EXPECT_TRUE(IsFolder(E("a")));
   EXPECT_TRUE(IsFolder(E("b")));
 }
 
 TEST_F(RunnerTest, FacadeTexts) {
-  EXPECT_EQ(Cls().sGetErr(), "windows基础操作评分信息\r\n");
-  EXPECT_EQ(Cls().fPing(examinee_, "#5\r\nmd #\\a 5", 100, {2010, 5, 10}), 0.0f);
+  EXPECT_EQ(Operations().ErrorReport(), "windows基础操作评分信息\r\n");
+  EXPECT_EQ(Operations().RunOperationConvention(examinee_, "#5\r\nmd #\\a 5", 100, {2010, 5, 10}),
+            0.0f);
 }
 
 TEST_F(RunnerTest, PingLogsBesideTheProgramAreDeletedFirst) {
@@ -194,11 +194,12 @@ TEST_F(RunnerTest, LaterLinesSeeEarlierEffects) {
 
 TEST_F(RunnerTest, InARunTheLinesGoToTheProgressFile) {
   RunContext context;
-  context.ExamineeFolder = examinee_;
+  context.examinee_folder = examinee_;
   Settings settings;
   RunLog log(platform(), context, settings);
-  WinCls cls(platform(), log, settings);
-  cls.fPing(examinee_, "#5\r\nfilecont #\\a.txt 中文 5", 100, {2010, 5, 10});
+  WindowsOperations operations(platform(), log, settings);
+  operations.RunOperationConvention(examinee_, "#5\r\nfilecont #\\a.txt 中文 5", 100,
+                                    {2010, 5, 10});
   std::string progress = ReadFile(platform().ProgramFolder() + "/quendalog.dat");
   EXPECT_TRUE(progress.starts_with("6\r\n")) << progress;
   EXPECT_NE(progress.find("filecont #\\a.txt \xD6\xD0\xCE\xC4\r\n"), std::string::npos);

@@ -7,8 +7,7 @@
 #include "winops/shell_link.h"
 #include "winops/shortcut_ops.h"
 #include "winops/testing/winops_fixture.h"
-#include "winops/win_cls.h"
-#include "winops/testing/winops_fixture.h"
+#include "winops/windows_operations.h"
 
 namespace pingfen {
 namespace {
@@ -32,8 +31,8 @@ bool HaveProgram(const std::string& name) {
 class ShortcutTest : public testing::WinopsTest {
  protected:
   void RunConvention(const std::string& convention) {
-    WinCls cls(platform(), Writer(), "GB18030");
-    cls.fPing(examinee_, convention, 100, {2010, 5, 10});
+    WindowsOperations operations(platform(), Writer(), "GB18030");
+    operations.RunOperationConvention(examinee_, convention, 100, {2010, 5, 10});
   }
   std::string Desktop(const std::string& name) { return platform().DesktopFolder() + "/" + name; }
   // The UTF-16LE bytes of an ASCII text, to look for inside a .lnk file.

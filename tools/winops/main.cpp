@@ -17,7 +17,7 @@
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
 #include "winops/date_text.h"
-#include "winops/win_cls.h"
+#include "winops/windows_operations.h"
 
 namespace pingfen {
 namespace {
@@ -91,12 +91,12 @@ int Run(int argc, char** argv) {
   }
 
   std::string code_page = settings.Get(key::kAnsiCodePage);
-  WinCls cls(
+  WindowsOperations operations(
       platform, [](std::string_view line) { std::cout << line << "\n"; }, code_page);
   std::string convention = ConventionText(*bytes, code_page);
-  cls.fPing(examinee, convention, 100, date);
+  operations.RunOperationConvention(examinee, convention, 100, date);
   if (textnum::FindNoCase(convention, "day") != std::string::npos) {
-    std::cout << "gettime: " << ShortDateText(cls.gettime()) << "\n";
+    std::cout << "gettime: " << ShortDateText(operations.ReadBackDate()) << "\n";
   }
   return 0;
 }

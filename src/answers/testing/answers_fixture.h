@@ -51,31 +51,32 @@ class AnswersTest : public ::testing::Test {
     for (const std::string& folder : {examinee_, grading_, program_})
       platform_.CreateFolders(folder);
     platform_.SetProgramFolder(program_);
-    session_.context.ExamineeFolder = examinee_;
-    session_.context.GradingFolder = grading_;
-    session_.context.AdmissionNo = "2024001";
+    session_.context.examinee_folder = examinee_;
+    session_.context.grading_folder = grading_;
+    session_.context.admission_no = "2024001";
   }
 
   // The grading database with an empty paper table and tbl_encrypt.
   void CreatePaper() {
-    session_.GradingDb = db::Database::Create(grading_ + "/analysis.mdb");
-    session_.GradingDb->Execute(
+    session_.grading_db = db::Database::Create(grading_ + "/analysis.mdb");
+    session_.grading_db->Execute(
         "create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, S_Score TEXT, "
         "S_GetScore TEXT, M_TopicAns TEXT, M_StudentAnswer TEXT, m_error TEXT, O_Aimcont BLOB, "
         "d_currentdate TEXT)");
-    session_.GradingDb->Execute("create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)");
+    session_.grading_db->Execute(
+        "create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)");
   }
 
   void AddQuestion(int number, int type, const db::Value& convention,
                    const db::Value& answer = db::Value(), const db::Value& package = db::Value()) {
-    session_.GradingDb->Execute(
+    session_.grading_db->Execute(
         "insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_Score, M_TopicAns, "
         "M_StudentAnswer, O_Aimcont) values (?, ?, '5', ?, ?, ?)",
         {db::Value(number), db::Value(type), convention, answer, package});
   }
 
   db::Value PaperField(int number, const std::string& field) {
-    auto rows = session_.GradingDb->Query(
+    auto rows = session_.grading_db->Query(
         "select " + field + " from tbl_AnalysisPaper where I_QuestionNo=?", {db::Value(number)});
     EXPECT_FALSE(rows->Eof()) << "question " << number;
     return rows->Eof() ? db::Value() : rows->Get(field);

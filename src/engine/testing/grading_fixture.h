@@ -8,7 +8,7 @@
 //   paper.AddType(1, "单项选择题");
 //   paper.AddQuestion({.number = 1, .type = 1, .full_score = "2",
 //                      .convention = "5", .answer = "1"});
-//   KRChoosePing(paper.grading(), 1);
+//   GradeChoiceType(paper.grading(), 1);
 //   EXPECT_EQ(paper.Score(1), "1");
 //
 // Header only: the engine's test programs include it directly.
@@ -61,12 +61,12 @@ class GradingFixture {
   explicit GradingFixture(FixtureOptions options = {})
       : options_(options), session_(platform_, settings_) {
     RunContext& context = session_.context;
-    context.ExamineeFolder = platform_.Root() + "/exam/";
-    context.GradingFolder = platform_.Root() + "/grading";
-    context.AdmissionNo = "2024001";
-    platform_.CreateFolders(context.ExamineeFolder);
-    platform_.CreateFolders(context.GradingFolder);
-    session_.GradingDb = db::Database::Create(GradingFile("analysis.mdb"));
+    context.examinee_folder = platform_.Root() + "/exam/";
+    context.grading_folder = platform_.Root() + "/grading";
+    context.admission_no = "2024001";
+    platform_.CreateFolders(context.examinee_folder);
+    platform_.CreateFolders(context.grading_folder);
+    session_.grading_db = db::Database::Create(GradingFile("analysis.mdb"));
     CreateGradingTables();
     if (options_.question_bank) CreateQuestionBank();
   }
@@ -76,9 +76,9 @@ class GradingFixture {
   Session& session() { return session_; }
   // The engine's view of the session, as the grading run hands it over.
   GradingContext grading() { return session_.Grading(); }
-  db::Database& grading_db() { return *session_.GradingDb; }
+  db::Database& grading_db() { return *session_.grading_db; }
   std::string GradingFile(std::string_view name) const {
-    return session_.context.GradingFolder + "/" + std::string(name);
+    return session_.context.grading_folder + "/" + std::string(name);
   }
   std::string QuestionBankPath() const { return GradingFile("pbase.mdb"); }
 
@@ -182,7 +182,7 @@ class GradingFixture {
 
   // KRScore.log of the examinee folder, as UTF-8 ("" when nothing was logged).
   std::string Log() const {
-    auto bytes = platform_.ReadFile(session_.context.ExamineeFolder + "KRScore.log");
+    auto bytes = platform_.ReadFile(session_.context.examinee_folder + "KRScore.log");
     if (!bytes) return "";
     return textnum::AnsiToUtf8(*bytes, settings_.Get(key::kAnsiCodePage)).value_or(*bytes);
   }

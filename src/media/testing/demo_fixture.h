@@ -5,7 +5,7 @@
 //   DemoFixture demo;
 //   demo.AddOperationQuestion(3, 2, "Word", 17);
 //   demo.AddLocalFile("MediaFile/1A/Word/17.Swf");
-//   EXPECT_TRUE(demo.Make({.GradeDesc = "1A"}).DemoAvailable(3));
+//   EXPECT_TRUE(demo.Make({.grade_desc = "1A"}).DemoAvailable(3));
 #pragma once
 
 #include <memory>

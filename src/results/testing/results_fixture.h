@@ -22,12 +22,12 @@ class ResultsFixture : public engine_testing::GradingFixture {
   }
   results::DetailSources Details() {
     results::DetailSources sources{grading_db(), bank_.get(), session().log,
-                                   settings(),   platform(),  session().context.ExamineeFolder,
+                                   settings(),   platform(),  session().context.examinee_folder,
                                    true,         0,           0,
                                    false,        {}};
-    sources.review_mode = session().context.ReviewMode;
-    sources.subject_no = session().context.SubjectNo;
-    sources.exam_kind = session().context.ExamKind;
+    sources.review_mode = session().context.review_mode;
+    sources.subject_no = session().context.subject_no;
+    sources.exam_kind = session().context.exam_kind;
     sources.shuffle_active = shuffle_active;
     return sources;
   }

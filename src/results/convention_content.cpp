@@ -1,11 +1,11 @@
-#include "results/lilun_content.h"
+#include "results/convention_content.h"
 
 #include <vector>
 
 #include "dbengine/database.h"
 #include "engine/field_cipher_io.h"
 #include "engine/grading_context.h"
-#include "gradingdb/jiami_mode.h"
+#include "gradingdb/field_group_cipher_mode.h"
 #include "gradingdb/scramble.h"
 #include "runtime/error.h"
 #include "textnum/error.h"
@@ -14,7 +14,7 @@ namespace pingfen::results {
 namespace {
 
 bool GroupOn(const GradingContext& grading, const char* group_name) {
-  return db::GetJiaMiMode(*grading.grading_db, grading.log, group_name) != 0;
+  return db::FieldGroupCipherMode(*grading.grading_db, grading.log, group_name) != 0;
 }
 
 std::string QuestionQuery(const char* table, std::int32_t question_no) {
@@ -43,7 +43,7 @@ void WriteDocumentArchive(const GradingContext& grading, const db::Value& stored
     bytes = stored.ToText();
   }
   if (const Status written = grading.platform.WriteFile(path, bytes); !written) {
-    grading.log.createlog(
+    grading.log.WriteScoreLog(
         err::kPathFileAccess,
         WithReason(err::Description(err::kPathFileAccess) + "错误来自binarytofile", written));
   }
@@ -51,13 +51,13 @@ void WriteDocumentArchive(const GradingContext& grading, const db::Value& stored
 
 }  // namespace
 
-std::string LiLunPosition(std::int32_t running_no, std::int32_t question_count) {
+std::string ConventionPosition(std::int32_t running_no, std::int32_t question_count) {
   // Format(n, "#") shows nothing for 0.
   return (running_no == 0 ? std::string() : std::to_string(running_no)) + "/" +
          std::to_string(question_count);
 }
 
-int LiLunTargetRow(int button, int current, int count) {
+int ConventionTargetRow(int button, int current, int count) {
   switch (button) {
     case 0:
       return current <= 0 ? current : current - 1;
@@ -97,9 +97,9 @@ std::string StoredLineEnds(std::string_view shown) {
   return stored;
 }
 
-LiLunContent LoadLiLunContent(const GradingContext& context, db::Database* question_bank,
-                              std::int32_t question_no) {
-  LiLunContent content;
+ConventionContent LoadConventionContent(const GradingContext& context, db::Database* question_bank,
+                                        std::int32_t question_no) {
+  ConventionContent content;
   try {
     if (!context.grading_db) throw Error(err::kObjectRequired);
     db::Database& grading = *context.grading_db;
@@ -139,7 +139,7 @@ LiLunContent LoadLiLunContent(const GradingContext& context, db::Database* quest
     paper->Close();
     content.complete = true;
   } catch (const Error& error) {
-    context.log.LogError(error, kLiLunErrorPrefix);
+    context.log.LogError(error, kConventionErrorPrefix);
   }
   return content;
 }
@@ -161,7 +161,7 @@ SaveResult SaveStandardAnswer(const GradingContext& grading, std::int32_t questi
     paper->Close();
     return SaveResult::kSaved;
   } catch (const Error& error) {
-    grading.log.LogError(error, kLiLunErrorPrefix);
+    grading.log.LogError(error, kConventionErrorPrefix);
     return SaveResult::kFailed;
   }
 }

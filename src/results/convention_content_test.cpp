@@ -1,4 +1,4 @@
-#include "results/lilun_content.h"
+#include "results/convention_content.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@ namespace {
 
 using results_testing::ResultsFixture;
 
-class LiLunContentTest : public ::testing::Test {
+class ConventionContentTest : public ::testing::Test {
  protected:
-  LiLunContentTest() {
+  ConventionContentTest() {
     paper_.AddType(26, "填空题");
     paper_.AddQuestion({.number = 7,
                         .type = 26,
@@ -37,21 +37,21 @@ class LiLunContentTest : public ::testing::Test {
         "select M_TopicAns from tbl_AnalysisPaper where I_QuestionNo = 7", {});
     return row->Get("M_TopicAns").ToText();
   }
-  std::string Examinee(const char* name) { return paper_.session().context.ExamineeFolder + name; }
-  LiLunContent Load(std::int32_t n = 7) {
-    return LoadLiLunContent(paper_.session().Grading(), &paper_.bank(), n);
+  std::string Examinee(const char* name) { return paper_.session().context.examinee_folder + name; }
+  ConventionContent Load(std::int32_t n = 7) {
+    return LoadConventionContent(paper_.session().Grading(), &paper_.bank(), n);
   }
 
   ResultsFixture paper_;
 };
 
-TEST(LiLunPositionTest, RunningNumberOverQuestionCount) {
-  EXPECT_EQ(LiLunPosition(1, 12), "1/12");
-  EXPECT_EQ(LiLunPosition(12, 12), "12/12");
-  EXPECT_EQ(LiLunPosition(0, 3), "/3");  // Format "#" shows no zero
+TEST(ConventionPositionTest, RunningNumberOverQuestionCount) {
+  EXPECT_EQ(ConventionPosition(1, 12), "1/12");
+  EXPECT_EQ(ConventionPosition(12, 12), "12/12");
+  EXPECT_EQ(ConventionPosition(0, 3), "/3");  // Format "#" shows no zero
 }
 
-TEST(LiLunTargetRowTest, ButtonsStayOnTheFirstAndLastRow) {
+TEST(ConventionTargetRowTest, ButtonsStayOnTheFirstAndLastRow) {
   const struct {
     int button, current, count, target;
   } cases[] = {
@@ -59,20 +59,20 @@ TEST(LiLunTargetRowTest, ButtonsStayOnTheFirstAndLastRow) {
       {2, 7, 12, 0}, {3, 2, 12, 11}, {0, 0, 1, 0},  {1, 0, 1, 0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(LiLunTargetRow(c.button, c.current, c.count), c.target)
+    EXPECT_EQ(ConventionTargetRow(c.button, c.current, c.count), c.target)
         << c.button << " from " << c.current << " of " << c.count;
   }
 }
 
-TEST(LiLunLineEndsTest, StoredCrLfShownAsNewlinesAndBack) {
+TEST(ConventionLineEndsTest, StoredCrLfShownAsNewlinesAndBack) {
   EXPECT_EQ(ShownLineEnds("a\r\nb\rc\nd"), "a\nb\nc\nd");
   EXPECT_EQ(StoredLineEnds("a\nb"), "a\r\nb");
   EXPECT_EQ(StoredLineEnds("a\r\nb"), "a\r\nb");  // never CR CR LF
 }
 
-TEST_F(LiLunContentTest, LoadsEverythingStoredAboutTheQuestion) {
+TEST_F(ConventionContentTest, LoadsEverythingStoredAboutTheQuestion) {
   SetPaperField("m_analysis", std::string("先看题面\r\n再作答"));
-  const LiLunContent content = Load();
+  const ConventionContent content = Load();
   EXPECT_TRUE(content.complete);
   EXPECT_EQ(content.record_no, "123");
   EXPECT_EQ(content.title, "{\\rtf1 填写 %user% 中的空}");
@@ -83,8 +83,8 @@ TEST_F(LiLunContentTest, LoadsEverythingStoredAboutTheQuestion) {
   EXPECT_EQ(content.media_name, "intro");
 }
 
-TEST_F(LiLunContentTest, QuestionWithoutRowsLoadsNothing) {
-  const LiLunContent content = Load(99);
+TEST_F(ConventionContentTest, QuestionWithoutRowsLoadsNothing) {
+  const ConventionContent content = Load(99);
   EXPECT_TRUE(content.complete);
   EXPECT_FALSE(content.record_no);
   EXPECT_FALSE(content.title);
@@ -92,7 +92,7 @@ TEST_F(LiLunContentTest, QuestionWithoutRowsLoadsNothing) {
   EXPECT_EQ(content.media_name, "");
 }
 
-TEST_F(LiLunContentTest, ScrambledAndEncipheredGroupsAreShownPlain) {
+TEST_F(ConventionContentTest, ScrambledAndEncipheredGroupsAreShownPlain) {
   paper_.SetEnciphered("m_answer", 1);
   paper_.SetEnciphered("m_topicans", 1);
   paper_.SetEnciphered("m_analysis", 1);
@@ -101,12 +101,12 @@ TEST_F(LiLunContentTest, ScrambledAndEncipheredGroupsAreShownPlain) {
                 EncipherField(paper_.grading(), db::Scramble(convention, paper_.settings()),
                               CipherMode::kAnswer));
   SetPaperField("m_analysis", db::Scramble("讲解", paper_.settings()));
-  const LiLunContent content = Load();
+  const ConventionContent content = Load();
   EXPECT_EQ(content.standard_answer, convention);
   EXPECT_EQ(content.explanation, "讲解");
 }
 
-TEST_F(LiLunContentTest, WritesTheStoredPackageByteForByte) {
+TEST_F(ConventionContentTest, WritesTheStoredPackageByteForByte) {
   const db::Value::Blob package = {'P', 'K', 3, 4, 0, 0xff, '\r', '\n', 0x80};
   SetPaperField("O_Aimcont", package);
   paper_.platform().WriteFile(Examinee("krmedi.zip"), "old");
@@ -121,9 +121,9 @@ TEST_F(LiLunContentTest, WritesTheStoredPackageByteForByte) {
   EXPECT_FALSE(paper_.platform().FileExists(Examinee("krxydoc.zip")));
 }
 
-TEST_F(LiLunContentTest, ErrorEndsTheLoadingWithWhatWasLoaded) {
+TEST_F(ConventionContentTest, ErrorEndsTheLoadingWithWhatWasLoaded) {
   paper_.SetEnciphered("m_answer", 1);  // the stored convention is plain: it cannot decipher
-  const LiLunContent content = Load();
+  const ConventionContent content = Load();
   EXPECT_FALSE(content.complete);
   EXPECT_EQ(content.record_no, "123");
   EXPECT_TRUE(content.title);
@@ -132,34 +132,34 @@ TEST_F(LiLunContentTest, ErrorEndsTheLoadingWithWhatWasLoaded) {
   EXPECT_NE(paper_.Log().find("错误来自frmlilun"), std::string::npos);
 }
 
-TEST_F(LiLunContentTest, ClosedGradingDatabaseIsLoggedNotFollowed) {
-  paper_.session().GradingDb.reset();  // after a hand-in
+TEST_F(ConventionContentTest, ClosedGradingDatabaseIsLoggedNotFollowed) {
+  paper_.session().grading_db.reset();  // after a hand-in
   EXPECT_FALSE(Load().complete);
   EXPECT_EQ(SaveStandardAnswer(paper_.session().Grading(), 7, "x"), SaveResult::kFailed);
   EXPECT_NE(paper_.Log().find("424,\"错误来自frmlilun"), std::string::npos);
 }
 
-TEST_F(LiLunContentTest, SaveStoresTheEditedConventionWithCrLf) {
+TEST_F(ConventionContentTest, SaveStoresTheEditedConventionWithCrLf) {
   EXPECT_EQ(SaveStandardAnswer(paper_.session().Grading(), 7, "[YN]新答案\n第二行"),
             SaveResult::kSaved);
   EXPECT_EQ(StoredConvention(), "[YN]新答案\r\n第二行");
   EXPECT_EQ(Load().standard_answer, "[YN]新答案\n第二行");
 }
 
-TEST_F(LiLunContentTest, EmptySaveOrMissingRowChangesNothing) {
+TEST_F(ConventionContentTest, EmptySaveOrMissingRowChangesNothing) {
   EXPECT_EQ(SaveStandardAnswer(paper_.session().Grading(), 7, ""), SaveResult::kEmpty);
   EXPECT_EQ(SaveStandardAnswer(paper_.session().Grading(), 99, "x"), SaveResult::kNoPaperRow);
   EXPECT_EQ(StoredConvention(), "[NN]Abc@d\r\nsecond line");
 }
 
-TEST_F(LiLunContentTest, UneditedSaveOfAnEncipheredConventionStoresTheSameText) {
+TEST_F(ConventionContentTest, UneditedSaveOfAnEncipheredConventionStoresTheSameText) {
   paper_.SetEnciphered("m_answer", 1);
   paper_.SetEnciphered("m_topicans", 1);
   const std::string convention = "[*doc$10*] C:\\My Documents\\a.doc";
   SetPaperField("M_TopicAns",
                 EncipherField(paper_.grading(), db::Scramble(convention, paper_.settings()),
                               CipherMode::kAnswer));
-  const LiLunContent shown = Load();
+  const ConventionContent shown = Load();
   ASSERT_EQ(shown.standard_answer, convention);
   EXPECT_EQ(SaveStandardAnswer(paper_.session().Grading(), 7, shown.standard_answer),
             SaveResult::kSaved);

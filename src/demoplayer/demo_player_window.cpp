@@ -1,4 +1,4 @@
-#include "demoplayer/frm_play_flash.h"
+#include "demoplayer/demo_player_window.h"
 
 #include <QApplication>
 #include <QFile>
@@ -78,7 +78,7 @@ QString QuestionPanelText(const QString& rich_text, const QString& examinee_fold
   return text;
 }
 
-FrmPlayFlash::FrmPlayFlash(QString ruffle_folder, QWidget* parent)
+DemoPlayerWindow::DemoPlayerWindow(QString ruffle_folder, QWidget* parent)
     : QDialog(parent), ruffle_folder_(std::move(ruffle_folder)) {
   setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                  Qt::WindowTitleHint);
@@ -88,13 +88,13 @@ FrmPlayFlash::FrmPlayFlash(QString ruffle_folder, QWidget* parent)
   InitPlayerResources();
   elapsed_.start();
   BuildControls();
-  timer_disp_frame_.setInterval(kTimerMs);
-  connect(&timer_disp_frame_, &QTimer::timeout, this, &FrmPlayFlash::OnTimer);
+  frame_timer_.setInterval(kTimerMs);
+  connect(&frame_timer_, &QTimer::timeout, this, &DemoPlayerWindow::OnTimer);
   ready_timer_.setInterval(kReadyPollMs);
-  connect(&ready_timer_, &QTimer::timeout, this, &FrmPlayFlash::PollUntilReady);
+  connect(&ready_timer_, &QTimer::timeout, this, &DemoPlayerWindow::PollUntilReady);
 }
 
-FrmPlayFlash::~FrmPlayFlash() {
+DemoPlayerWindow::~DemoPlayerWindow() {
   // The page goes before the profile it was made with.
   delete flash_;
   flash_ = nullptr;
@@ -102,107 +102,107 @@ FrmPlayFlash::~FrmPlayFlash() {
   delete profile_;
 }
 
-int FrmPlayFlash::Px(int twips) const {
+int DemoPlayerWindow::Px(int twips) const {
   return static_cast<int>(std::lround(twips * logicalDpiX() / 1440.0));
 }
 
-int FrmPlayFlash::Twips(int px) const {
+int DemoPlayerWindow::Twips(int px) const {
   return static_cast<int>(std::lround(px * 1440.0 / logicalDpiX()));
 }
 
-int FrmPlayFlash::BlockedRequests() const { return interceptor_ ? interceptor_->blocked() : 0; }
+int DemoPlayerWindow::BlockedRequests() const { return interceptor_ ? interceptor_->blocked() : 0; }
 
-void FrmPlayFlash::BuildControls() {
+void DemoPlayerWindow::BuildControls() {
   auto name = [](QWidget* widget, const char* object, const QString& accessible) {
     widget->setObjectName(object);
     widget->setAccessibleName(accessible);
   };
-  pic_view_ = new QWidget(this);
-  name(pic_view_, "PicView", "演示画面");
-  pic_view_->setAutoFillBackground(true);
-  QPalette palette = pic_view_->palette();
+  view_area_ = new QWidget(this);
+  name(view_area_, "PicView", "演示画面");
+  view_area_->setAutoFillBackground(true);
+  QPalette palette = view_area_->palette();
   palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xFF));  // &HFFC0C0
-  pic_view_->setPalette(palette);
+  view_area_->setPalette(palette);
 
-  message_ = new QLabel(pic_view_);
+  message_ = new QLabel(view_area_);
   name(message_, "Message", "提示");
   message_->setAlignment(Qt::AlignCenter);
   message_->setWordWrap(true);
   message_->setTextFormat(Qt::PlainText);  // file names and reader texts
   message_->hide();
 
-  frame_tools_ = new QWidget(this);
-  name(frame_tools_, "FrameTools", "播放控制");
+  controls_ = new QWidget(this);
+  name(controls_, "FrameTools", "播放控制");
   auto button = [&](QPushButton*& target, const char* object, const char* caption) {
-    target = new QPushButton(QString::fromUtf8(caption), frame_tools_);
+    target = new QPushButton(QString::fromUtf8(caption), controls_);
     name(target, object, QString::fromUtf8(caption));
   };
-  button(cmd_exit_, "CmdExit", player_text::kExit);
-  button(command1_, "Command1", player_text::kShowPanel);
-  button(cmd_play_, "CmdPlay", player_text::kPlay);
-  button(cmd_pause_, "CmdPause", player_text::kPause);
-  button(cmd_stop_, "CmdStop", player_text::kStop);
-  slider_ = new QSlider(Qt::Horizontal, frame_tools_);
+  button(exit_button_, "CmdExit", player_text::kExit);
+  button(panel_toggle_button_, "Command1", player_text::kShowPanel);
+  button(play_button_, "CmdPlay", player_text::kPlay);
+  button(pause_button_, "CmdPause", player_text::kPause);
+  button(stop_button_, "CmdStop", player_text::kStop);
+  slider_ = new QSlider(Qt::Horizontal, controls_);
   name(slider_, "SliderProgress", "播放进度");
   slider_->setRange(0, 0);
 
-  picture1_ = new QFrame(pic_view_);
-  name(picture1_, "Picture1", player_text::kPanelCaption);
-  picture1_->setAutoFillBackground(true);
-  QPalette caption_palette = picture1_->palette();
+  question_panel_ = new QFrame(view_area_);
+  name(question_panel_, "Picture1", player_text::kPanelCaption);
+  question_panel_->setAutoFillBackground(true);
+  QPalette caption_palette = question_panel_->palette();
   caption_palette.setColor(QPalette::Window, caption_palette.color(QPalette::Highlight));
-  picture1_->setPalette(caption_palette);
-  picture1_->hide();
-  label1_ = new QLabel(player_text::kPanelCaption, picture1_);
-  name(label1_, "Label1", player_text::kPanelCaption);
+  question_panel_->setPalette(caption_palette);
+  question_panel_->hide();
+  panel_caption_ = new QLabel(player_text::kPanelCaption, question_panel_);
+  name(panel_caption_, "Label1", player_text::kPanelCaption);
   QFont caption_font("宋体", 9);
   caption_font.setBold(true);
-  label1_->setFont(caption_font);
-  command2_ = new QPushButton(player_text::kPanelClose, picture1_);
-  name(command2_, "Command2", "关闭题面");
-  rich_text_box_ = new QTextEdit(picture1_);
-  name(rich_text_box_, "RichTextBox1", "题面");
-  rich_text_box_->setReadOnly(true);
-  picture1_->installEventFilter(this);
-  label1_->installEventFilter(this);
+  panel_caption_->setFont(caption_font);
+  panel_close_button_ = new QPushButton(player_text::kPanelClose, question_panel_);
+  name(panel_close_button_, "Command2", "关闭题面");
+  question_text_ = new QTextEdit(question_panel_);
+  name(question_text_, "RichTextBox1", "题面");
+  question_text_->setReadOnly(true);
+  question_panel_->installEventFilter(this);
+  panel_caption_->installEventFilter(this);
 
-  connect(cmd_exit_, &QPushButton::clicked, this, &QDialog::reject);
-  connect(command1_, &QPushButton::clicked, this, [this] {
+  connect(exit_button_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(panel_toggle_button_, &QPushButton::clicked, this, [this] {
     model_.TogglePanel();
     ApplyControls();
   });
-  connect(command2_, &QPushButton::clicked, this, [this] {
+  connect(panel_close_button_, &QPushButton::clicked, this, [this] {
     model_.HidePanel();
     ApplyControls();
   });
-  connect(cmd_play_, &QPushButton::clicked, this, [this] { DoMovie(model_.OnPlay(), 0); });
-  connect(cmd_pause_, &QPushButton::clicked, this, [this] { DoMovie(model_.OnPause(), 0); });
-  connect(cmd_stop_, &QPushButton::clicked, this, [this] { DoMovie(model_.OnStop(), 0); });
-  connect(slider_, &QSlider::sliderReleased, this, &FrmPlayFlash::OnSliderScroll);
+  connect(play_button_, &QPushButton::clicked, this, [this] { DoMovie(model_.OnPlay(), 0); });
+  connect(pause_button_, &QPushButton::clicked, this, [this] { DoMovie(model_.OnPause(), 0); });
+  connect(stop_button_, &QPushButton::clicked, this, [this] { DoMovie(model_.OnStop(), 0); });
+  connect(slider_, &QSlider::sliderReleased, this, &DemoPlayerWindow::OnSliderScroll);
   connect(slider_, &QSlider::actionTriggered, this, [this](int) {
     // The value changes after this signal; a drag is handled on release.
-    if (!slider_->isSliderDown()) QTimer::singleShot(0, this, &FrmPlayFlash::OnSliderScroll);
+    if (!slider_->isSliderDown()) QTimer::singleShot(0, this, &DemoPlayerWindow::OnSliderScroll);
   });
 }
 
-void FrmPlayFlash::setPalyFileName(const QString& path) {
+void DemoPlayerWindow::SetMovieFile(const QString& path) {
   play_file_name_ = QFileInfo(path).isFile() ? path : QString();
 }
 
-void FrmPlayFlash::PlayFlash() {
+void DemoPlayerWindow::PlayFlash() {
   if (!OpenMovie()) return;
   exec();
 }
 
-bool FrmPlayFlash::OpenMovie() {
+bool DemoPlayerWindow::OpenMovie() {
   if (play_file_name_.isEmpty()) return false;
-  rich_text_box_->setPlainText(
+  question_text_->setPlainText(
       QuestionPanelText(question_title_, examinee_folder_, text_code_page_));
 
   const QScreen* screen = QApplication::primaryScreen();
   const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
   setGeometry(area);
-  picture1_->setGeometry(Px(50), area.height() - Px(4000), Px(kPanelWidth), Px(kPanelHeight));
+  question_panel_->setGeometry(Px(50), area.height() - Px(4000), Px(kPanelWidth), Px(kPanelHeight));
   setWindowState(Qt::WindowFullScreen);
   show();
   LayoutControls();
@@ -246,7 +246,7 @@ bool FrmPlayFlash::OpenMovie() {
   page_url_ = url.toString();
   LayoutControls();
   flash_->show();
-  picture1_->raise();
+  question_panel_->raise();
   if (!page_loaded_) {
     LoadPage(true);
     return true;
@@ -265,7 +265,7 @@ bool FrmPlayFlash::OpenMovie() {
   return true;
 }
 
-void FrmPlayFlash::Prepare() {
+void DemoPlayerWindow::Prepare() {
   if (!BuildPage()) return;
   const QString base = server_->BaseUrl();
   QUrlQuery query;
@@ -275,7 +275,7 @@ void FrmPlayFlash::Prepare() {
   page_->load(url);
 }
 
-bool FrmPlayFlash::BuildPage() {
+bool DemoPlayerWindow::BuildPage() {
   if (page_) return true;
   server_ = new LocalFileServer(this);
   server_->AddPage("page", "player.html", Resource(":/pingfen/demoplayer/player.html"));
@@ -297,7 +297,7 @@ bool FrmPlayFlash::BuildPage() {
   settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
   connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) { page_loaded_ = ok; });
   connect(page_, &QWebEnginePage::loadStarted, this, [this] { page_loaded_ = false; });
-  flash_ = new QWebEngineView(pic_view_);
+  flash_ = new QWebEngineView(view_area_);
   flash_->setObjectName("Flash");
   flash_->setAccessibleName("演示动画");
   flash_->setPage(page_);
@@ -305,7 +305,7 @@ bool FrmPlayFlash::BuildPage() {
   return true;
 }
 
-void FrmPlayFlash::LoadPage(bool play_when_ready) {
+void DemoPlayerWindow::LoadPage(bool play_when_ready) {
   ready_ = false;
   loading_ = true;
   play_when_ready_ = play_when_ready;
@@ -316,7 +316,7 @@ void FrmPlayFlash::LoadPage(bool play_when_ready) {
   ready_timer_.start();
 }
 
-void FrmPlayFlash::PollUntilReady() {
+void DemoPlayerWindow::PollUntilReady() {
   if (!loading_) return;
   if (++ready_polls_ * kReadyPollMs > kReadyLimitMs) {
     ShowProblem(player_text::kLoadFailed + QFileInfo(play_file_name_).fileName());
@@ -335,7 +335,7 @@ void FrmPlayFlash::PollUntilReady() {
       });
 }
 
-void FrmPlayFlash::OnReady(int frames, double frame_rate) {
+void DemoPlayerWindow::OnReady(int frames, double frame_rate) {
   loading_ = false;
   ready_timer_.stop();
   frame_rate_ = frame_rate;
@@ -356,28 +356,29 @@ void FrmPlayFlash::OnReady(int frames, double frame_rate) {
   emit movieReady();
 }
 
-void FrmPlayFlash::ShowProblem(const QString& text) {
+void DemoPlayerWindow::ShowProblem(const QString& text) {
   loading_ = false;
   ready_timer_.stop();
-  timer_disp_frame_.stop();
+  frame_timer_.stop();
   problem_ = text;
   if (flash_) flash_->hide();
   message_->setText(text);
   message_->setAccessibleName(text);
   message_->show();
   message_->raise();
-  for (QWidget* control : {static_cast<QWidget*>(cmd_play_), static_cast<QWidget*>(cmd_pause_),
-                           static_cast<QWidget*>(cmd_stop_), static_cast<QWidget*>(slider_)})
+  for (QWidget* control :
+       {static_cast<QWidget*>(play_button_), static_cast<QWidget*>(pause_button_),
+        static_cast<QWidget*>(stop_button_), static_cast<QWidget*>(slider_)})
     control->setEnabled(false);
   qWarning().noquote() << "pingfen-demo-player:" << text;
   emit movieFailed(text);
 }
 
-void FrmPlayFlash::RunScript(const QString& script) {
+void DemoPlayerWindow::RunScript(const QString& script) {
   if (page_) page_->runJavaScript(script);
 }
 
-void FrmPlayFlash::DoMovie(MovieAction action, int target_frame) {
+void DemoPlayerWindow::DoMovie(MovieAction action, int target_frame) {
   switch (action) {
     case MovieAction::kNone:
       break;
@@ -417,12 +418,12 @@ void FrmPlayFlash::DoMovie(MovieAction action, int target_frame) {
   ApplyControls();
 }
 
-void FrmPlayFlash::OnTimer() {
+void DemoPlayerWindow::OnTimer() {
   if (!page_ || loading_) return;
   page_->runJavaScript("pingfenState()", [this](const QVariant& result) {
     const QJsonObject state = QJsonDocument::fromJson(result.toString().toUtf8()).object();
     if (state.isEmpty() || loading_) return;
-    if (!timer_disp_frame_.isActive()) return;  // paused or stopped meanwhile
+    if (!frame_timer_.isActive()) return;  // paused or stopped meanwhile
     clock_.SetPlaying(state.value("playing").toBool(), NowMs());
     const int total = model_.controls().slider_max;
     if (kind_ == DemoKind::kVideo) {
@@ -437,80 +438,81 @@ void FrmPlayFlash::OnTimer() {
   });
 }
 
-void FrmPlayFlash::OnSliderScroll() {
+void DemoPlayerWindow::OnSliderScroll() {
   if (!ready_) return;
-  const bool timer_was_on = timer_disp_frame_.isActive();
-  timer_disp_frame_.stop();
+  const bool timer_was_on = frame_timer_.isActive();
+  frame_timer_.stop();
   int target = 0;
   const MovieAction action = model_.OnSlider(slider_->value(), clock_.playing(),
                                              kind_ == DemoKind::kVideo, current_frame_, target);
   DoMovie(action, target);
-  if (timer_was_on && model_.controls().timer_on) timer_disp_frame_.start();
+  if (timer_was_on && model_.controls().timer_on) frame_timer_.start();
 }
 
-void FrmPlayFlash::ApplyControls() {
+void DemoPlayerWindow::ApplyControls() {
   const FlashControls& c = model_.controls();
-  cmd_play_->setEnabled(c.play_enabled && problem_.isEmpty());
-  cmd_pause_->setEnabled(c.pause_enabled && problem_.isEmpty());
-  cmd_pause_->setText(QString::fromStdString(c.pause_caption));
-  cmd_pause_->setAccessibleName(cmd_pause_->text());
-  cmd_pause_->setProperty("Tag", QString::fromStdString(c.pause_tag));
-  cmd_stop_->setEnabled(c.stop_enabled && problem_.isEmpty());
+  play_button_->setEnabled(c.play_enabled && problem_.isEmpty());
+  pause_button_->setEnabled(c.pause_enabled && problem_.isEmpty());
+  pause_button_->setText(QString::fromStdString(c.pause_caption));
+  pause_button_->setAccessibleName(pause_button_->text());
+  pause_button_->setProperty("Tag", QString::fromStdString(c.pause_tag));
+  stop_button_->setEnabled(c.stop_enabled && problem_.isEmpty());
   slider_->setEnabled(problem_.isEmpty());
   slider_->setMaximum(c.slider_max);
   if (!slider_->isSliderDown()) slider_->setValue(c.slider_value);
-  command1_->setText(QString::fromStdString(c.panel_button_caption));
-  command1_->setAccessibleName(command1_->text());
-  picture1_->setVisible(c.panel_visible);
-  if (c.panel_visible) picture1_->raise();
-  if (c.timer_on && ready_ && !timer_disp_frame_.isActive()) timer_disp_frame_.start();
-  if (!c.timer_on) timer_disp_frame_.stop();
+  panel_toggle_button_->setText(QString::fromStdString(c.panel_button_caption));
+  panel_toggle_button_->setAccessibleName(panel_toggle_button_->text());
+  question_panel_->setVisible(c.panel_visible);
+  if (c.panel_visible) question_panel_->raise();
+  if (c.timer_on && ready_ && !frame_timer_.isActive()) frame_timer_.start();
+  if (!c.timer_on) frame_timer_.stop();
 }
 
-void FrmPlayFlash::resizeEvent(QResizeEvent* event) {
+void DemoPlayerWindow::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   LayoutControls();
 }
 
-void FrmPlayFlash::LayoutControls() {
+void DemoPlayerWindow::LayoutControls() {
   const int bar = Px(kBarHeight);
-  frame_tools_->setGeometry(0, height() - bar, std::max(0, width() - Px(100)), bar);
-  pic_view_->setGeometry(0, 0, width(), std::max(0, height() - bar));
-  const QRect movie(Px(50), Px(50), std::max(0, pic_view_->width() - Px(100)),
-                    std::max(0, pic_view_->height() - Px(100)));
+  controls_->setGeometry(0, height() - bar, std::max(0, width() - Px(100)), bar);
+  view_area_->setGeometry(0, 0, width(), std::max(0, height() - bar));
+  const QRect movie(Px(50), Px(50), std::max(0, view_area_->width() - Px(100)),
+                    std::max(0, view_area_->height() - Px(100)));
   if (flash_) flash_->setGeometry(movie);
   message_->setGeometry(movie);
-  cmd_exit_->setGeometry(Px(120), Px(285), Px(1065), Px(435));
-  command1_->setGeometry(Px(1200), Px(285), Px(1065), Px(435));
-  cmd_play_->setGeometry(Px(2280), Px(285), Px(1065), Px(435));
-  cmd_pause_->setGeometry(Px(3360), Px(285), Px(1065), Px(435));
-  cmd_stop_->setGeometry(Px(4440), Px(285), Px(1065), Px(435));
+  exit_button_->setGeometry(Px(120), Px(285), Px(1065), Px(435));
+  panel_toggle_button_->setGeometry(Px(1200), Px(285), Px(1065), Px(435));
+  play_button_->setGeometry(Px(2280), Px(285), Px(1065), Px(435));
+  pause_button_->setGeometry(Px(3360), Px(285), Px(1065), Px(435));
+  stop_button_->setGeometry(Px(4440), Px(285), Px(1065), Px(435));
   slider_->setGeometry(Px(5535), Px(330), Px(3675), Px(375));
   const int caption = Px(330);
-  label1_->setGeometry(Px(60), 0, picture1_->width() - caption - Px(120), caption);
-  command2_->setGeometry(picture1_->width() - caption, 0, caption, caption);
-  rich_text_box_->setGeometry(Px(30), caption, picture1_->width() - Px(60),
-                              picture1_->height() - caption - Px(30));
+  panel_caption_->setGeometry(Px(60), 0, question_panel_->width() - caption - Px(120), caption);
+  panel_close_button_->setGeometry(question_panel_->width() - caption, 0, caption, caption);
+  question_text_->setGeometry(Px(30), caption, question_panel_->width() - Px(60),
+                              question_panel_->height() - caption - Px(30));
 }
 
-bool FrmPlayFlash::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != picture1_ && watched != label1_) return QDialog::eventFilter(watched, event);
+bool DemoPlayerWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != question_panel_ && watched != panel_caption_)
+    return QDialog::eventFilter(watched, event);
   if (event->type() == QEvent::MouseButtonPress) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() == Qt::LeftButton) {
-      drag_start_ = picture1_->mapFromGlobal(mouse->globalPosition().toPoint());
+      drag_start_ = question_panel_->mapFromGlobal(mouse->globalPosition().toPoint());
       return true;
     }
   } else if (event->type() == QEvent::MouseMove) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->buttons() & Qt::LeftButton) {
-      const QPoint at = picture1_->mapFromGlobal(mouse->globalPosition().toPoint());
-      const TwipRect panel{Twips(picture1_->x()), Twips(picture1_->y()), Twips(picture1_->width()),
-                           Twips(picture1_->height())};
+      const QPoint at = question_panel_->mapFromGlobal(mouse->globalPosition().toPoint());
+      const TwipRect panel{Twips(question_panel_->x()), Twips(question_panel_->y()),
+                           Twips(question_panel_->width()), Twips(question_panel_->height())};
       const TwipRect moved =
           DragQuestionPanel(panel, Twips(at.x() - drag_start_.x()), Twips(at.y() - drag_start_.y()),
-                            Twips(pic_view_->width()), Twips(pic_view_->height()));
-      picture1_->move(Px(moved.left), Px(moved.top));
+                            Twips(view_area_->width()), Twips(view_area_->height()));
+      question_panel_->move(Px(moved.left), Px(moved.top));
       return true;
     }
   }

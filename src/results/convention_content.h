@@ -27,9 +27,9 @@ namespace pingfen::results {
 // The scratch archives of the examinee folder.
 inline constexpr const char* kMediaArchive = "krmedi.zip";
 inline constexpr const char* kDocumentArchive = "krxydoc.zip";
-inline constexpr const char* kLiLunErrorPrefix = "错误来自frmlilun";
+inline constexpr const char* kConventionErrorPrefix = "错误来自frmlilun";
 
-struct LiLunContent {
+struct ConventionContent {
   std::optional<std::string> record_no;  // tbl_Account.I_RecNo; unset: no row
   std::optional<std::string> title;      // tbl_Title.M_Title as stored; unset keeps the pane
   bool paper_row = false;                // tbl_AnalysisPaper has the question
@@ -40,12 +40,12 @@ struct LiLunContent {
 };
 
 // "1/12": the running number (Format "#") and the number of questions.
-std::string LiLunPosition(std::int32_t running_no, std::int32_t question_count);
+std::string ConventionPosition(std::int32_t running_no, std::int32_t question_count);
 
 // The grid row a navigation button leads to from `current` among `count`
 // rows (0-based): 0 上一题, 1 下一题, 2 第一题, 3 最后一题. The first and the
 // last row stay where they are.
-int LiLunTargetRow(int button, int current, int count);
+int ConventionTargetRow(int button, int current, int count);
 
 // Loads question `question_no`: the record number and the paper row from
 // the run's grading database, the title from `question_bank` (none:
@@ -53,8 +53,8 @@ int LiLunTargetRow(int button, int current, int count);
 // writes the paper row's O_Aimcont there as krxydoc.zip, byte for byte. An
 // error ends the loading at once: logged with "错误来自frmlilun", and what
 // was loaded so far is returned.
-LiLunContent LoadLiLunContent(const GradingContext& context, db::Database* question_bank,
-                              std::int32_t question_no);
+ConventionContent LoadConventionContent(const GradingContext& context, db::Database* question_bank,
+                                        std::int32_t question_no);
 
 enum class SaveResult { kSaved, kEmpty, kNoPaperRow, kFailed };
 

@@ -1,4 +1,4 @@
-#include "resultswindow/frm_grade.h"
+#include "resultswindow/results_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,7 +25,7 @@ using results::WindowLayout;
 
 }  // namespace
 
-FrmGrade::FrmGrade(QWidget* parent) : QMainWindow(parent) {
+ResultsWindow::ResultsWindow(QWidget* parent) : QMainWindow(parent) {
   // No accessible name of its own: a screen reader names the window by its
   // caption ("考生:… 考生文件夹:…").
   setObjectName(QStringLiteral("frmgrade"));
@@ -44,7 +44,7 @@ FrmGrade::FrmGrade(QWidget* parent) : QMainWindow(parent) {
   show_timer_ = new QTimer(this);
   show_timer_->setObjectName(QStringLiteral("tmrShow"));
   show_timer_->setSingleShot(true);
-  connect(show_timer_, &QTimer::timeout, this, &FrmGrade::HandInRequested);
+  connect(show_timer_, &QTimer::timeout, this, &ResultsWindow::HandInRequested);
   hide_timer_ = new QTimer(this);
   hide_timer_->setObjectName(QStringLiteral("Timer1"));
   hide_timer_->setInterval(10);
@@ -54,23 +54,23 @@ FrmGrade::FrmGrade(QWidget* parent) : QMainWindow(parent) {
   });
 }
 
-FrmGrade::~FrmGrade() = default;
+ResultsWindow::~ResultsWindow() = default;
 
-double FrmGrade::Dpi() const { return WidgetDpi(*this); }
+double ResultsWindow::Dpi() const { return WidgetDpi(*this); }
 
-richtext::RichTextOptions FrmGrade::TextOptions() const {
+richtext::RichTextOptions ResultsWindow::TextOptions() const {
   richtext::RichTextOptions options = PaneTextOptions(text_code_page_);
   options.logical_dpi = Dpi();
   return options;
 }
 
-int FrmGrade::Px(int twips) const { return results::TwipsToPixels(twips, Dpi()); }
+int ResultsWindow::Px(int twips) const { return results::TwipsToPixels(twips, Dpi()); }
 
-QRect FrmGrade::PxRect(const results::TwipRect& r) const {
+QRect ResultsWindow::PxRect(const results::TwipRect& r) const {
   return QRect(Px(r.left), Px(r.top), std::max(0, Px(r.width)), std::max(0, Px(r.height)));
 }
 
-void FrmGrade::BuildMenus() {
+void ResultsWindow::BuildMenus() {
   QMenu* view = menuBar()->addMenu(QStringLiteral("视图(&V)"));
   view->setObjectName(QStringLiteral("mnuView"));
   const char* captions[] = {"显示试题列表", "显示题面", "显示选择项"};
@@ -103,7 +103,7 @@ void FrmGrade::BuildMenus() {
           [this] { emit ConventionsRequested(QuestionNoOfCurrentRow()); });
 }
 
-void FrmGrade::BuildPanes() {
+void ResultsWindow::BuildPanes() {
   central_ = new QWidget(this);
   central_->setObjectName(QStringLiteral("centralArea"));
   setCentralWidget(central_);
@@ -114,7 +114,7 @@ void FrmGrade::BuildPanes() {
   connect(list_, &QuestionListPane::PointedAtNewRow, this, [this] { ShowCurrentQuestion(false); });
   connect(list_, &QuestionListPane::MenuRequested, this,
           [this](const QPoint& at) { list_menu_->popup(at); });
-  connect(list_, &QuestionListPane::FunctionKeyPressed, this, &FrmGrade::FunctionKeyPressed);
+  connect(list_, &QuestionListPane::FunctionKeyPressed, this, &ResultsWindow::FunctionKeyPressed);
 
   list_splitter_ = new SplitterStrip(Qt::Vertical, central_);
   list_splitter_->setObjectName(QStringLiteral("PicLeftRight"));
@@ -139,7 +139,7 @@ void FrmGrade::BuildPanes() {
   right_area_ = new QWidget(central_);
   right_area_->setObjectName(QStringLiteral("PicRight"));
   title_ = new QuestionTitlePane(right_area_);
-  connect(title_, &QuestionTitlePane::FunctionKeyPressed, this, &FrmGrade::FunctionKeyPressed);
+  connect(title_, &QuestionTitlePane::FunctionKeyPressed, this, &ResultsWindow::FunctionKeyPressed);
 
   title_splitter_ = new SplitterStrip(Qt::Horizontal, right_area_);
   title_splitter_->setObjectName(QStringLiteral("PicTopBottom"));
@@ -162,27 +162,32 @@ void FrmGrade::BuildPanes() {
   });
 
   lower_ = new QuestionLowerPane(right_area_);
-  connect(lower_, &QuestionLowerPane::FunctionKeyPressed, this, &FrmGrade::FunctionKeyPressed);
+  connect(lower_, &QuestionLowerPane::FunctionKeyPressed, this, &ResultsWindow::FunctionKeyPressed);
 
   bottom_bar_ = new BottomBar(central_);
-  connect(bottom_bar_, &BottomBar::HandInClicked, this, &FrmGrade::HandInRequested);
-  connect(bottom_bar_, &BottomBar::ReturnClicked, this, &FrmGrade::ReturnRequested);
-  connect(bottom_bar_, &BottomBar::CreateAnswersClicked, this, &FrmGrade::CreateAnswersRequested);
-  connect(bottom_bar_, &BottomBar::RegradeClicked, this, &FrmGrade::RegradeRequested);
-  connect(bottom_bar_, &BottomBar::UploadClicked, this, &FrmGrade::UploadRequested);
+  connect(bottom_bar_, &BottomBar::HandInClicked, this, &ResultsWindow::HandInRequested);
+  connect(bottom_bar_, &BottomBar::ReturnClicked, this, &ResultsWindow::ReturnRequested);
+  connect(bottom_bar_, &BottomBar::CreateAnswersClicked, this,
+          &ResultsWindow::CreateAnswersRequested);
+  connect(bottom_bar_, &BottomBar::RegradeClicked, this, &ResultsWindow::RegradeRequested);
+  connect(bottom_bar_, &BottomBar::UploadClicked, this, &ResultsWindow::UploadRequested);
   connect(bottom_bar_, &BottomBar::DemoClicked, this,
           [this] { emit DemoRequested(QuestionNoOfCurrentRow()); });
   connect(bottom_bar_, &BottomBar::AnalysisClicked, this,
           [this] { emit AnalysisRequested(QuestionNoOfCurrentRow()); });
-  connect(bottom_bar_, &BottomBar::ExportRequested, this, &FrmGrade::ExportQuestions);
-  connect(bottom_bar_, &BottomBar::FunctionKeyPressed, this, &FrmGrade::FunctionKeyPressed);
+  connect(bottom_bar_, &BottomBar::ExportRequested, this, &ResultsWindow::ExportQuestions);
+  connect(bottom_bar_, &BottomBar::FunctionKeyPressed, this, &ResultsWindow::FunctionKeyPressed);
 }
 
-int FrmGrade::InnerWidthTwips() const { return results::PixelsToTwips(central_->width(), Dpi()); }
+int ResultsWindow::InnerWidthTwips() const {
+  return results::PixelsToTwips(central_->width(), Dpi());
+}
 
-int FrmGrade::InnerHeightTwips() const { return results::PixelsToTwips(central_->height(), Dpi()); }
+int ResultsWindow::InnerHeightTwips() const {
+  return results::PixelsToTwips(central_->height(), Dpi());
+}
 
-void FrmGrade::CenterOnScreen() {
+void ResultsWindow::CenterOnScreen() {
   if (QScreen* screen = QApplication::primaryScreen()) {
     QRect frame = frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
@@ -190,12 +195,12 @@ void FrmGrade::CenterOnScreen() {
   }
 }
 
-void FrmGrade::Relayout() {
+void ResultsWindow::Relayout() {
   layout_.Arrange(InnerWidthTwips(), InnerHeightTwips());
   ApplyGeometry();
 }
 
-void FrmGrade::ApplyGeometry() {
+void ResultsWindow::ApplyGeometry() {
   const results::WindowGeometry& g = layout_.geometry();
   auto place = [this](QWidget* widget, const results::TwipRect& rect) {
     widget->setGeometry(PxRect(rect));
@@ -212,85 +217,85 @@ void FrmGrade::ApplyGeometry() {
   for (int k = 0; k < 3; ++k) view_actions_[k]->setChecked(layout_.IsChecked(k));
 }
 
-void FrmGrade::resizeEvent(QResizeEvent* event) {
+void ResultsWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   const int min_px = Px(results::kMinWindowWidth);
   if (width() < min_px) resize(min_px, height());
   Relayout();
 }
 
-void FrmGrade::showEvent(QShowEvent* event) {
+void ResultsWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   Relayout();
 }
 
-void FrmGrade::ToggleView(int item) {
+void ResultsWindow::ToggleView(int item) {
   layout_.ToggleView(item, InnerWidthTwips(), InnerHeightTwips());
   ApplyGeometry();  // also puts a refused check mark back
 }
 
 // --- content -------------------------------------------------------------
 
-void FrmGrade::SetGrid(results::QuestionGrid grid) { list_->SetGrid(std::move(grid)); }
+void ResultsWindow::SetGrid(results::QuestionGrid grid) { list_->SetGrid(std::move(grid)); }
 
-const results::QuestionGrid& FrmGrade::grid() const { return list_->grid(); }
+const results::QuestionGrid& ResultsWindow::grid() const { return list_->grid(); }
 
-void FrmGrade::HideKeyColumns() { list_->HideKeyColumns(); }
+void ResultsWindow::HideKeyColumns() { list_->HideKeyColumns(); }
 
-void FrmGrade::SetLevelLabels(const QString& level1, const QString& level2, const QString& total,
-                              bool levels_visible) {
+void ResultsWindow::SetLevelLabels(const QString& level1, const QString& level2,
+                                   const QString& total, bool levels_visible) {
   bottom_bar_->SetLevelLabels(level1, level2, total, levels_visible);
 }
 
-void FrmGrade::SetTotalLabel(const QString& total) { bottom_bar_->SetTotalLabel(total); }
+void ResultsWindow::SetTotalLabel(const QString& total) { bottom_bar_->SetTotalLabel(total); }
 
-void FrmGrade::SetSubtotals(std::optional<QString> theory, std::optional<QString> operation) {
+void ResultsWindow::SetSubtotals(std::optional<QString> theory, std::optional<QString> operation) {
   bottom_bar_->SetSubtotals(std::move(theory), std::move(operation));
 }
 
-void FrmGrade::ShowScoreSummary(float full_total, float earned_total) {
+void ResultsWindow::ShowScoreSummary(float full_total, float earned_total) {
   bottom_bar_->ShowScoreSummary(full_total, earned_total);
 }
 
-void FrmGrade::ClearScores() { bottom_bar_->ClearScores(); }
+void ResultsWindow::ClearScores() { bottom_bar_->ClearScores(); }
 
-void FrmGrade::SetReviewButtons(bool offered) { bottom_bar_->SetReviewButtons(offered); }
+void ResultsWindow::SetReviewButtons(bool offered) { bottom_bar_->SetReviewButtons(offered); }
 
-void FrmGrade::SetDemoVisible(bool visible) { bottom_bar_->SetDemoVisible(visible); }
+void ResultsWindow::SetDemoVisible(bool visible) { bottom_bar_->SetDemoVisible(visible); }
 
-void FrmGrade::SetUploadVisible(bool visible) { bottom_bar_->SetUploadVisible(visible); }
+void ResultsWindow::SetUploadVisible(bool visible) { bottom_bar_->SetUploadVisible(visible); }
 
-void FrmGrade::SetStatus(const QString& text) { bottom_bar_->SetStatus(text); }
+void ResultsWindow::SetStatus(const QString& text) { bottom_bar_->SetStatus(text); }
 
-void FrmGrade::SetClickDisplayMode(bool click) {
+void ResultsWindow::SetClickDisplayMode(bool click) {
   list_->SetFollowsPointer(!click);
   click_mode_->setChecked(click);
   pointer_mode_->setChecked(!click);
 }
 
-void FrmGrade::SelectFirstQuestion() {
+void ResultsWindow::SelectFirstQuestion() {
   SetClickDisplayMode(true);
   list_->SelectFirstRowQuietly();
   ShowCurrentQuestion(false);
 }
 
-std::int32_t FrmGrade::QuestionNoOfCurrentRow() const {
+std::int32_t ResultsWindow::QuestionNoOfCurrentRow() const {
   const results::GridRow* row = list_->CurrentRow();
   return row ? row->question_no : 0;
 }
 
-int FrmGrade::CurrentRow() const { return list_->CurrentRowIndex(); }
+int ResultsWindow::CurrentRow() const { return list_->CurrentRowIndex(); }
 
-void FrmGrade::GoToRow(int row) { list_->SelectRow(row); }
+void ResultsWindow::GoToRow(int row) { list_->SelectRow(row); }
 
-const QTextDocument& FrmGrade::LowerDocument() const { return lower_->Document(); }
+const QTextDocument& ResultsWindow::LowerDocument() const { return lower_->Document(); }
 
-void FrmGrade::ClearPanes() {
+void ResultsWindow::ClearPanes() {
   lower_->Clear();
   title_->Clear();
 }
 
-void FrmGrade::ShowCurrentQuestion(bool force) {
+void ResultsWindow::ShowCurrentQuestion(bool force) {
   if (displaying_) {  // a display is yielding: show the newest row after it
     display_pending_ = true;
     return;
@@ -309,7 +314,7 @@ void FrmGrade::ShowCurrentQuestion(bool force) {
   }
 }
 
-void FrmGrade::ShowQuestionDetail(const results::QuestionDetail& detail) {
+void ResultsWindow::ShowQuestionDetail(const results::QuestionDetail& detail) {
   if (detail.title) title_->ShowTitle(*detail.title, examinee_folder_, TextOptions());
   if (detail.lower_caption) lower_->SetCaption(Q(*detail.lower_caption));
   if (detail.menu_caption) view_actions_[results::kViewLower]->setText(Q(*detail.menu_caption));
@@ -319,22 +324,22 @@ void FrmGrade::ShowQuestionDetail(const results::QuestionDetail& detail) {
 
 // --- events --------------------------------------------------------------
 
-void FrmGrade::closeEvent(QCloseEvent* event) {
+void ResultsWindow::closeEvent(QCloseEvent* event) {
   // Closing the window by any means hands in, exactly like 退出.
   if (!handed_in_) emit HandInRequested();
   event->accept();
 }
 
-void FrmGrade::ArmShowTimer(int ms) { show_timer_->start(ms); }
+void ResultsWindow::ArmShowTimer(int ms) { show_timer_->start(ms); }
 
-void FrmGrade::StopShowTimer() { show_timer_->stop(); }
+void ResultsWindow::StopShowTimer() { show_timer_->stop(); }
 
-void FrmGrade::ArmTimer1(bool hide) {
+void ResultsWindow::ArmTimer1(bool hide) {
   hide_timer_hides_ = hide;
   hide_timer_->start();
 }
 
-void FrmGrade::ExportQuestions() {
+void ResultsWindow::ExportQuestions() {
   std::vector<results::ExportEntry> entries;
   for (int r = 0; r < list_->RowCount(); ++r) {
     list_->SelectRow(r);

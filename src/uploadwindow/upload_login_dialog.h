@@ -1,4 +1,4 @@
-// frmLogin, the login form of the score upload ("上传成绩"): card number,
+// UploadLoginDialog, the login form of the score upload ("上传成绩"): card number,
 // password and identity-document number, "上传成绩" and "退  出". A thin
 // view over upload::LoginForm, which does the work.
 #pragma once
@@ -15,18 +15,12 @@ class UploadUi;
 
 namespace pingfen::uploadwindow {
 
-class frmLogin : public QDialog {
+class UploadLoginDialog : public QDialog {
   Q_OBJECT
 
  public:
   // Fills the fields from the remembered login (form load).
-  frmLogin(upload::LoginForm& form, upload::UploadUi& ui, QWidget* parent = nullptr);
-
-  QLineEdit* txtname = nullptr;
-  QLineEdit* txtpassword = nullptr;
-  QLineEdit* txtID = nullptr;
-  QPushButton* cmdLoad = nullptr;
-  QPushButton* cmdback = nullptr;
+  UploadLoginDialog(upload::LoginForm& form, upload::UploadUi& ui, QWidget* parent = nullptr);
 
   // True once the form is over: a counted upload, "退  出" or closing.
   bool Finished() const { return finished_; }
@@ -44,6 +38,11 @@ class frmLogin : public QDialog {
 
   upload::LoginForm& form_;
   upload::UploadUi& ui_;
+  QLineEdit* card_number_ = nullptr;      // txtname
+  QLineEdit* password_ = nullptr;         // txtpassword
+  QLineEdit* id_number_ = nullptr;        // txtID
+  QPushButton* upload_button_ = nullptr;  // cmdLoad
+  QPushButton* leave_button_ = nullptr;   // cmdback
   bool finished_ = false;
   bool busy_ = false;
 };

@@ -3,7 +3,7 @@
 // in the list and record number, the question text, a copy of the results
 // window's lower pane, the standard answer (editable and saved back) and the
 // explanation with its multimedia piece. The results window is hidden while
-// it is open. A thin view over results::LoadLiLunContent and
+// it is open. A thin view over results::LoadConventionContent and
 // results::SaveStandardAnswer.
 #pragma once
 
@@ -32,9 +32,9 @@ class Database;
 
 namespace pingfen::resultswindow {
 
-class FrmGrade;
+class ResultsWindow;
 
-struct LiLunServices {
+struct ConventionWindowServices {
   // Plays a multimedia explanation and returns when it has ended. Default:
   // RunMediaExplanation with this window's message boxes, repainting and
   // screen-saver state.
@@ -43,13 +43,14 @@ struct LiLunServices {
   std::function<void(const QString&, const QString&)> inform;
 };
 
-class FrmLiLun : public QMainWindow {
+class ConventionWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  // A window of its own, owned by `grade` (destroyed with it).
-  FrmLiLun(Session& session, FrmGrade& grade, LiLunServices services = {});
-  ~FrmLiLun() override;
+  // A window of its own, owned by `results_window` (destroyed with it).
+  ConventionWindow(Session& session, ResultsWindow& results_window,
+                   ConventionWindowServices services = {});
+  ~ConventionWindow() override;
 
   // Opens on the question of the results window's current row: hides the
   // results window, loads the question and shows this window over the screen.
@@ -62,8 +63,8 @@ class FrmLiLun : public QMainWindow {
   void PlayMedia();           // modif, cmdMedi
 
   // --- state the tests read -------------------------------------------
-  std::int32_t questionNo() const { return question_no_; }
-  const std::string& mediaName() const { return media_name_; }
+  std::int32_t question_no() const { return question_no_; }
+  const std::string& media_name() const { return media_name_; }
   bool playing() const { return playing_; }
 
  protected:
@@ -74,15 +75,15 @@ class FrmLiLun : public QMainWindow {
   void Build();
   void LoadContent();
   void CopyLowerPane();
-  void CenterPicTotal();
+  void CenterContent();
   void ShowMediaButton();
   void RunMedia(const std::string& media_name);
   int Px(int twips) const;
   QRect PxRect(int left, int top, int width, int height) const;
 
   Session& session_;
-  FrmGrade& grade_;
-  LiLunServices services_;
+  ResultsWindow& results_window_;
+  ConventionWindowServices services_;
   std::unique_ptr<db::Database> bank_;  // the window's own question-bank handle
   std::int32_t current_list_no_ = 0;    // running number (grid column 1) shown
   std::int32_t question_no_ = 0;
@@ -92,31 +93,32 @@ class FrmLiLun : public QMainWindow {
   QString shown_answer_;
   bool playing_ = false;  // a multimedia explanation runs
 
-  QWidget* pic_total_ = nullptr;
-  QLineEdit* txt_recno_ = nullptr;
-  QLineEdit* text1_ = nullptr;
-  std::array<QPushButton*, 4> command1_{};
-  std::array<QPushButton*, 4> cmd_p_{};
-  QTextEdit* rtf_face_ = nullptr;
-  QLabel* laltitle_ = nullptr;
-  QTextEdit* rtf_error_ = nullptr;
+  QWidget* content_ = nullptr;
+  QLineEdit* position_box_ = nullptr;
+  QLineEdit* question_no_box_ = nullptr;
+  std::array<QPushButton*, 4> nav_buttons_{};
+  std::array<QPushButton*, 4> nav_picture_buttons_{};
+  QTextEdit* question_text_ = nullptr;
+  QLabel* lower_title_ = nullptr;
+  QTextEdit* lower_pane_ = nullptr;
   QTextDocument* error_copy_ = nullptr;  // the current copy of the lower pane
-  QWidget* pic_ans_ = nullptr;
-  QPlainTextEdit* rtf_analysis_ = nullptr;
-  QPushButton* cmd_ok_ = nullptr;
-  QWidget* pic_ping_ = nullptr;
-  QPushButton* modif_ = nullptr;
-  QPushButton* exit_ = nullptr;
-  QPlainTextEdit* txt_ping_xi_ = nullptr;
-  QPushButton* cmd_medi_ = nullptr;
-  QPushButton* cmd_exit_ = nullptr;
-  QAction* menu_c_ = nullptr;
-  QTimer timer1_;
+  QWidget* convention_panel_ = nullptr;
+  QPlainTextEdit* convention_edit_ = nullptr;
+  QPushButton* save_button_ = nullptr;
+  QWidget* explanation_panel_ = nullptr;
+  QPushButton* media_button_ = nullptr;
+  QPushButton* exit_button_ = nullptr;
+  QPlainTextEdit* explanation_text_ = nullptr;
+  QPushButton* hidden_media_button_ = nullptr;
+  QPushButton* close_button_ = nullptr;
+  QAction* toggle_panels_action_ = nullptr;
+  QTimer media_button_timer_;
 };
 
 // The window's entry from the results window (评析, 显示题面和评析字段):
 // opens the question-and-convention window on the current question, making
 // it the first time.
-FrmLiLun& OpenFrmLiLun(Session& session, FrmGrade& grade, LiLunServices services = {});
+ConventionWindow& OpenConventionWindow(Session& session, ResultsWindow& results_window,
+                                       ConventionWindowServices services = {});
 
 }  // namespace pingfen::resultswindow

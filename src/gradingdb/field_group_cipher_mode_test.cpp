@@ -1,4 +1,4 @@
-#include "gradingdb/jiami_mode.h"
+#include "gradingdb/field_group_cipher_mode.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,10 @@ namespace {
 
 using testing::MakeDatabase;
 
-class GetJiaMiModeTest : public ::testing::Test {
+class FieldGroupCipherModeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    context_.ExamineeFolder = platform_.Root() + "/";
+    context_.examinee_folder = platform_.Root() + "/";
     db_ = MakeDatabase(folder_.Sub("analysis.mdb"),
                        {"create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)",
                         "insert into tbl_encrypt values ('s_score', 0)",
@@ -38,31 +38,31 @@ class GetJiaMiModeTest : public ::testing::Test {
   std::unique_ptr<Database> db_;
 };
 
-TEST_F(GetJiaMiModeTest, ReadsTheGroupRow) {
-  EXPECT_EQ(GetJiaMiMode(*db_, log_, group::kScore), 0);
-  EXPECT_EQ(GetJiaMiMode(*db_, log_, "m_answer"), 1);        // letter case as Jet: ignored
-  EXPECT_EQ(GetJiaMiMode(*db_, log_, group::kTopicAns), 0);  // no row
+TEST_F(FieldGroupCipherModeTest, ReadsTheGroupRow) {
+  EXPECT_EQ(FieldGroupCipherMode(*db_, log_, group::kScore), 0);
+  EXPECT_EQ(FieldGroupCipherMode(*db_, log_, "m_answer"), 1);        // letter case as Jet: ignored
+  EXPECT_EQ(FieldGroupCipherMode(*db_, log_, group::kTopicAns), 0);  // no row
   EXPECT_EQ(RunLogText(), "");
 }
 
-TEST_F(GetJiaMiModeTest, SeesChangesBetweenCalls) {
-  EXPECT_EQ(GetJiaMiMode(*db_, log_, group::kScore), 0);
+TEST_F(FieldGroupCipherModeTest, SeesChangesBetweenCalls) {
+  EXPECT_EQ(FieldGroupCipherMode(*db_, log_, group::kScore), 0);
   db_->Execute("update tbl_encrypt set i_encryptno=1 where c_fieldname='s_score'");
-  EXPECT_EQ(GetJiaMiMode(*db_, log_, group::kScore), 1);
+  EXPECT_EQ(FieldGroupCipherMode(*db_, log_, group::kScore), 1);
 }
 
 // A question type is graded inside one transaction, under which tbl_encrypt
 // cannot change: each group is read once per transaction.
-TEST_F(GetJiaMiModeTest, ReadOncePerTransactionAndAgainInTheNext) {
+TEST_F(FieldGroupCipherModeTest, ReadOncePerTransactionAndAgainInTheNext) {
   {
     Transaction transaction(*db_);
-    EXPECT_EQ(GetJiaMiMode(*db_, log_, group::kScore), 0);
+    EXPECT_EQ(FieldGroupCipherMode(*db_, log_, group::kScore), 0);
     db_->Execute("update tbl_encrypt set i_encryptno=1 where c_fieldname='s_score'");
-    EXPECT_EQ(GetJiaMiMode(*db_, log_, group::kScore), 0);
+    EXPECT_EQ(FieldGroupCipherMode(*db_, log_, group::kScore), 0);
     transaction.Commit();
   }
   Transaction next(*db_);
-  EXPECT_EQ(GetJiaMiMode(*db_, log_, group::kScore), 1);
+  EXPECT_EQ(FieldGroupCipherMode(*db_, log_, group::kScore), 1);
 
   // Another database's transaction reads its own table, and never hands its
   // values to the first one.
@@ -70,19 +70,19 @@ TEST_F(GetJiaMiModeTest, ReadOncePerTransactionAndAgainInTheNext) {
                             {"create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)",
                              "insert into tbl_encrypt values ('s_score', 5)"});
   Transaction other_transaction(*other);
-  EXPECT_EQ(GetJiaMiMode(*other, log_, group::kScore), 5);
-  EXPECT_EQ(GetJiaMiMode(*db_, log_, group::kScore), 1);
+  EXPECT_EQ(FieldGroupCipherMode(*other, log_, group::kScore), 5);
+  EXPECT_EQ(FieldGroupCipherMode(*db_, log_, group::kScore), 1);
 }
 
-TEST_F(GetJiaMiModeTest, GroupNameIsNeverSql) {
-  EXPECT_EQ(GetJiaMiMode(*db_, log_, "x' or '1'='1"), 0);
+TEST_F(FieldGroupCipherModeTest, GroupNameIsNeverSql) {
+  EXPECT_EQ(FieldGroupCipherMode(*db_, log_, "x' or '1'='1"), 0);
   EXPECT_EQ(RunLogText(), "");
 }
 
-TEST_F(GetJiaMiModeTest, ErrorsAreLoggedAndCountAsPlain) {
-  EXPECT_EQ(GetJiaMiMode(*db_, log_, group::kAnalysis), 0);  // Null i_encryptno
+TEST_F(FieldGroupCipherModeTest, ErrorsAreLoggedAndCountAsPlain) {
+  EXPECT_EQ(FieldGroupCipherMode(*db_, log_, group::kAnalysis), 0);  // Null i_encryptno
   db_->Execute("drop table tbl_encrypt");
-  EXPECT_EQ(GetJiaMiMode(*db_, log_, group::kScore), 0);
+  EXPECT_EQ(FieldGroupCipherMode(*db_, log_, group::kScore), 0);
   std::string log = RunLogText();
   EXPECT_NE(log.find("94,\"错误来自GetJiaMiMode  无效使用 Null\""), std::string::npos) << log;
   EXPECT_NE(log.find("3078,\"错误来自GetJiaMiMode  找不到输入表或查询 'tbl_encrypt'。\""),

@@ -1,6 +1,6 @@
 // The text helpers of the objective comparisons. The choice and fill-in
 // members live with their graders (choice_grader.cpp, fill_grader.cpp).
-#include "engine/choice_fill_ping.h"
+#include "engine/objective_comparison.h"
 
 #include <array>
 
@@ -67,14 +67,14 @@ std::string IdeographicSpaceToSpace(std::string_view text) {
   return out;
 }
 
-std::string ChoiceFillPing::deCompose(std::int16_t n) {
+std::string ObjectiveComparison::OptionLetters(std::int16_t n) {
   std::string letters;
   for (int bit = 0; bit < 15 && n > 0; ++bit)
     if (n & (1 << bit)) letters.push_back(static_cast<char>('A' + bit));
   return letters;
 }
 
-std::string ChoiceFillPing::GetString(std::string_view answer, std::int16_t k) {
+std::string ObjectiveComparison::GetString(std::string_view answer, std::int16_t k) {
   if (k < 1) return {};
   std::size_t start = 0;
   for (int blank = 1; blank < k; ++blank) {
@@ -86,7 +86,7 @@ std::string ChoiceFillPing::GetString(std::string_view answer, std::int16_t k) {
   return std::string(answer.substr(start, end == std::string_view::npos ? end : end - start));
 }
 
-void ChoiceFillPing::MakeStandardAnswer(std::string& standard, std::string& answer) {
+void ObjectiveComparison::MakeStandardAnswer(std::string& standard, std::string& answer) {
   standard = IdeographicSpaceToSpace(EscapesToFullWidth(standard));
   answer = IdeographicSpaceToSpace(EscapesToFullWidth(answer));
   for (std::string_view marker : kMarkers)
@@ -112,8 +112,8 @@ void ChoiceFillPing::MakeStandardAnswer(std::string& standard, std::string& answ
   }
 }
 
-std::string ChoiceFillPing::ReplaceStr(std::string_view text, std::string_view find,
-                                       std::string_view replacement, CompareMode mode) {
+std::string ObjectiveComparison::ReplaceStr(std::string_view text, std::string_view find,
+                                            std::string_view replacement, CompareMode mode) {
   std::string find_storage, replacement_storage;
   find = ExpandParagraph(find, find_storage);
   replacement = ExpandParagraph(replacement, replacement_storage);

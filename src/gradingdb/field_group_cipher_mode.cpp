@@ -1,4 +1,4 @@
-#include "gradingdb/jiami_mode.h"
+#include "gradingdb/field_group_cipher_mode.h"
 
 #include <map>
 #include <string>
@@ -22,7 +22,7 @@ ModesOfTransaction& Remembered() {
   return remembered;
 }
 
-std::int16_t ReadJiaMiMode(Database& db, RunLog& log, std::string_view group_name) {
+std::int16_t ReadFieldGroupCipherMode(Database& db, RunLog& log, std::string_view group_name) {
   try {
     // The group name is bound, never pasted into the statement. Asked for
     // every enciphered field, so it reads the one value without a record set.
@@ -31,22 +31,22 @@ std::int16_t ReadJiaMiMode(Database& db, RunLog& log, std::string_view group_nam
                        {Value(std::string(group_name))});
     return mode ? mode->ToInt16() : 0;
   } catch (const Error& e) {
-    log.createlog(e.number(), "错误来自GetJiaMiMode  " + e.description());
+    log.WriteScoreLog(e.number(), "错误来自GetJiaMiMode  " + e.description());
     return 0;
   }
 }
 
 }  // namespace
 
-std::int16_t GetJiaMiMode(Database& db, RunLog& log, std::string_view group_name) {
+std::int16_t FieldGroupCipherMode(Database& db, RunLog& log, std::string_view group_name) {
   const std::uint64_t serial = db.TransactionSerial();
-  if (serial == 0) return ReadJiaMiMode(db, log, group_name);
+  if (serial == 0) return ReadFieldGroupCipherMode(db, log, group_name);
   ModesOfTransaction& remembered = Remembered();
   if (remembered.serial != serial) remembered = {serial, {}};
   if (auto found = remembered.modes.find(group_name); found != remembered.modes.end()) {
     return found->second;
   }
-  const std::int16_t mode = ReadJiaMiMode(db, log, group_name);
+  const std::int16_t mode = ReadFieldGroupCipherMode(db, log, group_name);
   remembered.modes.emplace(std::string(group_name), mode);
   return mode;
 }

@@ -15,11 +15,11 @@ struct Session;
 
 inline constexpr const char* kParameterFileName = "RunTorvex.xml";
 
-class ClsXParas {
+class ExamParameters {
  public:
-  ClsXParas() { SetDefaults(); }
+  ExamParameters() { SetDefaults(); }
 
-  std::string XmlFile;  // path of the parameter file
+  std::string xml_file;  // path of the parameter file
 
   bool IsNet() const { return is_net_; }
   const std::string& GradeDesc() const { return grade_desc_; }
@@ -29,7 +29,7 @@ class ClsXParas {
   std::int32_t SubjectCode() const { return subject_code_; }
   bool IsOperation() const { return is_operation_; }
 
-  // Loads XmlFile and fills the properties (defaults first). False with
+  // Loads xml_file and fills the properties (defaults first). False with
   // `error_text` set when the file is missing or not XML; a failure while
   // reading the nodes is logged with code 4 ("[GetParasValue]") and gives
   // false as well.
@@ -50,6 +50,6 @@ class ClsXParas {
 // Reads "RunTorvex.xml" from the program folder into `paras` when the file
 // exists; problems are logged with code 4 ("[InitXParasObject]") and leave
 // the defaults. A missing file is no problem.
-void InitXParasObject(Session& session, ClsXParas& paras);
+void InitXParasObject(Session& session, ExamParameters& paras);
 
 }  // namespace pingfen

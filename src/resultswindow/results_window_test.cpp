@@ -1,4 +1,4 @@
-#include "resultswindow/frm_grade.h"
+#include "resultswindow/results_window.h"
 
 #include <gtest/gtest.h>
 
@@ -39,9 +39,9 @@ results::QuestionGrid SmallGrid() {
   return grid;
 }
 
-class FrmGradeTest : public ::testing::Test {
+class ResultsWindowTest : public ::testing::Test {
  protected:
-  FrmGradeTest() {
+  ResultsWindowTest() {
     resultswindow_testing::TestApp();
     load_detail = [this](const GridRow& row) {
       shown.push_back(row.question_no);
@@ -69,13 +69,13 @@ class FrmGradeTest : public ::testing::Test {
     window->SelectFirstQuestion();
   }
   // A window wired as the run wires it: details from `load_detail`.
-  std::unique_ptr<FrmGrade> MakeWindow() {
-    auto made = std::make_unique<FrmGrade>();
-    FrmGrade* w = made.get();
-    QObject::connect(w, &FrmGrade::DetailRequested,
+  std::unique_ptr<ResultsWindow> MakeWindow() {
+    auto made = std::make_unique<ResultsWindow>();
+    ResultsWindow* w = made.get();
+    QObject::connect(w, &ResultsWindow::DetailRequested,
                      [this, w](const GridRow& row) { w->ShowQuestionDetail(load_detail(row)); });
-    QObject::connect(w, &FrmGrade::HandInRequested, [this] { ++hand_ins; });
-    QObject::connect(w, &FrmGrade::ExportRequested,
+    QObject::connect(w, &ResultsWindow::HandInRequested, [this] { ++hand_ins; });
+    QObject::connect(w, &ResultsWindow::ExportRequested,
                      [this](const std::vector<results::ExportEntry>& e) { exported = e; });
     return made;
   }
@@ -99,10 +99,10 @@ class FrmGradeTest : public ::testing::Test {
   std::vector<int> shown;
   std::vector<results::ExportEntry> exported;
   int hand_ins = 0;
-  std::unique_ptr<FrmGrade> window;
+  std::unique_ptr<ResultsWindow> window;
 };
 
-TEST_F(FrmGradeTest, GridShowsCellsColoursAndHidesKeyColumns) {
+TEST_F(ResultsWindowTest, GridShowsCellsColoursAndHidesKeyColumns) {
   QTableView* view = Find<QTableView>("FlexGridQuestions");
   QAbstractItemModel* model = view->model();
   ASSERT_EQ(model->rowCount(), 3);
@@ -116,7 +116,7 @@ TEST_F(FrmGradeTest, GridShowsCellsColoursAndHidesKeyColumns) {
   for (int c : {1, 2, 4, 5, 6, 7}) EXPECT_FALSE(view->isColumnHidden(c)) << c;
 }
 
-TEST_F(FrmGradeTest, FirstQuestionShownWithOptionsAndUserFolder) {
+TEST_F(ResultsWindowTest, FirstQuestionShownWithOptionsAndUserFolder) {
   EXPECT_EQ(shown, std::vector<int>{11});
   EXPECT_EQ(window->CurrentQuestionNo(), 11);
   EXPECT_EQ(Find<QTextEdit>("RtfTitle")->toPlainText(), "题11 /exam/");
@@ -133,7 +133,7 @@ TEST_F(FrmGradeTest, FirstQuestionShownWithOptionsAndUserFolder) {
   EXPECT_TRUE(Find<QTextEdit>("RtfChoice")->isReadOnly());
 }
 
-TEST_F(FrmGradeTest, SelectingTheShownQuestionAgainDoesNothingForcedDisplayRedoes) {
+TEST_F(ResultsWindowTest, SelectingTheShownQuestionAgainDoesNothingForcedDisplayRedoes) {
   Find<QTableView>("FlexGridQuestions")->selectRow(1);
   EXPECT_EQ(shown, (std::vector<int>{11, 12}));
   EXPECT_EQ(Find<QLabel>("LblChoiceTitle")->text(), "错误信息：");
@@ -145,7 +145,7 @@ TEST_F(FrmGradeTest, SelectingTheShownQuestionAgainDoesNothingForcedDisplayRedoe
   EXPECT_EQ(shown.size(), 3u);
 }
 
-TEST_F(FrmGradeTest, PointerModeShowsEachRowOnceClickModeIgnoresMoves) {
+TEST_F(ResultsWindowTest, PointerModeShowsEachRowOnceClickModeIgnoresMoves) {
   MoveOverRow(2);
   EXPECT_EQ(shown, std::vector<int>{11});  // click mode: moves change nothing
   window->SetClickDisplayMode(false);
@@ -156,7 +156,7 @@ TEST_F(FrmGradeTest, PointerModeShowsEachRowOnceClickModeIgnoresMoves) {
   EXPECT_EQ(shown, (std::vector<int>{11, 13}));
 }
 
-TEST_F(FrmGradeTest, ViewMenuRefusesToHideTheLastPane) {
+TEST_F(ResultsWindowTest, ViewMenuRefusesToHideTheLastPane) {
   ViewItem(results::kViewList)->trigger();
   ViewItem(results::kViewTitle)->trigger();
   EXPECT_FALSE(Find<QWidget>("FrameLeft")->isVisible());
@@ -166,13 +166,13 @@ TEST_F(FrmGradeTest, ViewMenuRefusesToHideTheLastPane) {
   EXPECT_TRUE(Find<QWidget>("PicChoice")->isVisible());
 }
 
-TEST_F(FrmGradeTest, NarrowWindowSnapsBackTo9600Twips) {
+TEST_F(ResultsWindowTest, NarrowWindowSnapsBackTo9600Twips) {
   window->resize(300, window->height());
   QApplication::processEvents();
   EXPECT_GE(window->width(), results::TwipsToPixels(9600, window->logicalDpiX()));
 }
 
-TEST_F(FrmGradeTest, ButtonHintsInTheStatusLine) {
+TEST_F(ResultsWindowTest, ButtonHintsInTheStatusLine) {
   QLabel* status = Find<QLabel>("splMsg");
   QEvent enter(QEvent::Enter);
   QApplication::sendEvent(Find<QPushButton>("cmdPing"), &enter);
@@ -183,7 +183,7 @@ TEST_F(FrmGradeTest, ButtonHintsInTheStatusLine) {
   EXPECT_EQ(status->text(), "");
 }
 
-TEST_F(FrmGradeTest, ClosingHandsInLikeTheButtonAndTheTimer) {
+TEST_F(ResultsWindowTest, ClosingHandsInLikeTheButtonAndTheTimer) {
   Find<QPushButton>("HandUp")->click();
   EXPECT_EQ(hand_ins, 1);
   window->close();
@@ -193,7 +193,7 @@ TEST_F(FrmGradeTest, ClosingHandsInLikeTheButtonAndTheTimer) {
   EXPECT_EQ(hand_ins, 3);
 }
 
-TEST_F(FrmGradeTest, EveryControlHasAnAccessibleName) {
+TEST_F(ResultsWindowTest, EveryControlHasAnAccessibleName) {
   for (QWidget* widget : window->findChildren<QWidget*>()) {
     if (qobject_cast<QPushButton*>(widget) || qobject_cast<QTextEdit*>(widget) ||
         qobject_cast<QTableView*>(widget)) {
@@ -203,7 +203,7 @@ TEST_F(FrmGradeTest, EveryControlHasAnAccessibleName) {
   EXPECT_TRUE(Find<QPushButton>("cmdshow")->isHidden());
 }
 
-TEST_F(FrmGradeTest, ScreenReaderReadsCaptionAndStatusAndSelectsRows) {
+TEST_F(ResultsWindowTest, ScreenReaderReadsCaptionAndStatusAndSelectsRows) {
   window->setWindowTitle("考生:2024001  考生文件夹:/exam/");
   QAccessibleInterface* face = QAccessible::queryAccessibleInterface(window.get());
   EXPECT_EQ(face->text(QAccessible::Name).toStdString(), "考生:2024001  考生文件夹:/exam/");
@@ -229,7 +229,7 @@ TEST_F(FrmGradeTest, ScreenReaderReadsCaptionAndStatusAndSelectsRows) {
   EXPECT_EQ(shown, (std::vector<int>{11, 12, 13}));
 }
 
-TEST_F(FrmGradeTest, CtrlRightClickOnTheTotalExportsEveryQuestion) {
+TEST_F(ResultsWindowTest, CtrlRightClickOnTheTotalExportsEveryQuestion) {
   window = MakeWindow();
   window->SetExamineeFolder("/exam/");
   window->SetGrid(SmallGrid());
@@ -249,7 +249,7 @@ TEST_F(FrmGradeTest, CtrlRightClickOnTheTotalExportsEveryQuestion) {
   EXPECT_EQ(exported[1].choice_text, "字体不对");
 }
 
-TEST_F(FrmGradeTest, TenMegabyteOptionIsCutAndTheWindowGoesOn) {
+TEST_F(ResultsWindowTest, TenMegabyteOptionIsCutAndTheWindowGoesOn) {
   load_detail = [](const GridRow& row) {
     QuestionDetail detail;
     detail.question_no = row.question_no;
@@ -278,7 +278,7 @@ int DarkPixels(QWidget& widget) {
   return dark;
 }
 
-TEST_F(FrmGradeTest, PanesPaintTheirTextAfterTheMarkerAndSizeChange) {
+TEST_F(ResultsWindowTest, PanesPaintTheirTextAfterTheMarkerAndSizeChange) {
   const struct {
     const char* title;
     const char* shown;
@@ -317,7 +317,7 @@ TEST(ScorePanel, FortyFiveOfSixty) {
   EXPECT_EQ(panel.findChild<QLabel*>("LblDisplayScore0")->text(), "得分：45");
   EXPECT_EQ(panel.findChild<QLabel*>("LblDisplayScore1")->text(), "试题总分：60");
   EXPECT_EQ(panel.findChild<QLabel*>("LblDisplayScore2")->text(), "得分率：75%");
-  EXPECT_EQ(panel.barLengthTwips(), 2820);
+  EXPECT_EQ(panel.bar_length_twips(), 2820);
   EXPECT_FALSE(panel.findChild<QWidget*>("ImgCompeleted")->isHidden());
   panel.Show(60, 0);
   EXPECT_EQ(panel.findChild<QLabel*>("LblDisplayScore2")->text(), "得分率：0%");

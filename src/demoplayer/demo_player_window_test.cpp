@@ -1,7 +1,7 @@
 // The player window with the real browser engine and Ruffle, under a
 // virtual X display (see CMakeLists.txt: xvfb-run). The movies are made by
 // the tests themselves: an SWF header, a background colour and N frames.
-#include "demoplayer/frm_play_flash.h"
+#include "demoplayer/demo_player_window.h"
 
 #include <gtest/gtest.h>
 
@@ -93,9 +93,9 @@ class PlayerTest : public ::testing::Test {
     file.write(bytes);
     return file.fileName();
   }
-  std::unique_ptr<FrmPlayFlash> Open(const QString& movie) {
-    auto window = std::make_unique<FrmPlayFlash>(PINGFEN_RUFFLE_DIR);
-    window->setPalyFileName(movie);
+  std::unique_ptr<DemoPlayerWindow> Open(const QString& movie) {
+    auto window = std::make_unique<DemoPlayerWindow>(PINGFEN_RUFFLE_DIR);
+    window->SetMovieFile(movie);
     window->setQuestionTitle("{\\rtf1\\ansi \\'b4\\'f2\\'bf\\'aa%user%\\par}");
     window->setExamineeFolder("/home/ks/");
     window->setTextCodePage("GB18030");
@@ -103,7 +103,7 @@ class PlayerTest : public ::testing::Test {
     return window;
   }
   template <typename T>
-  T* Child(FrmPlayFlash& window, const char* name) {
+  T* Child(DemoPlayerWindow& window, const char* name) {
     T* child = window.findChild<T*>(name);
     EXPECT_NE(child, nullptr) << name;
     return child;
@@ -122,8 +122,8 @@ TEST(QuestionPanelText, ReadsTheRichTextInTheSettingsCodePage) {
 }
 
 TEST_F(PlayerTest, AMissingFileReturnsAtOnceWithoutAWindow) {
-  FrmPlayFlash window(PINGFEN_RUFFLE_DIR);
-  window.setPalyFileName(folder.filePath("missing.Swf"));
+  DemoPlayerWindow window(PINGFEN_RUFFLE_DIR);
+  window.SetMovieFile(folder.filePath("missing.Swf"));
   EXPECT_EQ(window.PlayFileName(), "");
   window.PlayFlash();  // would block if it showed the modal window
   EXPECT_FALSE(window.isVisible());
@@ -270,8 +270,8 @@ TEST_F(PlayerTest, FilesThatAreNoMovieSayWhy) {
 }
 
 TEST_F(PlayerTest, AMissingRuffleInstallationIsSaid) {
-  FrmPlayFlash window(folder.filePath("no-ruffle"));
-  window.setPalyFileName(Write("17.Swf", MakeSwf(10, 10, qRgb(1, 2, 3))));
+  DemoPlayerWindow window(folder.filePath("no-ruffle"));
+  window.SetMovieFile(Write("17.Swf", MakeSwf(10, 10, qRgb(1, 2, 3))));
   window.OpenMovie();
   EXPECT_TRUE(window.Problem().startsWith("未找到Flash播放组件(Ruffle)"))
       << window.Problem().toStdString();
@@ -384,12 +384,12 @@ bool NearColour(QRgb got, QRgb want) {
 // count, not the warm-up's; the file checks still apply.
 TEST_F(PlayerTest, APreparedWindowShowsTheMovieItIsHanded) {
   const QRgb green = qRgb(0x20, 0x80, 0x20);
-  FrmPlayFlash window(PINGFEN_RUFFLE_DIR);
+  DemoPlayerWindow window(PINGFEN_RUFFLE_DIR);
   window.Prepare();
   EXPECT_FALSE(window.isVisible()) << "nothing shows while the player waits";
   Pause(3000);  // the page and Ruffle come up meanwhile
   EXPECT_FALSE(NearColour(ScreenCentre(), green));
-  window.setPalyFileName(Write("17.Swf", MakeSwf(100, 10, green)));
+  window.SetMovieFile(Write("17.Swf", MakeSwf(100, 10, green)));
   window.OpenMovie();
   ASSERT_TRUE(WaitFor([&] { return window.IsReady() || !window.Problem().isEmpty(); }, 30000));
   EXPECT_EQ(window.Problem(), "");
@@ -398,9 +398,9 @@ TEST_F(PlayerTest, APreparedWindowShowsTheMovieItIsHanded) {
       << "the movie is on the screen";
   EXPECT_EQ(window.BlockedRequests(), 0);
 
-  FrmPlayFlash damaged(PINGFEN_RUFFLE_DIR);
+  DemoPlayerWindow damaged(PINGFEN_RUFFLE_DIR);
   damaged.Prepare();
-  damaged.setPalyFileName(Write("cut.Swf", MakeSwf(50, 10, green).left(40)));
+  damaged.SetMovieFile(Write("cut.Swf", MakeSwf(50, 10, green).left(40)));
   damaged.OpenMovie();
   EXPECT_EQ(damaged.Problem(), "演示文件不完整，无法播放：cut.Swf");
 }

@@ -28,7 +28,7 @@ std::string EscapesToFullWidth(std::string_view text);
 // The ideographic space U+3000 becomes an ordinary space.
 std::string IdeographicSpaceToSpace(std::string_view text);
 
-class ChoiceFillPing {
+class ObjectiveComparison {
  public:
   // --- choice --------------------------------------------------------------
 
@@ -37,7 +37,7 @@ class ChoiceFillPing {
   // error occurred (a bitmask beyond 16 bits), leaving `score` as it was and
   // LastError() set. A rule other than 1, 2 or 3 leaves `score` unchanged
   // and returns true.
-  bool ChoicesPING(std::string_view standard, std::string_view answer, std::int16_t rule,
+  bool ScoreChoice(std::string_view standard, std::string_view answer, std::int16_t rule,
                    float full_score, float& score);
 
   // Letters of `answer` found in / missing from the standard letters.
@@ -47,7 +47,7 @@ class ChoiceFillPing {
                                   std::string_view answer_letters);
 
   // Option letters of the set bits, ascending: 5 -> "AC"; n <= 0 -> "".
-  static std::string deCompose(std::int16_t n);
+  static std::string OptionLetters(std::int16_t n);
 
   // --- fill-in -------------------------------------------------------------
 
@@ -59,8 +59,8 @@ class ChoiceFillPing {
   // flags, where only "F" blanks are compared. Normalises both texts in place
   // (MakeStandardAnswer) unless the answer is empty or equals the standard.
   // Returns false, with LastError() set, when the flags hold no blank.
-  bool FillPING1(std::string& standard, std::string& answer, std::string_view flags,
-                 float full_score, float& score, bool& has_wrong);
+  bool ScoreFillIn(std::string& standard, std::string& answer, std::string_view flags,
+                   float full_score, float& score, bool& has_wrong);
 
   // The k-th blank (1-based) of a text split at "@"; the whole text when it
   // holds no "@"; "" for a blank number outside the text's blanks.

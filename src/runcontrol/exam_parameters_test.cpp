@@ -1,4 +1,4 @@
-#include "runcontrol/xparas.h"
+#include "runcontrol/exam_parameters.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@ namespace {
 
 class XParasTest : public testing::MainFixture {
  protected:
-  void SetUp() override { session_.context.ExamineeFolder = examinee_; }
+  void SetUp() override { session_.context.examinee_folder = examinee_; }
   void WriteParas(const std::string& name, const std::string& xml) {
     ASSERT_TRUE(platform_.WriteFile(program_ + "/" + name, xml));
   }
-  ClsXParas paras_;
+  ExamParameters paras_;
 };
 
 TEST_F(XParasTest, NoParameterFileKeepsTheDefaults) {
@@ -23,7 +23,7 @@ TEST_F(XParasTest, NoParameterFileKeepsTheDefaults) {
   EXPECT_EQ(paras_.Grade(), -1);
   EXPECT_FALSE(paras_.IsDemo());
   EXPECT_FALSE(paras_.IsNet());
-  EXPECT_EQ(paras_.XmlFile, "");
+  EXPECT_EQ(paras_.xml_file, "");
   EXPECT_EQ(RunLogText(), "<missing>");
 }
 
@@ -34,7 +34,7 @@ TEST_F(XParasTest, ReadsEveryProperty) {
              "<SvrName>\\\\server\\demo</SvrName><Grade>2</Grade><SubjectCode>7</SubjectCode>"
              "<IsOperation>True</IsOperation></Paras>");
   InitXParasObject(session_, paras_);
-  EXPECT_EQ(paras_.XmlFile, program_ + "/RunTorvex.xml");
+  EXPECT_EQ(paras_.xml_file, program_ + "/RunTorvex.xml");
   EXPECT_TRUE(paras_.IsNet());
   EXPECT_EQ(paras_.GradeDesc(), "二级");
   EXPECT_TRUE(paras_.IsDemo());
@@ -89,7 +89,7 @@ TEST_F(XParasTest, BrokenFileIsLoggedWithCodeFour) {
 }
 
 TEST_F(XParasTest, MissingFileErrorText) {
-  paras_.XmlFile = program_ + "/gone.xml";
+  paras_.xml_file = program_ + "/gone.xml";
   std::string error;
   EXPECT_FALSE(paras_.GetParasValue(session_, error));
   EXPECT_EQ(error, "附加参数文件[" + program_ + "/gone.xml]不存在！");

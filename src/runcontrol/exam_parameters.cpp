@@ -1,4 +1,4 @@
-#include "runcontrol/xparas.h"
+#include "runcontrol/exam_parameters.h"
 
 #include "platform/find_file.h"
 #include "runcontrol/xml_file.h"
@@ -8,7 +8,7 @@
 
 namespace pingfen {
 
-void ClsXParas::SetDefaults() {
+void ExamParameters::SetDefaults() {
   is_net_ = false;
   grade_desc_.clear();
   is_demo_ = false;
@@ -18,17 +18,17 @@ void ClsXParas::SetDefaults() {
   is_operation_ = true;
 }
 
-bool ClsXParas::GetParasValue(Session& session, std::string& error_text) {
+bool ExamParameters::GetParasValue(Session& session, std::string& error_text) {
   SetDefaults();
   error_text.clear();
-  auto bytes = session.platform.ReadFile(XmlFile);
+  auto bytes = session.platform.ReadFile(xml_file);
   if (!bytes) {
-    error_text = "附加参数文件[" + XmlFile + "]不存在！";
+    error_text = "附加参数文件[" + xml_file + "]不存在！";
     return false;
   }
   pugi::xml_document document;
   if (!LoadXml(*bytes, document)) {
-    error_text = "附加参数文件[" + XmlFile + "]不是标准的Xml格式文件！";
+    error_text = "附加参数文件[" + xml_file + "]不是标准的Xml格式文件！";
     return false;
   }
   try {
@@ -45,23 +45,23 @@ bool ClsXParas::GetParasValue(Session& session, std::string& error_text) {
     std::string operation = text("//Paras/IsOperation");
     is_operation_ = operation == "1" || textnum::EqualsNoCase(operation, "TRUE");
   } catch (const Error& e) {
-    session.log.createlog(logcode::kParameterTrace, "[GetParasValue]" + e.description());
+    session.log.WriteScoreLog(logcode::kParameterTrace, "[GetParasValue]" + e.description());
     return false;
   }
   return true;
 }
 
-void InitXParasObject(Session& session, ClsXParas& paras) {
+void InitXParasObject(Session& session, ExamParameters& paras) {
   try {
     auto path =
         FindFileNoCase(session.platform, session.platform.ProgramFolder(), kParameterFileName);
     if (!path) return;
-    paras.XmlFile = *path;
+    paras.xml_file = *path;
     std::string error_text;
     if (!paras.GetParasValue(session, error_text))
-      session.log.createlog(logcode::kParameterTrace, "[InitXParasObject]" + error_text);
+      session.log.WriteScoreLog(logcode::kParameterTrace, "[InitXParasObject]" + error_text);
   } catch (const Error& e) {
-    session.log.createlog(logcode::kParameterTrace, "[InitXParasObject]" + e.description());
+    session.log.WriteScoreLog(logcode::kParameterTrace, "[InitXParasObject]" + e.description());
   }
 }
 

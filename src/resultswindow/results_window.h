@@ -32,12 +32,12 @@ class QuestionLowerPane;
 class QuestionTitlePane;
 class SplitterStrip;
 
-class FrmGrade : public QMainWindow {
+class ResultsWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit FrmGrade(QWidget* parent = nullptr);
-  ~FrmGrade() override;
+  explicit ResultsWindow(QWidget* parent = nullptr);
+  ~ResultsWindow() override;
 
  signals:
   // The window only asks; the run decides whether the command is offered.

@@ -24,8 +24,8 @@ inline constexpr const char* kAnswerCont = "m_answercont";
 // i_encryptno of the group's first row; 0 when there is none. The table is
 // asked again at every call outside a transaction; inside one (a question
 // type's grading) it cannot change, so each group is read once per
-// transaction. Errors are logged through createlog as
+// transaction. Errors are logged through WriteScoreLog as
 // "错误来自GetJiaMiMode  " + description and give 0 (the group counts as plain).
-std::int16_t GetJiaMiMode(Database& db, RunLog& log, std::string_view group_name);
+std::int16_t FieldGroupCipherMode(Database& db, RunLog& log, std::string_view group_name);
 
 }  // namespace pingfen::db

@@ -1,4 +1,4 @@
-#include "engine/choice_fill_ping.h"
+#include "engine/objective_comparison.h"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +12,23 @@ TEST(DeComposeTest, LettersOfTheSetBits) {
   } cases[] = {{5, "AC"},   {3, "AB"},    {8, "D"},     {0, ""},
                {-1, ""},    {15, "ABCD"}, {16384, "O"}, {32767, "ABCDEFGHIJKLMNO"},
                {-32768, ""}};
-  for (const Case& c : cases) EXPECT_EQ(ChoiceFillPing::deCompose(c.n), c.letters) << c.n;
+  for (const Case& c : cases) EXPECT_EQ(ObjectiveComparison::OptionLetters(c.n), c.letters) << c.n;
 }
 
 TEST(GetStringTest, BlankByNumber) {
-  EXPECT_EQ(ChoiceFillPing::GetString("a@b@c", 1), "a");
-  EXPECT_EQ(ChoiceFillPing::GetString("a@b@c", 3), "c");
-  EXPECT_EQ(ChoiceFillPing::GetString("whole", 1), "whole");
-  EXPECT_EQ(ChoiceFillPing::GetString("a@@c", 2), "");
-  EXPECT_EQ(ChoiceFillPing::GetString(" a @b", 1), " a ");  // blanks are kept
+  EXPECT_EQ(ObjectiveComparison::GetString("a@b@c", 1), "a");
+  EXPECT_EQ(ObjectiveComparison::GetString("a@b@c", 3), "c");
+  EXPECT_EQ(ObjectiveComparison::GetString("whole", 1), "whole");
+  EXPECT_EQ(ObjectiveComparison::GetString("a@@c", 2), "");
+  EXPECT_EQ(ObjectiveComparison::GetString(" a @b", 1), " a ");  // blanks are kept
   // Beyond the last blank, or before the first: an empty blank.
-  EXPECT_EQ(ChoiceFillPing::GetString("a@b", 3), "");
-  EXPECT_EQ(ChoiceFillPing::GetString("a", 2), "");
-  EXPECT_EQ(ChoiceFillPing::GetString("a@b", 0), "");
+  EXPECT_EQ(ObjectiveComparison::GetString("a@b", 3), "");
+  EXPECT_EQ(ObjectiveComparison::GetString("a", 2), "");
+  EXPECT_EQ(ObjectiveComparison::GetString("a@b", 0), "");
 }
 
 TEST(ReplaceStrTest, ReplacesLeftToRightWithoutRescanning) {
-  using CFP = ChoiceFillPing;
+  using CFP = ObjectiveComparison;
   EXPECT_EQ(CFP::ReplaceStr("aXbxc", "x", "-"), "aXb-c");
   EXPECT_EQ(CFP::ReplaceStr("aXbxc", "x", "-", CompareMode::kText), "a-b-c");
   EXPECT_EQ(CFP::ReplaceStr("aaa", "a", "aa"), "aaaaaa");  // replacement not replaced again
@@ -50,7 +50,7 @@ class MakeStandardAnswerTest : public testing::TestWithParam<NormaliseCase> {};
 TEST_P(MakeStandardAnswerTest, AppliesEscapesMarkersAndCase) {
   const NormaliseCase& c = GetParam();
   std::string standard = c.standard, answer = c.answer;
-  ChoiceFillPing::MakeStandardAnswer(standard, answer);
+  ObjectiveComparison::MakeStandardAnswer(standard, answer);
   EXPECT_EQ(standard, c.standard_after);
   EXPECT_EQ(answer, c.answer_after);
 }

@@ -1,4 +1,4 @@
-// FrmPlayFlash: the full-screen, always-on-top, modal window that plays one
+// DemoPlayerWindow: the full-screen, always-on-top, modal window that plays one
 // demonstration (a Flash movie through Ruffle, or a video recording) with
 // play, pause/continue, stop, a frame slider and a floating, draggable
 // panel holding the question text. The state of the controls lives in the
@@ -28,16 +28,16 @@ namespace pingfen {
 class LocalFileServer;
 class LocalOnlyInterceptor;
 
-class FrmPlayFlash : public QDialog {
+class DemoPlayerWindow : public QDialog {
   Q_OBJECT
 
  public:
   // `ruffle_folder`: where ruffle.js and its files lie.
-  explicit FrmPlayFlash(QString ruffle_folder, QWidget* parent = nullptr);
-  ~FrmPlayFlash() override;
+  explicit DemoPlayerWindow(QString ruffle_folder, QWidget* parent = nullptr);
+  ~DemoPlayerWindow() override;
 
   // The movie path: kept only when a file of that name exists.
-  void setPalyFileName(const QString& path);
+  void SetMovieFile(const QString& path);
   QString PlayFileName() const { return play_file_name_; }
   void setQuestionTitle(const QString& rich_text) { question_title_ = rich_text; }
   QString QuestionTitle() const { return question_title_; }
@@ -124,21 +124,21 @@ class FrmPlayFlash : public QDialog {
   QWebEngineProfile* profile_ = nullptr;
   QWebEnginePage* page_ = nullptr;
 
-  QWidget* pic_view_ = nullptr;
+  QWidget* view_area_ = nullptr;
   QWebEngineView* flash_ = nullptr;
   QLabel* message_ = nullptr;
-  QWidget* frame_tools_ = nullptr;
-  QPushButton* cmd_exit_ = nullptr;
-  QPushButton* command1_ = nullptr;
-  QPushButton* cmd_play_ = nullptr;
-  QPushButton* cmd_pause_ = nullptr;
-  QPushButton* cmd_stop_ = nullptr;
+  QWidget* controls_ = nullptr;
+  QPushButton* exit_button_ = nullptr;
+  QPushButton* panel_toggle_button_ = nullptr;
+  QPushButton* play_button_ = nullptr;
+  QPushButton* pause_button_ = nullptr;
+  QPushButton* stop_button_ = nullptr;
   QSlider* slider_ = nullptr;
-  QFrame* picture1_ = nullptr;
-  QLabel* label1_ = nullptr;
-  QPushButton* command2_ = nullptr;
-  QTextEdit* rich_text_box_ = nullptr;
-  QTimer timer_disp_frame_;
+  QFrame* question_panel_ = nullptr;
+  QLabel* panel_caption_ = nullptr;
+  QPushButton* panel_close_button_ = nullptr;
+  QTextEdit* question_text_ = nullptr;
+  QTimer frame_timer_;
   QTimer ready_timer_;
 };
 

@@ -1,4 +1,4 @@
-#include "resultswindow/frm_lilun.h"
+#include "resultswindow/convention_window.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +24,9 @@ constexpr int kQuestions = 12;
 
 // A results window over twelve fill-in questions, numbered 101 to 112 with
 // record numbers 1001 to 1012; the window opens on the first.
-class FrmLiLunTest : public ::testing::Test {
+class ConventionWindowTest : public ::testing::Test {
  protected:
-  FrmLiLunTest() {
+  ConventionWindowTest() {
     resultswindow_testing::TestApp();
     paper.AddType(26, "填空题");
     for (int i = 1; i <= kQuestions; ++i) {
@@ -40,7 +40,7 @@ class FrmLiLunTest : public ::testing::Test {
       paper.AddTitle(100 + i, 26, "第" + std::to_string(i) + "题 在%user%中");
     }
     paper.platform().AddWindow("KRScore", 4242);
-    paper.session().context.ShowResults = true;
+    paper.session().context.show_results = true;
     WindowRunServices services;
     services.run_grading = [](Session&) { return GradingRunResult{}; };
     services.inform = [](const QString&, const QString&) {};
@@ -48,16 +48,16 @@ class FrmLiLunTest : public ::testing::Test {
     run = std::make_unique<WindowRun>(paper.session(), std::move(services));
     run->Start();
   }
-  ~FrmLiLunTest() override { run->window().SetHandedIn(); }
+  ~ConventionWindowTest() override { run->window().SetHandedIn(); }
 
-  FrmGrade& grade() { return run->window(); }
-  FrmLiLun& Open() {
-    LiLunServices services;
+  ResultsWindow& results_window() { return run->window(); }
+  ConventionWindow& Open() {
+    ConventionWindowServices services;
     services.inform = [this](const QString&, const QString& text) { informed.push_back(text); };
     if (run_media) services.run_media = run_media;
-    return OpenFrmLiLun(paper.session(), grade(), std::move(services));
+    return OpenConventionWindow(paper.session(), results_window(), std::move(services));
   }
-  FrmLiLun* Window() { return grade().findChild<FrmLiLun*>(); }
+  ConventionWindow* Window() { return results_window().findChild<ConventionWindow*>(); }
   template <typename T>
   T* Find(const char* name) {
     return Window()->findChild<T*>(QString::fromUtf8(name));
@@ -76,7 +76,7 @@ class FrmLiLunTest : public ::testing::Test {
         "select M_TopicAns from tbl_AnalysisPaper where I_QuestionNo = ?", {number});
     return row->Get("M_TopicAns").ToText();
   }
-  std::string Examinee(const char* name) { return paper.session().context.ExamineeFolder + name; }
+  std::string Examinee(const char* name) { return paper.session().context.examinee_folder + name; }
 
   results_testing::ResultsFixture paper;
   std::unique_ptr<WindowRun> run;
@@ -84,46 +84,46 @@ class FrmLiLunTest : public ::testing::Test {
   std::vector<QString> informed;
 };
 
-TEST_F(FrmLiLunTest, EvaluationButtonOpensTheWindowOnTheCurrentQuestion) {
-  grade().findChild<QPushButton*>("SSCommand1")->click();
+TEST_F(ConventionWindowTest, EvaluationButtonOpensTheWindowOnTheCurrentQuestion) {
+  results_window().findChild<QPushButton*>("SSCommand1")->click();
   ASSERT_NE(Window(), nullptr);
   EXPECT_TRUE(Window()->isVisible());
-  EXPECT_FALSE(grade().isVisible());
-  EXPECT_EQ(Window()->questionNo(), 101);
+  EXPECT_FALSE(results_window().isVisible());
+  EXPECT_EQ(Window()->question_no(), 101);
   EXPECT_EQ(Position(), "1/12");
   EXPECT_EQ(Find<QLineEdit>("Text1")->text(), "1001");
   EXPECT_EQ(Find<QTextEdit>("rtfFace")->toPlainText(),
-            QString::fromStdString("第1题 在" + paper.session().context.ExamineeFolder + "中"));
+            QString::fromStdString("第1题 在" + paper.session().context.examinee_folder + "中"));
   EXPECT_EQ(Answer(), "答案1\n第二行");
   EXPECT_TRUE(Find<QWidget>("picAns")->isVisible());
   EXPECT_FALSE(Find<QWidget>("picPing")->isVisible());
 
   Click("exit");
   EXPECT_FALSE(Window()->isVisible());
-  EXPECT_TRUE(grade().isVisible());
+  EXPECT_TRUE(results_window().isVisible());
   EXPECT_EQ(Find<QTextEdit>("rtfFace")->toPlainText(), "");
   EXPECT_EQ(Find<QTextEdit>("rtfError")->toPlainText(), "");
 
   // The popup item of the list opens it as well, on the row now current.
-  grade().findChild<QTableView*>("FlexGridQuestions")->selectRow(3);
-  grade().findChild<QAction*>("mnufileshow")->trigger();
+  results_window().findChild<QTableView*>("FlexGridQuestions")->selectRow(3);
+  results_window().findChild<QAction*>("mnufileshow")->trigger();
   EXPECT_TRUE(Window()->isVisible());
   EXPECT_EQ(Position(), "4/12");
-  EXPECT_EQ(Window()->questionNo(), 104);
+  EXPECT_EQ(Window()->question_no(), 104);
   Click("cmdExit");
-  EXPECT_TRUE(grade().isVisible());
+  EXPECT_TRUE(results_window().isVisible());
 }
 
-TEST_F(FrmLiLunTest, QuestionTextReadsItsBytesInTheSettingsCodePage) {
+TEST_F(ConventionWindowTest, QuestionTextReadsItsBytesInTheSettingsCodePage) {
   paper.OpenQuestionBank()->Execute("update tbl_Title set M_Title = ? where I_QuestionNo = ?",
                                     {std::string("{\\rtf1\\ansi caf\\'e9 %user%}"), 101});
   paper.settings().Set(key::kAnsiCodePage, "CP1252");
   Open();
   EXPECT_EQ(Find<QTextEdit>("rtfFace")->toPlainText(),
-            QString::fromStdString("café " + paper.session().context.ExamineeFolder));
+            QString::fromStdString("café " + paper.session().context.examinee_folder));
 }
 
-TEST_F(FrmLiLunTest, BothButtonSetsNavigateAndTheEndsStayPut) {
+TEST_F(ConventionWindowTest, BothButtonSetsNavigateAndTheEndsStayPut) {
   Open();
   const struct {
     const char* button;
@@ -138,14 +138,14 @@ TEST_F(FrmLiLunTest, BothButtonSetsNavigateAndTheEndsStayPut) {
   for (const auto& step : steps) {
     Click(step.button);
     EXPECT_EQ(Position(), step.position) << step.button;
-    EXPECT_EQ(Window()->questionNo(), step.question) << step.button;
+    EXPECT_EQ(Window()->question_no(), step.question) << step.button;
     // The results window follows, so that the lower-pane copy is current.
-    EXPECT_EQ(grade().CurrentQuestionNo(), step.question) << step.button;
+    EXPECT_EQ(results_window().CurrentQuestionNo(), step.question) << step.button;
     EXPECT_EQ(Find<QLineEdit>("Text1")->text().toInt(), step.question + 900) << step.button;
   }
 }
 
-TEST_F(FrmLiLunTest, PreviousOnTheFirstQuestionReloadsIt) {
+TEST_F(ConventionWindowTest, PreviousOnTheFirstQuestionReloadsIt) {
   Open();
   SetPaperField(101, "M_TopicAns", std::string("改过的约定"));
   Click("cmdP(0)");
@@ -153,7 +153,7 @@ TEST_F(FrmLiLunTest, PreviousOnTheFirstQuestionReloadsIt) {
   EXPECT_EQ(Answer(), "改过的约定");
 }
 
-TEST_F(FrmLiLunTest, SaveStoresTheEditedAnswerAndAnEmptyBoxChangesNothing) {
+TEST_F(ConventionWindowTest, SaveStoresTheEditedAnswerAndAnEmptyBoxChangesNothing) {
   Open();
   Click("cmdP(1)");
   Find<QPlainTextEdit>("rtfAnalysis")->setPlainText("新约定\n第二行");
@@ -169,7 +169,7 @@ TEST_F(FrmLiLunTest, SaveStoresTheEditedAnswerAndAnEmptyBoxChangesNothing) {
 
 // What the box holds is what is stored, NUL characters included; a box
 // saved as it was loaded stores nothing new.
-TEST_F(FrmLiLunTest, SaveStoresExactlyTheBoxAndAnUneditedBoxNothing) {
+TEST_F(ConventionWindowTest, SaveStoresExactlyTheBoxAndAnUneditedBoxNothing) {
   const std::string with_nul("abc\0def", 7);
   SetPaperField(101, "M_TopicAns", with_nul);
   Open();
@@ -186,7 +186,7 @@ TEST_F(FrmLiLunTest, SaveStoresExactlyTheBoxAndAnUneditedBoxNothing) {
   EXPECT_TRUE(informed.empty());
 }
 
-TEST_F(FrmLiLunTest, AnswerThatCannotBeReadNeverShowsOrSavesThePreviousOne) {
+TEST_F(ConventionWindowTest, AnswerThatCannotBeReadNeverShowsOrSavesThePreviousOne) {
   Open();
   paper.SetEnciphered("m_answer", 1);  // the stored conventions are plain: they cannot decipher
   Click("cmdP(1)");
@@ -196,25 +196,26 @@ TEST_F(FrmLiLunTest, AnswerThatCannotBeReadNeverShowsOrSavesThePreviousOne) {
   EXPECT_EQ(StoredConvention(102), "答案2\r\n第二行");
 }
 
-TEST_F(FrmLiLunTest, LowerPaneIsACopyOfTheResultsWindowsAndLeavesTheClipboardAlone) {
+TEST_F(ConventionWindowTest, LowerPaneIsACopyOfTheResultsWindowsAndLeavesTheClipboardAlone) {
   QGuiApplication::clipboard()->setText("the user's own text");
   paper.platform().SetClipboardText("the user's own text");
   Open();
   Click("cmdP(1)");
   const QString copied = Find<QTextEdit>("rtfError")->toPlainText();
   EXPECT_FALSE(copied.isEmpty());
-  EXPECT_EQ(copied, grade().findChild<QTextEdit*>("RtfChoice")->toPlainText());
+  EXPECT_EQ(copied, results_window().findChild<QTextEdit*>("RtfChoice")->toPlainText());
   EXPECT_TRUE(copied.contains("答案2"));
-  EXPECT_EQ(Find<QLabel>("Laltitle")->text(), grade().findChild<QLabel*>("LblChoiceTitle")->text());
+  EXPECT_EQ(Find<QLabel>("Laltitle")->text(),
+            results_window().findChild<QLabel*>("LblChoiceTitle")->text());
   EXPECT_TRUE(Find<QTextEdit>("rtfError")->isReadOnly());
   // A copy: changing it leaves the results window's pane as it was.
   Find<QTextEdit>("rtfError")->document()->setPlainText("x");
-  EXPECT_EQ(grade().findChild<QTextEdit*>("RtfChoice")->toPlainText(), copied);
+  EXPECT_EQ(results_window().findChild<QTextEdit*>("RtfChoice")->toPlainText(), copied);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "the user's own text");
   EXPECT_EQ(paper.platform().GetClipboardText(), "the user's own text");
 }
 
-TEST_F(FrmLiLunTest, MenuCSwitchesBetweenTheTwoPanels) {
+TEST_F(ConventionWindowTest, MenuCSwitchesBetweenTheTwoPanels) {
   Open();
   QAction* menu_c = Find<QAction>("menuC");
   menu_c->trigger();
@@ -225,7 +226,7 @@ TEST_F(FrmLiLunTest, MenuCSwitchesBetweenTheTwoPanels) {
   EXPECT_FALSE(Find<QWidget>("picPing")->isVisible());
 }
 
-TEST_F(FrmLiLunTest, MediaButtonShowsOnlyForAQuestionWithAMediaName) {
+TEST_F(ConventionWindowTest, MediaButtonShowsOnlyForAQuestionWithAMediaName) {
   SetPaperField(102, "C_Media", std::string("intro"));
   SetPaperField(103, "C_Media", std::string("   "));
   SetPaperField(102, "m_analysis", std::string("多媒体讲解见下"));
@@ -240,7 +241,7 @@ TEST_F(FrmLiLunTest, MediaButtonShowsOnlyForAQuestionWithAMediaName) {
        {std::pair{"cmdP(2)", false}, std::pair{"cmdP(1)", true}, std::pair{"cmdP(1)", false}}) {
     Click(button);
     QTest::qWait(30);  // Timer1
-    EXPECT_EQ(Find<QPushButton>("modif")->isVisible(), shown) << Window()->questionNo();
+    EXPECT_EQ(Find<QPushButton>("modif")->isVisible(), shown) << Window()->question_no();
   }
   Click("cmdP(0)");
   EXPECT_EQ(Find<QPlainTextEdit>("txtPingXi")->toPlainText(), "多媒体讲解见下");
@@ -250,7 +251,7 @@ TEST_F(FrmLiLunTest, MediaButtonShowsOnlyForAQuestionWithAMediaName) {
   EXPECT_TRUE(Window()->isEnabled());
 }
 
-TEST_F(FrmLiLunTest, MediaButtonRunsTheSubstituteRuntimeOnThePiece) {
+TEST_F(ConventionWindowTest, MediaButtonRunsTheSubstituteRuntimeOnThePiece) {
   FakePlatform& platform = paper.platform();
   const std::string program = platform.ProgramFolder();
   platform.CreateFolders(program + "/xtras");
@@ -276,7 +277,7 @@ TEST_F(FrmLiLunTest, MediaButtonRunsTheSubstituteRuntimeOnThePiece) {
   EXPECT_TRUE(informed.empty());
 }
 
-TEST_F(FrmLiLunTest, WindowCannotCloseWhileThePiecePlays) {
+TEST_F(ConventionWindowTest, WindowCannotCloseWhileThePiecePlays) {
   SetPaperField(101, "C_Media", std::string("intro"));
   bool closed_during = true;
   run_media = [&](const std::string&) {
@@ -287,10 +288,10 @@ TEST_F(FrmLiLunTest, WindowCannotCloseWhileThePiecePlays) {
   Click("modif");
   EXPECT_FALSE(closed_during);
   EXPECT_TRUE(Window()->isVisible());
-  EXPECT_FALSE(grade().isVisible());
+  EXPECT_FALSE(results_window().isVisible());
 }
 
-TEST_F(FrmLiLunTest, DocumentPackageIsWrittenWithExactlyTheStoredBytes) {
+TEST_F(ConventionWindowTest, DocumentPackageIsWrittenWithExactlyTheStoredBytes) {
   const db::Value::Blob package = {'P', 'K', 5, 6, 0, 0xfe, '\r', '\n', 0x1a};
   SetPaperField(101, "O_Aimcont", package);
   Open();

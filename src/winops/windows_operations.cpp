@@ -1,0 +1,41 @@
+#include "winops/windows_operations.h"
+
+#include "runtime/error.h"
+#include "runtime/run_log.h"
+#include "runtime/settings.h"
+#include "textnum/textnum.h"
+
+namespace pingfen {
+
+WindowsOperations::WindowsOperations(Platform& platform, RunLog& log, const Settings& settings)
+    : WindowsOperations(platform, ProgressTo(log), settings.Get(key::kAnsiCodePage)) {}
+
+WindowsOperations::WindowsOperations(Platform& platform, ProgressWriter progress,
+                                     std::string code_page)
+    : platform_(platform), runner_(platform, std::move(progress), std::move(code_page)) {}
+
+float WindowsOperations::RunOperationConvention(const std::string& examinee_folder,
+                                                const std::string& convention, float total_score,
+                                                const DateTime& reference_date) {
+  DeleteGraderLogs();
+  runner_.SetReferenceDate(reference_date);
+  runner_.SetExamineeFolder(examinee_folder);
+  runner_.SetConvention(convention);
+  runner_.SetTotalScore(total_score);
+  return static_cast<float>(runner_.Run());
+}
+
+std::string WindowsOperations::ErrorReport() const {
+  return "windows基础操作评分信息\r\n" + runner_.ErrorText();
+}
+
+void WindowsOperations::DeleteGraderLogs() {
+  std::string folder = platform_.ProgramFolder();
+  for (const auto& entry : platform_.ListFolder(folder)) {
+    std::string name = textnum::ToLowerAscii(entry.name);
+    if (entry.is_folder || !name.starts_with("ping") || !name.ends_with(".log")) continue;
+    platform_.RemoveFile(folder + "/" + entry.name);
+  }
+}
+
+}  // namespace pingfen

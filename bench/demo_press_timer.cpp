@@ -18,10 +18,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-// After Qt: Xlib's macros (Bool, Status, CursorShape) would break its headers.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <atomic>
 #include <chrono>
@@ -35,6 +31,14 @@
 #include "media/demo_player_launch.h"
 #include "media/demo_player_standby.h"
 #include "platform/linux_platform.h"
+
+// clang-format off
+// Xlib last: its macros (Bool, Status, CursorShape) would break Qt's headers
+// and the platform's Status.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+// clang-format on
 
 namespace {
 

@@ -254,11 +254,12 @@ int RunBatch(const BatchOptions& options) {
   const RoomResults room = CollectRoom(set.examinees, results, set);
   const std::string sheet = *out + "/" + kScoreSheetName;
   const std::string report = *out + "/" + kReportName;
-  bool written = platform.WriteFile(sheet, ScoreSheetCsv(room));
-  written = platform.WriteFile(report, ReportHtml(room, {source, LocalTime("%Y-%m-%d %H:%M")})) &&
-            written;
+  const Status sheet_written = platform.WriteFile(sheet, ScoreSheetCsv(room));
+  const Status report_written =
+      platform.WriteFile(report, ReportHtml(room, {source, LocalTime("%Y-%m-%d %H:%M")}));
   platform.RemoveFolder(jobs_folder, true);
-  if (!written) return Fail("无法写入成绩表或报告: " + *out);
+  if (!sheet_written) return Fail(WithReason("无法写入成绩表: " + sheet, sheet_written));
+  if (!report_written) return Fail(WithReason("无法写入报告: " + report, report_written));
 
   std::printf("已评分 %zu 人,未能评分 %zu 人,用时 %s\n成绩表: %s\n报告:   %s\n", room.GradedCount(),
               room.FailedCount(),

@@ -1,6 +1,7 @@
 #include "office/grade.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <map>
 
@@ -273,10 +274,14 @@ class Grader {
         std::all_of(selector.begin(), selector.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (numbered) {
       *label = "第" + selector + "段";
-      int seen = 0;
+      std::size_t want = 0;
+      const char* end = selector.data() + selector.size();
+      // A number too large to read names a paragraph no document has.
+      if (std::from_chars(selector.data(), end, want).ptr != end) return nullptr;
+      std::size_t seen = 0;
       for (const auto& p : doc_.text.paragraphs) {
         if (p.in_table || textnum::Trim(p.text).empty()) continue;
-        if (++seen == std::stoi(selector)) return &p;
+        if (++seen == want) return &p;
       }
       return nullptr;
     }

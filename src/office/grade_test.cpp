@@ -40,6 +40,7 @@ const std::initializer_list<Case> kTextCases = {
     {"paragraph 1 text 年度工作报告", ""},
     {"paragraph 1 text 年度报告", "第1段的文字不是“年度报告”"},
     {"paragraph 9 text x", "文档中没有第9段"},
+    {"paragraph 99999999999999999999999 align center", "文档中没有第99999999999999999999999段"},
     {"paragraph 1 style \"Heading 1\"", ""},
     {"paragraph 1 style \"标题 1\"", ""},
     {"paragraph 1 style \"Heading 2\"", "第1段没有应用样式“Heading 2”"},

@@ -76,6 +76,20 @@ std::optional<bool> Weight(const std::string& value) {
 
 }  // namespace
 
+Problem OdfStyles::LoadDocument(Package& package, const pugi::xml_document& content,
+                                pugi::xml_document* styles_part) {
+  pugi::xml_document own;
+  pugi::xml_document& styles_doc = styles_part ? *styles_part : own;
+  Problem problem = Problem::kNone;
+  if (package.ReadXml("styles.xml", styles_doc, &problem)) {
+    Load(styles_doc.document_element());
+  } else if (problem != Problem::kNoPart) {
+    return problem;
+  }
+  Load(content.document_element());
+  return Problem::kNone;
+}
+
 void OdfStyles::Load(pugi::xml_node root) {
   for (pugi::xml_node section = root.first_child(); section; section = section.next_sibling()) {
     const bool automatic = Is(section, "automatic-styles");

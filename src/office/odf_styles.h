@@ -8,6 +8,7 @@
 #include <string>
 
 #include "office/document.h"
+#include "office/package.h"
 
 namespace pingfen::office {
 
@@ -16,6 +17,11 @@ class OdfStyles {
   // Adds the styles of one part's root (office:document-styles or
   // office:document-content); `automatic` parts hide nothing from users.
   void Load(pugi::xml_node root);
+  // Loads styles.xml (when the package has one, into `styles_part` when
+  // given) and then the content's own styles; kNone, or why styles.xml could
+  // not be read.
+  Problem LoadDocument(Package& package, const pugi::xml_document& content,
+                       pugi::xml_document* styles_part = nullptr);
 
   // The effective formats of a style of `family` ("paragraph", "text").
   RunFormat Run(const std::string& family, const std::string& name) const;

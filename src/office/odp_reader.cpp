@@ -50,14 +50,8 @@ void Shapes(pugi::xml_node node, Slide& slide, LayoutPlaceholders& placeholders)
 
 Problem ReadOdp(Package& package, const pugi::xml_document& content, Presentation& out) {
   OdfStyles styles;
-  pugi::xml_document styles_doc;
-  Problem problem;
-  if (package.ReadXml("styles.xml", styles_doc, &problem)) {
-    styles.Load(styles_doc.document_element());
-  } else if (problem != Problem::kNoPart) {
+  if (const Problem problem = styles.LoadDocument(package, content); problem != Problem::kNone)
     return problem;
-  }
-  styles.Load(content.document_element());
   pugi::xml_node body = Child(Child(content.document_element(), "body"), "presentation");
   for (pugi::xml_node page = body.first_child(); page; page = page.next_sibling()) {
     if (!Is(page, "page")) continue;

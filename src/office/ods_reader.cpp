@@ -199,21 +199,16 @@ Problem ReadTable(Package& package, const OdfStyles& styles, pugi::xml_node tabl
 
 Problem ReadOds(Package& package, const pugi::xml_document& content, Workbook& out) {
   OdfStyles styles;
-  pugi::xml_document styles_doc;
-  Problem problem;
-  if (package.ReadXml("styles.xml", styles_doc, &problem)) {
-    styles.Load(styles_doc.document_element());
-  } else if (problem != Problem::kNoPart) {
+  if (const Problem problem = styles.LoadDocument(package, content); problem != Problem::kNone)
     return problem;
-  }
-  styles.Load(content.document_element());
   pugi::xml_node body = Child(Child(content.document_element(), "body"), "spreadsheet");
   ExpansionBudget budget(package.limits().max_total_bytes);
   for (pugi::xml_node table = body.first_child(); table; table = table.next_sibling()) {
     if (!Is(table, "table")) continue;
     Sheet sheet;
-    problem = ReadTable(package, styles, table, sheet, budget);
-    if (problem != Problem::kNone) return problem;
+    if (const Problem problem = ReadTable(package, styles, table, sheet, budget);
+        problem != Problem::kNone)
+      return problem;
     out.sheets.push_back(std::move(sheet));
   }
   return Problem::kNone;

@@ -151,14 +151,10 @@ class TextReader {
 
 Problem ReadOdt(Package& package, const pugi::xml_document& content, TextDocument& out) {
   OdfStyles styles;
-  pugi::xml_document styles_doc;
-  Problem problem;
-  if (package.ReadXml("styles.xml", styles_doc, &problem)) {
-    styles.Load(styles_doc.document_element());
-  } else if (problem != Problem::kNoPart) {
+  pugi::xml_document styles_doc;  // its master pages hold the header and footer
+  if (const Problem problem = styles.LoadDocument(package, content, &styles_doc);
+      problem != Problem::kNone)
     return problem;
-  }
-  styles.Load(content.document_element());
   ExpansionBudget budget(package.limits().max_total_bytes);
   TextReader reader(styles, out, budget);
   reader.Walk(Child(Child(content.document_element(), "body"), "text"), false);

@@ -6,10 +6,10 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "resultswindow/event_yield.h"
 #include "resultswindow/function_keys.h"
 #include "resultswindow/rich_documents.h"
 #include "resultswindow/window_widgets.h"
+#include "windowtext/event_yield.h"
 
 namespace pingfen::resultswindow {
 
@@ -84,10 +84,10 @@ void QuestionLowerPane::LoadOptions(const results::QuestionDetail& detail,
   ShowMask(true, detail.large_options);
   progress_->setRange(0, 6 * count);
   progress_->setValue(0);
-  if (detail.large_options) YieldExceptUserInput();
+  if (detail.large_options) windowtext::YieldExceptUserInput();
   UnionChoices(*text_->document(), detail.options, options, [this, &detail](int step) {
     progress_->setValue(step);
-    if (detail.large_options && step % 5 == 0) YieldExceptUserInput();
+    if (detail.large_options && step % 5 == 0) windowtext::YieldExceptUserInput();
   });
   ShowMask(false, false);
   text_->setReadOnly(true);

@@ -9,7 +9,6 @@
 #include "engine/operation_grader.h"
 #include "media/demonstration.h"
 #include "resultswindow/demo_prestart.h"
-#include "resultswindow/event_yield.h"
 #include "resultswindow/qt_text.h"
 #include "resultswindow/window_run.h"
 #include "runcontrol/access_code_prompt.h"
@@ -23,6 +22,7 @@
 #include "startwindow/wait_screen.h"
 #include "upload/upload_run.h"
 #include "uploadwindow/upload_command.h"
+#include "windowtext/event_yield.h"
 #include "windowtext/outside_text.h"
 #include "winops/windows_operations.h"
 
@@ -38,7 +38,7 @@ class QtDemoMessageSink : public DemoMessageSink {
         icon == MessageIcon::kError ? QMessageBox::Critical : QMessageBox::Information, Q(title),
         windowtext::FromOutsideUtf8(text), QMessageBox::Ok, QApplication::activeWindow());
   }
-  void YieldToMessages() override { YieldExceptUserInput(); }
+  void YieldToMessages() override { windowtext::YieldExceptUserInput(); }
 };
 
 upload::UploadRun UploadRunOf(const Session& session, const std::string& command_line) {

@@ -14,7 +14,6 @@
 #include "results/question_export.h"
 #include "results/score_summary.h"
 #include "resultswindow/convention_window.h"
-#include "resultswindow/event_yield.h"
 #include "resultswindow/qt_text.h"
 #include "runcontrol/access_code_prompt.h"
 #include "runcontrol/hand_in.h"
@@ -24,6 +23,7 @@
 #include "runtime/settings.h"
 #include "session/session.h"
 #include "textnum/textnum.h"
+#include "windowtext/event_yield.h"
 #include "windowtext/outside_text.h"
 #include "winops/recycle_bin.h"
 #include "winops/windows_operations.h"
@@ -51,7 +51,7 @@ class WindowMessageSink : public MessageSink {
   void ShowInformation(std::string_view title, std::string_view text) override {
     if (inform_) inform_(Q(std::string(title)), Q(std::string(text)));
   }
-  void YieldToMessages() override { YieldExceptUserInput(); }
+  void YieldToMessages() override { windowtext::YieldExceptUserInput(); }
 
  private:
   const std::function<void(const QString&, const QString&)>& inform_;

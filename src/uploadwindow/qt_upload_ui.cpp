@@ -1,9 +1,9 @@
 #include "uploadwindow/qt_upload_ui.h"
 
-#include <QCoreApplication>
 #include <QMessageBox>
 
 #include "uploadwindow/upload_login_dialog.h"
+#include "windowtext/event_yield.h"
 #include "windowtext/outside_text.h"
 
 namespace pingfen::uploadwindow {
@@ -26,6 +26,6 @@ void QtUploadUi::ShowLoginForm(upload::LoginForm& form) {
   dialog.exec();
 }
 
-void QtUploadUi::Yield() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+void QtUploadUi::Yield() { windowtext::YieldExceptUserInput(); }
 
 }  // namespace pingfen::uploadwindow

@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-#include "resultswindow/event_yield.h"
+#include "windowtext/event_yield.h"
 #include "x11_close_request.h"
 
 namespace pingfen::resultswindow {
@@ -77,7 +77,7 @@ TEST_F(EventYieldX11Test, CloseRequestDuringYieldsIsHandledWhenTheWorkEnds) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
   ASSERT_TRUE(resultswindow_testing::SendWindowManagerCloseRequest(window.winId()));
-  WorkWhileYielding(YieldExceptUserInput);
+  WorkWhileYielding(windowtext::YieldExceptUserInput);
   EXPECT_FALSE(window.closed) << "input was taken during the work";
   // Nothing else happens on the display: only the request can end the wait.
   EXPECT_TRUE(ClosesWithin(window, 3000)) << "the close request was left unhandled";

@@ -1,9 +1,9 @@
-#include "resultswindow/event_yield.h"
+#include "windowtext/event_yield.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 
-namespace pingfen::resultswindow {
+namespace pingfen::windowtext {
 
 void YieldExceptUserInput() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -18,4 +18,4 @@ void YieldExceptUserInput() {
   }
 }
 
-}  // namespace pingfen::resultswindow
+}  // namespace pingfen::windowtext

@@ -3,10 +3,8 @@
 // at (fstatat, no follow) and removed (unlinkat) relative to it. A link
 // swapped in for a file between the look and the removal is removed as a
 // link, its target untouched; a folder swapped in is not removed at all.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <string>
@@ -29,34 +27,6 @@ bool SameInode(const struct stat& a, const std::string& path) {
   struct stat st;
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && st.st_dev == a.st_dev &&
          st.st_ino == a.st_ino;
-}
-
-// The user.DOSATTRIB text of `name` in the open folder, never following a
-// link (the folder is reached through its descriptor's /proc entry).
-std::optional<std::string> DosAttribXattrAt(int folder_fd, const std::string& name) {
-  const std::string path = "/proc/self/fd/" + std::to_string(folder_fd) + "/" + name;
-  char value[256];
-  ssize_t n = ::lgetxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value);
-  if (n < 0) return std::nullopt;
-  return std::string(value, static_cast<std::size_t>(n));
-}
-
-std::vector<std::string> EntryNames(int folder_fd) {
-  std::vector<std::string> names;
-  // fdopendir takes the descriptor it is given; give it a copy.
-  int copy = ::fcntl(folder_fd, F_DUPFD_CLOEXEC, 0);
-  if (copy < 0) return names;
-  DIR* dir = ::fdopendir(copy);
-  if (dir == nullptr) {
-    ::close(copy);
-    return names;
-  }
-  while (struct dirent* item = ::readdir(dir)) {
-    std::string name = item->d_name;
-    if (name != "." && name != "..") names.push_back(std::move(name));
-  }
-  ::closedir(dir);
-  return names;
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 // empty, hidden and system entries stay.
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -164,40 +163,41 @@ bool LinuxPlatform::MoveToRecycleBin(const std::string& path) {
 
 namespace {
 
-// A folder of the Trash as the user's own: a real folder (no link), owned
-// by this user. Anything else in its place is not emptied.
-bool IsOwnFolder(const std::string& path) {
+enum class TrashFolder { kOwn, kAbsent, kRefused };
+
+// Opens the folder `name` under `at` as the user's own: a real folder (no
+// link), owned by this user. Anything else in its place is not entered.
+TrashFolder OpenOwnFolderAt(int at, const std::string& name, UniqueFd& fd) {
+  fd.Reset(::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd.valid()) return errno == ENOENT ? TrashFolder::kAbsent : TrashFolder::kRefused;
   struct stat st;
-  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
+  if (::fstat(fd.get(), &st) != 0 || st.st_uid != ::getuid()) {
+    fd.Reset();
+    return TrashFolder::kRefused;
+  }
+  return TrashFolder::kOwn;
 }
 
-// True when the DOS attributes of a native path (never a link) hold H or
-// S. Read here rather than through GetAttributes, which takes data paths
-// and would read a '\' in a trashed name as a separator.
-bool IsHiddenOrSystem(const std::string& native) {
-  char value[64];
-  ssize_t n = ::lgetxattr(native.c_str(), "user.DOSATTRIB", value, sizeof value - 1);
-  if (n < 3) return false;
-  value[n] = '\0';
-  char* end = nullptr;
-  unsigned long attrs = std::strtoul(value, &end, 16);  // "0x22", as Samba writes it
-  return (attrs & (kAttrHidden | kAttrSystem)) != 0;
-}
-
-// The entry `name` of files/ and its .trashinfo: a file or link is
-// deleted, a folder removed only when empty; the info goes with the entry.
-// True when the entry went or was to stay (a folder with content).
-bool EmptyTrashEntry(const std::string& trash, const std::string& name) {
-  const std::string path = trash + "/files/" + name;
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) return false;
+// The entry `name` of files/ and its .trashinfo, both relative to their
+// open folders: a file or link is deleted, a folder removed only when
+// empty; the info goes with the entry. True when the entry went or was to
+// stay (a folder with content). An entry swapped for another kind between
+// the look and the removal fails the removal rather than being followed.
+bool EmptyTrashEntry(int files_fd, int info_fd, const std::string& name, const struct stat& st) {
   if (S_ISDIR(st.st_mode)) {
-    if (::rmdir(path.c_str()) != 0) return errno == ENOTEMPTY || errno == EEXIST;
-  } else if (::unlink(path.c_str()) != 0) {
+    if (::unlinkat(files_fd, name.c_str(), AT_REMOVEDIR) != 0) {
+      return errno == ENOTEMPTY || errno == EEXIST;
+    }
+  } else if (::unlinkat(files_fd, name.c_str(), 0) != 0) {
     return false;
   }
-  const std::string info = trash + "/info/" + name + ".trashinfo";
-  if (::lstat(info.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(info.c_str());
+  if (info_fd < 0) return true;
+  const std::string info = name + ".trashinfo";
+  struct stat info_st;
+  if (::fstatat(info_fd, info.c_str(), &info_st, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISREG(info_st.st_mode)) {
+    ::unlinkat(info_fd, info.c_str(), 0);
+  }
   return true;
 }
 
@@ -232,24 +232,36 @@ std::vector<std::string> LinuxPlatform::VolumeTrashFolders(const std::string& pa
 bool LinuxPlatform::EmptyRecycleBin(const std::string& path) {
   bool ok = true;
   for (const std::string& trash : VolumeTrashFolders(NativePath(path))) {
-    // A missing Trash (or files/, info/) is empty; a link or someone else's
-    // folder where one belongs is not entered.
-    bool refused = false;
-    bool absent = false;
-    for (const std::string& folder : {trash, trash + "/files", trash + "/info"}) {
-      struct stat st;
-      if (::lstat(folder.c_str(), &st) != 0) {
-        absent = absent || folder != trash + "/info";
-      } else if (!IsOwnFolder(folder)) {
-        refused = true;
-      }
+    // A missing Trash or files/ is empty, a missing info/ holds nothing to
+    // remove; a link or someone else's folder where one belongs is not
+    // entered. Everything below is reached through the opened folders.
+    UniqueFd trash_fd, files_fd, info_fd;
+    TrashFolder trash_state = OpenOwnFolderAt(AT_FDCWD, trash, trash_fd);
+    if (trash_state == TrashFolder::kAbsent) continue;
+    TrashFolder files_state = TrashFolder::kRefused;
+    TrashFolder info_state = TrashFolder::kRefused;
+    if (trash_state == TrashFolder::kOwn) {
+      files_state = OpenOwnFolderAt(trash_fd.get(), "files", files_fd);
+      info_state = OpenOwnFolderAt(trash_fd.get(), "info", info_fd);
     }
-    if (refused) ok = false;
-    if (refused || absent) continue;
-    for (const DirEntry& entry : ListFolder(trash + "/files")) {
+    if (trash_state == TrashFolder::kRefused || files_state == TrashFolder::kRefused ||
+        info_state == TrashFolder::kRefused) {
+      ok = false;
+      continue;
+    }
+    if (files_state == TrashFolder::kAbsent) continue;
+    for (const std::string& name : EntryNames(files_fd.get())) {
+      struct stat st;
+      if (::fstatat(files_fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        ok = false;
+        continue;
+      }
       // Hidden and system entries stay, as they stay in a Windows recycle bin.
-      if (!entry.is_symlink && IsHiddenOrSystem(trash + "/files/" + entry.name)) continue;
-      ok = EmptyTrashEntry(trash, entry.name) && ok;
+      if (!S_ISLNK(st.st_mode) && (DosAttributes(st, DosAttribXattrAt(files_fd.get(), name)) &
+                                   (kAttrHidden | kAttrSystem)) != 0) {
+        continue;
+      }
+      ok = EmptyTrashEntry(files_fd.get(), info_fd.get(), name, st) && ok;
     }
   }
   return ok;

@@ -137,14 +137,51 @@ TEST_F(TrashTest, EmptyingDeletesFilesAndEmptyFoldersOnly) {
 }
 
 // A link where a Trash folder belongs is not entered: emptying must not
-// delete what it leads to.
+// delete what it leads to, whichever of the three folders it replaces.
 TEST_F(TrashTest, ALinkInPlaceOfATrashFolderIsRefused) {
-  ASSERT_TRUE(platform_.CreateFolders(temp_.Sub("elsewhere")));
-  ASSERT_TRUE(platform_.WriteFile(temp_.Sub("elsewhere/document.txt"), "keep"));
-  ASSERT_TRUE(platform_.CreateFolders(Trash("info")));
-  ASSERT_EQ(::symlink(temp_.Sub("elsewhere").c_str(), Trash("files").c_str()), 0);
-  EXPECT_FALSE(platform_.EmptyRecycleBin(temp_.path()));
-  EXPECT_EQ(platform_.ReadFile(temp_.Sub("elsewhere/document.txt")), "keep");
+  for (const std::string linked : {"", "files", "info"}) {
+    SCOPED_TRACE("link in place of Trash/" + linked);
+    ScopedTempFolder elsewhere;
+    ASSERT_TRUE(platform_.CreateFolders(elsewhere.Sub("files")));
+    ASSERT_TRUE(platform_.CreateFolders(elsewhere.Sub("info")));
+    ASSERT_TRUE(platform_.WriteFile(elsewhere.Sub("document.txt"), "keep"));
+    ASSERT_TRUE(platform_.WriteFile(elsewhere.Sub("files/document.txt"), "keep"));
+    ASSERT_TRUE(platform_.WriteFile(elsewhere.Sub("info/document.txt.trashinfo"), "keep"));
+    const std::string trash = temp_.Sub("home/.local/share/Trash");
+    ::unlink(trash.c_str());
+    platform_.RemoveFolder(trash, true);
+    if (linked.empty()) {
+      ASSERT_TRUE(platform_.CreateFolders(temp_.Sub("home/.local/share")));
+      ASSERT_EQ(::symlink(elsewhere.path().c_str(), trash.c_str()), 0);
+    } else {
+      ASSERT_TRUE(platform_.CreateFolders(Trash("files")));
+      ASSERT_TRUE(platform_.CreateFolders(Trash("info")));
+      ASSERT_TRUE(platform_.WriteFile(Trash("files/document.txt"), "own"));
+      ASSERT_TRUE(platform_.RemoveFolder(Trash(linked), true));
+      ASSERT_EQ(::symlink(elsewhere.Sub(linked).c_str(), Trash(linked).c_str()), 0);
+    }
+    EXPECT_FALSE(platform_.EmptyRecycleBin(temp_.path()));
+    for (const char* kept : {"document.txt", "files/document.txt", "info/document.txt.trashinfo"})
+      EXPECT_EQ(platform_.ReadFile(elsewhere.Sub(kept)), "keep") << kept;
+    ::unlink(trash.c_str());
+  }
+}
+
+// An entry of info/ that is a link is left alone: its target is not the
+// Trash's to delete.
+TEST_F(TrashTest, ALinkedInfoFileIsNeitherFollowedNorRemoved) {
+  ASSERT_TRUE(platform_.CreateFolders(temp_.Sub("exam")));
+  ASSERT_TRUE(platform_.WriteFile(temp_.Sub("exam/a.doc"), "x"));
+  ASSERT_TRUE(platform_.MoveToRecycleBin(temp_.Sub("exam/a.doc")));
+  ASSERT_TRUE(platform_.WriteFile(temp_.Sub("precious.txt"), "precious"));
+  const std::string info = Trash("info/a.doc.trashinfo");
+  ASSERT_EQ(::unlink(info.c_str()), 0);
+  ASSERT_EQ(::symlink(temp_.Sub("precious.txt").c_str(), info.c_str()), 0);
+  EXPECT_TRUE(platform_.EmptyRecycleBin(temp_.Sub("exam")));
+  EXPECT_FALSE(platform_.FileExists(Trash("files/a.doc")));
+  EXPECT_EQ(platform_.ReadFile(temp_.Sub("precious.txt")), "precious");
+  struct stat st;
+  EXPECT_EQ(::lstat(info.c_str(), &st), 0);
 }
 
 TEST_F(TrashTest, MissingPathsAreRefused) {

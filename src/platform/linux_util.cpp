@@ -1,5 +1,6 @@
 #include "platform/linux_util.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 namespace pingfen {
 
@@ -226,6 +228,32 @@ std::optional<std::time_t> LocalTimeToPosix(const DateTime& time) {
   std::time_t result = ::mktime(&tm);
   if (result == static_cast<std::time_t>(-1) && errno != 0) return std::nullopt;
   return result;
+}
+
+std::optional<std::string> DosAttribXattrAt(int folder_fd, const std::string& name) {
+  const std::string path = "/proc/self/fd/" + std::to_string(folder_fd) + "/" + name;
+  char value[256];
+  ssize_t n = ::lgetxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value);
+  if (n < 0) return std::nullopt;
+  return std::string(value, static_cast<std::size_t>(n));
+}
+
+std::vector<std::string> EntryNames(int folder_fd) {
+  std::vector<std::string> names;
+  // fdopendir takes the descriptor it is given; give it a copy.
+  int copy = ::fcntl(folder_fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return names;
+  DIR* dir = ::fdopendir(copy);
+  if (dir == nullptr) {
+    ::close(copy);
+    return names;
+  }
+  while (struct dirent* item = ::readdir(dir)) {
+    std::string name = item->d_name;
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  }
+  ::closedir(dir);
+  return names;
 }
 
 }  // namespace pingfen

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/write_all.h"
@@ -59,6 +60,13 @@ bool RemoveTree(const std::string& native_path);
 // DOS attributes of an inode given its user.DOSATTRIB text (nullopt when it
 // has none): what GetAttributes reports.
 std::uint32_t DosAttributes(const struct stat& st, const std::optional<std::string>& stored);
+
+// The user.DOSATTRIB text of `name` in an open folder, never following a
+// link (the folder is reached through its descriptor's /proc entry).
+std::optional<std::string> DosAttribXattrAt(int folder_fd, const std::string& name);
+
+// The entry names of an open folder, without "." and "..".
+std::vector<std::string> EntryNames(int folder_fd);
 
 // Parent folder of a native path ("." when it has none).
 std::string ParentOf(const std::string& native_path);

@@ -73,8 +73,11 @@ cat "$sample/media-runner.args" 2>/dev/null || echo "(not started)"
 echo "== the exam shell received"
 cat "$sample/shell.out"
 
-# The player is its own process (a browser engine): photograph the screen.
-if [ "$have_player" = 1 ]; then
+# The player is its own process (a browser engine): photograph the screen
+# with ImageMagick's import.
+if [ "$have_player" = 1 ] && ! command -v import >/dev/null; then
+  echo "ImageMagick's import is missing (apt-get install imagemagick): no picture of the player"
+elif [ "$have_player" = 1 ]; then
   printf '{\\rtf1\\ansi\\ansicpg936 %s}' 'Word操作题: 按要求设置文档格式' >"$sample/title.rtf"
   xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" bash -c '
     "$1" "$2" --title-file "$3" &

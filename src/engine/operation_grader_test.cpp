@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "dbengine/testing/test_db.h"
 #include "engine/field_cipher_io.h"
+#include "gradingdb/shell_tables.h"
 #include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
 #include "session/session.h"
@@ -79,16 +79,8 @@ class OperationGraderTest : public testing::Test {
     platform_.CreateFolders(examinee_);
     platform_.SetProgramFolder(program_folder_);
     session_.context.examinee_folder = examinee_;
-    session_.grading_db = db::testing::MakeDatabase(
-        platform_.Root() + "/analysis.mdb",
-        {"create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, S_Score TEXT, "
-         "S_GetScore TEXT, M_TopicAns TEXT, M_StudentAnswer TEXT, m_error TEXT, "
-         "d_currentdate TEXT)",
-         "create table tbl_Account (I_QuestionNo INTEGER, I_TypeID INTEGER, I_Distin INTEGER, "
-         "I_Difficult INTEGER, I_RecNo INTEGER, S_Score TEXT, S_GetScore TEXT, "
-         "C_StudentID TEXT)",
-         "create table tbl_QuestionType (I_TypeID INTEGER, C_TestStyle TEXT, C_PingExe TEXT)",
-         "create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)"});
+    session_.grading_db = db::Database::Create(platform_.Root() + "/analysis.mdb");
+    db::CreateGradingTables(*session_.grading_db);
     platform_.SetProcessScript(
         [this](const std::string& program, const std::vector<std::string>& args) {
           GraderCall call = ParseCall(program, args);

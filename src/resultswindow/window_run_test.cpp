@@ -4,18 +4,19 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
 
 #include "results/testing/results_fixture.h"
-#include "resultswindow/testing/test_app.h"
 #include "runcontrol/exam_parameters.h"
 #include "runtime/error.h"
 #include "textnum/textnum.h"
@@ -26,7 +27,6 @@ namespace {
 class WindowRunTest : public ::testing::Test {
  protected:
   WindowRunTest() {
-    resultswindow_testing::TestApp();
     paper.AddType(1, "单项选择题");
     paper.AddType(5, "Word操作");
     paper.AddQuestion({.number = 1,

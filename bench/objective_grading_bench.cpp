@@ -14,6 +14,7 @@
 #include "dbengine/database.h"
 #include "engine/field_cipher_io.h"
 #include "engine/grading_pass.h"
+#include "gradingdb/shell_tables.h"
 #include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
 #include "session/session.h"
@@ -62,7 +63,7 @@ class BenchPaper {
     const std::string bank = context.grading_folder + "/pbase.mdb";
     {
       auto db = db::Database::Create(bank);
-      db->Execute("create table tbl_paper (I_MoreChoiceScore INTEGER)");
+      db::CreateQuestionBankTables(*db);
       db->Execute("insert into tbl_paper values (?)", {rule});
       db->Close();
     }
@@ -70,12 +71,7 @@ class BenchPaper {
 
     session_.grading_db = db::Database::Create(context.grading_folder + "/analysis.mdb");
     db::Database& grading_db = *session_.grading_db;
-    grading_db.Execute(
-        "create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, S_Score TEXT, "
-        "S_GetScore TEXT, M_TopicAns TEXT, M_StudentAnswer TEXT, m_error TEXT)");
-    grading_db.Execute(
-        "create table tbl_QuestionType (I_TypeID INTEGER, C_TestStyle TEXT, C_PingExe TEXT)");
-    grading_db.Execute("create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)");
+    db::CreateGradingTables(grading_db);
     grading_db.Execute("insert into tbl_QuestionType values (1, '选择题', NULL)");
     grading_db.Execute("insert into tbl_QuestionType values (26, '填空题', NULL)");
     grading_db.Execute("insert into tbl_QuestionType values (27, '是非题', NULL)");

@@ -68,6 +68,44 @@ function(pingfen_library name)
   endif()
 endfunction()
 
+# pingfen_qt_tests(TARGET): a Qt test program runs with the one Qt test main
+# (tests/qt/qt_test_main.cpp) instead of gtest_main: one QApplication, made
+# before the first test and kept until the process ends, offscreen unless
+# QT_QPA_PLATFORM names another platform.
+function(pingfen_qt_tests target)
+  if(NOT TARGET pingfen_qt_test_main)
+    find_package(Qt6 REQUIRED COMPONENTS Widgets)
+    add_library(pingfen_qt_test_main OBJECT ${PROJECT_SOURCE_DIR}/tests/qt/qt_test_main.cpp)
+    target_include_directories(pingfen_qt_test_main PUBLIC ${PROJECT_SOURCE_DIR}/tests/qt)
+    target_link_libraries(pingfen_qt_test_main PUBLIC Qt6::Widgets GTest::gtest)
+  endif()
+  target_link_libraries(${target} PRIVATE pingfen_qt_test_main)
+endfunction()
+
+# pingfen_add_test_requiring(NAME REQUIRES <program>... COMMAND <command>...
+#                            [PROPERTIES <test properties>...])
+# A test that needs programs the machine may lack (xvfb-run, chromium,
+# openbox): always registered; tests/requires.sh looks for them when the test
+# runs and, when one is missing, ends with 77, which CTest reports as skipped.
+# A test whose requirement is known missing at configure time (a library not
+# found) is registered with pingfen_add_skipped_test instead.
+function(pingfen_add_test_requiring name)
+  cmake_parse_arguments(ARG "" "" "REQUIRES;COMMAND;PROPERTIES" ${ARGN})
+  add_test(NAME ${name}
+           COMMAND ${PROJECT_SOURCE_DIR}/tests/requires.sh ${ARG_REQUIRES} -- ${ARG_COMMAND})
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 ${ARG_PROPERTIES})
+endfunction()
+
+# pingfen_add_skipped_test(NAME REASON [<test properties>...]): the test
+# cannot be built here; it is reported as skipped, with the reason.
+function(pingfen_add_skipped_test name reason)
+  add_test(NAME ${name} COMMAND /bin/sh -c "echo \"skipped: $1\" >&2; exit 77" skip "${reason}")
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 ${ARGN})
+endfunction()
+
+# The command prefix of a test on a virtual X display (REQUIRES xvfb-run).
+set(PINGFEN_XVFB_RUN xvfb-run -a -s "-screen 0 1280x800x24")
+
 # ---- installation ----------------------------------------------------------
 # The package installs the program folder (the module, the graders it ships
 # and its settings file) as the exam shell expects it, with the shared setup

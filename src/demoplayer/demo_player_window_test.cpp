@@ -28,11 +28,15 @@
 #include "media/demo_player_standby.h"
 #include "platform/linux_platform.h"
 #include "platform/proc_entries.h"
+#include "qt_test_main.h"
 
 namespace pingfen {
 namespace {
 
 using namespace std::chrono_literals;
+
+// The browser engine's settings are read when the application is made.
+const qt_testing::BeforeApplication kWebEngine(PrepareWebEngineEnvironment);
 
 // An uncompressed SWF: 200 x 150 pixels, `frames` frames at `rate` per
 // second, a background colour and nothing else.
@@ -466,10 +470,3 @@ TEST_F(StandbyPlayerTest, APlayerNobodyNeededIsGoneWhenItsChannelClosesOrTheWind
 
 }  // namespace
 }  // namespace pingfen
-
-int main(int argc, char** argv) {
-  pingfen::PrepareWebEngineEnvironment();
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "dbengine/testing/test_db.h"
 #include "dbengine/write_batch.h"
 #include "engine/field_cipher_io.h"
+#include "gradingdb/shell_tables.h"
 #include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
 #include "session/session.h"
@@ -54,12 +54,8 @@ class GradingPassTest : public testing::Test {
     session_.context.grading_folder = platform_.Root() + "/grading";
     platform_.CreateFolders(session_.context.examinee_folder);
     platform_.CreateFolders(session_.context.grading_folder);
-    session_.grading_db = db::testing::MakeDatabase(
-        session_.context.grading_folder + "/analysis.mdb",
-        {"create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, S_Score TEXT, "
-         "S_GetScore TEXT, M_TopicAns TEXT, M_StudentAnswer TEXT, m_error TEXT)",
-         "create table tbl_QuestionType (I_TypeID INTEGER, C_TestStyle TEXT, C_PingExe TEXT)",
-         "create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)"});
+    session_.grading_db = db::Database::Create(session_.context.grading_folder + "/analysis.mdb");
+    db::CreateGradingTables(*session_.grading_db);
   }
 
   void Exec(const std::string& sql, const std::vector<db::Value>& params = {}) {
@@ -235,10 +231,7 @@ TEST_F(GradingPassTest, MissingTypeTableEndsThePassWithALogLine) {
 }
 
 TEST_F(GradingPassTest, PaperWithoutFullScoresCannotBeGraded) {
-  Exec("drop table tbl_AnalysisPaper");
-  Exec(
-      "create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, "
-      "S_GetScore TEXT, M_TopicAns TEXT, M_StudentAnswer TEXT)");
+  Exec("alter table tbl_AnalysisPaper drop column S_Score");
   AddType(27, "是非题");
   Exec("insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID) values (1, 27)");
   EXPECT_FALSE(Run());

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "engine/operation_grader.h"
-#include "engine/operation_messages.h"
 #include "engine/testing/grader_process_support.h"
 #include "platform/linux_platform.h"
 #include "platform/proc_entries.h"
@@ -104,7 +103,7 @@ TEST_F(GraderProcessGroupTest, ALateWriteOfAFinishedGraderReachesNoOtherQuestion
 
   EXPECT_EQ(Field(1, "S_GetScore"), "4");
   EXPECT_EQ(Field(2, "S_GetScore"), "0");
-  EXPECT_EQ(Field(2, "m_error"), opmsg::kNoScoreFile);
+  EXPECT_EQ(Field(2, "m_error"), "错误：没有生成评分文件！");
   std::this_thread::sleep_for(std::chrono::milliseconds(600));
   EXPECT_FALSE(fs::exists(program_ + "/late-write"));
   EXPECT_FALSE(fs::exists(program_ + "/score.dat"));
@@ -120,7 +119,7 @@ TEST_F(GraderProcessGroupTest, NothingOfAGraderRunsAfterItsTimeOut) {
   AddQuestion(1, 30);
   Grade(30, "hang-with-child");
 
-  EXPECT_EQ(Field(1, "m_error"), opmsg::HangNote("x"));
+  EXPECT_EQ(Field(1, "m_error"), "*严重错误：评分时出现死机！此题约定为x\r\n");
   const std::vector<int> pids = Pids();
   EXPECT_EQ(pids.size(), 4u);  // two starts, each with its child
   for (int pid : pids) EXPECT_FALSE(Running(pid)) << pid;

@@ -12,10 +12,9 @@
 #include <string>
 
 #include "engine/operation_grader.h"
-#include "engine/operation_messages.h"
 #include "engine/testing/grader_process_support.h"
 #include "platform/linux_platform.h"
-#include "runtime/error.h"
+#include "platform/testing/test_support.h"
 #include "runtime/settings.h"
 #include "session/session.h"
 #include "textnum/textnum.h"
@@ -112,11 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
         GraderCase{"checkfile-grader", "../analysis.mdb", "0",
                    "考生文件夹中没有文件../analysis.mdb\r\n"},
         GraderCase{"errlines-grader", "x", "5", "第1处操作不正确\r\n第2处操作不正确\r\n"},
-        GraderCase{"noscore-grader", "x", "0",
-                   std::string(opmsg::kNoScoreFile) + "评分程序未能完成评分\r\n"},
+        GraderCase{"noscore-grader", "x", "0", "错误：没有生成评分文件！评分程序未能完成评分\r\n"},
         GraderCase{"garbage-grader", "x", "0",
-                   opmsg::RunErrorNote(err::kTypeMismatch, err::Description(err::kTypeMismatch))},
-        GraderCase{"no-such-grader", "x", "0", opmsg::CannotStartNote("no-such-grader")}));
+                   "*错误：评分时出现错误！错误号为13错误内容：类型不匹配"},
+        GraderCase{"no-such-grader", "x", "0", "*错误：无法调用no-such-grader评分程序！"}));
 
 TEST_F(OperationGraderProcessTest, WindowsOperationGraderGetsTheDates) {
   Touch("a.txt");
@@ -141,7 +139,7 @@ TEST_F(OperationGraderProcessTest, HungGraderIsKilledRestartedOnceAndReported) {
   grader_.GradeOperationType(session_.Grading(), kWordType, "hang-grader", "Word操作题");
 
   EXPECT_EQ(Field(7, "S_GetScore"), "0");
-  EXPECT_EQ(Field(7, "m_error"), opmsg::HangNote("report.txt"));
+  EXPECT_EQ(Field(7, "m_error"), "*严重错误：评分时出现死机！此题约定为report.txt\r\n");
   EXPECT_EQ(ReadText(examinee_ / "hang-grader.log"), "started\nstarted\n");
   EXPECT_THAT(ReadText(examinee_ / "pinglog.log"), HasSubstr("死机|2007|30\r\n"));
   EXPECT_EQ(grader_.HangCount(), 0);

@@ -12,9 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "dbengine/testing/test_db.h"
 #include "engine/field_cipher_io.h"
-#include "engine/operation_messages.h"
+#include "gradingdb/shell_tables.h"
 #include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
 #include "session/session.h"
@@ -80,16 +79,8 @@ class OperationGraderTest : public testing::Test {
     platform_.CreateFolders(examinee_);
     platform_.SetProgramFolder(program_folder_);
     session_.context.examinee_folder = examinee_;
-    session_.grading_db = db::testing::MakeDatabase(
-        platform_.Root() + "/analysis.mdb",
-        {"create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, S_Score TEXT, "
-         "S_GetScore TEXT, M_TopicAns TEXT, M_StudentAnswer TEXT, m_error TEXT, "
-         "d_currentdate TEXT)",
-         "create table tbl_Account (I_QuestionNo INTEGER, I_TypeID INTEGER, I_Distin INTEGER, "
-         "I_Difficult INTEGER, I_RecNo INTEGER, S_Score TEXT, S_GetScore TEXT, "
-         "C_StudentID TEXT)",
-         "create table tbl_QuestionType (I_TypeID INTEGER, C_TestStyle TEXT, C_PingExe TEXT)",
-         "create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)"});
+    session_.grading_db = db::Database::Create(platform_.Root() + "/analysis.mdb");
+    db::CreateGradingTables(*session_.grading_db);
     platform_.SetProcessScript(
         [this](const std::string& program, const std::vector<std::string>& args) {
           GraderCall call = ParseCall(program, args);
@@ -259,7 +250,7 @@ TEST_F(OperationGraderTest, PartWithUnknownFlagScoresZeroWithItsNote) {
   Grade();
   ASSERT_EQ(calls_.size(), 1u);
   EXPECT_EQ(ScoreOf(1), "2");
-  EXPECT_EQ(NotesOf(1), "\r\n第一处不对\r\n\r\n" + std::string(opmsg::kNoGrader));
+  EXPECT_EQ(NotesOf(1), "\r\n第一处不对\r\n\r\n没有在约定中标识使用哪个标志约定。");
 }
 
 TEST_F(OperationGraderTest, SubjectiveSectionsGradeOnlyTheProgramShare) {
@@ -279,12 +270,11 @@ TEST_F(OperationGraderTest, ConventionWithoutGraderProgram) {
   Grade("");
   EXPECT_TRUE(platform_.Starts().empty());
   EXPECT_EQ(ScoreOf(1), "0");
-  EXPECT_EQ(NotesOf(1), opmsg::kNoGrader);
-  EXPECT_EQ(NotesOf(2), "\r\n" + std::string(opmsg::kNoGrader));
+  EXPECT_EQ(NotesOf(1), "没有在约定中标识使用哪个标志约定。");
+  EXPECT_EQ(NotesOf(2), "\r\n没有在约定中标识使用哪个标志约定。");
 }
 
-const std::string kOverflowNote =
-    "*错误：评分时出现错误！错误号为6错误内容：" + err::Description(err::kOverflow);
+const std::string kOverflowNote = "*错误：评分时出现错误！错误号为6错误内容：溢出";
 
 struct FailureCase {
   const char* name;
@@ -310,31 +300,26 @@ TEST_P(GraderOutputTest, ScoreAndNotesFollowWhatTheGraderLeft) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outputs, GraderOutputTest,
-    testing::Values(FailureCase{"NoScoreFile",
-                                std::nullopt,
-                                {"未能打开文档", "第二行"},
-                                "0",
-                                "错误：没有生成评分文件！未能打开文档\r\n第二行\r\n"},
-                    FailureCase{
-                        "NotesWithScore", "6.25", {"标题格式不对"}, "6.2", "标题格式不对\r\n"},
-                    FailureCase{"BlanksAroundTheScore", "  8 ", {}, "8", ""},
-                    FailureCase{"GarbageScore",
-                                "full marks!",
-                                {},
-                                "0",
-                                "*错误：评分时出现错误！错误号为13错误内容：" +
-                                    err::Description(err::kTypeMismatch)},
-                    FailureCase{"EmptyScoreFile",
-                                "",
-                                {},
-                                "0",
-                                "*错误：评分时出现错误！错误号为13错误内容：" +
-                                    err::Description(err::kTypeMismatch)},
-                    FailureCase{"HugeScore", "1e38", {}, "0", kOverflowNote},
-                    FailureCase{"HugeNegativeScore", "-1e38", {}, "0", kOverflowNote},
-                    FailureCase{"ScoreBeyondTheTenthsRange", "1e18", {}, "0", kOverflowNote},
-                    FailureCase{"ScoreBeyondASingle", "1e9999", {}, "0", kOverflowNote},
-                    FailureCase{"LargestScoreThatFits", "9e17", {}, "900000020235812864", ""}),
+    testing::Values(
+        FailureCase{"NoScoreFile",
+                    std::nullopt,
+                    {"未能打开文档", "第二行"},
+                    "0",
+                    "错误：没有生成评分文件！未能打开文档\r\n第二行\r\n"},
+        FailureCase{"NotesWithScore", "6.25", {"标题格式不对"}, "6.2", "标题格式不对\r\n"},
+        FailureCase{"BlanksAroundTheScore", "  8 ", {}, "8", ""},
+        FailureCase{"GarbageScore",
+                    "full marks!",
+                    {},
+                    "0",
+                    "*错误：评分时出现错误！错误号为13错误内容：类型不匹配"},
+        FailureCase{
+            "EmptyScoreFile", "", {}, "0", "*错误：评分时出现错误！错误号为13错误内容：类型不匹配"},
+        FailureCase{"HugeScore", "1e38", {}, "0", kOverflowNote},
+        FailureCase{"HugeNegativeScore", "-1e38", {}, "0", kOverflowNote},
+        FailureCase{"ScoreBeyondTheTenthsRange", "1e18", {}, "0", kOverflowNote},
+        FailureCase{"ScoreBeyondASingle", "1e9999", {}, "0", kOverflowNote},
+        FailureCase{"LargestScoreThatFits", "9e17", {}, "900000020235812864", ""}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 TEST_F(OperationGraderTest, BadScoreIsLoggedAndTheNextQuestionStillGraded) {
@@ -387,13 +372,13 @@ TEST_F(OperationGraderTest, LeftoverExchangeFilesAreNeverCreditedToTheNextGrader
   AddQuestion(2, kWordType, "10", "b");
   Grade();
   EXPECT_THAT(NotesOf(1), HasSubstr("错误号为13"));
-  EXPECT_EQ(NotesOf(2), opmsg::kNoScoreFile);
+  EXPECT_EQ(NotesOf(2), "错误：没有生成评分文件！");
 
   platform_.WriteFile(examinee_ + "SCORE.DAT", "10");
   platform_.WriteFile(program_folder_ + "/err.dat", "old note\r\n");
   Grade();
   EXPECT_EQ(ScoreOf(1), "0");
-  EXPECT_EQ(NotesOf(1), opmsg::kNoScoreFile);
+  EXPECT_EQ(NotesOf(1), "错误：没有生成评分文件！");
 }
 
 TEST_F(OperationGraderTest, ScoreFileInTheProgramFolderComesFirst) {
@@ -426,7 +411,7 @@ TEST_F(HangTest, HungGraderIsRestartedOnceThenReported) {
   EXPECT_EQ(platform_.Starts()[1].args, platform_.Starts()[0].args);
   EXPECT_EQ(platform_.Terminated().size(), 2u);
   EXPECT_EQ(ScoreOf(9), "0");
-  EXPECT_EQ(NotesOf(9), opmsg::HangNote("report.txt"));
+  EXPECT_EQ(NotesOf(9), "*严重错误：评分时出现死机！此题约定为report.txt\r\n");
   EXPECT_THAT(Log("pinglog.log"), HasSubstr("死机|1009|30\r\n"));
   EXPECT_EQ(grader_.HangCount(), 0);
   EXPECT_THAT(screen_.events, testing::Contains("unload"));
@@ -449,7 +434,7 @@ TEST_F(HangTest, SecondRunThatFinishesKeepsTheHangNoteAndTheCounter) {
   Grade();
 
   EXPECT_EQ(ScoreOf(9), "6");
-  EXPECT_EQ(NotesOf(9), opmsg::HangNote("report.txt") + "排版不对\r\n");
+  EXPECT_EQ(NotesOf(9), "*严重错误：评分时出现死机！此题约定为report.txt\r\n排版不对\r\n");
   EXPECT_EQ(Log("pinglog.log").find("死机"), std::string::npos);
   EXPECT_EQ(grader_.HangCount(), 1);
 }
@@ -475,7 +460,7 @@ TEST_F(OperationGraderTest, GraderThatCannotBeStarted) {
   });
   AddQuestion(1, kWordType, "10", "x");
   Grade("failing.exe");
-  EXPECT_EQ(NotesOf(1), opmsg::CannotStartNote("failing.exe"));
+  EXPECT_EQ(NotesOf(1), "*错误：无法调用failing.exe评分程序！");
 
   Grade("missing.exe");
   EXPECT_EQ(NotesOf(1), "*错误：无法调用missing.exe评分程序！");
@@ -487,7 +472,7 @@ TEST_F(OperationGraderTest, GraderNameCannotLeaveTheProgramFolder) {
   AddQuestion(1, kWordType, "10", "x");
   for (const char* name : {"../evil.exe", "..\\evil.exe", "/bin/true"}) {
     Grade(name);
-    EXPECT_EQ(NotesOf(1), opmsg::CannotStartNote(name)) << name;
+    EXPECT_EQ(NotesOf(1), "*错误：无法调用" + std::string(name) + "评分程序！") << name;
   }
   EXPECT_TRUE(platform_.Starts().empty());
 }
@@ -556,8 +541,8 @@ TEST_F(OperationGraderTest, ErrorBeforeTheFirstGradedQuestionEndsTheType) {
   Grade();
   EXPECT_TRUE(platform_.Starts().empty());
   EXPECT_TRUE(Field(2, "S_GetScore").IsNull());
-  EXPECT_THAT(Log("KRScore.log"), HasSubstr("13,\"错误来自PingTypeScore  " + err::Description(13) +
-                                            "   试题类型序号30\""));
+  EXPECT_THAT(Log("KRScore.log"),
+              HasSubstr("13,\"错误来自PingTypeScore  类型不匹配   试题类型序号30\""));
   EXPECT_EQ(screen_.events.back(), "progress:");
 }
 
@@ -623,7 +608,7 @@ TEST_F(OperationGraderTest, MissingMailDatabaseIsAGraderError) {
   AddQuestion(7, kWordType, "5", "check OUTLOOK.MDB inbox");
   Grade("mailping.exe");
   EXPECT_TRUE(platform_.Starts().empty());
-  EXPECT_EQ(NotesOf(7), opmsg::RunErrorNote(53, err::Description(53)));
+  EXPECT_EQ(NotesOf(7), "*错误：评分时出现错误！错误号为53错误内容：文件未找到");
 }
 
 TEST_F(OperationGraderTest, PresentationGraderRunsWithOfficeClosedAndScreenAway) {

@@ -3,23 +3,23 @@
 #include <gtest/gtest.h>
 
 #include "dbengine/testing/test_db.h"
+#include "gradingdb/shell_tables.h"
 
 namespace pingfen {
 namespace {
 
 class TypeDisplayNameTest : public testing::Test {
  protected:
-  TypeDisplayNameTest()
-      : db_(db::testing::MakeDatabase(
-            folder_.Sub("analysis.mdb"),
-            {"create table tbl_Account (I_QuestionNo INTEGER, I_TypeID INTEGER, "
-             "I_Distin INTEGER, I_Difficult INTEGER)",
-             "create table tbl_QuestionType (I_TypeID INTEGER, C_TestStyle TEXT)",
-             "insert into tbl_QuestionType values (1, '单选'), (26, '填空'), (7, '网页'), "
-             "(30, 'Word操作'), (44, '程序')",
-             "insert into tbl_Account values (1, 1, 1, 1), (2, 26, 1, 1), (3, 7, 1, 1), "
-             "(4, 30, 1, 1), (5, 30, 2, 1), (6, 30, 3, 1), (7, 44, 1, 1), (8, 44, 2, 1), "
-             "(9, 44, 3, 1), (10, 30, 9, 1), (11, 30, NULL, 1)"})) {}
+  TypeDisplayNameTest() : db_(db::Database::Create(folder_.Sub("analysis.mdb"))) {
+    db::CreateGradingTables(*db_);
+    db_->Execute(
+        "insert into tbl_QuestionType (I_TypeID, C_TestStyle) values (1, '单选'), (26, '填空'), "
+        "(7, '网页'), (30, 'Word操作'), (44, '程序')");
+    db_->Execute(
+        "insert into tbl_Account (I_QuestionNo, I_TypeID, I_Distin, I_Difficult) values "
+        "(1, 1, 1, 1), (2, 26, 1, 1), (3, 7, 1, 1), (4, 30, 1, 1), (5, 30, 2, 1), (6, 30, 3, 1), "
+        "(7, 44, 1, 1), (8, 44, 2, 1), (9, 44, 3, 1), (10, 30, 9, 1), (11, 30, NULL, 1)");
+  }
 
   ScopedTempFolder folder_;
   std::unique_ptr<db::Database> db_;

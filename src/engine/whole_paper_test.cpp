@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "dbengine/testing/test_db.h"
 #include "engine/field_cipher_io.h"
 #include "engine/grading_pass.h"
 #include "engine/statistics.h"
+#include "gradingdb/shell_tables.h"
 #include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
 #include "session/session.h"
@@ -83,15 +83,9 @@ class WholePaper {
     platform_.CreateFolders(context.examinee_folder);
     platform_.CreateFolders(context.grading_folder);
     MakeQuestionBank();
-    session_.grading_db = db::testing::MakeDatabase(
-        context.grading_folder + "/analysis.mdb",
-        {"create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, S_Score TEXT, "
-         "S_GetScore TEXT, M_TopicAns TEXT, M_StudentAnswer TEXT, m_error TEXT)",
-         "create table tbl_Account (I_QuestionNo INTEGER, I_TypeID INTEGER, I_Distin INTEGER, "
-         "S_Score TEXT, S_GetScore TEXT, C_StudentID TEXT)",
-         "create table tbl_QuestionType (I_TypeID INTEGER, C_TestStyle TEXT, C_PingExe TEXT)",
-         "create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)"});
+    session_.grading_db = db::Database::Create(context.grading_folder + "/analysis.mdb");
     db::Database& grading_db = *session_.grading_db;
+    db::CreateGradingTables(grading_db);
     for (const char* group : {"s_score", "m_answer"}) {
       grading_db.Execute("insert into tbl_encrypt values (?, ?)", {group, enciphered ? 1 : 0});
     }
@@ -154,9 +148,10 @@ class WholePaper {
   // Proportional scoring for questions with several correct options.
   void MakeQuestionBank() {
     const std::string path = session_.context.grading_folder + "/pbase.mdb";
-    db::testing::MakeDatabase(path, {"create table tbl_paper (I_MoreChoiceScore INTEGER)",
-                                     "insert into tbl_paper values (2)"})
-        ->Close();
+    auto bank = db::Database::Create(path);
+    db::CreateQuestionBankTables(*bank);
+    bank->Execute("insert into tbl_paper values (2)");
+    bank->Close();
     db::SetDatabasePassword(path, "", settings_.Get(key::kQuestionBankPassword));
   }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dbengine/testing/test_db.h"
+#include "gradingdb/shell_tables.h"
 #include "platform/testing/fake_platform.h"
 #include "runtime/run_context.h"
 #include "runtime/run_log.h"
@@ -12,17 +13,14 @@
 namespace pingfen::db {
 namespace {
 
-using testing::MakeDatabase;
-
 class FieldGroupCipherModeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     context_.examinee_folder = platform_.Root() + "/";
-    db_ = MakeDatabase(folder_.Sub("analysis.mdb"),
-                       {"create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)",
-                        "insert into tbl_encrypt values ('s_score', 0)",
-                        "insert into tbl_encrypt values ('M_Answer', 1)",
-                        "insert into tbl_encrypt values ('m_analysis', NULL)"});
+    db_ = Database::Create(folder_.Sub("analysis.mdb"));
+    CreateGradingTables(*db_);
+    db_->Execute(
+        "insert into tbl_encrypt values ('s_score', 0), ('M_Answer', 1), ('m_analysis', NULL)");
   }
   std::string RunLogText() {
     auto bytes = platform_.ReadFile(platform_.Root() + "/KRScore.log");
@@ -66,9 +64,9 @@ TEST_F(FieldGroupCipherModeTest, ReadOncePerTransactionAndAgainInTheNext) {
 
   // Another database's transaction reads its own table, and never hands its
   // values to the first one.
-  auto other = MakeDatabase(folder_.Sub("other.mdb"),
-                            {"create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)",
-                             "insert into tbl_encrypt values ('s_score', 5)"});
+  auto other = Database::Create(folder_.Sub("pbase.mdb"));
+  CreateQuestionBankTables(*other);
+  other->Execute("insert into tbl_encrypt values ('s_score', 5)");
   Transaction other_transaction(*other);
   EXPECT_EQ(FieldGroupCipherMode(*other, log_, group::kScore), 5);
   EXPECT_EQ(FieldGroupCipherMode(*db_, log_, group::kScore), 1);

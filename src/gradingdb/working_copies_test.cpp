@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <string>
 
 #include "dbengine/testing/test_db.h"
+#include "gradingdb/shell_tables.h"
 
 namespace pingfen::db {
 namespace {
-
-using testing::MakeDatabase;
 
 UniformSource Seeded(unsigned seed) {
   auto engine = std::make_shared<std::mt19937>(seed);
@@ -57,30 +57,24 @@ TEST(ShuffleHelpersTest, ShuffleLettersAndRndintArrPermute) {
 class WorkingCopiesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    bank_ = MakeDatabase(
-        folder_.Sub("pbase.mdb"),
-        {"create table tbl_Title (I_QuestionNo INTEGER, M_Title TEXT, I_TypeID INTEGER, "
-         "I_Distin INTEGER)",
-         "insert into tbl_Title values (11, 'q11', 1, 1)",
-         "insert into tbl_Title values (12, 'q12', 1, 1)",
-         "insert into tbl_Title values (13, 'q13', 1, 1)",
-         "insert into tbl_Title values (14, 'q14', 1, 1)",
-         "insert into tbl_Title values (21, 'q21', 1, 2)",
-         "insert into tbl_Title values (31, 'q31', 26, 1)",
-         "create table tbl_ChoiceVice (I_QuestionNo INTEGER, C_ChoiceAnswer TEXT, "
-         "M_AnswerCont TEXT)"});
+    bank_ = Database::Create(folder_.Sub("pbase.mdb"));
+    CreateQuestionBankTables(*bank_);
+    for (const char* row : {"(11, 'q11', 1, 1)", "(12, 'q12', 1, 1)", "(13, 'q13', 1, 1)",
+                            "(14, 'q14', 1, 1)", "(21, 'q21', 1, 2)", "(31, 'q31', 26, 1)"}) {
+      bank_->Execute(std::string("insert into tbl_Title values ") + row);
+    }
     for (int q : {11, 12, 13, 14, 21}) {
       for (const char* letter : {"D", "B", "A", "C"}) {
         bank_->Execute("insert into tbl_ChoiceVice values (?, ?, 'option')",
                        {Value(q), Value(letter)});
       }
     }
-    paper_ = MakeDatabase(folder_.Sub("analysis.mdb"),
-                          {"create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID "
-                           "INTEGER, S_Score TEXT)"});
+    paper_ = Database::Create(folder_.Sub("analysis.mdb"));
+    CreateGradingTables(*paper_);
     for (int q : {11, 12, 13, 14, 21, 31}) {
-      paper_->Execute("insert into tbl_AnalysisPaper values (?, ?, '2')",
-                      {Value(q), Value(q == 31 ? 26 : 1)});
+      paper_->Execute(
+          "insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_Score) values (?, ?, '2')",
+          {Value(q), Value(q == 31 ? 26 : 1)});
     }
   }
 

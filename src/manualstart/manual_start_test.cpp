@@ -46,8 +46,7 @@ class ManualStartTest : public testing::MainFixture {
  protected:
   ManualStartTest() {
     session_.context.manual_mode = true;
-    MakeDatabase(grading_ + "/analysis.mdb",
-                 {"create table tbl_analysispaper (i_questionno integer)"});
+    MakeGradingDatabase();
     platform_.AddWindow(kShellWindowTitle, 4242);
   }
   StartChoice Choice(const std::string& number, bool subjective = false) {

@@ -11,10 +11,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTextEdit>
 
 #include "results/testing/results_fixture.h"
-#include "resultswindow/testing/test_app.h"
 #include "resultswindow/window_run.h"
 
 namespace pingfen::resultswindow {
@@ -27,7 +27,6 @@ constexpr int kQuestions = 12;
 class ConventionWindowTest : public ::testing::Test {
  protected:
   ConventionWindowTest() {
-    resultswindow_testing::TestApp();
     paper.AddType(26, "填空题");
     for (int i = 1; i <= kQuestions; ++i) {
       paper.AddQuestion({.number = 100 + i,

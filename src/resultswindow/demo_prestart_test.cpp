@@ -5,11 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include "results/testing/results_fixture.h"
-#include "resultswindow/testing/test_app.h"
 #include "resultswindow/window_hooks.h"
 #include "runcontrol/exam_parameters.h"
 #include "runtime/error.h"
@@ -23,7 +24,6 @@ constexpr const char* kPlayer = "pingfen-demo-player";
 class DemoPrestartTest : public ::testing::Test {
  protected:
   DemoPrestartTest() {
-    resultswindow_testing::TestApp();
     paper.AddType(5, "Word操作");
     paper.AddQuestion({.number = 1, .type = 5, .full_score = "10", .score = "4", .record_no = 17});
     paper.AddTitle(1, 5, "第一题");

@@ -11,7 +11,6 @@
 #include "manualstart/manual_start.h"
 #include "results/testing/results_fixture.h"
 #include "resultswindow/convention_window.h"
-#include "resultswindow/testing/test_app.h"
 #include "resultswindow/window_run.h"
 
 namespace pingfen::resultswindow {
@@ -39,7 +38,6 @@ class OneChoice : public ManualStartView {
 class ManualRunWindowTest : public ::testing::Test {
  protected:
   ManualRunWindowTest() {
-    resultswindow_testing::TestApp();
     paper.AddType(26, "填空题");
     paper.AddQuestion({.number = 1,
                        .type = 26,

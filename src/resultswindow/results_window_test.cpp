@@ -5,15 +5,16 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
 
 #include "resultswindow/score_panel.h"
-#include "resultswindow/testing/test_app.h"
 
 namespace pingfen::resultswindow {
 namespace {
@@ -42,7 +43,6 @@ results::QuestionGrid SmallGrid() {
 class ResultsWindowTest : public ::testing::Test {
  protected:
   ResultsWindowTest() {
-    resultswindow_testing::TestApp();
     load_detail = [this](const GridRow& row) {
       shown.push_back(row.question_no);
       QuestionDetail detail;
@@ -310,7 +310,6 @@ TEST_F(ResultsWindowTest, PanesPaintTheirTextAfterTheMarkerAndSizeChange) {
 }
 
 TEST(ScorePanel, FortyFiveOfSixty) {
-  resultswindow_testing::TestApp();
   QWidget parent;
   ScorePanel panel(&parent);
   panel.Show(60, 45);

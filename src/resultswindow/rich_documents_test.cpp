@@ -6,7 +6,6 @@
 #include <QTextDocument>
 
 #include "results/question_detail.h"
-#include "resultswindow/testing/test_app.h"
 
 namespace pingfen::resultswindow {
 namespace {
@@ -17,7 +16,6 @@ QTextCharFormat FormatAt(QTextDocument& doc, const QString& text) {
 }
 
 TEST(FillDocument, StoredTextsThroughTheRichTextReader) {
-  resultswindow_testing::TestApp();
   const struct {
     const char* code_page;
     std::string stored;
@@ -45,7 +43,6 @@ TEST(FillDocument, StoredTextsThroughTheRichTextReader) {
 }
 
 TEST(FillDocument, AHugeTextIsCutAtOneLimit) {
-  resultswindow_testing::TestApp();
   for (const std::string& stored :
        {std::string(1 << 20, 'x'), "{\\rtf1\\ansi " + std::string(1 << 20, 'y') + "}"}) {
     QTextDocument doc;
@@ -57,7 +54,6 @@ TEST(FillDocument, AHugeTextIsCutAtOneLimit) {
 }
 
 TEST(RichDocuments, UserMarkerAndOptionsKeepTheirFormats) {
-  resultswindow_testing::TestApp();
   QTextDocument title;
   FillDocument(title, R"({\rtf1\ansi {\i open %user%a.doc}})", PaneTextOptions("GB18030"));
   ASSERT_TRUE(ReplaceFirstUserMarker(title, "/exam/"));

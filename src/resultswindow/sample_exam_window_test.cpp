@@ -5,8 +5,10 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QClipboard>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <fstream>
@@ -15,7 +17,6 @@
 
 #include "platform/linux_platform.h"
 #include "platform/testing/test_support.h"
-#include "resultswindow/testing/test_app.h"
 #include "resultswindow/window_hooks.h"
 #include "resultswindow/window_run.h"
 #include "runcontrol/run_main.h"
@@ -79,7 +80,6 @@ class PressHiddenCommands : public WindowHooks {
 TEST(SampleExamWindow, HiddenCommandsLeaveTheHandInAsGraded) {
   const char* bin = std::getenv("PINGFEN_TEST_BIN");
   if (bin == nullptr) GTEST_SKIP() << "PINGFEN_TEST_BIN is not set (run through ctest)";
-  resultswindow_testing::TestApp();
   ScopedTempFolder root;
   ScopedEnv home("HOME", root.path());
   ScopedEnv config("XDG_CONFIG_HOME", root.Sub("config"));

@@ -2,20 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
 
 #include "results/testing/results_fixture.h"
-#include "resultswindow/testing/test_app.h"
 #include "runcontrol/exam_parameters.h"
 #include "runtime/error.h"
 #include "textnum/textnum.h"
@@ -26,7 +28,6 @@ namespace {
 class WindowRunTest : public ::testing::Test {
  protected:
   WindowRunTest() {
-    resultswindow_testing::TestApp();
     paper.AddType(1, "单项选择题");
     paper.AddType(5, "Word操作");
     paper.AddQuestion({.number = 1,
@@ -104,6 +105,36 @@ TEST_F(WindowRunTest, FillsTheWindowFromTheRun) {
   EXPECT_EQ(QAccessible::queryAccessibleInterface(&window)->text(QAccessible::Name),
             window.windowTitle());
   EXPECT_TRUE(ShellMessages().empty());
+}
+
+// Qt's model checks follow the grid's model from before the first fill
+// through a re-grade that fills it again and a selection; Fatal: the first
+// fault in the model's answers or signals ends the program.
+TEST_F(WindowRunTest, GridModelPassesQtsModelChecksThroughFillRegradeAndSelection) {
+  WindowRun run(paper.session(), Services());
+  auto* grid = Find<QTableView>(run, "FlexGridQuestions");
+  ASSERT_NE(grid, nullptr);
+  QAbstractItemModelTester tester(grid->model(),
+                                  QAbstractItemModelTester::FailureReportingMode::Fatal);
+  run.Start();
+  ASSERT_EQ(grid->model()->rowCount(), 2);
+
+  paper.AddQuestion({.number = 3, .type = 1, .full_score = "2", .convention = "4", .answer = "4"});
+  paper.AddTitle(3, 1, "第三题");
+  run.Regrade();
+  ASSERT_EQ(gradings, 2);
+  ASSERT_EQ(grid->model()->rowCount(), 3);
+
+  grid->selectRow(1);  // the grid lists the paper by type: question 3 follows question 1
+  EXPECT_EQ(run.window().CurrentQuestionNo(), 3);
+  EXPECT_EQ(run.window().findChild<QTextEdit*>("RtfTitle")->toPlainText(), "第三题");
+
+  // The last row current, then a re-grade over a paper without it.
+  grid->selectRow(2);
+  paper.grading_db().Execute("delete from tbl_AnalysisPaper where I_QuestionNo = 3");
+  paper.grading_db().Execute("delete from tbl_Account where I_QuestionNo = 3");
+  run.Regrade();
+  EXPECT_EQ(grid->model()->rowCount(), 2);
 }
 
 TEST_F(WindowRunTest, ClosingTheWindowHandsInExactlyLikeTheButton) {

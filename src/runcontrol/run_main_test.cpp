@@ -38,10 +38,6 @@ class RecordingHooks : public MainHooks {
 
 class RunMainTest : public testing::MainFixture {
  protected:
-  void MakeGradingDatabase() {
-    MakeDatabase(grading_ + "/analysis.mdb",
-                 {"create table tbl_AnalysisPaper (I_QuestionNo integer)"});
-  }
   std::string Line(const std::string& rest) const {
     return "0," + examinee_ + "," + grading_ + "," + rest;
   }

@@ -8,12 +8,8 @@
 #include <QTimer>
 #include <cstdlib>
 
-#include "uploadwindow/testing/qt_app.h"
-
 namespace pingfen::uploadwindow {
 namespace {
-
-using testing::App;
 
 // Presses `button` of the message box once it is up; records its texts.
 void PressWhenShown(QMessageBox::StandardButton button, QString* title, QString* text) {
@@ -27,7 +23,6 @@ void PressWhenShown(QMessageBox::StandardButton button, QString* title, QString*
 }
 
 TEST(QtUploadUiTest, RetryAndCancelAnswerTheConnectionQuestion) {
-  App();
   QtUploadUi ui;
   QString title, text;
   PressWhenShown(QMessageBox::Retry, &title, &text);
@@ -39,7 +34,6 @@ TEST(QtUploadUiTest, RetryAndCancelAnswerTheConnectionQuestion) {
 }
 
 TEST(QtUploadUiTest, MessagesShowTheirChineseTextAndTitle) {
-  App();
   QtUploadUi ui;
   QString title, text;
   PressWhenShown(QMessageBox::Ok, &title, &text);
@@ -51,7 +45,6 @@ TEST(QtUploadUiTest, MessagesShowTheirChineseTextAndTitle) {
 // A service's "Exception" reply is shown as it came, but as plain text and
 // bounded: markup stays literal, a megabyte shows a few thousand characters.
 TEST(QtUploadUiTest, ServiceRepliesShowAsBoundedPlainText) {
-  App();
   QtUploadUi ui;
   const std::string hostile =
       "<h1>Exception</h1><a href=\"http://example.invalid/\">x</a><img "

@@ -11,13 +11,10 @@
 
 #include "upload/testing/soap_stub.h"
 #include "upload/testing/upload_fixture.h"
-#include "uploadwindow/testing/qt_app.h"
 #include "uploadwindow/upload_login_dialog.h"
 
 namespace pingfen::uploadwindow {
 namespace {
-
-using testing::App;
 
 // Runs `act` on the first modal window of type T once it is up. (Timers
 // also fire while a service is awaited, before any window opens.)
@@ -49,7 +46,6 @@ class UploadCommandTest : public upload::testing::UploadFixture {
     return RunUploadCommand(&results, run, services, [this] { ++databases_closed; });
   }
 
-  QApplication& app = App();  // before any widget
   upload::testing::SoapStub stub;
   QWidget results;
   int databases_closed = 0;

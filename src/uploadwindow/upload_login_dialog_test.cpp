@@ -12,14 +12,11 @@
 #include "upload/login_store.h"
 #include "upload/testing/soap_stub.h"
 #include "upload/testing/upload_fixture.h"
-#include "uploadwindow/testing/qt_app.h"
 
 namespace pingfen::uploadwindow {
 namespace {
 
 using upload::testing::ShownMessage;
-
-using testing::App;
 
 // The dialog's widgets, found by the object names a screen reader sees.
 QLineEdit* Field(UploadLoginDialog& dialog, const char* name) {
@@ -36,7 +33,7 @@ QPushButton* Button(UploadLoginDialog& dialog, const char* name) {
 
 class UploadLoginDialogTest : public upload::testing::UploadFixture {
  protected:
-  UploadLoginDialogTest() : service(Services()), form(run, service, ui) { App(); }
+  UploadLoginDialogTest() : service(Services()), form(run, service, ui) {}
 
   upload::UploadServices service;
   upload::LoginForm form;

@@ -9,15 +9,6 @@
 namespace pingfen::windowtext {
 namespace {
 
-QApplication& App() {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "windowtext_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
 QLabel* TextLabel(QMessageBox& box) { return box.findChild<QLabel*>("qt_msgbox_label"); }
 
 const QString kEllipsis = QString(QChar(0x2026));
@@ -29,7 +20,6 @@ const char kHostile[] =
     "<img src=\"file:///etc/hostname\"><b>&amp;</b>";
 
 TEST(OutsideTextTest, MarkupStaysLiteralInBoxesAndLabels) {
-  App();
   const QString hostile = QString::fromUtf8(kHostile);
   std::unique_ptr<QMessageBox> box = MakeTextBox(QMessageBox::Information, "验证", hostile);
   EXPECT_EQ(box->textFormat(), Qt::PlainText);
@@ -47,7 +37,6 @@ TEST(OutsideTextTest, MarkupStaysLiteralInBoxesAndLabels) {
 // The "Exception" reply of a megabyte in one unbroken line: what shows is a
 // few thousand characters ending in "…", in lines a box can wrap.
 TEST(OutsideTextTest, MegabyteReplyIsBoundedAndWrapped) {
-  App();
   const std::string reply = "Exception:" + std::string(1 << 20, 'x');
   std::unique_ptr<QMessageBox> box =
       MakeTextBox(QMessageBox::Information, "", FromOutsideUtf8(reply));

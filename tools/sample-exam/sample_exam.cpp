@@ -8,6 +8,7 @@
 
 #include "dbengine/database.h"
 #include "gradingdb/field_cipher.h"
+#include "gradingdb/shell_tables.h"
 #include "office_documents.h"
 
 namespace pingfen::sample {
@@ -75,15 +76,7 @@ std::unique_ptr<db::Database> CreateDb(const fs::path& path) {
 
 void BuildGradingDb(const fs::path& file, const Options& options) {
   auto db = CreateDb(file);
-  db->Execute(
-      "create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, S_Score TEXT, "
-      "S_GetScore TEXT, M_TopicAns TEXT, M_StudentAnswer TEXT, m_error TEXT, m_analysis TEXT, "
-      "C_Media TEXT, O_Aimcont BLOB, d_currentdate TEXT)");
-  db->Execute(
-      "create table tbl_Account (I_QuestionNo INTEGER, I_TypeID INTEGER, I_Distin INTEGER, "
-      "I_Difficult INTEGER, I_RecNo INTEGER, S_Score TEXT, S_GetScore TEXT, C_StudentID TEXT)");
-  db->Execute("create table tbl_QuestionType (I_TypeID INTEGER, C_TestStyle TEXT, C_PingExe TEXT)");
-  db->Execute("create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)");
+  db::CreateGradingTables(*db);
 
   db::Transaction tx(*db);
   for (const auto& t : kTypes) {
@@ -155,13 +148,7 @@ void EncipherGroups(const fs::path& file) {
 
 void BuildQuestionBank(const fs::path& file, const Options& options, const std::string& password) {
   auto db = CreateDb(file);
-  db->Execute(
-      "create table tbl_Title (I_QuestionNo INTEGER, M_Title TEXT, I_TypeID INTEGER, "
-      "I_Distin INTEGER)");
-  db->Execute(
-      "create table tbl_ChoiceVice (I_QuestionNo INTEGER, C_ChoiceAnswer TEXT, M_AnswerCont TEXT)");
-  db->Execute("create table tbl_paper (I_MoreChoiceScore INTEGER)");
-  db->Execute("create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)");
+  db::CreateQuestionBankTables(*db);
   db::Transaction tx(*db);
   db->Execute("insert into tbl_paper values (2)");  // multiple choice: proportional
   for (const auto& q : kQuestions) {

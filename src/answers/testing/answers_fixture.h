@@ -12,6 +12,7 @@
 
 #include "answers/message_sink.h"
 #include "dbengine/database.h"
+#include "gradingdb/shell_tables.h"
 #include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
 #include "session/session.h"
@@ -56,15 +57,10 @@ class AnswersTest : public ::testing::Test {
     session_.context.admission_no = "2024001";
   }
 
-  // The grading database with an empty paper table and tbl_encrypt.
+  // The grading database with the shell's tables, all empty.
   void CreatePaper() {
     session_.grading_db = db::Database::Create(grading_ + "/analysis.mdb");
-    session_.grading_db->Execute(
-        "create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, S_Score TEXT, "
-        "S_GetScore TEXT, M_TopicAns TEXT, M_StudentAnswer TEXT, m_error TEXT, O_Aimcont BLOB, "
-        "d_currentdate TEXT)");
-    session_.grading_db->Execute(
-        "create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)");
+    db::CreateGradingTables(*session_.grading_db);
   }
 
   void AddQuestion(int number, int type, const db::Value& convention,

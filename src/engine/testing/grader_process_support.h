@@ -1,7 +1,7 @@
 // What the tests that start real grader programs share: platform options
 // that make a folder the module's program folder without reaching the
-// machine's own office programs, and a grading database with the tables an
-// operation question reads and writes.
+// machine's own office programs, and a grading database with the shell's
+// tables.
 //
 // Header only: the engine's test programs include it directly.
 #pragma once
@@ -11,7 +11,7 @@
 #include <string>
 
 #include "dbengine/database.h"
-#include "dbengine/testing/test_db.h"
+#include "gradingdb/shell_tables.h"
 #include "platform/linux_platform.h"
 
 namespace pingfen::engine_testing {
@@ -24,13 +24,9 @@ inline LinuxPlatformOptions GraderProcessOptions(const std::string& program_fold
 }
 
 inline std::unique_ptr<db::Database> MakeOperationGradingDatabase(const std::string& path) {
-  return db::testing::MakeDatabase(
-      path, {"create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, "
-             "S_Score TEXT, S_GetScore TEXT, M_TopicAns TEXT, m_error TEXT, d_currentdate TEXT)",
-             "create table tbl_Account (I_QuestionNo INTEGER, I_TypeID INTEGER, I_Distin INTEGER, "
-             "I_RecNo INTEGER)",
-             "create table tbl_QuestionType (I_TypeID INTEGER, C_TestStyle TEXT, C_PingExe TEXT)",
-             "create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)"});
+  auto grading = db::Database::Create(path);
+  db::CreateGradingTables(*grading);
+  return grading;
 }
 
 // A question of the database above: its paper row and its account row.
@@ -41,7 +37,9 @@ inline void AddOperationQuestion(db::Database& grading, int number, std::int16_t
       "insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_Score, M_TopicAns) "
       "values (?, ?, ?, ?)",
       {number, type, full_score, convention});
-  grading.Execute("insert into tbl_Account values (?, ?, 1, ?)", {number, type, record_no});
+  grading.Execute(
+      "insert into tbl_Account (I_QuestionNo, I_TypeID, I_Distin, I_RecNo) values (?, ?, 1, ?)",
+      {number, type, record_no});
 }
 
 // A field of a question's paper row as text.

@@ -21,6 +21,7 @@
 
 #include "dbengine/database.h"
 #include "engine/field_cipher_io.h"
+#include "gradingdb/shell_tables.h"
 #include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
 #include "session/session.h"
@@ -195,17 +196,7 @@ class GradingFixture {
   void CreateGradingTables() {
     db::Database& grading = grading_db();
     db::Transaction transaction(grading);
-    grading.Execute(
-        "create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, S_Score TEXT, "
-        "S_GetScore TEXT, M_TopicAns TEXT, M_StudentAnswer TEXT, m_error TEXT, m_analysis TEXT, "
-        "C_Media TEXT, O_Aimcont BLOB, d_currentdate TEXT" +
-        std::string(options_.subjective_flag_column ? ", C_IsSubjective TEXT" : "") + ")");
-    grading.Execute(
-        "create table tbl_Account (I_QuestionNo INTEGER, I_TypeID INTEGER, I_Distin INTEGER, "
-        "I_Difficult INTEGER, I_RecNo INTEGER, S_Score TEXT, S_GetScore TEXT, C_StudentID TEXT)");
-    grading.Execute(
-        "create table tbl_QuestionType (I_TypeID INTEGER, C_TestStyle TEXT, C_PingExe TEXT)");
-    grading.Execute("create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)");
+    db::CreateGradingTables(grading, {.subjective_flag_column = options_.subjective_flag_column});
     grading.Execute("insert into tbl_encrypt (c_fieldname, i_encryptno) values (?, ?)",
                     {"s_score", options_.scores_enciphered ? 1 : 0});
     grading.Execute("insert into tbl_encrypt (c_fieldname, i_encryptno) values (?, ?)",
@@ -217,14 +208,7 @@ class GradingFixture {
     {
       auto bank = db::Database::Create(QuestionBankPath());
       db::Transaction transaction(*bank);
-      bank->Execute(
-          "create table tbl_Title (I_QuestionNo INTEGER, M_Title TEXT, I_TypeID INTEGER, "
-          "I_Distin INTEGER)");
-      bank->Execute(
-          "create table tbl_ChoiceVice (I_QuestionNo INTEGER, C_ChoiceAnswer TEXT, "
-          "M_AnswerCont TEXT)");
-      bank->Execute("create table tbl_paper (I_MoreChoiceScore INTEGER)");
-      bank->Execute("create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)");
+      db::CreateQuestionBankTables(*bank);
       bank->Execute(
           "insert into tbl_encrypt (c_fieldname, i_encryptno) values ('m_answercont', 0)");
       if (options_.more_choice_rule)

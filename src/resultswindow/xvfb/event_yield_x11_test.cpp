@@ -55,21 +55,8 @@ bool ClosesWithin(const ClosableWindow& window, int ms) {
   return window.closed;
 }
 
-class EventYieldX11Test : public testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    static int argc = 1;
-    static char name[] = "resultswindow_x11_tests";
-    static char* argv[] = {name, nullptr};
-    app_ = new QApplication(argc, argv);  // kept to the end, as in every window test
-  }
-  static QApplication* app_;
-};
-
-QApplication* EventYieldX11Test::app_ = nullptr;
-
-TEST_F(EventYieldX11Test, CloseRequestDuringYieldsIsHandledWhenTheWorkEnds) {
+TEST(EventYieldX11Test, CloseRequestDuringYieldsIsHandledWhenTheWorkEnds) {
+  ASSERT_EQ(QApplication::platformName(), "xcb") << "CTest runs this with QT_QPA_PLATFORM=xcb";
   ClosableWindow window;
   window.setWindowTitle(QStringLiteral("考生:1001  考生文件夹:/tmp/1001/"));
   window.resize(320, 200);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "dbengine/database.h"
+#include "gradingdb/shell_tables.h"
 #include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
 #include "session/session.h"
@@ -40,6 +41,13 @@ class MainFixture : public ::testing::Test {
   void MakeDatabase(const std::string& path, std::initializer_list<const char*> statements) {
     auto database = db::Database::Create(path);
     for (const char* sql : statements) database->Execute(sql);
+    database->Close();
+  }
+
+  // The grading folder's analysis.mdb with the shell's tables, all empty.
+  void MakeGradingDatabase() {
+    auto database = db::Database::Create(grading_ + "/analysis.mdb");
+    db::CreateGradingTables(*database);
     database->Close();
   }
 

@@ -7,7 +7,8 @@
 # with its rows and first question (bench/window_run_timer, by the X screen's
 # pixels), then it is closed, which hands in. Runs are interleaved on a fresh
 # copy of the grading database each; medians and the ratio window / silent
-# at each size (target at most 1.5).
+# at each size (target at most 1.5), of the wall time and of the program's
+# own processor time over the same span (steadier on a busy machine).
 #   bench/window_run.sh [BUILD_FOLDER]    (SIZES="1000 10000" RUNS=5)
 # Without a display it runs itself under xvfb-run.
 set -euo pipefail
@@ -38,19 +39,24 @@ for n in $sizes; do
   "$build/tools/sample-exam/pingfen-sample-exam" "$exam" --build "$build" \
     --objective "$n" --generated-only >/dev/null
   cp "$exam/grading/analysis.mdb" "$work/pristine$n.mdb"
-  silent_times=() window_times=()
+  silent_times=() window_times=() silent_cpu=() window_cpu=()
   for ((i = 0; i <= runs; i++)); do  # the first round warms the caches and is not counted
     cp "$work/pristine$n.mdb" "$exam/grading/analysis.mdb"
-    silent=$("$timer" silent "$exam/program/pingfen" "0,$exam/examinee/,$exam/grading,2026121500001,0")
+    read -r silent cpu < <("$timer" silent "$exam/program/pingfen" \
+      "0,$exam/examinee/,$exam/grading,2026121500001,0") || exit 1
+    ((i > 0)) && silent_times+=("$silent") silent_cpu+=("$cpu")
     cp "$work/pristine$n.mdb" "$exam/grading/analysis.mdb"
-    window=$("$timer" window "$exam/program/pingfen" "1,$exam/examinee/,$exam/grading,2026121500001,0")
-    if ((i > 0)); then silent_times+=("$silent") window_times+=("$window"); fi
+    read -r window cpu < <("$timer" window "$exam/program/pingfen" \
+      "1,$exam/examinee/,$exam/grading,2026121500001,0") || exit 1
+    ((i > 0)) && window_times+=("$window") window_cpu+=("$cpu")
   done
   silent_ms=$(printf '%s\n' "${silent_times[@]}" | median)
   window_ms=$(printf '%s\n' "${window_times[@]}" | median)
-  echo "$n questions, median of $runs:"
-  echo "  silent run, start to end (baseline):    ${silent_ms} ms  [${silent_times[*]}]"
-  echo "  window run, start to window on screen:  ${window_ms} ms  [${window_times[*]}]"
-  awk -v w="$window_ms" -v s="$silent_ms" -v n="$n" \
-    'BEGIN {printf "  ratio window run / silent run at %d questions: %.2f (target at most 1.5)\n", n, w / s}'
+  silent_cpu_ms=$(printf '%s\n' "${silent_cpu[@]}" | median)
+  window_cpu_ms=$(printf '%s\n' "${window_cpu[@]}" | median)
+  echo "$n questions, median of $runs (wall ms; processor ms):"
+  echo "  silent run, start to end (baseline):    ${silent_ms}; ${silent_cpu_ms}  [${silent_times[*]}]"
+  echo "  window run, start to window on screen:  ${window_ms}; ${window_cpu_ms}  [${window_times[*]}]"
+  awk -v w="$window_ms" -v s="$silent_ms" -v wc="$window_cpu_ms" -v sc="$silent_cpu_ms" -v n="$n" \
+    'BEGIN {printf "  ratio window run / silent run at %d questions: %.2f wall, %.2f processor (target at most 1.5)\n", n, w / s, wc / sc}'
 done

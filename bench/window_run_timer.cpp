@@ -11,14 +11,18 @@
 //     asked to close as a window manager asks (the run hands in) and the
 //     program is waited for.
 //
-// Prints the milliseconds; exit status 1 when the program failed or the
-// window never showed within the time limit.
+// Prints the milliseconds of wall time and, after them, of the program's own
+// processor time (all its threads) over the same span: on a machine shared
+// with other work the second figure is the steadier. Exit status 1 when the
+// program failed or the window never showed within the time limit.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -53,13 +57,28 @@ pid_t Start(const char* program, const char* command_line) {
   return pid;
 }
 
+// Processor time the running process `pid` has used so far, all threads.
+double CpuMilliseconds(pid_t pid) {
+  clockid_t clock;
+  timespec used{};
+  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) return -1;
+  return used.tv_sec * 1e3 + used.tv_nsec / 1e6;
+}
+
 // Waits for the child up to `limit`; kills it after that. True when it ended
-// by itself with status 0.
-bool WaitFor(pid_t pid, Clock::duration limit) {
+// by itself with status 0; `cpu_ms` receives its processor time.
+bool WaitFor(pid_t pid, Clock::duration limit, double* cpu_ms = nullptr) {
   const auto deadline = Clock::now() + limit;
   int status = 0;
+  rusage usage{};
   while (Clock::now() < deadline) {
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (wait4(pid, &status, WNOHANG, &usage) == pid) {
+      if (cpu_ms) {
+        *cpu_ms = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                  (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+      }
+      return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
     usleep(2000);
   }
   kill(pid, SIGKILL);
@@ -91,17 +110,22 @@ bool Near(unsigned long pixel, const XImage* image, Colour want) {
   return std::abs(r - want.r) < 24 && std::abs(g - want.g) < 24 && std::abs(b - want.b) < 24;
 }
 
+// Reads only a band of the list (its upper rows, left half of the window), so
+// that the polling keeps the X server free for the program's own drawing.
 bool ShowsListColours(Display* display, Window window) {
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) {
     return false;
   }
-  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  const int width = attributes.width / 2, top = attributes.height / 5;
+  const int height = attributes.height / 2 - top;
+  if (width <= 0 || height <= 0) return false;
+  XImage* image = XGetImage(display, window, 0, top, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
   if (image == nullptr) return false;
   bool found = false;
-  for (int y = 0; y < attributes.height && !found; ++y) {
-    for (int x = 0; x < attributes.width; ++x) {
+  for (int y = 0; y < height && !found; ++y) {
+    for (int x = 0; x < width; ++x) {
       const unsigned long pixel = XGetPixel(image, x, y);
       if (Near(pixel, image, kFullMarks) || Near(pixel, image, kLostMarks)) {
         found = true;
@@ -156,12 +180,14 @@ int TimeWindowRun(const char* program, const char* command_line) {
   const auto deadline = start + kGiveUp;
   const std::optional<Window> window = WaitForResultsWindow(display, deadline);
   std::optional<Clock::time_point> shown;
+  double cpu_ms = -1;
   while (window && Clock::now() < deadline) {
     if (ShowsListColours(display, *window)) {
       shown = Clock::now();
+      cpu_ms = CpuMilliseconds(pid);
       break;
     }
-    usleep(1000);
+    usleep(2000);
   }
   if (window) AskToClose(display, *window);
   const bool ended = WaitFor(pid, std::chrono::seconds(30));
@@ -173,18 +199,19 @@ int TimeWindowRun(const char* program, const char* command_line) {
                           : "did not end");
     return 1;
   }
-  std::printf("%.1f\n", Milliseconds(*shown - start));
+  std::printf("%.1f %.1f\n", Milliseconds(*shown - start), cpu_ms);
   return 0;
 }
 
 int TimeSilentRun(const char* program, const char* command_line) {
   const auto start = Clock::now();
   const pid_t pid = Start(program, command_line);
-  if (!WaitFor(pid, kGiveUp)) {
+  double cpu_ms = -1;
+  if (!WaitFor(pid, kGiveUp, &cpu_ms)) {
     std::fprintf(stderr, "the silent run failed\n");
     return 1;
   }
-  std::printf("%.1f\n", Milliseconds(Clock::now() - start));
+  std::printf("%.1f %.1f\n", Milliseconds(Clock::now() - start), cpu_ms);
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "results/grid_rows.h"
 
+#include <bit>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -173,6 +174,10 @@ std::string_view GridWidthTemplate(int column) {
 }
 
 bool GridRow::FullMarks() const {
+  // The same value formats the same: most rows need no formatting.
+  if (std::bit_cast<std::uint32_t>(full_score) == std::bit_cast<std::uint32_t>(earned_score)) {
+    return true;
+  }
   return textnum::FormatPattern(full_score) == textnum::FormatPattern(earned_score);
 }
 

@@ -52,14 +52,18 @@ void QuestionLowerPane::Fill(const results::QuestionDetail& detail,
     case results::LowerPane::kEmpty:
       text_->clear();
       break;
-    case results::LowerPane::kPlainText:
+    case results::LowerPane::kPlainText: {
+      const SingleLayout once(*text_->document());
       text_->setPlainText(QString::fromStdString(detail.lower_text));
       SetDocumentPointSize(*text_->document(), 10);
       break;
-    case results::LowerPane::kStoredText:
+    }
+    case results::LowerPane::kStoredText: {
+      const SingleLayout once(*text_->document());
       FillDocument(*text_->document(), detail.lower_text, options);
       SetDocumentPointSize(*text_->document(), 10);
       break;
+    }
     case results::LowerPane::kOptions:
       LoadOptions(detail, options);
       break;

@@ -25,8 +25,11 @@ QuestionTitlePane::QuestionTitlePane(QWidget* parent) : QWidget(parent) {
 void QuestionTitlePane::ShowTitle(const std::string& stored, const std::string& examinee_folder,
                                   const richtext::RichTextOptions& options) {
   QTextDocument* doc = text_->document();
-  FillDocument(*doc, stored, options);
-  if (ReplaceFirstUserMarker(*doc, examinee_folder)) SetDocumentPointSize(*doc, 10);
+  {
+    const SingleLayout once(*doc);
+    FillDocument(*doc, stored, options);
+    if (ReplaceFirstUserMarker(*doc, examinee_folder)) SetDocumentPointSize(*doc, 10);
+  }
   text_->setVisible(true);
   text_->moveCursor(QTextCursor::Start);
 }

@@ -282,20 +282,27 @@ TEST_F(ResultsWindowTest, PanesPaintTheirTextAfterTheMarkerAndSizeChange) {
   const struct {
     const char* title;
     const char* shown;
+    bool options;  // the lower pane assembles options instead of a plain text
   } cases[] = {
-      {"第1题 无标记", "第1题 无标记"},
-      {"第2题 演示题 %user%", "第2题 演示题 /exam/"},
-      {"{\\rtf1\\ansi 第1题 %user%}", "第1题 /exam/"},
-      {"{\\rtf1\\ansi 第3题 {\\b 无标记}}", "第3题 无标记"},
+      {"第1题 无标记", "第1题 无标记", false},
+      {"第2题 演示题 %user%", "第2题 演示题 /exam/", false},
+      {"{\\rtf1\\ansi 第1题 %user%}", "第1题 /exam/", false},
+      {"{\\rtf1\\ansi 第3题 {\\b 无标记}}", "第3题 无标记", false},
+      {"第4题 选择", "第4题 选择", true},
   };
   for (const auto& c : cases) {
     load_detail = [&c](const GridRow& row) {
       QuestionDetail detail;
       detail.question_no = row.question_no;
-      detail.type_id = 27;
+      detail.type_id = c.options ? 1 : 27;
       detail.title = c.title;
-      detail.lower = results::LowerPane::kPlainText;  // set to 10 pt as well
-      detail.lower_text = "标准答案为：对";
+      if (c.options) {
+        detail.lower = results::LowerPane::kOptions;
+        detail.options = {{"A、", "{\\rtf1\\ansi 甲}", true}, {"B、", "乙", false}};
+      } else {
+        detail.lower = results::LowerPane::kPlainText;  // set to 10 pt as well
+        detail.lower_text = "标准答案为：对";
+      }
       return detail;
     };
     window = MakeWindow();

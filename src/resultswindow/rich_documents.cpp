@@ -17,6 +17,10 @@ richtext::RichTextOptions PaneTextOptions(const std::string& fallback_code_page)
   return options;
 }
 
+SingleLayout::SingleLayout(QTextDocument& doc) : cursor_(&doc) { cursor_.beginEditBlock(); }
+
+SingleLayout::~SingleLayout() { cursor_.endEditBlock(); }
+
 void FillDocument(QTextDocument& doc, std::string_view stored,
                   const richtext::RichTextOptions& options) {
   richtext::LoadRichText(stored, doc, options);
@@ -44,6 +48,7 @@ void UnionChoices(QTextDocument& target, const std::vector<results::OptionEntry>
                   const richtext::RichTextOptions& text_options,
                   const std::function<void(int)>& progress) {
   target.clear();
+  const SingleLayout once(target);
   QTextCursor cursor(&target);
   const int count = static_cast<int>(options.size());
   auto step = [&](int value) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QColor>
+#include <QTextCursor>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,20 @@ inline constexpr long long kMaxShownCharacters = 64 * 1024;
 // bytes of a document without \ansicpg in `fallback_code_page` (the
 // `AnsiCodePage` setting), at most kMaxShownCharacters.
 richtext::RichTextOptions PaneTextOptions(const std::string& fallback_code_page);
+
+// While it lives, the document's changes are laid out once, when it ends,
+// rather than after each change: a pane's document is laid out for its view
+// on every edit, and one display makes several.
+class SingleLayout {
+ public:
+  explicit SingleLayout(QTextDocument& doc);
+  ~SingleLayout();
+  SingleLayout(const SingleLayout&) = delete;
+  SingleLayout& operator=(const SingleLayout&) = delete;
+
+ private:
+  QTextCursor cursor_;
+};
 
 // Replaces the document's content by a stored text (RTF or plain).
 void FillDocument(QTextDocument& doc, std::string_view stored,

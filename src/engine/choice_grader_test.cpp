@@ -27,7 +27,7 @@ struct ChoiceCase {
   float expected;
 };
 
-class ScoreChoiceTest : public testing::TestWithParam<ChoiceCase> {};
+class ScoreChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(ScoreChoiceTest, ScoresByRule) {
   const ChoiceCase& c = GetParam();
@@ -38,7 +38,7 @@ TEST_P(ScoreChoiceTest, ScoresByRule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, ScoreChoiceTest,
-                         testing::Values(
+                         ::testing::Values(
                              // AC against A
                              ChoiceCase{"5", "1", 1, 2, 0}, ChoiceCase{"5", "1", 2, 2, 1},
                              ChoiceCase{"5", "1", 3, 2, 1},
@@ -90,7 +90,7 @@ struct RuleCase {
   const char* score_ac_against_a;  // standard 5, answer 1, full 2
 };
 
-class ChoiceRuleTest : public testing::TestWithParam<RuleCase> {};
+class ChoiceRuleTest : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(ChoiceRuleTest, RuleComesFromTheQuestionBank) {
   const RuleCase& c = GetParam();
@@ -106,7 +106,7 @@ TEST_P(ChoiceRuleTest, RuleComesFromTheQuestionBank) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, ChoiceRuleTest,
-    testing::Values(RuleCase{db::Value(1), true, "0"}, RuleCase{db::Value(2), true, "1"},
+    ::testing::Values(RuleCase{db::Value(1), true, "0"}, RuleCase{db::Value(2), true, "1"},
                     RuleCase{db::Value(3), true, "1"}, RuleCase{db::Value(0), true, "0"},
                     RuleCase{db::Value(), true, "0"}, RuleCase{db::Value(), false, "0"}));
 

@@ -11,7 +11,7 @@ namespace {
 using engine_testing::FixtureOptions;
 using engine_testing::GradingFixture;
 
-class FieldCipherIoTest : public testing::Test {
+class FieldCipherIoTest : public ::testing::Test {
  protected:
   std::unique_ptr<db::Recordset> Row(int number) {
     auto row = paper_.grading_db().OpenRecordset(

@@ -38,7 +38,7 @@ struct FillCase {
   bool has_wrong;
 };
 
-class ScoreFillInTest : public testing::TestWithParam<FillCase> {};
+class ScoreFillInTest : public ::testing::TestWithParam<FillCase> {};
 
 TEST_P(ScoreFillInTest, ScoresBlankByBlank) {
   const FillCase& c = GetParam();
@@ -57,7 +57,7 @@ TEST_P(ScoreFillInTest, ScoresBlankByBlank) {
 
 INSTANTIATE_TEST_SUITE_P(
     Blanks, ScoreFillInTest,
-    testing::Values(
+    ::testing::Values(
         FillCase{"China#中国@Beijing", "china@beijing", nullptr, 6, false},
         FillCase{"China#中国@Beijing", "中国@ Bei jing", nullptr, 6, false},
         FillCase{"[YN]China#中国@Beijing", "china@beijing", nullptr, 0, true},

@@ -47,7 +47,7 @@ class RecordingProgress : public ProgressObserver {
   std::vector<std::string> lines;
 };
 
-class GradingPassTest : public testing::Test {
+class GradingPassTest : public ::testing::Test {
  protected:
   GradingPassTest() : session_(platform_, settings_) {
     session_.context.examinee_folder = platform_.Root() + "/exam/";

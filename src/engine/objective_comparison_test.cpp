@@ -45,7 +45,7 @@ struct NormaliseCase {
   std::string standard_after, answer_after;
 };
 
-class MakeStandardAnswerTest : public testing::TestWithParam<NormaliseCase> {};
+class MakeStandardAnswerTest : public ::testing::TestWithParam<NormaliseCase> {};
 
 TEST_P(MakeStandardAnswerTest, AppliesEscapesMarkersAndCase) {
   const NormaliseCase& c = GetParam();
@@ -57,7 +57,7 @@ TEST_P(MakeStandardAnswerTest, AppliesEscapesMarkersAndCase) {
 
 INSTANTIATE_TEST_SUITE_P(
     Markers, MakeStandardAnswerTest,
-    testing::Values(NormaliseCase{"[NN]Abc@d#E", "abc@e", "ABC@D#E", "ABC@E"},
+    ::testing::Values(NormaliseCase{"[NN]Abc@d#E", "abc@e", "ABC@D#E", "ABC@E"},
                     NormaliseCase{"[YN]A b@c", "a b@C", "A b@c", "a b@C"},
                     NormaliseCase{"[nn]A b", "a b", "A B", "A B"},
                     NormaliseCase{"[NY]A b", "a  b", "AB", "AB"},

@@ -15,7 +15,7 @@ TEST(GraderArgumentTest, FieldsJoinedByGraveAccentWithShortestShare) {
             "/ks/`md a`2.5`2023-11-02`2024-05-06");
 }
 
-class GraderProgramPathTest : public testing::Test {
+class GraderProgramPathTest : public ::testing::Test {
  protected:
   GraderProgramPathTest() : folder_(platform_.Root() + "/program") {
     platform_.CreateFolders(folder_ + "/sub");

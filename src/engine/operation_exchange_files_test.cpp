@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::uint64_t kCap = 1 << 20;
 
-class ExchangeFilesTest : public testing::Test {
+class ExchangeFilesTest : public ::testing::Test {
  protected:
   ExchangeFilesTest() {
     folders_ = {platform_.Root() + "/program", platform_.Root() + "/exam/",

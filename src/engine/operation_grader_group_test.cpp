@@ -32,7 +32,7 @@ bool Running(int pid) {
   return entry && entry->Running();
 }
 
-class GraderProcessGroupTest : public testing::Test {
+class GraderProcessGroupTest : public ::testing::Test {
  protected:
   GraderProcessGroupTest()
       : program_(folder_.Sub("program")),

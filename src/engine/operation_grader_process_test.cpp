@@ -24,7 +24,7 @@ namespace pingfen {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::HasSubstr;
+using ::testing::HasSubstr;
 
 constexpr std::int16_t kWordType = 30;
 
@@ -40,7 +40,7 @@ std::string ReadText(const fs::path& path) {
   return textnum::AnsiToUtf8(text.str(), "GB18030").value_or(text.str());
 }
 
-class OperationGraderProcessTest : public testing::Test {
+class OperationGraderProcessTest : public ::testing::Test {
  protected:
   OperationGraderProcessTest()
       : graders_(GradersFolder()),
@@ -90,7 +90,7 @@ struct GraderCase {
 };
 
 class RealGraderTest : public OperationGraderProcessTest,
-                       public testing::WithParamInterface<GraderCase> {};
+                       public ::testing::WithParamInterface<GraderCase> {};
 
 TEST_P(RealGraderTest, ScoreAndNotesComeBackThroughTheExchangeFiles) {
   const GraderCase& c = GetParam();
@@ -105,7 +105,7 @@ TEST_P(RealGraderTest, ScoreAndNotesComeBackThroughTheExchangeFiles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Graders, RealGraderTest,
-    testing::Values(
+    ::testing::Values(
         GraderCase{"checkfile-grader", "report.txt", "10", ""},
         GraderCase{"checkfile-grader", "report.txt\r\nbudget.xls", "5",
                    "考生文件夹中没有文件budget.xls\r\n"},

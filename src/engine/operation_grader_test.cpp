@@ -24,7 +24,7 @@ namespace pingfen {
 namespace {
 
 using std::chrono::milliseconds;
-using testing::HasSubstr;
+using ::testing::HasSubstr;
 
 constexpr std::int16_t kWordType = 30;
 
@@ -69,7 +69,7 @@ class RecordingScreen : public GraderWaitScreen {
   std::vector<std::string> events;
 };
 
-class OperationGraderTest : public testing::Test {
+class OperationGraderTest : public ::testing::Test {
  protected:
   using Behaviour = std::function<FakeProcessScript(const GraderCall&)>;
 
@@ -295,7 +295,7 @@ struct FailureCase {
 };
 
 class GraderOutputTest : public OperationGraderTest,
-                         public testing::WithParamInterface<FailureCase> {};
+                         public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(GraderOutputTest, ScoreAndNotesFollowWhatTheGraderLeft) {
   const FailureCase& c = GetParam();
@@ -310,7 +310,7 @@ TEST_P(GraderOutputTest, ScoreAndNotesFollowWhatTheGraderLeft) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outputs, GraderOutputTest,
-    testing::Values(FailureCase{"NoScoreFile",
+    ::testing::Values(FailureCase{"NoScoreFile",
                                 std::nullopt,
                                 {"未能打开文档", "第二行"},
                                 "0",
@@ -335,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"ScoreBeyondTheTenthsRange", "1e18", {}, "0", kOverflowNote},
                     FailureCase{"ScoreBeyondASingle", "1e9999", {}, "0", kOverflowNote},
                     FailureCase{"LargestScoreThatFits", "9e17", {}, "900000020235812864", ""}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 TEST_F(OperationGraderTest, BadScoreIsLoggedAndTheNextQuestionStillGraded) {
   int starts = 0;
@@ -429,7 +429,7 @@ TEST_F(HangTest, HungGraderIsRestartedOnceThenReported) {
   EXPECT_EQ(NotesOf(9), opmsg::HangNote("report.txt"));
   EXPECT_THAT(Log("pinglog.log"), HasSubstr("死机|1009|30\r\n"));
   EXPECT_EQ(grader_.HangCount(), 0);
-  EXPECT_THAT(screen_.events, testing::Contains("unload"));
+  EXPECT_THAT(screen_.events, ::testing::Contains("unload"));
 }
 
 TEST_F(HangTest, ShortTimeOutFromTheSettings) {
@@ -657,17 +657,17 @@ struct ProgressCase {
 };
 
 class ProgressLineTest : public OperationGraderTest,
-                         public testing::WithParamInterface<ProgressCase> {};
+                         public ::testing::WithParamInterface<ProgressCase> {};
 
 TEST_P(ProgressLineTest, NamesTheTypeOnTheWaitScreen) {
   AddGrader("wordping.exe", Writes("1"));
   AddQuestion(1, kWordType, "10", "x");
   Grade("wordping.exe", kWordType, GetParam().type_name);
-  EXPECT_THAT(screen_.events, testing::Contains(std::string("progress:") + GetParam().expected));
+  EXPECT_THAT(screen_.events, ::testing::Contains(std::string("progress:") + GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ProgressLineTest,
-                         testing::Values(ProgressCase{"Word", "正在处理Word操作题……"},
+                         ::testing::Values(ProgressCase{"Word", "正在处理Word操作题……"},
                                          ProgressCase{"Word操作题", "正在处理Word操作题……"}));
 
 TEST_F(OperationGraderTest, ProgressLineUsesTheLevelTypeName) {
@@ -676,7 +676,7 @@ TEST_F(OperationGraderTest, ProgressLineUsesTheLevelTypeName) {
   AddGrader("wordping.exe", Writes("1"));
   AddQuestion(1, kWordType, "10", "x");
   Grade();
-  EXPECT_THAT(screen_.events, testing::Contains("progress:正在处理简单应用操作题……"));
+  EXPECT_THAT(screen_.events, ::testing::Contains("progress:正在处理简单应用操作题……"));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 namespace pingfen {
 namespace {
 
-class TypeDisplayNameTest : public testing::Test {
+class TypeDisplayNameTest : public ::testing::Test {
  protected:
   TypeDisplayNameTest()
       : db_(db::testing::MakeDatabase(

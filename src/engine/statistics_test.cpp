@@ -15,7 +15,7 @@ namespace {
 
 // The standard grading database with three question types; the tests write
 // score-sheet rows of two levels and the paper rows behind them.
-class StatisticsTest : public testing::Test {
+class StatisticsTest : public ::testing::Test {
  protected:
   StatisticsTest() : session_(paper_.session()) {
     paper_.AddType(1, "选择题");

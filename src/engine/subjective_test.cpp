@@ -13,7 +13,7 @@
 namespace pingfen {
 namespace {
 
-class MarkSubjectiveQuestionsTest : public testing::Test {
+class MarkSubjectiveQuestionsTest : public ::testing::Test {
  protected:
   MarkSubjectiveQuestionsTest() : session_(paper_.session()) {}
 

@@ -31,7 +31,7 @@ struct ScoreCase {
   float expected;
 };
 
-class TypingScoreTest : public testing::TestWithParam<ScoreCase> {};
+class TypingScoreTest : public ::testing::TestWithParam<ScoreCase> {};
 
 TEST_P(TypingScoreTest, GivesTheScoreOfTheRule) {
   const ScoreCase& c = GetParam();
@@ -41,7 +41,7 @@ TEST_P(TypingScoreTest, GivesTheScoreOfTheRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Deduction, TypingScoreTest,
-    testing::Values(
+    ::testing::Values(
         // 20 missed characters: two whole groups, 98 of 100 marks.
         ScoreCase{"100,200,10,1", 2, 180, 10, 10}, ScoreCase{"100,200,10,1", 12, 180, 10, 10},
         // 25 missed: two whole groups and an incomplete one, charged before
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Ratio, TypingScoreTest,
-    testing::Values(ScoreCase{"100,200,10,1,0.6", 2, 120, 10, 0},   // not above R
+    ::testing::Values(ScoreCase{"100,200,10,1,0.6", 2, 120, 10, 0},   // not above R
                     ScoreCase{"100,200,10,1,0.6", 2, 121, 10, 7},   // Int(6.05) + 1
                     ScoreCase{"100,200,10,1,0.6", 12, 121, 10, 7},  // same for every type
                     ScoreCase{"100,200,10,1,0.6", 2, 200, 10, 10},  // 11 capped at S
@@ -146,7 +146,7 @@ TEST(TypingResultFile, NamesTheFileOfEachTypingType) {
 
 // GradeTypingType on a grading database: the result file in the examinee folder,
 // the convention and full score in the paper table.
-class GradeTypingTypeTest : public testing::Test {
+class GradeTypingTypeTest : public ::testing::Test {
  protected:
   GradeTypingTypeTest() : session_(paper_.session()) {}
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-class GuiEnvironment : public testing::Environment {
+class GuiEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -22,6 +22,6 @@ class GuiEnvironment : public testing::Environment {
   std::unique_ptr<QGuiApplication> app_;
 };
 
-const testing::Environment* const kGui = testing::AddGlobalTestEnvironment(new GuiEnvironment);
+const ::testing::Environment* const kGui = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
 
 }  // namespace

@@ -57,7 +57,7 @@ struct LayoutCase {
   std::vector<std::uint32_t> activations;
 };
 
-class SetKeyboardLayoutTest : public testing::TestWithParam<LayoutCase> {};
+class SetKeyboardLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(SetKeyboardLayoutTest, ActivatesOnlyWhenTheModeSaysSo) {
   const LayoutCase& c = GetParam();
@@ -71,12 +71,12 @@ constexpr std::uint32_t kChinese = 0x08040804;
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, SetKeyboardLayoutTest,
-    testing::Values(
+    ::testing::Values(
         LayoutCase{"EnglishAlreadyActive", kEnglishUsLayout, kEnglishUsLayout, 1, {}},
         LayoutCase{"OtherLayoutActive", kChinese, kEnglishUsLayout, 1, {kEnglishUsLayout}},
         LayoutCase{"ModeZeroIgnoresTheArgument", kChinese, kChinese, 0, {kEnglishUsLayout}},
         LayoutCase{"UnknownModeDoesNothing", kChinese, kEnglishUsLayout, 2, {}}),
-    [](const testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
 
 TEST(SetWindowTopmostTest, ConvertsTwipsWithEachAxisFactor) {
   FormGeometry form{1500, 300, 4500, 3000, 15, 12};
@@ -87,7 +87,7 @@ TEST(SetWindowTopmostTest, ConvertsTwipsWithEachAxisFactor) {
   EXPECT_EQ(SetWindowTopmost(odd, true).left, 2);
 }
 
-class OfficeAppsTest : public testing::Test {
+class OfficeAppsTest : public ::testing::Test {
  protected:
   FakePlatform platform_;
   Settings settings_;

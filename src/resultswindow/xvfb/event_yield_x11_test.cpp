@@ -55,7 +55,7 @@ bool ClosesWithin(const ClosableWindow& window, int ms) {
   return window.closed;
 }
 
-class EventYieldX11Test : public testing::Test {
+class EventYieldX11Test : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     qputenv("QT_QPA_PLATFORM", "xcb");

@@ -16,7 +16,7 @@ bool FlagField(const std::vector<std::string>& fields, std::size_t number) {
   if (fields.size() < number) return false;
   try {
     return ParseFlagField(fields[number - 1]);
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
     return false;  // main reports the bad field itself
   }
 }
@@ -34,7 +34,7 @@ Frontend ChooseFrontend(const std::string& argument_text, bool display_available
   std::vector<std::string> fields;
   try {
     fields = SplitFields(argument_text, ",");
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
     return Frontend::kSilent;  // main reports the bad command line
   }
   if (fields.size() < 5) return features.start_form ? Frontend::kWindow : Frontend::kSilent;
@@ -51,7 +51,7 @@ bool IsSilentRun(const std::string& argument_text) {
   std::vector<std::string> fields;
   try {
     fields = SplitFields(argument_text, ",");
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
     return false;
   }
   return fields.size() >= 5 &&

@@ -33,7 +33,7 @@ int RunGradingSession(const Settings& settings, const std::string& arguments, Ma
 int GuardedMain(const char* program, int (*run)(int, char**), int argc, char** argv) {
   try {
     return run(argc, argv);
-  } catch (const ProcessEnd& end) {
+  } catch (const textnum::ProcessEnd& end) {
     return end.exit_code();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", program, e.what());

@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
     pingfen::ShotHooks hooks(folder, arguments);
     const int status = pingfen::RunMain(session, arguments, hooks);
     return hooks.ok() ? status : pingfen::exitcode::kFatal;
-  } catch (const pingfen::ProcessEnd& end) {
+  } catch (const pingfen::textnum::ProcessEnd& end) {
     return end.exit_code();
   }
 }

@@ -13,15 +13,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   IsGenerationRequest(line);
   try {
     ParseQuestionFilter(line);  // a number beyond 16 bits is Error 6, logged by main
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
   }
   try {
     ParseFlagField(line);
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
   }
   try {
     ParseInt16Field(line);
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
   }
   try {
     std::vector<std::string> fields = SplitFields(line, ",");
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RunContext context;
     if (fields.size() >= kFullCommandLineFields) ApplyLeadingFields(fields, context);
     ApplyOptionalFields(fields, "2026-12-15", context);
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
   }
   return 0;
 }

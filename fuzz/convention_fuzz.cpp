@@ -25,17 +25,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       GetExeFromFlag(part, {{"a", "gradera.exe"}, {"doc", "wordping.exe"}});
       try {
         GetTotalFromFlag(part);
-      } catch (const Error&) {
+      } catch (const textnum::Error&) {
       }
     }
     for (const std::string& section : SplitPlain(convention, "/*")) {
       GetCurrentAns(section);
       try {
         GetCurrentTotal(section);
-      } catch (const Error&) {
+      } catch (const textnum::Error&) {
       }
     }
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
   }
   ObjectiveComparison compare;
   for (std::int16_t rule : {1, 2, 3}) {
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool has_wrong = false;
     compare.ScoreFillIn(standard, examinee, flags.empty() ? fill_flags : flags, 10, score,
                         has_wrong);
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
   }
   return 0;
 }

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const float score = ScoreFromFile(bytes);
     if (!ScoreFits(score)) std::abort();
     FinishScore(score, false);
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
   }
   const std::uint64_t cap = size / 2;
   for (const char* code_page : {"GB18030", "UTF-8"}) {

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = SelectText(document, xpath).value_or("");
     try {
       if (textnum::IsNumeric(text)) textnum::ToInt32(textnum::ToNumber(text));
-    } catch (const Error&) {
+    } catch (const textnum::Error&) {
     }
   }
   return 0;

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (auto convention = ParseTypingConvention(pieces[0])) {
       for (std::int16_t type : {2, 3, 12}) TypingScore(*convention, type, typed, 10);
     }
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
   }
   return 0;
 }

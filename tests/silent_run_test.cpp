@@ -274,7 +274,7 @@ TEST_F(SilentRunTest, ReturnSequenceSendsMessage2026WithTheReturnText) {
   Settings settings;
   Session session(platform_, settings);
   session.context.manual_mode = true;  // the return ends the run even then
-  EXPECT_THROW(ReturnToExam(session), ProcessEnd);
+  EXPECT_THROW(ReturnToExam(session), textnum::ProcessEnd);
   const auto messages = Messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].msg, kReturnMessage);

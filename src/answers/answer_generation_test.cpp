@@ -226,7 +226,7 @@ TEST_F(AnswerGenerationTest, ErrorEndsThePassWithoutLeavingPackages) {
   Zip(root_ + "/package", root_ + "/a.zip");
   AddQuestion(20, 6, Text("doc"), Text(""), db::Value(Bytes(root_ + "/a.zip")));
   AddQuestion(21, 5, Text("#Bcheckiefile|FAVR\\a.url"));
-  EXPECT_THROW(Generate(), Error);
+  EXPECT_THROW(Generate(), textnum::Error);
   EXPECT_TRUE(NoPackagesLeft());
   EXPECT_FALSE(platform_.FileExists(examinee_ + "Favorites/a.url"));  // step 9 not reached
 }

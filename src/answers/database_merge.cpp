@@ -108,7 +108,7 @@ bool HasTable(db::Database& database, std::string_view name) {
     if (database.HasTable(name)) return true;
     database.OpenRecordset("select * from " + DelimitedName(name))->Close();
     return true;
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
     return false;
   }
 }
@@ -117,14 +117,14 @@ std::string JetPassword(const GradingContext& run, const std::string& file) {
   try {
     db::Database::Open(file, {})->Close();
     return {};
-  } catch (const Error& error) {
-    if (error.number() != err::kNotAValidPassword) return {};
+  } catch (const textnum::Error& error) {
+    if (error.number() != textnum::err::kNotAValidPassword) return {};
   }
   std::string client_password = run.settings.Get(key::kClientDbPassword);
   try {
     db::Database::Open(file, {.connect = ";pwd=" + client_password})->Close();
     return client_password;
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
     return {};
   }
 }
@@ -137,7 +137,7 @@ int MergeDatabase(const GradingContext& run, MessageSink& sink, const std::strin
       if (platform.IsSymlink(target)) platform.RemoveFile(target);
       platform.CreateFolders(ParentOf(platform.NativePath(target)));
       if (const Status copied = platform.CopyFile(source, target, false); !copied) {
-        throw Error(err::kPathFileAccess, WithReason("无法复制" + source + "到" + target, copied));
+        throw textnum::Error(textnum::err::kPathFileAccess, WithReason("无法复制" + source + "到" + target, copied));
       }
       return 0;
     }
@@ -153,7 +153,7 @@ int MergeDatabase(const GradingContext& run, MessageSink& sink, const std::strin
     }
     target_db->Close();
     source_db->Close();
-  } catch (const Error& error) {
+  } catch (const textnum::Error& error) {
     run.log.WriteProgress(error.description() + " createufdata");
   }
   return 0;

@@ -8,7 +8,7 @@
 namespace pingfen {
 
 void RunLogMessageSink::ShowInformation(std::string_view title, std::string_view text) {
-  log_.WriteScoreLog(logcode::kGenerationTrace, std::string(title) + ":" + std::string(text));
+  log_.WriteScoreLog(textnum::logcode::kGenerationTrace, std::string(title) + ":" + std::string(text));
 }
 
 }  // namespace pingfen

@@ -55,7 +55,7 @@ void GenerateObjectiveAnswers(const GradingContext& run) {
       "update tbl_analysispaper set m_studentanswer=m_topicans  where (i_typeid=1 or i_typeid=11 "
       "or i_typeid=26 or i_typeid=27)";
   if (!filter.empty()) statement += " And I_QuestionNo In (" + filter + ")";
-  run.log.WriteScoreLog(logcode::kGenerationTrace, "生成客观题答案:[" + statement + "]");
+  run.log.WriteScoreLog(textnum::logcode::kGenerationTrace, "生成客观题答案:[" + statement + "]");
   run.grading_db->Execute(statement);
 }
 

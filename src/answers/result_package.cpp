@@ -61,9 +61,9 @@ class PackageMerger {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
       sink_.YieldToMessages();
       zip_.SetArchivePath(examinee_ + name);
-      run_.log.WriteScoreLog(logcode::kGenerationTrace, total_path + " fCreateEndFile");
+      run_.log.WriteScoreLog(textnum::logcode::kGenerationTrace, total_path + " fCreateEndFile");
       if (DirectMode(run_, total_path)) {
-        run_.log.WriteScoreLog(logcode::kPackagingTrace, "False fCreateEndFile");
+        run_.log.WriteScoreLog(textnum::logcode::kPackagingTrace, "False fCreateEndFile");
         zip_.SetDestination(examinee_);
         zip_.SetKeepFolders(true);
         Extract();
@@ -112,12 +112,12 @@ class PackageMerger {
     PrepareScratch();
     zip_.SetDestination(scratch_);
     zip_.SetKeepFolders(false);
-    run_.log.WriteScoreLog(logcode::kGenerationTrace, "False fCreateEndFile");
+    run_.log.WriteScoreLog(textnum::logcode::kGenerationTrace, "False fCreateEndFile");
     Extract();
     sink_.YieldToMessages();
-    run_.log.WriteScoreLog(logcode::kGenerationTrace, pending_error_ + "qmt1");
+    run_.log.WriteScoreLog(textnum::logcode::kGenerationTrace, pending_error_ + "qmt1");
     if (!platform_.FileExists(zip_.ArchivePath())) return Outcome::kNoArchive;
-    run_.log.WriteScoreLog(logcode::kGenerationTrace, pending_error_ + "qmt2");
+    run_.log.WriteScoreLog(textnum::logcode::kGenerationTrace, pending_error_ + "qmt2");
     const std::vector<std::string> files = ListMatchingFiles(run_, scratch_, "", "");
     if (files.empty()) return Outcome::kEmpty;
     for (const std::string& file : files) Treat(file);
@@ -191,7 +191,7 @@ std::vector<std::string> ListMatchingFiles(const GradingContext& run, const std:
   try {
     return MatchingPlainFiles(run.platform, folder, prefix, suffix);
   } catch (const std::exception& error) {
-    run.log.WriteScoreLog(err::kPathFileAccess, std::string(error.what()) + " 来自RETRUNFILE()");
+    run.log.WriteScoreLog(textnum::err::kPathFileAccess, std::string(error.what()) + " 来自RETRUNFILE()");
     return {};
   }
 }
@@ -201,8 +201,8 @@ void WriteWholeFile(const GradingContext& run, const std::vector<unsigned char>&
   std::string content(bytes.begin(), bytes.end());
   if (const Status written = run.platform.WriteFile(path, content); !written) {
     run.log.WriteScoreLog(
-        logcode::kGenerationTrace,
-        WithReason(err::Description(err::kPathFileAccess) + "错误来自binarytofile", written));
+        textnum::logcode::kGenerationTrace,
+        WithReason(textnum::err::Description(textnum::err::kPathFileAccess) + "错误来自binarytofile", written));
   }
 }
 

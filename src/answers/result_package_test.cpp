@@ -111,7 +111,7 @@ TEST_F(ResultPackageTest, MissingArchiveIsReportedThroughTheMessageSink) {
 TEST_F(ResultPackageTest, MissingTotalDatabaseEndsTheCallWithAnError) {
   Write(package_ + "/a.doc", "finished");
   Package();
-  EXPECT_THROW(MergeResultPackage(session_.Grading(), sink_, "krxydoc0.zip", 4), Error);
+  EXPECT_THROW(MergeResultPackage(session_.Grading(), sink_, "krxydoc0.zip", 4), textnum::Error);
   EXPECT_FALSE(platform_.FileExists(examinee_ + "a.doc"));
 }
 

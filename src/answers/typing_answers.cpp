@@ -45,13 +45,13 @@ void TypingResult(const GradingContext& run, std::int16_t type, const std::strin
   if (!lines) return;
   std::string typing_text;
   for (const std::string& line : *lines) typing_text += line;
-  if (trace) run.log.WriteScoreLog(logcode::kGenerationTrace, "qmt1032");
+  if (trace) run.log.WriteScoreLog(textnum::logcode::kGenerationTrace, "qmt1032");
   const std::optional<std::string> count_text = CountText(run, type);
   if (!count_text) return;
   const std::int32_t count = textnum::ToInt32(textnum::LeadingNumber(*count_text));
-  if (trace) run.log.WriteScoreLog(logcode::kGenerationTrace, "qmt1033");
+  if (trace) run.log.WriteScoreLog(textnum::logcode::kGenerationTrace, "qmt1033");
   WriteAnsiLines(run, folder + TypingResultFile(type), {*count_text});
-  if (trace) run.log.WriteScoreLog(logcode::kGenerationTrace, "qmt1034");
+  if (trace) run.log.WriteScoreLog(textnum::logcode::kGenerationTrace, "qmt1034");
   WriteAnsiLines(run, folder + result_file,
                  {textnum::Left(typing_text, count > 0 ? static_cast<std::size_t>(count) : 0)});
 }

@@ -31,7 +31,7 @@ ZipExtractor::ZipExtractor(Platform& platform, RunLog& log, std::string code_pag
     : platform_(platform), log_(log), code_page_(std::move(code_page)) {}
 
 void ZipExtractor::Refuse(const std::string& name, const std::string& reason) {
-  log_.WriteScoreLog(logcode::kGenerationTrace,
+  log_.WriteScoreLog(textnum::logcode::kGenerationTrace,
                      "拒绝解压程序包条目[" + name + "]:" + reason + " 来自" + archive_path_);
 }
 
@@ -113,7 +113,7 @@ int ZipExtractor::Extract() {
   }
   if (too_large) {
     last_error_ = "程序包解开后超过允许的大小(" + std::to_string(budget_) + "字节)";
-    log_.WriteScoreLog(logcode::kGenerationTrace,
+    log_.WriteScoreLog(textnum::logcode::kGenerationTrace,
                        "拒绝解压程序包:" + last_error_ + " 来自" + archive_path_);
     zip_discard(archive);
     return kZipTooLarge;
@@ -208,7 +208,7 @@ int ZipExtractor::WriteEntry(void* handle, const Entry& entry, const std::string
     written += static_cast<std::uint64_t>(n);
     if (written > entry.declared_size || written > budget_) {
       last_error_ = "程序包条目" + entry.name + "解开后超过声明或允许的大小";
-      log_.WriteScoreLog(logcode::kGenerationTrace,
+      log_.WriteScoreLog(textnum::logcode::kGenerationTrace,
                          "拒绝解压程序包:" + last_error_ + " 来自" + archive_path_);
       result = kZipTooLarge;
       break;

@@ -57,13 +57,13 @@ class BatchHooks : public MainHooks {
       result_.total = totals.total;
       result_.score_line = session.context.score_line;
       result_.graded = true;
-    } catch (const Error& e) {
+    } catch (const textnum::Error& e) {
       result_ = FailedResult("成绩已评出,但无法读取各题得分: " + e.description());
     }
     // As the hand-in does: the run's database is closed before it ends.
     try {
       session.grading_db->Close();
-    } catch (const Error&) {
+    } catch (const textnum::Error&) {
     }
     session.grading_db.reset();
   }

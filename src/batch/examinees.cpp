@@ -81,7 +81,7 @@ std::string CommandLineProblem(const Examinee& examinee) {
     if (fields.size() == 5 && fields[1] == examinee.examinee_folder &&
         fields[2] == examinee.grading_folder && fields[3] == examinee.admission_no)
       return "";
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
   }
   return "准考证号或文件夹名无法用评分命令行传递";
 }

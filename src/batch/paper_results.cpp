@@ -21,7 +21,7 @@ double ScoreOf(const GradingContext& run, const db::Recordset& row, std::string_
 }  // namespace
 
 std::vector<QuestionResult> ReadPaperResults(const GradingContext& run) {
-  if (run.grading_db == nullptr) throw Error(err::kObjectRequired);
+  if (run.grading_db == nullptr) throw textnum::Error(textnum::err::kObjectRequired);
   db::Database& grading_db = *run.grading_db;
 
   std::map<int, std::string> type_names;

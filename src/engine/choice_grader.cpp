@@ -35,7 +35,7 @@ std::int16_t ReadMoreChoiceRule(const GradingContext& run, std::int16_t type) {
     if (value.IsNull()) return kAllOrNothing;
     const std::int16_t rule = value.ToInt16();
     return rule == 0 ? std::int16_t{kAllOrNothing} : rule;
-  } catch (const Error& error) {
+  } catch (const textnum::Error& error) {
     LogObjectiveTypeError(run, error, type);
     return kAllOrNothing;
   }
@@ -77,7 +77,7 @@ void GradeChoiceType(const GradingContext& run, std::int16_t type) {
     ObjectiveComparison compare;
     GradeRowsOfType(run, *paper, type,
                     [&](db::Recordset& row) { GradeChoiceRow(run, row, type, rule, compare); });
-  } catch (const Error& error) {
+  } catch (const textnum::Error& error) {
     LogObjectiveTypeError(run, error, type);
   }
 }
@@ -105,7 +105,7 @@ bool ObjectiveComparison::ScoreChoice(std::string_view standard, std::string_vie
   try {
     standard_letters = OptionLetters(Bitmask(standard));
     answer_letters = OptionLetters(Bitmask(answer));
-  } catch (const Error& error) {
+  } catch (const textnum::Error& error) {
     last_error_ = error;
     return false;
   }

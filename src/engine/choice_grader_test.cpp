@@ -74,7 +74,7 @@ TEST(ScoreChoiceErrorTest, BitmaskBeyondSixteenBitsIsAnError) {
     EXPECT_FALSE(compare.ScoreChoice(standard, answer, 1, 2, score)) << standard << answer;
     EXPECT_EQ(score, 1.5f);
     ASSERT_TRUE(compare.LastError());
-    EXPECT_EQ(compare.LastError()->number(), err::kOverflow);
+    EXPECT_EQ(compare.LastError()->number(), textnum::err::kOverflow);
   }
   ObjectiveComparison compare;
   float score = 0;

@@ -96,7 +96,7 @@ std::vector<std::string> SplitLines(std::string_view text) {
   std::size_t start = 0;
   for (std::size_t pos = text.find("\r\n"); pos != std::string_view::npos;
        pos = text.find("\r\n", start)) {
-    if (lines.size() == kMaxLines) throw Error(err::kSubscriptOutOfRange);
+    if (lines.size() == kMaxLines) throw textnum::Error(textnum::err::kSubscriptOutOfRange);
     lines.push_back(textnum::Trim(text.substr(start, pos - start)));
     start = pos + 2;
   }

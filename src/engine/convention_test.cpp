@@ -53,8 +53,8 @@ TEST(SplitLinesTest, ThirtyThirdLineIsAnError) {
   try {
     SplitLines(text);
     FAIL() << "33 lines accepted";
-  } catch (const Error& error) {
-    EXPECT_EQ(error.number(), err::kSubscriptOutOfRange);
+  } catch (const textnum::Error& error) {
+    EXPECT_EQ(error.number(), textnum::err::kSubscriptOutOfRange);
   }
 }
 
@@ -101,7 +101,7 @@ TEST(PartConventionTest, TotalsRoundHalvesToEven) {
   EXPECT_EQ(GetTotalFromFlag("a$ 3 *]x"), 3);
   EXPECT_EQ(GetTotalFromFlag("a$*]x"), 0);
   EXPECT_EQ(GetTotalFromFlag("a*]x"), 0);  // no "$"
-  EXPECT_THROW(GetTotalFromFlag("a$70000*]x"), Error);
+  EXPECT_THROW(GetTotalFromFlag("a$70000*]x"), textnum::Error);
 }
 
 TEST(PartConventionTest, UnknownOrMissingFlagGivesNoProgram) {

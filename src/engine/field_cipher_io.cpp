@@ -11,7 +11,7 @@
 namespace pingfen {
 
 bool IsGroupEnciphered(const GradingContext& run, std::string_view group) {
-  if (!run.grading_db) throw Error(err::kObjectRequired);
+  if (!run.grading_db) throw textnum::Error(textnum::err::kObjectRequired);
   return db::FieldGroupCipherMode(*run.grading_db, run.log, group) != 0;
 }
 
@@ -30,7 +30,7 @@ std::string ReadGroupField(const GradingContext& run, const db::Recordset& row,
   const db::Value& value = row.Get(field);
   if (value.IsNull()) {
     if (null_as_empty) return {};
-    throw Error(err::kInvalidUseOfNull);
+    throw textnum::Error(textnum::err::kInvalidUseOfNull);
   }
   std::string text = value.ToText();
   if (IsGroupEnciphered(run, group)) text = DecipherField(run, std::move(text), mode);
@@ -50,7 +50,7 @@ std::string ReadAnswerField(const GradingContext& run, const db::Recordset& row,
 float ReadFullScore(const GradingContext& run, const db::Recordset& row) {
   const double full = textnum::ToNumber(ReadScoreField(run, row, "S_Score"));
   const float single = textnum::ToSingle(full);
-  if (!std::isfinite(single)) throw Error(err::kOverflow);  // beyond a single's range
+  if (!std::isfinite(single)) throw textnum::Error(textnum::err::kOverflow);  // beyond a single's range
   return single;
 }
 

@@ -40,11 +40,11 @@ TEST_F(FieldCipherIoTest, NullIsAnErrorUnlessItMayReadAsEmpty) {
                       .answer = std::nullopt});
   auto row = Row(1);
   Session& session = paper_.session();
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { ReadFullScore(session.Grading(), *row); }),
-            err::kInvalidUseOfNull);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf(
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { ReadFullScore(session.Grading(), *row); }),
+            textnum::err::kInvalidUseOfNull);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf(
                 [&] { ReadAnswerField(session.Grading(), *row, "M_TopicAns"); }),
-            err::kInvalidUseOfNull);
+            textnum::err::kInvalidUseOfNull);
   EXPECT_EQ(ReadAnswerField(session.Grading(), *row, "M_StudentAnswer", true), "");
 }
 
@@ -53,19 +53,19 @@ TEST_F(FieldCipherIoTest, FullScoresThatAreNotNumbers) {
   paper_.AddQuestion({.number = 2, .full_score = "1e39"});
   paper_.AddQuestion({.number = 3, .full_score = ""});
   Session& session = paper_.session();
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { ReadFullScore(session.Grading(), *Row(1)); }),
-            err::kTypeMismatch);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { ReadFullScore(session.Grading(), *Row(2)); }),
-            err::kOverflow);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { ReadFullScore(session.Grading(), *Row(3)); }),
-            err::kTypeMismatch);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { ReadFullScore(session.Grading(), *Row(1)); }),
+            textnum::err::kTypeMismatch);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { ReadFullScore(session.Grading(), *Row(2)); }),
+            textnum::err::kOverflow);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { ReadFullScore(session.Grading(), *Row(3)); }),
+            textnum::err::kTypeMismatch);
 }
 
 TEST_F(FieldCipherIoTest, PlainTextInAnEncipheredGroupIsACipherError) {
   paper_.grading_db().Execute(
       "insert into tbl_AnalysisPaper (I_QuestionNo, S_Score) values (9, '2')");
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { ReadFullScore(paper_.grading(), *Row(9)); }),
-            err::kCipherFailed);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { ReadFullScore(paper_.grading(), *Row(9)); }),
+            textnum::err::kCipherFailed);
 }
 
 TEST_F(FieldCipherIoTest, SetGroupFieldEnciphersWhenTheGroupSaysSo) {

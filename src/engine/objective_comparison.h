@@ -78,12 +78,12 @@ class ObjectiveComparison {
                                 std::string_view replacement,
                                 CompareMode mode = CompareMode::kBinary);
 
-  const std::optional<Error>& LastError() const { return last_error_; }
+  const std::optional<textnum::Error>& LastError() const { return last_error_; }
 
  private:
   static bool MatchBlank(std::string_view standard_blank, std::string_view answer_blank);
 
-  std::optional<Error> last_error_;
+  std::optional<textnum::Error> last_error_;
 };
 
 }  // namespace pingfen

@@ -78,7 +78,7 @@ std::string JudgingDateText(const db::Value& stored, const DateTime& today) {
     const std::string text = textnum::Trim(stored.ToText());
     date = textnum::IsNumeric(text) ? FromSerial(textnum::ToNumber(text)) : ParseDate(text);
   }
-  if (!date) throw Error(err::kTypeMismatch);
+  if (!date) throw textnum::Error(textnum::err::kTypeMismatch);
   return DateText(*date);
 }
 

@@ -38,8 +38,8 @@ TEST(JudgingDateTextTest, ReadsTheStoredForms) {
       try {
         JudgingDateText(c.stored, kToday);
         ADD_FAILURE() << shown << " was accepted";
-      } catch (const Error& e) {
-        EXPECT_EQ(e.number(), err::kTypeMismatch) << shown;
+      } catch (const textnum::Error& e) {
+        EXPECT_EQ(e.number(), textnum::err::kTypeMismatch) << shown;
       }
     }
   }

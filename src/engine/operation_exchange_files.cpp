@@ -36,12 +36,12 @@ std::string ReadAndDelete(Platform& platform, const std::string& path) {
   // points at is never read: the notes are shown to the examinee.
   if (platform.IsSymlink(path)) {
     platform.RemoveFile(path);
-    throw Error(err::kPathFileAccess,
-                WithReason(err::Description(err::kPathFileAccess), Status::Failure(ELOOP, path)));
+    throw textnum::Error(textnum::err::kPathFileAccess,
+                WithReason(textnum::err::Description(textnum::err::kPathFileAccess), Status::Failure(ELOOP, path)));
   }
   std::optional<std::string> bytes = platform.ReadFile(path);
   platform.RemoveFile(path);
-  if (!bytes) throw Error(err::kPathFileAccess);
+  if (!bytes) throw textnum::Error(textnum::err::kPathFileAccess);
   return *bytes;
 }
 
@@ -104,7 +104,7 @@ float ScoreFromFile(std::string_view bytes) {
   const std::string first = textnum::Trim(lines.empty() ? std::string_view() : lines.front());
   const double value = textnum::ToNumber(first);
   const float score = textnum::ToSingle(value);
-  if (!ScoreFits(score)) throw Error(err::kOverflow);
+  if (!ScoreFits(score)) throw textnum::Error(textnum::err::kOverflow);
   return score;
 }
 

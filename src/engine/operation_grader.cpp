@@ -79,7 +79,7 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-void LogTypeError(const GradingContext& run, const Error& error, std::int16_t type) {
+void LogTypeError(const GradingContext& run, const textnum::Error& error, std::int16_t type) {
   run.log.WriteScoreLog(error.number(), "错误来自PingTypeScore  " + error.description() +
                                             "   试题类型序号" + std::to_string(type));
 }
@@ -101,25 +101,25 @@ void StageMailDatabase(const GradingContext& run, const std::string& staging_fol
   Platform& platform = run.platform;
   if (platform.IsSymlink(staging_folder)) {
     const Status removed = platform.RemoveFile(staging_folder);
-    run.log.WriteScoreLog(logcode::kGraderTrace,
+    run.log.WriteScoreLog(textnum::logcode::kGraderTrace,
                       "邮件评分文件夹" + staging_folder +
                           (removed ? "是符号链接，已删除该链接并改建为文件夹"
                                    : WithReason("是符号链接，无法删除，本题不评分", removed)));
     if (!removed)
-      throw Error(err::kPathFileAccess,
-                  WithReason(err::Description(err::kPathFileAccess), removed));
+      throw textnum::Error(textnum::err::kPathFileAccess,
+                  WithReason(textnum::err::Description(textnum::err::kPathFileAccess), removed));
   }
   if (!platform.FolderExists(staging_folder)) {
     if (const Status made = platform.CreateFolders(staging_folder); !made)
-      throw Error(err::kPathNotFound, WithReason(err::Description(err::kPathNotFound), made));
+      throw textnum::Error(textnum::err::kPathNotFound, WithReason(textnum::err::Description(textnum::err::kPathNotFound), made));
   }
   const std::string name = "outlook" + std::to_string(staging_number) + ".mdb";
   std::optional<std::string> source = FindFileNoCase(platform, ExamineeFolder(run), name);
-  if (!source) throw Error(err::kFileNotFound);
+  if (!source) throw textnum::Error(textnum::err::kFileNotFound);
   if (const Status copied =
           platform.CopyFile(*source, JoinPath(staging_folder, "outlook.mdb"), true);
       !copied) {
-    throw Error(err::kPathFileAccess, WithReason(err::Description(err::kPathFileAccess), copied));
+    throw textnum::Error(textnum::err::kPathFileAccess, WithReason(textnum::err::Description(textnum::err::kPathFileAccess), copied));
   }
 }
 
@@ -145,7 +145,7 @@ void ExternalOperationGrader::GradeOperationType(const GradingContext& run, std:
     for (; !paper->Eof(); paper->MoveNext()) {
       try {
         if (GradePaperRow(run, *paper, type, grader_program, type_name)) graded_one = true;
-      } catch (const Error& error) {
+      } catch (const textnum::Error& error) {
         LogTypeError(run, error, type);
         if (!graded_one) {
           screen_->ShowProgress("");
@@ -154,7 +154,7 @@ void ExternalOperationGrader::GradeOperationType(const GradingContext& run, std:
       }
     }
     paper->Close();
-  } catch (const Error& error) {
+  } catch (const textnum::Error& error) {
     LogTypeError(run, error, type);
     screen_->ShowProgress("");
     return;
@@ -193,7 +193,7 @@ bool ExternalOperationGrader::GradePaperRow(const GradingContext& run, db::Recor
   }
   if (!ScoreFits(result.score)) {
     // Parts that each fit may add up to a sum that does not.
-    const Error overflow(err::kOverflow);
+    const textnum::Error overflow(textnum::err::kOverflow);
     LogTypeError(run, overflow, type);
     result.score = 0.0f;
     result.notes += opmsg::RunErrorNote(overflow.number(), overflow.description());
@@ -327,7 +327,7 @@ GraderResult ExternalOperationGrader::RunExternalGrader(
 
     const milliseconds timeout = GraderTimeout(run);
     for (;;) {
-      run.log.WriteScoreLog(logcode::kGraderTrace, start.log_text);
+      run.log.WriteScoreLog(textnum::logcode::kGraderTrace, start.log_text);
       if (start.sets_keyboard) SetKeyboardLayout(platform, kEnglishUsLayout, 1);
       // Nothing older than this start may count as its result.
       ClearExchangeFiles(platform, folders);
@@ -373,19 +373,19 @@ GraderResult ExternalOperationGrader::RunExternalGrader(
                                       static_cast<std::uint64_t>(cap > 0 ? cap : 0));
       return result;
     }
-  } catch (const Error& error) {
+  } catch (const textnum::Error& error) {
     LogGraderRunError(run, error.number(), error.description());
     return {0.0f, opmsg::RunErrorNote(error.number(), error.description())};
   } catch (const std::exception& error) {
-    LogGraderRunError(run, err::kInternalError, error.what());
-    return {0.0f, opmsg::RunErrorNote(err::kInternalError, error.what())};
+    LogGraderRunError(run, textnum::err::kInternalError, error.what());
+    return {0.0f, opmsg::RunErrorNote(textnum::err::kInternalError, error.what())};
   }
 }
 
 void ExternalOperationGrader::ReportHang(const GradingContext& run, std::int32_t question_no,
                                          std::int16_t type) {
   try {
-    if (!run.grading_db) throw Error(err::kObjectRequired);
+    if (!run.grading_db) throw textnum::Error(textnum::err::kObjectRequired);
     auto account = run.grading_db->OpenRecordset("select * from tbl_Account where I_QuestionNo=" +
                                                  std::to_string(question_no));
     if (!account->Eof()) {
@@ -393,7 +393,7 @@ void ExternalOperationGrader::ReportHang(const GradingContext& run, std::int32_t
                               account->Get("I_RecNo").ToText() + "|" + std::to_string(type));
     }
     account->Close();
-  } catch (const Error& error) {
+  } catch (const textnum::Error& error) {
     // The hang is still in the question's notes; the report is what failed.
     run.log.WriteScoreLog(error.number(), "错误来自RunExternalGrader  " + error.description());
   }

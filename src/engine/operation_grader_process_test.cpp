@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         GraderCase{"noscore-grader", "x", "0",
                    std::string(opmsg::kNoScoreFile) + "评分程序未能完成评分\r\n"},
         GraderCase{"garbage-grader", "x", "0",
-                   opmsg::RunErrorNote(err::kTypeMismatch, err::Description(err::kTypeMismatch))},
+                   opmsg::RunErrorNote(textnum::err::kTypeMismatch, textnum::err::Description(textnum::err::kTypeMismatch))},
         GraderCase{"no-such-grader", "x", "0", opmsg::CannotStartNote("no-such-grader")}));
 
 TEST_F(OperationGraderProcessTest, WindowsOperationGraderGetsTheDates) {

@@ -284,7 +284,7 @@ TEST_F(OperationGraderTest, ConventionWithoutGraderProgram) {
 }
 
 const std::string kOverflowNote =
-    "*错误：评分时出现错误！错误号为6错误内容：" + err::Description(err::kOverflow);
+    "*错误：评分时出现错误！错误号为6错误内容：" + textnum::err::Description(textnum::err::kOverflow);
 
 struct FailureCase {
   const char* name;
@@ -323,13 +323,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 {},
                                 "0",
                                 "*错误：评分时出现错误！错误号为13错误内容：" +
-                                    err::Description(err::kTypeMismatch)},
+                                    textnum::err::Description(textnum::err::kTypeMismatch)},
                     FailureCase{"EmptyScoreFile",
                                 "",
                                 {},
                                 "0",
                                 "*错误：评分时出现错误！错误号为13错误内容：" +
-                                    err::Description(err::kTypeMismatch)},
+                                    textnum::err::Description(textnum::err::kTypeMismatch)},
                     FailureCase{"HugeScore", "1e38", {}, "0", kOverflowNote},
                     FailureCase{"HugeNegativeScore", "-1e38", {}, "0", kOverflowNote},
                     FailureCase{"ScoreBeyondTheTenthsRange", "1e18", {}, "0", kOverflowNote},
@@ -556,7 +556,7 @@ TEST_F(OperationGraderTest, ErrorBeforeTheFirstGradedQuestionEndsTheType) {
   Grade();
   EXPECT_TRUE(platform_.Starts().empty());
   EXPECT_TRUE(Field(2, "S_GetScore").IsNull());
-  EXPECT_THAT(Log("KRScore.log"), HasSubstr("13,\"错误来自PingTypeScore  " + err::Description(13) +
+  EXPECT_THAT(Log("KRScore.log"), HasSubstr("13,\"错误来自PingTypeScore  " + textnum::err::Description(13) +
                                             "   试题类型序号30\""));
   EXPECT_EQ(screen_.events.back(), "progress:");
 }
@@ -623,7 +623,7 @@ TEST_F(OperationGraderTest, MissingMailDatabaseIsAGraderError) {
   AddQuestion(7, kWordType, "5", "check OUTLOOK.MDB inbox");
   Grade("mailping.exe");
   EXPECT_TRUE(platform_.Starts().empty());
-  EXPECT_EQ(NotesOf(7), opmsg::RunErrorNote(53, err::Description(53)));
+  EXPECT_EQ(NotesOf(7), opmsg::RunErrorNote(53, textnum::err::Description(53)));
 }
 
 TEST_F(OperationGraderTest, PresentationGraderRunsWithOfficeClosedAndScreenAway) {

@@ -57,8 +57,8 @@ TEST(FinishScoreTest, ScoreThatDoesNotFitIsAnOverflow) {
     try {
       FinishScore(score, false);
       ADD_FAILURE() << score;
-    } catch (const Error& error) {
-      EXPECT_EQ(error.number(), err::kOverflow) << score;
+    } catch (const textnum::Error& error) {
+      EXPECT_EQ(error.number(), textnum::err::kOverflow) << score;
     }
   }
 }

@@ -107,7 +107,7 @@ TEST_F(MarkSubjectiveQuestionsTest, AnErrorReachesTheCallerAndChangesNoRow) {
   AddQuestion(
       1, db::Value(EncipherField(session_.Grading(), "/*subjective$2*/", CipherMode::kAnswer)));
   AddQuestion(2, db::Value("not enciphered at all"));
-  EXPECT_THROW(MarkSubjectiveQuestions(session_.Grading()), Error);
+  EXPECT_THROW(MarkSubjectiveQuestions(session_.Grading()), textnum::Error);
   EXPECT_TRUE(Mark(1).IsNull());
 }
 

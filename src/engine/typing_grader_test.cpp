@@ -75,21 +75,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TypingScore, ZeroDivisorsAndOverflowAreErrors) {
   EXPECT_EQ(
-      textnum_testing::ErrorNumberOf([] { TypingScore(Convention("100,200,0,1"), 2, 150, 10); }),
-      err::kDivisionByZero);
+      textnum::testing::ErrorNumberOf([] { TypingScore(Convention("100,200,0,1"), 2, 150, 10); }),
+      textnum::err::kDivisionByZero);
   EXPECT_EQ(
-      textnum_testing::ErrorNumberOf([] { TypingScore(Convention("0,200,10,1"), 2, 150, 10); }),
-      err::kDivisionByZero);
+      textnum::testing::ErrorNumberOf([] { TypingScore(Convention("0,200,10,1"), 2, 150, 10); }),
+      textnum::err::kDivisionByZero);
   EXPECT_EQ(
-      textnum_testing::ErrorNumberOf([] { TypingScore(Convention("100,0,10,1,0.5"), 2, 150, 10); }),
-      err::kDivisionByZero);
+      textnum::testing::ErrorNumberOf([] { TypingScore(Convention("100,0,10,1,0.5"), 2, 150, 10); }),
+      textnum::err::kDivisionByZero);
   // T - N beyond 16 bits, and a score beyond 16 bits.
-  EXPECT_EQ(textnum_testing::ErrorNumberOf(
+  EXPECT_EQ(textnum::testing::ErrorNumberOf(
                 [] { TypingScore(Convention("100,-30000,10,1"), 2, 5000, 10); }),
-            err::kOverflow);
+            textnum::err::kOverflow);
   EXPECT_EQ(
-      textnum_testing::ErrorNumberOf([] { TypingScore(Convention("1,200,10,0"), 2, 190, 40000); }),
-      err::kOverflow);
+      textnum::testing::ErrorNumberOf([] { TypingScore(Convention("1,200,10,0"), 2, 190, 40000); }),
+      textnum::err::kOverflow);
 }
 
 TEST(ParseTypingConvention, ReadsTheFields) {
@@ -108,12 +108,12 @@ TEST(ParseTypingConvention, ReadsTheFields) {
 TEST(ParseTypingConvention, RejectsShortAndNonNumericConventions) {
   EXPECT_FALSE(ParseTypingConvention("100,200,10").has_value());
   EXPECT_FALSE(ParseTypingConvention("100").has_value());
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ParseTypingConvention("100,abc,10,1"); }),
-            err::kTypeMismatch);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ParseTypingConvention("100,200,10,1,x"); }),
-            err::kTypeMismatch);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ParseTypingConvention("100,40000,10,1"); }),
-            err::kOverflow);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ParseTypingConvention("100,abc,10,1"); }),
+            textnum::err::kTypeMismatch);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ParseTypingConvention("100,200,10,1,x"); }),
+            textnum::err::kTypeMismatch);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ParseTypingConvention("100,40000,10,1"); }),
+            textnum::err::kOverflow);
 }
 
 TEST(ReadTypedCount, ReadsTheFirstItem) {
@@ -129,12 +129,12 @@ TEST(ReadTypedCount, ReadsTheFirstItem) {
 }
 
 TEST(ReadTypedCount, EmptyOrBadFilesAreErrors) {
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ReadTypedCount(""); }), err::kInputPastEndOfFile);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ReadTypedCount(" \r\n"); }),
-            err::kInputPastEndOfFile);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ReadTypedCount("abc\r\n"); }), err::kTypeMismatch);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ReadTypedCount("12abc"); }), err::kTypeMismatch);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ReadTypedCount("40000"); }), err::kOverflow);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ReadTypedCount(""); }), textnum::err::kInputPastEndOfFile);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ReadTypedCount(" \r\n"); }),
+            textnum::err::kInputPastEndOfFile);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ReadTypedCount("abc\r\n"); }), textnum::err::kTypeMismatch);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ReadTypedCount("12abc"); }), textnum::err::kTypeMismatch);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ReadTypedCount("40000"); }), textnum::err::kOverflow);
 }
 
 TEST(TypingResultFile, NamesTheFileOfEachTypingType) {
@@ -227,14 +227,14 @@ TEST_F(GradeTypingTypeTest, UnreadableInputIsLoggedAndWritesNoScore) {
     int error;
   };
   const Case cases[] = {
-      {"", "10", "100,200,10,1", err::kInputPastEndOfFile},
-      {"\r\n", "10", "100,200,10,1", err::kInputPastEndOfFile},
-      {"many", "10", "100,200,10,1", err::kTypeMismatch},
-      {"99999", "10", "100,200,10,1", err::kOverflow},
-      {"180", nullptr, "100,200,10,1", err::kInvalidUseOfNull},
-      {"180", "ten", "100,200,10,1", err::kTypeMismatch},
-      {"180", "10", "0,200,10,1", err::kDivisionByZero},
-      {"180", "10", "100,200,x,1", err::kTypeMismatch},
+      {"", "10", "100,200,10,1", textnum::err::kInputPastEndOfFile},
+      {"\r\n", "10", "100,200,10,1", textnum::err::kInputPastEndOfFile},
+      {"many", "10", "100,200,10,1", textnum::err::kTypeMismatch},
+      {"99999", "10", "100,200,10,1", textnum::err::kOverflow},
+      {"180", nullptr, "100,200,10,1", textnum::err::kInvalidUseOfNull},
+      {"180", "ten", "100,200,10,1", textnum::err::kTypeMismatch},
+      {"180", "10", "0,200,10,1", textnum::err::kDivisionByZero},
+      {"180", "10", "100,200,x,1", textnum::err::kTypeMismatch},
   };
   for (const Case& c : cases) {
     paper_.platform().RemoveFile(session_.context.examinee_folder + "KRScore.log");

@@ -11,7 +11,7 @@ constexpr std::string_view kKeyLabel = "pingfen field cipher v1";
 constexpr std::string_view kAadLabel = "pingfen field v1 mode ";
 
 [[noreturn]] void FailCipher(std::string_view what) {
-  throw Error(err::kCipherFailed, "字段加密组件失败: " + std::string(what));
+  throw textnum::Error(textnum::err::kCipherFailed, "字段加密组件失败: " + std::string(what));
 }
 
 // The key text without its last (UTF-8) character: what a key pair shares.

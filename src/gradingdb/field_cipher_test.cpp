@@ -59,7 +59,7 @@ TEST(FieldCipherTest, WrongKeyModeOrDamageFails) {
       [&] { FieldDecipher("~not base64!", kDecipherKey, kScoreMode); },
       [&] { FieldDecipher("~QUJD", kDecipherKey, kScoreMode); },  // too short
   };
-  for (const auto& f : failing) EXPECT_EQ(textnum_testing::ErrorNumberOf(f), err::kCipherFailed);
+  for (const auto& f : failing) EXPECT_EQ(textnum::testing::ErrorNumberOf(f), textnum::err::kCipherFailed);
 }
 
 }  // namespace

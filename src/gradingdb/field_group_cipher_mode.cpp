@@ -30,7 +30,7 @@ std::int16_t ReadFieldGroupCipherMode(Database& db, RunLog& log, std::string_vie
         db.QueryScalar("select i_encryptno from tbl_encrypt where c_fieldname=?",
                        {Value(std::string(group_name))});
     return mode ? mode->ToInt16() : 0;
-  } catch (const Error& e) {
+  } catch (const textnum::Error& e) {
     log.WriteScoreLog(e.number(), "错误来自GetJiaMiMode  " + e.description());
     return 0;
   }

@@ -47,7 +47,7 @@ class Scrambler::Impl {
         from_ansi_(iconv_open("UTF-8", code_page.c_str())) {
     if (to_ansi_ == Invalid() || from_ansi_ == Invalid()) {
       Close();
-      throw Error(err::kInvalidProcedureCall, "未知的代码页 '" + code_page + "'");
+      throw textnum::Error(textnum::err::kInvalidProcedureCall, "未知的代码页 '" + code_page + "'");
     }
   }
   ~Impl() { Close(); }

@@ -62,7 +62,7 @@ std::string str_order(std::string_view str) {
       }
     }
     return Concat(characters);
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
     return {};
   }
 }
@@ -157,7 +157,7 @@ void WorkingCopies::CreateWorkingCopies() {
   auto ignore_failure = [](auto&& step) {
     try {
       step();
-    } catch (const Error&) {
+    } catch (const textnum::Error&) {
     }
   };
   // One commit per file instead of one per step (each step that fails rolls
@@ -225,7 +225,7 @@ void WorkingCopies::NumberGroup(std::int16_t level, std::int16_t type) {
   }
   if (!identity_numbering_ && !RndintArr(questions, uniform_)) {
     // The run cannot go on with half-numbered copies; run control ends it.
-    throw Error(err::kInternalError, "题号打乱失败");
+    throw textnum::Error(textnum::err::kInternalError, "题号打乱失败");
   }
   for (std::size_t k = 0; k < questions.size(); ++k) shuffle_table_[k].new_no = questions[k];
 

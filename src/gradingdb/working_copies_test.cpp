@@ -209,8 +209,8 @@ TEST_F(WorkingCopiesTest, FailingPermutationStopsTheRunWithAnError) {
   try {
     copies.NumberGroup(1, 1);
     FAIL() << "numbering went on";
-  } catch (const Error& error) {
-    EXPECT_EQ(error.number(), err::kInternalError);
+  } catch (const textnum::Error& error) {
+    EXPECT_EQ(error.number(), textnum::err::kInternalError);
   }
 }
 

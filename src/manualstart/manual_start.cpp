@@ -62,13 +62,13 @@ std::optional<std::string> OpenGradingDatabase(Session& session) {
   try {
     if (std::optional<RunFolderProblem> problem =
             CheckRunFolders(session.platform, session.context)) {
-      return problem->number == logcode::kNoGradingDatabase ? problem->text + ": " + path
+      return problem->number == textnum::logcode::kNoGradingDatabase ? problem->text + ": " + path
                                                             : problem->text;
     }
     if (std::optional<std::string> busy = LockRunFolders(session, LockWait::kNoWait)) return busy;
     session.grading_db = db::Database::Open(path);
     return std::nullopt;
-  } catch (const Error& e) {
+  } catch (const textnum::Error& e) {
     session.run_lock.reset();  // the form must not keep the folders while it waits
     return e.description();
   } catch (const std::exception& e) {
@@ -100,9 +100,9 @@ int RunManualStart(Session& session, ManualStartView& view, const GradeExaminee&
     fresh = true;  // the form is unloaded when a run starts
     try {
       grade(session);
-    } catch (const ProcessEnd& end) {
+    } catch (const textnum::ProcessEnd& end) {
       return end.exit_code();
-    } catch (const Error& e) {
+    } catch (const textnum::Error& e) {
       view.ShowMessage(kGradingErrorTitle, e.description());
     } catch (const std::exception& e) {
       view.ShowMessage(kGradingErrorTitle, e.what());

@@ -262,7 +262,7 @@ TEST_F(ManualStartTest, ReturnEndsTheLoopAndErrorsOfARunAreShown) {
   view_.choices = {Choice("1001"), Choice("1002")};
   int runs = 0;
   int status = RunManualStart(session_, view_, [&](Session& session) {
-    if (++runs == 1) throw Error(3078, "找不到表");
+    if (++runs == 1) throw textnum::Error(3078, "找不到表");
     ReturnToExam(session);
   });
   EXPECT_EQ(runs, 2);

@@ -26,7 +26,7 @@ bool GetRecNoAndSubjectName(Platform& platform, RunLog& log, const std::string& 
                             int question_no, std::string& rec_no, std::string& type_name) {
   try {
     const std::optional<std::string> path = GradingFile(platform, grading_folder, "Analysis.mdb");
-    if (!path) throw Error(err::kFileNotFoundDb, "找不到文件 Analysis.mdb");
+    if (!path) throw textnum::Error(textnum::err::kFileNotFoundDb, "找不到文件 Analysis.mdb");
     db::OpenOptions options;
     options.read_only = true;
     std::unique_ptr<db::Database> grading = db::Database::Open(*path, options);
@@ -38,7 +38,7 @@ bool GetRecNoAndSubjectName(Platform& platform, RunLog& log, const std::string& 
     rec_no = row->Get("I_RecNo").ToText();
     type_name = row->Get("C_TestStyle").ToText();
     return true;
-  } catch (const Error& error) {
+  } catch (const textnum::Error& error) {
     log.WriteScoreLog(demo_text::kLogCode, std::string(demo_text::kLogRecNo) + error.description());
     return false;
   }
@@ -60,7 +60,7 @@ std::string GetQuestionTitle(const Platform& platform, const std::string& gradin
                     {db::Value(textnum::ToInt32(textnum::LeadingNumber(question_no)))});
     if (row->Eof()) return "";
     return row->Get("M_Title").ToText();
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
     return "";
   }
 }

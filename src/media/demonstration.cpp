@@ -68,7 +68,7 @@ void Demonstrations::PlayQuestionDemo(std::string_view grid_question_no) {
   if (!textnum::IsNumeric(text)) return;
   try {
     PlayQuestionDemo(textnum::ToInt16(textnum::LeadingNumber(text)));
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
     // A number beyond the question numbers: no such question.
   }
 }

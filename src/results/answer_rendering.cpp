@@ -49,7 +49,7 @@ std::string ChoiceLetters(const GridSources& sources, int question_no, const std
           "select c_newanswer from ls_choicevice where I_QuestionNo=? and C_ChoiceAnswer=?",
           {question_no, std::string(1, letter)});
       if (!row->Eof()) mapped += row->Get("c_newanswer").ToText();
-    } catch (const Error&) {
+    } catch (const textnum::Error&) {
       // A failing look-up drops the letter.
     }
   }

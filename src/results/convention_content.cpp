@@ -44,8 +44,8 @@ void WriteDocumentArchive(const GradingContext& grading, const db::Value& stored
   }
   if (const Status written = grading.platform.WriteFile(path, bytes); !written) {
     grading.log.WriteScoreLog(
-        err::kPathFileAccess,
-        WithReason(err::Description(err::kPathFileAccess) + "错误来自binarytofile", written));
+        textnum::err::kPathFileAccess,
+        WithReason(textnum::err::Description(textnum::err::kPathFileAccess) + "错误来自binarytofile", written));
   }
 }
 
@@ -101,7 +101,7 @@ ConventionContent LoadConventionContent(const GradingContext& context, db::Datab
                                         std::int32_t question_no) {
   ConventionContent content;
   try {
-    if (!context.grading_db) throw Error(err::kObjectRequired);
+    if (!context.grading_db) throw textnum::Error(textnum::err::kObjectRequired);
     db::Database& grading = *context.grading_db;
     auto account = grading.OpenRecordset(QuestionQuery("tbl_account", question_no));
     if (!account->Eof()) content.record_no = account->Get("i_recno").ToText();
@@ -138,7 +138,7 @@ ConventionContent LoadConventionContent(const GradingContext& context, db::Datab
     if (!package.IsNull()) WriteDocumentArchive(context, package, folder + kDocumentArchive);
     paper->Close();
     content.complete = true;
-  } catch (const Error& error) {
+  } catch (const textnum::Error& error) {
     context.log.LogError(error, kConventionErrorPrefix);
   }
   return content;
@@ -147,7 +147,7 @@ ConventionContent LoadConventionContent(const GradingContext& context, db::Datab
 SaveResult SaveStandardAnswer(const GradingContext& grading, std::int32_t question_no,
                               std::string_view edited) {
   try {
-    if (!grading.grading_db) throw Error(err::kObjectRequired);
+    if (!grading.grading_db) throw textnum::Error(textnum::err::kObjectRequired);
     auto paper = grading.grading_db->OpenRecordset(QuestionQuery("tbl_analysispaper", question_no),
                                                    db::RecordsetType::kDynaset);
     if (paper->Eof()) return SaveResult::kNoPaperRow;
@@ -160,7 +160,7 @@ SaveResult SaveStandardAnswer(const GradingContext& grading, std::int32_t questi
     paper->Update();
     paper->Close();
     return SaveResult::kSaved;
-  } catch (const Error& error) {
+  } catch (const textnum::Error& error) {
     grading.log.LogError(error, kConventionErrorPrefix);
     return SaveResult::kFailed;
   }

@@ -24,7 +24,7 @@ constexpr int kGridRowLogCode = 1117;
 void Step(const std::function<void()>& action) {
   try {
     action();
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
   } catch (const std::exception&) {
   }
 }
@@ -65,7 +65,7 @@ class RowLookups {
         return TypeDisplayName(level, account->Get("I_Distin"), account->Get("I_TypeID"),
                                type->Get("C_TestStyle"));
       }
-    } catch (const Error&) {
+    } catch (const textnum::Error&) {
       return "";
     }
   }
@@ -88,7 +88,7 @@ class RowLookups {
     try {
       table.rows = grading.OpenRecordset(sql);
       table.by_number.emplace(*table.rows, key);
-    } catch (const Error&) {
+    } catch (const textnum::Error&) {
       table.by_number.reset();
     }
     return table;
@@ -197,12 +197,12 @@ QuestionGrid FillQuestionGrid(const GridSources& sources, std::string_view list_
   std::optional<db::Transaction> reading;
   try {
     reading.emplace(sources.grading);
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
   }
   std::unique_ptr<db::Recordset> records;
   try {
     records = sources.grading.OpenRecordset(list_query, db::RecordsetType::kDynaset);
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
     return grid;
   }
   const RowLookups lookups(sources.grading);
@@ -211,14 +211,14 @@ QuestionGrid FillQuestionGrid(const GridSources& sources, std::string_view list_
   for (; !records->Eof(); records->MoveNext()) {
     try {
       grid.rows.push_back(BuildRow(sources, lookups, *records, ++running_no, grid));
-    } catch (const Error&) {
+    } catch (const textnum::Error&) {
       // A record without a usable question number cannot be keyed; skip it.
       --running_no;
     }
   }
   try {
     if (reading) reading->Commit();
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
     // Nothing was written: there is nothing to lose.
   }
   return grid;

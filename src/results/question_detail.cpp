@@ -23,7 +23,7 @@ bool AnswersHidden(const DetailSources& sources) {
 }
 
 void LoadTitle(const DetailSources& sources, QuestionDetail& detail) {
-  if (sources.question_bank == nullptr) throw Error(err::kObjectRequired);
+  if (sources.question_bank == nullptr) throw textnum::Error(textnum::err::kObjectRequired);
   auto title = sources.question_bank->Query("select * from tbl_title where i_questionno=?",
                                             {detail.question_no});
   if (title->Eof()) return;
@@ -68,7 +68,7 @@ void LoadPaperRow(const DetailSources& sources, bool correct, QuestionDetail& de
 }
 
 void LoadOptions(const DetailSources& sources, const GridRow& row, QuestionDetail& detail) {
-  if (sources.question_bank == nullptr) throw Error(err::kObjectRequired);
+  if (sources.question_bank == nullptr) throw textnum::Error(textnum::err::kObjectRequired);
   db::Database& bank = *sources.question_bank;
   auto options =
       sources.shuffle_active
@@ -127,7 +127,7 @@ QuestionDetail LoadQuestionDetail(const DetailSources& sources, const GridRow& r
       LoadPaperRow(sources, correct, detail);
     }
     if (IsChoiceType(t)) LoadOptions(sources, row, detail);
-  } catch (const Error& error) {
+  } catch (const textnum::Error& error) {
     sources.log.LogError(error, kDisplayErrorPrefix);
   }
   return detail;

@@ -256,7 +256,7 @@ void ConventionWindow::Open() {
       options.connect = ";pwd=" + session_.settings.Get(key::kQuestionBankPassword);
       bank_ = db::Database::Open(
           session_.platform.NativePath(session_.context.grading_folder + "\\pbase.mdb"), options);
-    } catch (const Error& error) {
+    } catch (const textnum::Error& error) {
       session_.log.LogError(error, results::kConventionErrorPrefix);
     }
   }
@@ -404,7 +404,7 @@ void ConventionWindow::closeEvent(QCloseEvent* event) {
   if (bank_) {
     try {
       bank_->Close();
-    } catch (const Error&) {
+    } catch (const textnum::Error&) {
     }
     bank_.reset();
   }

@@ -99,7 +99,7 @@ TEST_F(DemoPrestartTest, ASilentRunStartsNoPlayer) {
   paper.session().context.show_results = false;
   try {
     hooks.RunGrading(paper.session());  // hands in and ends the process
-  } catch (const ProcessEnd&) {
+  } catch (const textnum::ProcessEnd&) {
   }
   EXPECT_FALSE(paper.platform().Messages().empty()) << "the run handed in";
   EXPECT_TRUE(PlayerStarts().empty());

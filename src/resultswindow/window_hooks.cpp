@@ -142,7 +142,7 @@ int WindowHooks::ManualStart(Session& session) {
   return RunManualStartWindows(session, [this](Session& s) {
     const ExamineeEnd end = GradeExaminee(s);
     // A return to the exam (or an upload) ends the manual mode too.
-    if (!end.back_to_start_form) throw ProcessEnd(end.exit_code);
+    if (!end.back_to_start_form) throw textnum::ProcessEnd(end.exit_code);
   });
 }
 

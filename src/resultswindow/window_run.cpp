@@ -38,7 +38,7 @@ std::unique_ptr<db::Database> OpenOrNull(const std::string& path, const std::str
     db::OpenOptions options;
     options.connect = connect;
     return db::Database::Open(path, options);
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
     return nullptr;
   }
 }
@@ -232,7 +232,7 @@ void WindowRun::CloseHandles() {
   for (auto* handle : {&list_db_, &bank_}) {
     try {
       if (*handle) (*handle)->Close();
-    } catch (const Error&) {
+    } catch (const textnum::Error&) {
     }
     handle->reset();
   }
@@ -243,7 +243,7 @@ void WindowRun::CloseDatabases() {
   if (session_.grading_db) {
     try {
       session_.grading_db->Close();
-    } catch (const Error& error) {
+    } catch (const textnum::Error& error) {
       session_.log.LogError(error, "关闭评分数据库");
     }
     session_.grading_db.reset();
@@ -257,7 +257,7 @@ void WindowRun::ReopenGradingDb() {
   CloseDatabases();
   const std::string path = session_.context.grading_folder + "\\analysis.mdb";
   if (!session_.platform.FileExists(path)) {
-    throw Error(err::kFileNotFound, "没有用于评分的数据库: " + path);
+    throw textnum::Error(textnum::err::kFileNotFound, "没有用于评分的数据库: " + path);
   }
   session_.grading_db = db::Database::Open(session_.platform.NativePath(path));
 }
@@ -288,7 +288,7 @@ void WindowRun::HandIn() {
   CloseHandles();
   try {
     HandUp(session_, SetDesktopClipboard);
-  } catch (const ProcessEnd& end) {
+  } catch (const textnum::ProcessEnd& end) {
     Finish(end.exit_code(), false);
     return;
   }
@@ -300,7 +300,7 @@ void WindowRun::ReturnToExam() {
   CloseHandles();
   try {
     pingfen::ReturnToExam(session_, SetDesktopClipboard);
-  } catch (const ProcessEnd& end) {
+  } catch (const textnum::ProcessEnd& end) {
     Finish(end.exit_code(), false);
   }
 }
@@ -315,7 +315,7 @@ void WindowRun::CreateAnswers(bool from_f2) {
   try {
     WindowMessageSink messages(services_.inform);
     if (services_.generate_answers) services_.generate_answers(session_, messages);
-  } catch (const Error& error) {
+  } catch (const textnum::Error& error) {
     session_.log.LogError(error, "错误来自生成答案");
   }
   running_ = false;
@@ -339,10 +339,10 @@ void WindowRun::GradeAgain() {
   try {
     ReopenGradingDb();
     Grade();
-  } catch (const ProcessEnd& end) {
+  } catch (const textnum::ProcessEnd& end) {
     Finish(end.exit_code(), false);
     return;
-  } catch (const Error& error) {
+  } catch (const textnum::Error& error) {
     // The preparation failed during a re-grade: logged and ended as main does.
     session_.log.LogError(error, kMainErrorPrefix);
     Finish(exitcode::kFatal, false);

@@ -237,7 +237,7 @@ TEST_F(WindowRunTest, CloseDuringARegradeHandsInAfterIt) {
 TEST_F(WindowRunTest, FailedRegradeIsLoggedAndEndsTheRun) {
   WindowRun run(paper.session(), Services());
   run.Start();
-  during_grading = [] { throw Error(3024, "找不到文件"); };
+  during_grading = [] { throw textnum::Error(3024, "找不到文件"); };
   run.Regrade();
   EXPECT_EQ(run.exit_code(), 1);
   EXPECT_NE(paper.Log().find("错误来自评分程序main()中找不到文件"), std::string::npos);

@@ -11,7 +11,7 @@ using textnum::Trim;
 std::vector<std::string> SplitFields(std::string_view text, std::string_view separator) {
   std::vector<std::string> fields;
   auto add = [&](std::string_view piece) {
-    if (fields.size() == kMaxFields) throw Error(err::kSubscriptOutOfRange);
+    if (fields.size() == kMaxFields) throw textnum::Error(textnum::err::kSubscriptOutOfRange);
     fields.push_back(Trim(piece));
   };
   if (separator.empty()) {

@@ -29,7 +29,7 @@ TEST(SplitFields, PiecesAreTrimmedAndCounted) {
 
 TEST(SplitFields, ThirtyThirdFieldIsSubscriptOutOfRange) {
   EXPECT_EQ(SplitFields(std::string(31, ','), ",").size(), 32u);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { SplitFields(std::string(32, ','), ","); }), 9);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { SplitFields(std::string(32, ','), ","); }), 9);
 }
 
 TEST(ParentFolder, CutsAtTheLastSeparator) {
@@ -57,16 +57,16 @@ TEST(ParseFlagField, WordsAndNumbers) {
                {"1", true},    {"-1", true},   {"2.5", true},    {" 0 ", false}};
   for (const auto& c : cases) EXPECT_EQ(ParseFlagField(c.text), c.value) << c.text;
   for (const char* bad : {"abc", "yes", "", "1x", "T"})
-    EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { ParseFlagField(bad); }), 13) << bad;
+    EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { ParseFlagField(bad); }), 13) << bad;
 }
 
 TEST(ParseInt16Field, SixteenBitsOrError) {
   EXPECT_EQ(ParseInt16Field("12"), 12);
   EXPECT_EQ(ParseInt16Field("-32768"), -32768);
   EXPECT_EQ(ParseInt16Field("2.5"), 2);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ParseInt16Field("32768"); }), 6);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ParseInt16Field("x"); }), 13);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ParseInt16Field(""); }), 13);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ParseInt16Field("32768"); }), 6);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ParseInt16Field("x"); }), 13);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ParseInt16Field(""); }), 13);
 }
 
 TEST(ParseQuestionFilter, ZeroMeansTheWholePaper) {
@@ -80,7 +80,7 @@ TEST(ParseQuestionFilter, ZeroMeansTheWholePaper) {
       {"0|4", {0, 4}},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseQuestionFilter(c.text), c.expected) << c.text;
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ParseQuestionFilter("40000"); }), 6);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ParseQuestionFilter("40000"); }), 6);
 }
 
 TEST(CommandLineFields, FiveFieldsTakeEveryDefault) {
@@ -161,7 +161,7 @@ TEST(CommandLineFields, BadOptionalFieldsAreErrors) {
   for (const auto& c : cases) {
     RunContext context;
     Fields fields = SplitFields(c.line, ",");
-    EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { ApplyOptionalFields(fields, "", context); }),
+    EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { ApplyOptionalFields(fields, "", context); }),
               c.error)
         << c.line;
   }

@@ -42,7 +42,7 @@ std::int32_t GetVIDUGrade(Session& session) {
     }
     session.log.WriteProgress("当前等级考试的等级为：" + std::to_string(level));
     return level;
-  } catch (const Error& e) {
+  } catch (const textnum::Error& e) {
     session.log.WriteProgress("GetVIDUGrade:" + e.description());
     return level;
   }

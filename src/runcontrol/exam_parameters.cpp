@@ -44,8 +44,8 @@ bool ExamParameters::GetParasValue(Session& session, std::string& error_text) {
     if (textnum::IsNumeric(subject)) subject_code_ = textnum::ToInt32(textnum::ToNumber(subject));
     std::string operation = text("//Paras/IsOperation");
     is_operation_ = operation == "1" || textnum::EqualsNoCase(operation, "TRUE");
-  } catch (const Error& e) {
-    session.log.WriteScoreLog(logcode::kParameterTrace, "[GetParasValue]" + e.description());
+  } catch (const textnum::Error& e) {
+    session.log.WriteScoreLog(textnum::logcode::kParameterTrace, "[GetParasValue]" + e.description());
     return false;
   }
   return true;
@@ -59,9 +59,9 @@ void InitXParasObject(Session& session, ExamParameters& paras) {
     paras.xml_file = *path;
     std::string error_text;
     if (!paras.GetParasValue(session, error_text))
-      session.log.WriteScoreLog(logcode::kParameterTrace, "[InitXParasObject]" + error_text);
-  } catch (const Error& e) {
-    session.log.WriteScoreLog(logcode::kParameterTrace, "[InitXParasObject]" + e.description());
+      session.log.WriteScoreLog(textnum::logcode::kParameterTrace, "[InitXParasObject]" + error_text);
+  } catch (const textnum::Error& e) {
+    session.log.WriteScoreLog(textnum::logcode::kParameterTrace, "[InitXParasObject]" + e.description());
   }
 }
 

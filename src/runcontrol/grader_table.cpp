@@ -25,7 +25,7 @@ void LoadGraderTable(Session& session) {
     }
     rows->Close();
     database->Close();
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
     // The list keeps what was read; operation questions without a grader
     // are reported by the grading pass.
   }

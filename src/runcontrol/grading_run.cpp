@@ -42,12 +42,12 @@ void CleanProgramLogs(Session& session) {
 
 void ProbePaper(Session& session) {
   const std::string query = PaperProbeQuery(session);
-  session.log.WriteScoreLog(logcode::kPaperProbe, query);
+  session.log.WriteScoreLog(textnum::logcode::kPaperProbe, query);
   try {
     session.grading_db->OpenRecordset(query, db::RecordsetType::kDynaset)->Close();
-  } catch (const Error&) {
-    session.log.WriteScoreLog(logcode::kQuestionBankFailed, "题库出错,无法打开题库");
-    throw ProcessEnd(exitcode::kFatal);
+  } catch (const textnum::Error&) {
+    session.log.WriteScoreLog(textnum::logcode::kQuestionBankFailed, "题库出错,无法打开题库");
+    throw textnum::ProcessEnd(exitcode::kFatal);
   }
 }
 
@@ -68,7 +68,7 @@ bool NoRowHasALevel(Session& session, const std::string& missing_levels) {
     const bool has_rows = !rows->Eof();
     rows->Close();
     return has_rows;
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
     return false;  // the statistics already logged what they could not read
   }
 }
@@ -125,7 +125,7 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
   auto step = [&](auto&& action) {
     try {
       action();
-    } catch (const Error&) {
+    } catch (const textnum::Error&) {
       services.wait_screen.Unload();
     }
   };
@@ -135,7 +135,7 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
     try {
       batch.Commit();
       return true;
-    } catch (const Error& e) {
+    } catch (const textnum::Error& e) {
       session.log.LogError(e.number(), "错误来自WriteTongJi", e.description());
       return false;
     }
@@ -151,14 +151,14 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
     // The pass logged why; zeros handed in would read as the examinee's score.
     commit_batch();  // what was graded stays graded
     services.wait_screen.Unload();
-    session.log.WriteScoreLog(logcode::kQuestionBankFailed, "试卷无法评分,评分失败");
-    throw ProcessEnd(exitcode::kFatal);
+    session.log.WriteScoreLog(textnum::logcode::kQuestionBankFailed, "试卷无法评分,评分失败");
+    throw textnum::ProcessEnd(exitcode::kFatal);
   }
   step([&] { batch.Open(); });
   if (!CopyScoresToScoreSheet(session.Grading())) {
     commit_batch();  // the rows written before the failure stay written
-    session.log.WriteScoreLog(logcode::kStatisticsFailed, "统计出现错误,导致系统异常退出");
-    throw ProcessEnd(exitcode::kFatal);
+    session.log.WriteScoreLog(textnum::logcode::kStatisticsFailed, "统计出现错误,导致系统异常退出");
+    throw textnum::ProcessEnd(exitcode::kFatal);
   }
   // The level totals read in the batch too: the file is locked once for
   // them, not once per statement.
@@ -171,7 +171,7 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
     commit_batch();
     services.wait_screen.Unload();
     session.log.WriteScoreLog(9008, "试卷无法评分,评分失败:评分表中没有一行有等级(I_Distin)");
-    throw ProcessEnd(exitcode::kFatal);
+    throw textnum::ProcessEnd(exitcode::kFatal);
   }
   result.total = result.level1 + result.level2 + result.level3;
   result.total = context.base_score + result.total;
@@ -181,16 +181,16 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
   if (!commit_batch()) {
     // The scores never reached the score sheet: the shell must not read them.
     services.wait_screen.Unload();
-    session.log.WriteScoreLog(logcode::kStatisticsFailed, "统计出现错误,导致系统异常退出");
-    throw ProcessEnd(exitcode::kFatal);
+    session.log.WriteScoreLog(textnum::logcode::kStatisticsFailed, "统计出现错误,导致系统异常退出");
+    throw textnum::ProcessEnd(exitcode::kFatal);
   }
   result.statistics_written = true;
   if (const std::string sources = NonFiniteScoreSources(result, context.base_score);
       !sources.empty()) {
     // A score line of "inf" would reach the shell as a score: end the run.
     services.wait_screen.Unload();
-    session.log.WriteScoreLog(err::kOverflow, "错误来自评分统计  总分不是有限数: " + sources);
-    throw ProcessEnd(exitcode::kFatal);
+    session.log.WriteScoreLog(textnum::err::kOverflow, "错误来自评分统计  总分不是有限数: " + sources);
+    throw textnum::ProcessEnd(exitcode::kFatal);
   }
   context.score_line =
       ScoreTextF(result.level1) + "|" + ScoreTextF(result.level2) + "|" + ScoreTextF(result.total);

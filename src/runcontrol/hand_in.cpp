@@ -9,7 +9,7 @@ namespace {
 void CloseGradingDb(Session& session) {
   try {
     if (session.grading_db) session.grading_db->Close();
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
     // Already closed or broken: the sequence goes on regardless.
   }
   session.grading_db.reset();
@@ -34,13 +34,13 @@ void NotifyShell(Session& session, const std::string& clipboard_text, int messag
 void HandUp(Session& session, const ClipboardMirror& desktop_clipboard) {
   CloseGradingDb(session);
   NotifyShell(session, "交卷|" + session.context.score_line, kHandInMessage, desktop_clipboard);
-  if (!session.context.manual_mode) throw ProcessEnd(0);
+  if (!session.context.manual_mode) throw textnum::ProcessEnd(0);
 }
 
 void ReturnToExam(Session& session, const ClipboardMirror& desktop_clipboard) {
   CloseGradingDb(session);
   NotifyShell(session, "返回", kReturnMessage, desktop_clipboard);
-  throw ProcessEnd(0);
+  throw textnum::ProcessEnd(0);
 }
 
 }  // namespace pingfen

@@ -42,7 +42,7 @@ int ModuleHooks::RunGrading(Session& session) {
   session.context.manual_mode = false;
   try {
     HandUp(session);
-  } catch (const ProcessEnd&) {
+  } catch (const textnum::ProcessEnd&) {
   }
   return exitcode::kNotAvailable;
 }

@@ -28,10 +28,10 @@ std::string GradingDatabasePath(const RunContext& context) {
 std::optional<RunFolderProblem> CheckRunFolders(const Platform& platform,
                                                 const RunContext& context) {
   if (context.examinee_folder.empty()) {
-    return RunFolderProblem{err::kPathNotFound, kNoExamineeFolderText};
+    return RunFolderProblem{textnum::err::kPathNotFound, kNoExamineeFolderText};
   }
   if (!platform.FileExists(GradingDatabasePath(context))) {
-    return RunFolderProblem{logcode::kNoGradingDatabase, kNoGradingDatabaseText};
+    return RunFolderProblem{textnum::logcode::kNoGradingDatabase, kNoGradingDatabaseText};
   }
   return std::nullopt;
 }

@@ -33,7 +33,7 @@ std::optional<std::string> LockRunFolders(Session& session, LockWait wait) {
       : seconds == 0
           ? which + " 正被另一个评分程序使用,请稍后再评分"
           : which + " 正被另一个评分程序使用,等待" + std::to_string(seconds) + "秒后未能评分";
-  session.log.WriteScoreLog(logcode::kRunLockFailed, text);
+  session.log.WriteScoreLog(textnum::logcode::kRunLockFailed, text);
   return text;
 }
 

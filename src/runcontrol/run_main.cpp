@@ -99,12 +99,12 @@ int RunMain(Session& session, const std::string& argument_text, MainHooks& hooks
   try {
     try {
       status = RunMainSteps(session, argument_text, hooks);
-    } catch (const Error& e) {
+    } catch (const textnum::Error& e) {
       session.log.LogError(e, kMainErrorPrefix);
     } catch (const std::exception& e) {
-      session.log.LogError(err::kInternalError, kMainErrorPrefix, e.what());
+      session.log.LogError(textnum::err::kInternalError, kMainErrorPrefix, e.what());
     }
-  } catch (const ProcessEnd& end) {
+  } catch (const textnum::ProcessEnd& end) {
     status = end.exit_code();
   } catch (const RunLogFailure& failure) {
     // An error that cannot be logged would go unseen: the run ends here.

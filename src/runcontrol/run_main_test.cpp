@@ -164,7 +164,7 @@ TEST_F(RunMainTest, MissingExamineeFolderEndsThroughTping) {
 TEST_F(RunMainTest, ProcessEndInsideAHookBecomesTheStatus) {
   MakeGradingDatabase();
   struct HandingInHooks : RecordingHooks {
-    int RunGrading(Session&) override { throw ProcessEnd(0); }
+    int RunGrading(Session&) override { throw textnum::ProcessEnd(0); }
   } hooks;
   EXPECT_EQ(RunMain(session_, Line("1,0"), hooks), 0);
 }

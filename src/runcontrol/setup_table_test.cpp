@@ -72,7 +72,7 @@ TEST_F(SetupTableTest, ManualRunTakesTheFirstBaseScoreRow) {
 
 TEST_F(SetupTableTest, OverflowingDisplayTimeIsAnError) {
   MakeSetup({"insert into tbl_setup values ('showpingtime', '40000')"});
-  EXPECT_THROW(ReadSetupTable(session_), Error);
+  EXPECT_THROW(ReadSetupTable(session_), textnum::Error);
 }
 
 }  // namespace

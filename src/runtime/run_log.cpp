@@ -50,7 +50,7 @@ Status RunLog::AppendExamineeFile(const std::string& folder, const char* name,
       platform_.IsSymlink(path) || (!platform_.FileExists(path) && !platform_.FolderExists(path));
   if (!planted) return appended;
   if (Status removed = platform_.RemoveFile(path); !removed) return removed;
-  link_notes_.push_back(Encode(std::to_string(err::kPathFileAccess) + ",\"" +
+  link_notes_.push_back(Encode(std::to_string(textnum::err::kPathFileAccess) + ",\"" +
                                std::string(kLogEntryReplaced) + path + "\""));
   return platform_.AppendFile(path, bytes);
 }
@@ -90,11 +90,11 @@ void RunLog::WriteScoreLog(int number, std::string_view text) {
     held_.push_back({kRunLogName, std::move(record)});
     return;
   }
-  if (!platform_.FolderExists(folder)) throw RunLogFailure(err::kPathNotFound);
+  if (!platform_.FolderExists(folder)) throw RunLogFailure(textnum::err::kPathNotFound);
   if (Status held = WriteHeldRecords(folder); !held)
-    throw RunLogFailure(err::kPathFileAccess, held);
+    throw RunLogFailure(textnum::err::kPathFileAccess, held);
   if (Status written = AppendExamineeFile(folder, kRunLogName, record); !written) {
-    throw RunLogFailure(err::kPathFileAccess, written);
+    throw RunLogFailure(textnum::err::kPathFileAccess, written);
   }
   WriteLinkNotes(folder);
 }
@@ -103,7 +103,7 @@ void RunLog::NotePlantedEntries() {
   for (const PlantedEntry& entry : platform_.TakePlantedEntries()) {
     const std::string_view text = entry.replaced ? kStoreEntryReplaced : kStoreEntryIsFolder;
     try {
-      WriteScoreLog(err::kPathFileAccess, std::string(text) + entry.path);
+      WriteScoreLog(textnum::err::kPathFileAccess, std::string(text) + entry.path);
     } catch (const RunLogFailure&) {
       return;
     }
@@ -113,7 +113,7 @@ void RunLog::NotePlantedEntries() {
 void RunLog::WriteFatalNote(const RunLogFailure& failure) {
   // A silent run has no other witness: say why beside the program.
   std::string line = "错误号" + std::to_string(failure.number()) + "错误内容" +
-                     err::Description(failure.number()) + "错误来自createlog()";
+                     textnum::err::Description(failure.number()) + "错误来自createlog()";
   line = WithReason(line, failure.reason());
   platform_.AppendFile(ProgramFile(kFatalLogName), Encode(line));
 }
@@ -154,7 +154,7 @@ void RunLog::LogError(int number, std::string_view prefix, std::string_view desc
   WriteScoreLog(number, std::string(prefix) + std::string(description));
 }
 
-void RunLog::LogError(const Error& error, std::string_view prefix) {
+void RunLog::LogError(const textnum::Error& error, std::string_view prefix) {
   LogError(error.number(), prefix, error.description());
 }
 

@@ -32,7 +32,9 @@
 
 namespace pingfen {
 
+namespace textnum {
 class Error;
+}
 class Platform;
 class Settings;
 struct RunContext;
@@ -87,7 +89,7 @@ class RunLog {
 
   // Logs an error the system's way: number, prefix + description.
   void LogError(int number, std::string_view prefix, std::string_view description);
-  void LogError(const Error& error, std::string_view prefix);
+  void LogError(const textnum::Error& error, std::string_view prefix);
 
   // The tping.log line of a WriteScoreLog that failed: "错误号" + number +
   // "错误内容" + description + "错误来自createlog()", the reason appended

@@ -62,7 +62,7 @@ TEST_F(RunLogTest, LargeAndNegativeNumbersInFullDecimal) {
   context_.examinee_folder = examinee_ + "/";
   log_.WriteScoreLog(-2147217900, "a");
   log_.WriteScoreLog(0, "b");
-  log_.LogError(Error(13), "错误来自评分程序main()中");
+  log_.LogError(textnum::Error(13), "错误来自评分程序main()中");
   EXPECT_EQ(Read(examinee_ + "/KRScore.log"),
             "-2147217900,\"a\"\r\n0,\"b\"\r\n13,\"错误来自评分程序main()中类型不匹配\"\r\n");
 }
@@ -73,7 +73,7 @@ TEST_F(RunLogTest, MissingExamineeFolderIsReportedToTheCaller) {
     log_.WriteScoreLog(1, "x");
     FAIL() << "createlog returned";
   } catch (const RunLogFailure& failure) {
-    EXPECT_EQ(failure.number(), err::kPathNotFound);
+    EXPECT_EQ(failure.number(), textnum::err::kPathNotFound);
     log_.WriteFatalNote(failure);
   }
   EXPECT_EQ(Read(program_ + "/tping.log"), "错误号76错误内容路径未找到错误来自createlog()\r\n");
@@ -127,7 +127,7 @@ TEST_F(RunLogTest, ARunLogWriteOnAFullDiskNamesTheReason) {
     log_.WriteScoreLog(2, "second");
     FAIL() << "createlog returned";
   } catch (const RunLogFailure& failure) {
-    EXPECT_EQ(failure.number(), err::kPathFileAccess);
+    EXPECT_EQ(failure.number(), textnum::err::kPathFileAccess);
     EXPECT_EQ(failure.reason().error_number(), ENOSPC);
     log_.WriteFatalNote(failure);
   }

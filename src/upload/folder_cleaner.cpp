@@ -18,7 +18,7 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 // examinee folder gone) must not end the upload, which refused anyway.
 void NoteRefusal(RunLog& log, const char* text, const std::string& folder) {
   try {
-    log.WriteScoreLog(err::kPathFileAccess, text + folder);
+    log.WriteScoreLog(textnum::err::kPathFileAccess, text + folder);
   } catch (const RunLogFailure&) {
   }
 }

@@ -92,7 +92,7 @@ std::string LoginForm::SendScore(const LoginEntries& entries) {
     if (!init_error.empty()) return ReplyText({false, "", init_error});
     return ReplyText(client.Call("UploadTestScore", {score_text, std::to_string(run_.subject_no),
                                                      std::to_string(run_.exam_kind), identity}));
-  } catch (const Error& error) {
+  } catch (const textnum::Error& error) {
     return "Exception: " + error.description();
   }
 }

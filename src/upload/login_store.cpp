@@ -15,7 +15,7 @@ StoredLogin LoadLogin(const Platform& platform, const Settings& settings) {
   if (stored.empty()) return login;
   try {
     login.password = fnDeOrEnString(stored, settings.Get(key::kPasswordStoreKey), true);
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
     // Made under another key or damaged: the user types the password again.
     login.password.clear();
   }
@@ -27,7 +27,7 @@ bool StoreLogin(Platform& platform, const Settings& settings, RunLog& log, const
   std::string enciphered;
   try {
     enciphered = fnDeOrEnString(password, settings.Get(key::kPasswordStoreKey), false);
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
     return false;  // never store the password in the clear
   }
   bool ok = platform.RegistrySet(kLoginStoreKey, "card", card).ok();

@@ -40,7 +40,7 @@ bool FileOps::Delcopy(const std::string& folder) {
     }
     if (const Status removed = platform_.RemoveFile(path); !removed) {
       WriteDelcopyError(
-          err::kPathFileAccess,
+          textnum::err::kPathFileAccess,
           WithReason("错误描述为：删除" + *root + "/" + entry.name + "文件时失败！", removed));
       failed = true;
     }
@@ -49,8 +49,8 @@ bool FileOps::Delcopy(const std::string& folder) {
   for (const auto& entry : entries) {
     if (!entry.is_folder || entry.is_symlink) continue;
     if (subfolders.size() == kMaxSubfolders) {
-      WriteDelcopyError(err::kSubscriptOutOfRange,
-                        "错误描述为：" + err::Description(err::kSubscriptOutOfRange));
+      WriteDelcopyError(textnum::err::kSubscriptOutOfRange,
+                        "错误描述为：" + textnum::err::Description(textnum::err::kSubscriptOutOfRange));
       return false;
     }
     subfolders.push_back(*root + "/" + entry.name);
@@ -62,8 +62,8 @@ bool FileOps::Delcopy(const std::string& folder) {
     platform_.SetAttributes(*root, 0);
     if (const Status removed = platform_.RemoveFolder(*root, false); !removed) {
       WriteDelcopyError(
-          err::kPathFileAccess,
-          WithReason("错误描述为：" + err::Description(err::kPathFileAccess), removed));
+          textnum::err::kPathFileAccess,
+          WithReason("错误描述为：" + textnum::err::Description(textnum::err::kPathFileAccess), removed));
       return false;
     }
   }

@@ -66,7 +66,7 @@ double ScoreOf(std::string_view text) {
 void IgnoringFailure(const std::function<void()>& step) {
   try {
     step();
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
   } catch (const std::exception&) {
   }
 }

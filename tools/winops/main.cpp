@@ -107,7 +107,7 @@ int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
   try {
     return pingfen::Run(argc, argv);
-  } catch (const pingfen::ProcessEnd& end) {
+  } catch (const pingfen::textnum::ProcessEnd& end) {
     return end.exit_code();
   } catch (const std::exception& error) {
     std::cerr << "pingfen-winops: " << error.what() << "\n";

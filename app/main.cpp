@@ -69,7 +69,7 @@ int Run(int argc, char** argv) {
 
   // The settings file lies beside the program; the platform's own options
   // come from it.
-  Settings settings = Settings::Load(LinuxPlatform());
+  Settings settings = Settings::Load(platform::LinuxPlatform());
 
   // A run that needs a window is served by pingfen-window; this executable
   // never loads Qt.

@@ -21,10 +21,10 @@ std::string ArgumentText(int argc, char** argv) {
 }
 
 int RunGradingSession(const Settings& settings, const std::string& arguments, MainHooks& hooks,
-                      std::shared_ptr<Network> network) {
-  LinuxPlatformOptions options = PlatformOptionsFrom(settings);
+                      std::shared_ptr<platform::Network> network) {
+  platform::LinuxPlatformOptions options = PlatformOptionsFrom(settings);
   options.network = std::move(network);
-  LinuxPlatform platform(std::move(options));
+  platform::LinuxPlatform platform(std::move(options));
   if (!settings.Problems().empty()) std::fputs(settings.Problems().c_str(), stderr);
   Session session(platform, settings);
   return RunMain(session, arguments, hooks);

@@ -189,8 +189,8 @@ int main(int argc, char** argv) {
   try {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    pingfen::Settings settings = pingfen::Settings::Load(pingfen::LinuxPlatform());
-    pingfen::LinuxPlatform platform(pingfen::PlatformOptionsFrom(settings));
+    pingfen::Settings settings = pingfen::Settings::Load(pingfen::platform::LinuxPlatform());
+    pingfen::platform::LinuxPlatform platform(pingfen::PlatformOptionsFrom(settings));
     pingfen::Session session(platform, settings);
     pingfen::ShotHooks hooks(folder, arguments);
     const int status = pingfen::RunMain(session, arguments, hooks);

@@ -138,10 +138,10 @@ long long Ms(Clock::duration d) {
 }
 
 int TimePage(const std::string& program) {
-  pingfen::LinuxPlatform platform;
+  pingfen::platform::LinuxPlatform platform;
   const auto start = Clock::now();
-  const pingfen::ProcessHandle page = platform.StartProcess(
-      program, {"--color", "red", "--stay"}, false, {}, pingfen::ProcessGroupEnd::kWithProgram);
+  const pingfen::platform::ProcessHandle page = platform.StartProcess(
+      program, {"--color", "red", "--stay"}, false, {}, pingfen::platform::ProcessGroupEnd::kWithProgram);
   if (!page) return 1;
   const std::optional<Clock::time_point> seen = WaitForColour(kRed);
   platform.TerminateProcess(page);
@@ -153,7 +153,7 @@ int TimePage(const std::string& program) {
 int TimePress(int argc, char** argv, bool standby_mode, const std::string& player,
               const std::string& movie, int settle_ms) {
   QApplication app(argc, argv);
-  pingfen::LinuxPlatform platform;
+  pingfen::platform::LinuxPlatform platform;
   pingfen::DemoPlayerStandby standby(platform, player);
   YieldingSink sink;
   pingfen::DemoPlayerRequest request;

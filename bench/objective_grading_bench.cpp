@@ -102,7 +102,7 @@ class BenchPaper {
     return db::Value(enciphered ? EncipherField(session_.Grading(), text, mode) : text);
   }
 
-  FakePlatform platform_;
+  platform::testing::FakePlatform platform_;
   Settings settings_;
   Session session_;
 };

@@ -68,12 +68,12 @@ class SilentRunTest : public ::testing::Test {
 
   // Runs a program to its end (at most 120 s) and returns its exit status.
   int Run(const std::string& program, const std::vector<std::string>& args) {
-    ProcessHandle process = platform_.StartProcess(program, args, true);
+    platform::ProcessHandle process = platform_.StartProcess(program, args, true);
     EXPECT_TRUE(process) << "cannot start " << program;
     if (!process) return -1;
-    WaitOutcome outcome = platform_.WaitProcess(process, std::chrono::seconds(120));
-    if (outcome.result != WaitResult::kExited) platform_.TerminateProcess(process);
-    EXPECT_EQ(outcome.result, WaitResult::kExited) << program << " did not finish";
+    platform::WaitOutcome outcome = platform_.WaitProcess(process, std::chrono::seconds(120));
+    if (outcome.result != platform::WaitResult::kExited) platform_.TerminateProcess(process);
+    EXPECT_EQ(outcome.result, platform::WaitResult::kExited) << program << " did not finish";
     return outcome.exit_code;
   }
 
@@ -96,7 +96,7 @@ class SilentRunTest : public ::testing::Test {
 
   void ListenAsShell() {
     ASSERT_TRUE(shell_.Open(kShellWindowTitle));
-    shell_.Start([this](const WindowMessage& m) {
+    shell_.Start([this](const platform::WindowMessage& m) {
       std::lock_guard<std::mutex> lock(mutex_);
       messages_.push_back({m.msg, platform_.GetClipboardText().value_or("")});
     });
@@ -143,8 +143,8 @@ class SilentRunTest : public ::testing::Test {
     return verdict;
   }
 
-  LinuxPlatform platform_;
-  WindowListener shell_;
+  platform::LinuxPlatform platform_;
+  platform::WindowListener shell_;
   std::string bin_;
   fs::path root_;
   std::mutex mutex_;

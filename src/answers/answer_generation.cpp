@@ -36,7 +36,7 @@ std::int32_t QuestionNoOf(const db::Recordset& row) {
 
 // The date the operation graders last judged against; before any operation
 // question has been graded in this process there is none, and today serves.
-DateTime JudgingDate(const GradingContext& run) {
+platform::DateTime JudgingDate(const GradingContext& run) {
   if (auto published = ParseDateText(run.judging_date)) return DateOnly(*published);
   return DateOnly(run.platform.Now());
 }

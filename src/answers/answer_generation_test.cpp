@@ -125,7 +125,7 @@ TEST_F(AnswerGenerationTest, WholePaperIsAnswered) {
   EXPECT_TRUE(platform_.FolderExists(examinee_ + "made"));
   EXPECT_TRUE(platform_.FolderExists(examinee_ + "other"));
   ASSERT_FALSE(platform_.DateChanges().empty());
-  EXPECT_EQ(platform_.DateChanges().back(), (FakeDate{2010, 5, 9}));
+  EXPECT_EQ(platform_.DateChanges().back(), (platform::testing::FakeDate{2010, 5, 9}));
   EXPECT_EQ(Answer(7), "2010-05-09");
   EXPECT_EQ(Answer(8), "kept");
   // Browser and table items.

@@ -54,7 +54,7 @@ class BrowserItemMaker {
   BrowserItemMaker(const GradingContext& run, const std::string& examinee_folder)
       : run_(run),
         platform_(run.platform),
-        folder_(WithTrailingSeparator(platform_.NativePath(examinee_folder))),
+        folder_(platform::WithTrailingSeparator(platform_.NativePath(examinee_folder))),
         guard_(platform_, {folder_, platform_.DesktopFolder()}) {}
 
   void Make(const std::string& item) {
@@ -83,7 +83,7 @@ class BrowserItemMaker {
     std::string field = ItemValue(item);
     field = ReplaceNoCase(field, "EXAM\\", folder_);
     field = ReplaceNoCase(field, "FAVR\\", folder_ + "Favorites/");
-    field = ReplaceNoCase(field, "DESK\\", WithTrailingSeparator(platform_.DesktopFolder()));
+    field = ReplaceNoCase(field, "DESK\\", platform::WithTrailingSeparator(platform_.DesktopFolder()));
     FavouritePath favourite;
     favourite.absent = field.find('*') != std::string::npos;
     std::erase(field, '*');
@@ -137,18 +137,18 @@ class BrowserItemMaker {
   }
 
   const GradingContext& run_;
-  Platform& platform_;
+  platform::Platform& platform_;
   const std::string folder_;
   const PathGuard guard_;
 };
 
 // The dBase file named by a "checkdeltable" item, letter case of the name on
 // disk ignored as Windows ignores it.
-std::string ExistingNoCase(const Platform& platform, const std::string& path) {
+std::string ExistingNoCase(const platform::Platform& platform, const std::string& path) {
   if (platform.FileExists(path)) return path;
   const std::string parent = ParentOf(path);
   const std::string name = path.substr(parent.size() + 1);
-  for (const DirEntry& entry : platform.ListFolder(parent)) {
+  for (const platform::DirEntry& entry : platform.ListFolder(parent)) {
     if (!entry.is_folder && textnum::EqualsNoCase(entry.name, name))
       return parent + "/" + entry.name;
   }
@@ -172,7 +172,7 @@ void MakeBrowserItems(const GradingContext& run, const std::string& examinee_fol
 }
 
 int CheckDeltable(const GradingContext& run, const std::string& convention) {
-  Platform& platform = run.platform;
+  platform::Platform& platform = run.platform;
   const std::string folder = ExamineeFolderPath(run);
   for (std::string piece : SplitPlain(convention, "#B")) {
     try {

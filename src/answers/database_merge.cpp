@@ -39,7 +39,7 @@ std::string ConnectFor(const GradingContext& run, const std::string& file) {
 std::unique_ptr<db::Database> OpenForMerge(const GradingContext& run, const std::string& file) {
   db::OpenOptions options;
   options.connect = ConnectFor(run, file);
-  Platform& platform = run.platform;
+  platform::Platform& platform = run.platform;
   options.native_path = [&platform](const std::string& path) { return platform.NativePath(path); };
   return db::Database::Open(file, options);
 }
@@ -131,13 +131,13 @@ std::string JetPassword(const GradingContext& run, const std::string& file) {
 
 int MergeDatabase(const GradingContext& run, MessageSink& sink, const std::string& source,
                   const std::string& target) {
-  Platform& platform = run.platform;
+  platform::Platform& platform = run.platform;
   try {
     if (!platform.FileExists(target)) {
       if (platform.IsSymlink(target)) platform.RemoveFile(target);
       platform.CreateFolders(ParentOf(platform.NativePath(target)));
-      if (const Status copied = platform.CopyFile(source, target, false); !copied) {
-        throw textnum::Error(textnum::err::kPathFileAccess, WithReason("无法复制" + source + "到" + target, copied));
+      if (const platform::Status copied = platform.CopyFile(source, target, false); !copied) {
+        throw textnum::Error(textnum::err::kPathFileAccess, platform::WithReason("无法复制" + source + "到" + target, copied));
       }
       return 0;
     }
@@ -161,9 +161,9 @@ int MergeDatabase(const GradingContext& run, MessageSink& sink, const std::strin
 
 void MergeExamineeDatabase(const GradingContext& run, MessageSink& sink, const std::string& folder,
                            const std::string& file_name) {
-  Platform& platform = run.platform;
+  platform::Platform& platform = run.platform;
   const std::string examinee = ExamineeFolderPath(run);
-  const std::string here = WithTrailingSeparator(platform.NativePath(folder));
+  const std::string here = platform::WithTrailingSeparator(platform.NativePath(folder));
   for (const std::string& name : MatchingPlainFiles(platform, here, file_name, "")) {
     if (!textnum::EqualsNoCase(name, file_name)) continue;
     // The same relative place under the examinee folder, without "qmtTemp/".
@@ -179,7 +179,7 @@ void MergeExamineeDatabase(const GradingContext& run, MessageSink& sink, const s
     MergeDatabase(run, sink, here + name, target);
   }
   std::vector<std::string> subfolders;
-  for (const DirEntry& entry : platform.ListFolder(here)) {
+  for (const platform::DirEntry& entry : platform.ListFolder(here)) {
     if (entry.name.starts_with(".") || !entry.is_folder || entry.is_symlink) continue;
     subfolders.push_back(here + entry.name + "/");
   }

@@ -10,7 +10,9 @@
 
 namespace pingfen {
 
+namespace platform {
 class Platform;
+}
 struct GradingContext;
 
 // The examinee folder as a native path that ends in '/'.
@@ -19,12 +21,12 @@ std::string ExamineeFolderPath(const GradingContext& run);
 // True when `path`, with every symbolic link resolved, lies inside `root`
 // (also resolved). A path that cannot be resolved, or a symbolic link that
 // leads nowhere, is not inside.
-bool IsInsideFolder(const Platform& platform, const std::string& root, const std::string& path);
+bool IsInsideFolder(const platform::Platform& platform, const std::string& root, const std::string& path);
 
 // Names of the plain files (neither hidden nor system, not symbolic links)
 // in `folder` whose names begin with `prefix` and end with `suffix`, letter
 // case ignored, in the order the file system lists them.
-std::vector<std::string> MatchingPlainFiles(const Platform& platform, const std::string& folder,
+std::vector<std::string> MatchingPlainFiles(const platform::Platform& platform, const std::string& folder,
                                             std::string_view prefix, std::string_view suffix);
 
 }  // namespace pingfen

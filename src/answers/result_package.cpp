@@ -170,7 +170,7 @@ class PackageMerger {
   }
 
   const GradingContext& run_;
-  Platform& platform_;
+  platform::Platform& platform_;
   MessageSink& sink_;
   std::int32_t question_no_;
   const std::string examinee_;
@@ -199,10 +199,10 @@ std::vector<std::string> ListMatchingFiles(const GradingContext& run, const std:
 void WriteWholeFile(const GradingContext& run, const std::vector<unsigned char>& bytes,
                     const std::string& path) {
   std::string content(bytes.begin(), bytes.end());
-  if (const Status written = run.platform.WriteFile(path, content); !written) {
+  if (const platform::Status written = run.platform.WriteFile(path, content); !written) {
     run.log.WriteScoreLog(
         textnum::logcode::kGenerationTrace,
-        WithReason(textnum::err::Description(textnum::err::kPathFileAccess) + "错误来自binarytofile", written));
+        platform::WithReason(textnum::err::Description(textnum::err::kPathFileAccess) + "错误来自binarytofile", written));
   }
 }
 

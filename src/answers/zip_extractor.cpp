@@ -27,7 +27,7 @@ struct ZipExtractor::Entry {
   std::uint64_t declared_size = 0;
 };
 
-ZipExtractor::ZipExtractor(Platform& platform, RunLog& log, std::string code_page)
+ZipExtractor::ZipExtractor(platform::Platform& platform, RunLog& log, std::string code_page)
     : platform_(platform), log_(log), code_page_(std::move(code_page)) {}
 
 void ZipExtractor::Refuse(const std::string& name, const std::string& reason) {
@@ -72,7 +72,7 @@ bool ZipExtractor::ReadEntries(void* handle, std::vector<Entry>& entries) {
       entry.is_symlink = (mode & S_IFMT) == S_IFLNK;
       if ((mode & S_IFMT) == S_IFDIR) entry.is_folder = true;
     }
-    entry.components = NamesInsideFolder(entry.name, &entry.refusal);
+    entry.components = platform::NamesInsideFolder(entry.name, &entry.refusal);
     if (entry.is_symlink) {
       entry.components.reset();
       entry.refusal = "符号链接";
@@ -137,7 +137,7 @@ int ZipExtractor::Extract() {
 
 int ZipExtractor::ExtractEntry(void* archive, const Entry& entry) {
   const std::vector<std::string>& parts = *entry.components;
-  const std::string destination = WithTrailingSeparator(platform_.NativePath(destination_));
+  const std::string destination = platform::WithTrailingSeparator(platform_.NativePath(destination_));
   const std::string confinement =
       platform_.NativePath(confinement_.empty() ? destination_ : confinement_);
   if (parts.empty()) return kZipOk;  // the archive's root folder
@@ -213,7 +213,7 @@ int ZipExtractor::WriteEntry(void* handle, const Entry& entry, const std::string
       result = kZipTooLarge;
       break;
     }
-    if (!WriteAll(fd, buffer, static_cast<std::size_t>(n))) {
+    if (!platform::WriteAll(fd, buffer, static_cast<std::size_t>(n))) {
       last_error_ = "无法写入文件" + target;
       result = kZipWriteFailed;
       break;

@@ -19,7 +19,9 @@
 
 namespace pingfen {
 
+namespace platform {
 class Platform;
+}
 class RunLog;
 
 // Results of Extract; 0 (and below) is success, as the zip component says.
@@ -35,7 +37,7 @@ class ZipExtractor {
  public:
   // `code_page`: the ANSI code page that entry names without the UTF-8 flag
   // are stored in (Windows archivers write them so).
-  ZipExtractor(Platform& platform, RunLog& log, std::string code_page);
+  ZipExtractor(platform::Platform& platform, RunLog& log, std::string code_page);
 
   void SetArchivePath(std::string path) { archive_path_ = std::move(path); }
   const std::string& ArchivePath() const { return archive_path_; }
@@ -63,7 +65,7 @@ class ZipExtractor {
   int WriteEntry(void* archive, const Entry& entry, const std::string& target);
   void Refuse(const std::string& name, const std::string& reason);
 
-  Platform& platform_;
+  platform::Platform& platform_;
   RunLog& log_;
   std::string code_page_;
   std::string archive_path_;

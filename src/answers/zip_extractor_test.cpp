@@ -220,7 +220,7 @@ open(path, 'wb').write(bytes(data))
             {archive});
   EXPECT_GT(zip.Extract(), 0);
   EXPECT_FALSE(platform_.FileExists(examinee_ + "small.bin"));
-  for (const DirEntry& entry : platform_.ListFolder(examinee_)) {
+  for (const platform::DirEntry& entry : platform_.ListFolder(examinee_)) {
     EXPECT_EQ(entry.name.find("pingfen-part"), std::string::npos) << entry.name;
   }
 }

@@ -80,7 +80,7 @@ std::string RunLogPath(const Examinee& examinee) {
 
 // The text of the last record written into KRScore.log after `offset`:
 // `number,"text"` decoded from the code page.
-std::string LastRunLogRecord(const Platform& platform, const std::string& path,
+std::string LastRunLogRecord(const platform::Platform& platform, const std::string& path,
                              std::uint64_t offset, const std::string& code_page) {
   std::optional<std::string> bytes = platform.ReadFile(path);
   if (!bytes || bytes->size() <= offset) return "";
@@ -136,7 +136,7 @@ std::string SilentCommandLine(const Examinee& examinee) {
          examinee.admission_no + ",0";
 }
 
-ExamineeResult GradeExaminee(Platform& platform, const Settings& settings,
+ExamineeResult GradeExaminee(platform::Platform& platform, const Settings& settings,
                              const std::string& exchange_folder, const Examinee& examinee) {
   if (!platform.FolderExists(examinee.examinee_folder)) {
     return FailedResult("考生文件夹不存在: " + examinee.examinee_folder);
@@ -158,7 +158,7 @@ ExamineeResult GradeExaminee(Platform& platform, const Settings& settings,
   return FailedResult(reason.empty() ? StatusText(status) : StatusText(status) + ": " + reason);
 }
 
-int RunWorkerLoop(Platform& platform, const Settings& settings, const std::string& exchange_folder,
+int RunWorkerLoop(platform::Platform& platform, const Settings& settings, const std::string& exchange_folder,
                   int request_fd, int response_fd) {
   std::FILE* requests = ::fdopen(request_fd, "r");
   if (requests == nullptr) return exitcode::kFatal;

@@ -23,9 +23,9 @@ std::string NumberOfExamineeFolder(const std::string& name) {
   return name.substr(0, name.find('.'));
 }
 
-std::vector<std::string> NumbersFromFolders(const std::vector<DirEntry>& entries) {
+std::vector<std::string> NumbersFromFolders(const std::vector<platform::DirEntry>& entries) {
   std::vector<std::string> numbers;
-  for (const DirEntry& entry : entries) {
+  for (const platform::DirEntry& entry : entries) {
     if (entry.name == "." || entry.name == ".." || !(entry.is_folder || entry.is_symlink)) continue;
     if (!IsExamineeFolderName(entry.name)) continue;
     const std::string number = NumberOfExamineeFolder(entry.name);
@@ -86,10 +86,10 @@ std::string CommandLineProblem(const Examinee& examinee) {
   return "准考证号或文件夹名无法用评分命令行传递";
 }
 
-ExamineeSet DiscoverExaminees(const Platform& platform, const Settings& settings,
+ExamineeSet DiscoverExaminees(const platform::Platform& platform, const Settings& settings,
                               const std::string& base) {
   ExamineeSet set;
-  const std::vector<DirEntry> entries = platform.ListFolder(base);
+  const std::vector<platform::DirEntry> entries = platform.ListFolder(base);
   std::vector<std::string> numbers = ReadClientAdmissionNumbers(platform, settings, base);
   if (numbers.empty()) {
     if (platform.FileExists(base + "/sysdata/client.mdb"))

@@ -45,20 +45,20 @@ class DatabaseTest : public ::testing::Test {
     return rs->Eof() ? "<none>" : rs->Get(rs->FieldNames().at(0)).ToText();
   }
 
-  ScopedTempFolder folder_;
+  platform::testing::ScopedTempFolder folder_;
   std::string path_;
   std::unique_ptr<Database> db_;
 };
 
 TEST(DatabaseOpenTest, MissingFileFailsWithoutCreatingIt) {
-  ScopedTempFolder folder;
+  platform::testing::ScopedTempFolder folder;
   std::string path = folder.Sub("none.mdb");
   EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { Database::Open(path); }), textnum::err::kFileNotFoundDb);
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(DatabaseOpenTest, FileThatIsNoDatabaseIsRefused) {
-  ScopedTempFolder folder;
+  platform::testing::ScopedTempFolder folder;
   std::string path = folder.Sub("text.mdb");
   std::ofstream(path) << "Standard Jet DB? no, just text that is long enough to be a header......";
   EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { Database::Open(path); }),
@@ -68,14 +68,14 @@ TEST(DatabaseOpenTest, FileThatIsNoDatabaseIsRefused) {
 }
 
 TEST(DatabaseOpenTest, CreateRefusesAnExistingFile) {
-  ScopedTempFolder folder;
+  platform::testing::ScopedTempFolder folder;
   std::string path = folder.Sub("a.mdb");
   Database::Create(path);
   EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { Database::Create(path); }), textnum::err::kDatabaseExists);
 }
 
 TEST(DatabasePasswordTest, WrongPasswordFailsAndRightOneOpens) {
-  ScopedTempFolder folder;
+  platform::testing::ScopedTempFolder folder;
   std::string path = folder.Sub("pbase.mdb");
   MakeDatabase(path, {"create table tbl_Title (I_QuestionNo INTEGER)"})->Close();
 
@@ -413,7 +413,7 @@ TEST_F(DatabaseTest, ClosedDatabaseFailsClearly) {
 
 // The PBKDF2 iteration count travels with the stored hash.
 TEST(DatabasePasswordTest, IterationCountIsStoredAndEveryStoredCountOpens) {
-  ScopedTempFolder folder;
+  platform::testing::ScopedTempFolder folder;
   std::string path = folder.Sub("pbase.mdb");
   MakeDatabase(path, {"create table t (n INTEGER)"})->Close();
   auto stored = [&](const std::string& password) {
@@ -484,7 +484,7 @@ class JournalModeTest : public ::testing::Test {
     db->Close();
   }
 
-  ScopedTempFolder folder_;
+  platform::testing::ScopedTempFolder folder_;
   std::string path_ = folder_.Sub("torvex.mdb");
 };
 

@@ -17,7 +17,7 @@ using testing::MakeDatabase;
 // "where column=n" finds, in the same order: the graders and the grid use it
 // in place of that query.
 TEST(RowsByNumberTest, FindsWhatTheEqualityQueryFinds) {
-  ScopedTempFolder folder;
+  platform::testing::ScopedTempFolder folder;
   auto db =
       MakeDatabase(folder.Sub("t.mdb"),
                    {
@@ -57,7 +57,7 @@ TEST(RowsByNumberTest, FindsWhatTheEqualityQueryFinds) {
 }
 
 TEST(RowsByNumberTest, UnknownFieldAndEmptySet) {
-  ScopedTempFolder folder;
+  platform::testing::ScopedTempFolder folder;
   auto db = MakeDatabase(folder.Sub("t.mdb"), {"create table t (n INTEGER)"});
   auto rows = db->OpenRecordset("select * from t");
   EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { RowsByNumber(*rows, "missing"); }),
@@ -66,7 +66,7 @@ TEST(RowsByNumberTest, UnknownFieldAndEmptySet) {
 }
 
 TEST(RecordsetPositionTest, MovesToAPlaceAndEditsThatRow) {
-  ScopedTempFolder folder;
+  platform::testing::ScopedTempFolder folder;
   auto db = MakeDatabase(folder.Sub("t.mdb"), {
                                                   "create table t (n INTEGER, s TEXT)",
                                                   "insert into t values (1, 'a')",

@@ -45,7 +45,7 @@ struct GradingContext {
   const std::string& admission_no;
   const float& base_score;
   const std::int32_t& exam_level;
-  Platform& platform;        // grader programs, result files, the question bank's path
+  platform::Platform& platform;        // grader programs, result files, the question bank's path
   const Settings& settings;  // code page, grader time-out, question-bank password
 };
 

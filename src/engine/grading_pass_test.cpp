@@ -90,7 +90,7 @@ class GradingPassTest : public ::testing::Test {
     return GradingPass(session_.Grading(), operations_, progress_, edition);
   }
 
-  FakePlatform platform_;
+  platform::testing::FakePlatform platform_;
   Settings settings_;
   Session session_;
   RecordingOperations operations_;

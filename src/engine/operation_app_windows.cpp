@@ -4,7 +4,7 @@
 
 namespace pingfen {
 
-void CloseAppWindows(Platform& platform, const std::string& name, bool by_class, bool kill) {
+void CloseAppWindows(platform::Platform& platform, const std::string& name, bool by_class, bool kill) {
   SetKeyboardLayout(platform, kEnglishUsLayout, 1);
   const WindowRef window{name, by_class};
   for (int attempt = 0; attempt < 10; ++attempt) {

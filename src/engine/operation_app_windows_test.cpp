@@ -11,7 +11,7 @@ namespace pingfen {
 namespace {
 
 TEST(CloseAppWindowsTest, KillsEveryInstanceOfTheClass) {
-  FakePlatform platform;
+  platform::testing::FakePlatform platform;
   platform.SetKeyboardLayout(0x08040804);
   platform.SetRunningProcess("winword", 11);
   platform.SetRunningProcess("lowriter", 12);
@@ -22,14 +22,14 @@ TEST(CloseAppWindowsTest, KillsEveryInstanceOfTheClass) {
 }
 
 TEST(CloseAppWindowsTest, StopsAfterTenAttempts) {
-  FakePlatform platform;
+  platform::testing::FakePlatform platform;
   for (int pid = 100; pid < 115; ++pid) platform.SetRunningProcess("excel", pid);
   CloseAppWindows(platform, kExcelWindowClass, true, true);
   EXPECT_EQ(platform.Killed().size(), 10u);
 }
 
 TEST(CloseAppWindowsTest, ByTitleWithoutKillAsksTheWindowToClose) {
-  FakePlatform platform;
+  platform::testing::FakePlatform platform;
   int closes = 0;
   platform.AddWindow("记事本", 21, [&](int msg, long, long) {
     if (msg == kCloseWindowMessage && ++closes == 2) platform.RemoveWindow("记事本");
@@ -41,7 +41,7 @@ TEST(CloseAppWindowsTest, ByTitleWithoutKillAsksTheWindowToClose) {
 }
 
 TEST(CloseAppWindowsTest, NoWindowDoesNothing) {
-  FakePlatform platform;
+  platform::testing::FakePlatform platform;
   CloseAppWindows(platform, kPowerPointWindowClass, true, true);
   CloseAppWindows(platform, "VIDU", false, true);
   EXPECT_TRUE(platform.Killed().empty());

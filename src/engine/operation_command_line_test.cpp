@@ -23,7 +23,7 @@ class GraderProgramPathTest : public ::testing::Test {
     platform_.WriteFile(folder_ + "/sub/excel.exe", "x");
     platform_.WriteFile(platform_.Root() + "/outside.exe", "x");
   }
-  FakePlatform platform_;
+  platform::testing::FakePlatform platform_;
   std::string folder_;
 };
 

@@ -7,7 +7,7 @@
 namespace pingfen {
 namespace {
 
-const DateTime kToday{2024, 5, 6, 9, 30, 0};
+const platform::DateTime kToday{2024, 5, 6, 9, 30, 0};
 
 struct DateCase {
   db::Value stored;

@@ -26,7 +26,7 @@ class ExchangeFilesTest : public ::testing::Test {
     }
   }
 
-  FakePlatform platform_;
+  platform::testing::FakePlatform platform_;
   ExchangeFolders folders_;
 };
 

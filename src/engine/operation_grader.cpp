@@ -49,14 +49,14 @@ milliseconds GraderTimeout(const GradingContext& run) {
 
 // The examinee folder as the run knows it, with its trailing separator.
 std::string ExamineeFolder(const GradingContext& run) {
-  return WithTrailingSeparator(run.examinee_folder);
+  return platform::WithTrailingSeparator(run.examinee_folder);
 }
 
 // A folder as the grader process must be given it: native, with a trailing
 // separator.
 std::string NativeFolder(const GradingContext& run, const std::string& folder) {
   if (folder.empty()) return folder;
-  return WithTrailingSeparator(run.platform.NativePath(folder));
+  return platform::WithTrailingSeparator(run.platform.NativePath(folder));
 }
 
 bool Selected(const GradingContext& run, std::int32_t question_no) {
@@ -98,28 +98,28 @@ void LogGraderRunError(const GradingContext& run, int number, const std::string&
 // so that neither the copy nor the exchange files it holds reach elsewhere.
 void StageMailDatabase(const GradingContext& run, const std::string& staging_folder,
                        std::int32_t staging_number) {
-  Platform& platform = run.platform;
+  platform::Platform& platform = run.platform;
   if (platform.IsSymlink(staging_folder)) {
-    const Status removed = platform.RemoveFile(staging_folder);
+    const platform::Status removed = platform.RemoveFile(staging_folder);
     run.log.WriteScoreLog(textnum::logcode::kGraderTrace,
                       "邮件评分文件夹" + staging_folder +
                           (removed ? "是符号链接，已删除该链接并改建为文件夹"
-                                   : WithReason("是符号链接，无法删除，本题不评分", removed)));
+                                   : platform::WithReason("是符号链接，无法删除，本题不评分", removed)));
     if (!removed)
       throw textnum::Error(textnum::err::kPathFileAccess,
-                  WithReason(textnum::err::Description(textnum::err::kPathFileAccess), removed));
+                  platform::WithReason(textnum::err::Description(textnum::err::kPathFileAccess), removed));
   }
   if (!platform.FolderExists(staging_folder)) {
-    if (const Status made = platform.CreateFolders(staging_folder); !made)
-      throw textnum::Error(textnum::err::kPathNotFound, WithReason(textnum::err::Description(textnum::err::kPathNotFound), made));
+    if (const platform::Status made = platform.CreateFolders(staging_folder); !made)
+      throw textnum::Error(textnum::err::kPathNotFound, platform::WithReason(textnum::err::Description(textnum::err::kPathNotFound), made));
   }
   const std::string name = "outlook" + std::to_string(staging_number) + ".mdb";
-  std::optional<std::string> source = FindFileNoCase(platform, ExamineeFolder(run), name);
+  std::optional<std::string> source = platform::FindFileNoCase(platform, ExamineeFolder(run), name);
   if (!source) throw textnum::Error(textnum::err::kFileNotFound);
-  if (const Status copied =
-          platform.CopyFile(*source, JoinPath(staging_folder, "outlook.mdb"), true);
+  if (const platform::Status copied =
+          platform.CopyFile(*source, platform::JoinPath(staging_folder, "outlook.mdb"), true);
       !copied) {
-    throw textnum::Error(textnum::err::kPathFileAccess, WithReason(textnum::err::Description(textnum::err::kPathFileAccess), copied));
+    throw textnum::Error(textnum::err::kPathFileAccess, platform::WithReason(textnum::err::Description(textnum::err::kPathFileAccess), copied));
   }
 }
 
@@ -176,7 +176,7 @@ bool ExternalOperationGrader::GradePaperRow(const GradingContext& run, db::Recor
     OperationQuestion question;
     const db::Value& number = paper.Get("I_QuestionNo");
     question.number = number.IsNull() ? 0 : number.ToInt32();
-    const DateTime today = run.platform.Now();
+    const platform::DateTime today = run.platform.Now();
     question.judging_date = JudgingDateText(paper.Get("d_currentdate"), today);
     run.judging_date = question.judging_date;  // answer generation works on this date
     question.handin_date = DateText(today);
@@ -298,7 +298,7 @@ GraderResult ExternalOperationGrader::RunExternalGrader(
     const GradingContext& run, OperationQuestion& question, const std::string& convention,
     float share, const std::string& program, std::int16_t type, const std::string& staging_folder,
     std::int32_t staging_number) {
-  Platform& platform = run.platform;
+  platform::Platform& platform = run.platform;
   GraderResult result;
   try {
     if (textnum::Trim(question.handin_date).empty()) {
@@ -331,18 +331,18 @@ GraderResult ExternalOperationGrader::RunExternalGrader(
       if (start.sets_keyboard) SetKeyboardLayout(platform, kEnglishUsLayout, 1);
       // Nothing older than this start may count as its result.
       ClearExchangeFiles(platform, folders);
-      ProcessHandle process;
+      platform::ProcessHandle process;
       if (!start.program_path.empty()) {
         // Whatever the grader starts ends with it (the wait and the
         // termination below end its whole process group), so nothing of it
         // can write the exchange files once its result has been read.
         process = RunProgram(platform, start.program_path, start.argument, false,
-                             run.exchange_folder, ProcessGroupEnd::kWithProgram);
+                             run.exchange_folder, platform::ProcessGroupEnd::kWithProgram);
       }
       if (!process) return {0.0f, opmsg::CannotStartNote(program)};
 
-      const WaitOutcome outcome = platform.WaitProcess(process, timeout);
-      if (outcome.result == WaitResult::kTimedOut) {
+      const platform::WaitOutcome outcome = platform.WaitProcess(process, timeout);
+      if (outcome.result == platform::WaitResult::kTimedOut) {
         result = {0.0f, opmsg::HangNote(convention)};
         platform.TerminateProcess(process);
         screen_->ProcessPendingMessages();
@@ -354,7 +354,7 @@ GraderResult ExternalOperationGrader::RunExternalGrader(
         hang_count_ = 0;
         return result;
       }
-      if (outcome.result != WaitResult::kExited) {
+      if (outcome.result != platform::WaitResult::kExited) {
         platform.TerminateProcess(process);  // whatever state it is in, it is ours to end
         return {0.0f, ""};
       }

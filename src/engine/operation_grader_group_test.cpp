@@ -28,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 bool Running(int pid) {
-  std::optional<ProcEntry> entry = ReadProcEntry(pid);
+  std::optional<platform::ProcEntry> entry = platform::ReadProcEntry(pid);
   return entry && entry->Running();
 }
 
@@ -81,10 +81,10 @@ class GraderProcessGroupTest : public ::testing::Test {
     return pids;
   }
 
-  ScopedTempFolder folder_;
+  platform::testing::ScopedTempFolder folder_;
   std::string program_, examinee_;
   Settings settings_;
-  LinuxPlatform platform_;
+  platform::LinuxPlatform platform_;
   Session session_;
   ExternalOperationGrader grader_;
 };

@@ -73,9 +73,9 @@ class OperationGraderProcessTest : public ::testing::Test {
 
   void Touch(const std::string& name) { std::ofstream(examinee_ / name) << "x"; }
 
-  ScopedTempFolder folder_;
+  platform::testing::ScopedTempFolder folder_;
   std::string graders_;
-  LinuxPlatform platform_;
+  platform::LinuxPlatform platform_;
   Settings settings_;
   Session session_;
   fs::path examinee_;

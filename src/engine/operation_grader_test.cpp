@@ -71,7 +71,7 @@ class RecordingScreen : public GraderWaitScreen {
 
 class OperationGraderTest : public ::testing::Test {
  protected:
-  using Behaviour = std::function<FakeProcessScript(const GraderCall&)>;
+  using Behaviour = std::function<platform::testing::FakeProcessScript(const GraderCall&)>;
 
   OperationGraderTest() : session_(platform_, settings_), grader_(&screen_) {
     program_folder_ = platform_.Root() + "/program";
@@ -95,7 +95,7 @@ class OperationGraderTest : public ::testing::Test {
           GraderCall call = ParseCall(program, args);
           calls_.push_back(call);
           auto found = graders_.find(call.program);
-          return found == graders_.end() ? FakeProcessScript{} : found->second(call);
+          return found == graders_.end() ? platform::testing::FakeProcessScript{} : found->second(call);
         });
   }
 
@@ -109,7 +109,7 @@ class OperationGraderTest : public ::testing::Test {
   // database in `staging` holds what the examinee wrote, 0 otherwise.
   Behaviour ChecksStagedMail(const std::string& staging) {
     return [this, staging](const GraderCall& call) {
-      FakeProcessScript script;
+      platform::testing::FakeProcessScript script;
       script.effect = [this, staging, call] {
         auto staged = platform_.ReadFile(staging + "/outlook.mdb");
         platform_.WriteFile(call.folder + "score.dat", staged == "mail data" ? "5" : "0");
@@ -122,7 +122,7 @@ class OperationGraderTest : public ::testing::Test {
   // grader's target folder.
   Behaviour Writes(std::optional<std::string> score, std::vector<std::string> notes = {}) {
     return [this, score, notes](const GraderCall& call) {
-      FakeProcessScript script;
+      platform::testing::FakeProcessScript script;
       script.effect = [this, call, score, notes] {
         if (score) platform_.WriteFile(call.folder + "score.dat", *score + "\r\n");
         if (!notes.empty()) {
@@ -137,7 +137,7 @@ class OperationGraderTest : public ::testing::Test {
 
   static Behaviour Hangs() {
     return [](const GraderCall&) {
-      FakeProcessScript script;
+      platform::testing::FakeProcessScript script;
       script.hangs = true;
       return script;
     };
@@ -174,7 +174,7 @@ class OperationGraderTest : public ::testing::Test {
     grader_.GradeOperationType(session_.Grading(), type, program, type_name);
   }
 
-  FakePlatform platform_;
+  platform::testing::FakePlatform platform_;
   Settings settings_;
   Session session_;
   RecordingScreen screen_;
@@ -192,7 +192,7 @@ TEST_F(OperationGraderTest, SingleConventionGivesTheGraderScoreAndCommandLine) {
   EXPECT_EQ(ScoreOf(1), "7.5");
   EXPECT_EQ(NotesOf(1), "");
   ASSERT_EQ(platform_.Starts().size(), 1u);
-  const FakeProcessStart& start = platform_.Starts()[0];
+  const platform::testing::FakeProcessStart& start = platform_.Starts()[0];
   EXPECT_EQ(start.program, program_folder_ + "/wordping.exe");
   EXPECT_EQ(start.args, std::vector<std::string>{examinee_ + "`report.txt`10"});
   EXPECT_FALSE(start.hidden);
@@ -377,7 +377,7 @@ TEST_F(OperationGraderTest, LeftoverExchangeFilesAreNeverCreditedToTheNextGrader
   // the examinee folder must not reach the second question.
   int run = 0;
   AddGrader("wordping.exe", [&](const GraderCall& call) {
-    FakeProcessScript script;
+    platform::testing::FakeProcessScript script;
     if (run++ == 0) {
       script.effect = [this, call] { platform_.WriteFile(call.folder + "score.dat", "xx"); };
     }
@@ -398,7 +398,7 @@ TEST_F(OperationGraderTest, LeftoverExchangeFilesAreNeverCreditedToTheNextGrader
 
 TEST_F(OperationGraderTest, ScoreFileInTheProgramFolderComesFirst) {
   AddGrader("wordping.exe", [this](const GraderCall& call) {
-    FakeProcessScript script;
+    platform::testing::FakeProcessScript script;
     script.effect = [this, call] {
       platform_.WriteFile(program_folder_ + "/Score.dat", "9");
       platform_.WriteFile(call.folder + "score.dat", "1");
@@ -469,7 +469,7 @@ TEST_F(HangTest, LaterHangInTheSameRunIsReportedWithoutASecondStart) {
 
 TEST_F(OperationGraderTest, GraderThatCannotBeStarted) {
   AddGrader("failing.exe", [](const GraderCall&) {
-    FakeProcessScript script;
+    platform::testing::FakeProcessScript script;
     script.start_fails = true;
     return script;
   });

@@ -21,7 +21,7 @@ class TypeDisplayNameTest : public ::testing::Test {
              "(4, 30, 1, 1), (5, 30, 2, 1), (6, 30, 3, 1), (7, 44, 1, 1), (8, 44, 2, 1), "
              "(9, 44, 3, 1), (10, 30, 9, 1), (11, 30, NULL, 1)"})) {}
 
-  ScopedTempFolder folder_;
+  platform::testing::ScopedTempFolder folder_;
   std::unique_ptr<db::Database> db_;
 };
 

@@ -32,7 +32,7 @@ float ReadSingleField(const std::string& field) {
 // it); nullopt when there is no such file.
 std::optional<std::int16_t> TypedCountFromFile(const GradingContext& run, std::int16_t type) {
   const std::optional<std::string> path =
-      FindFileNoCase(run.platform, run.examinee_folder, TypingResultFile(type));
+      platform::FindFileNoCase(run.platform, run.examinee_folder, TypingResultFile(type));
   if (!path) return std::nullopt;
   const std::optional<std::string> text = run.platform.ReadFile(*path);
   if (!text) throw textnum::Error(textnum::err::kPathFileAccess);

@@ -160,7 +160,7 @@ class WholePaper {
     db::SetDatabasePassword(path, "", settings_.Get(key::kQuestionBankPassword));
   }
 
-  FakePlatform platform_;
+  platform::testing::FakePlatform platform_;
   Settings settings_;
   Session session_;
 };

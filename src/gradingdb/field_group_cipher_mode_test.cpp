@@ -30,8 +30,8 @@ class FieldGroupCipherModeTest : public ::testing::Test {
     return textnum::AnsiToUtf8(*bytes, "GB18030").value_or("");
   }
 
-  ScopedTempFolder folder_;
-  FakePlatform platform_;
+  platform::testing::ScopedTempFolder folder_;
+  platform::testing::FakePlatform platform_;
   Settings settings_;
   RunContext context_;
   RunLog log_{platform_, context_, settings_};

@@ -4,7 +4,7 @@
 
 namespace pingfen::db {
 
-std::unique_ptr<Database> OpenQuestionBank(const Platform& platform,
+std::unique_ptr<Database> OpenQuestionBank(const platform::Platform& platform,
                                            const std::string& grading_folder,
                                            const std::string& password) {
   OpenOptions options;

@@ -8,7 +8,9 @@
 #include "dbengine/database.h"
 
 namespace pingfen {
+namespace platform {
 class Platform;
+}
 }
 
 namespace pingfen::db {
@@ -16,7 +18,7 @@ namespace pingfen::db {
 // Opens grading_folder + "\pbase.mdb" (shared, read-write) with `password`.
 // Throws pingfen::Error when the file is missing (3024), the password is
 // wrong (3031) or the file cannot be opened.
-std::unique_ptr<Database> OpenQuestionBank(const Platform& platform,
+std::unique_ptr<Database> OpenQuestionBank(const platform::Platform& platform,
                                            const std::string& grading_folder,
                                            const std::string& password);
 

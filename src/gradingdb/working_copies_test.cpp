@@ -93,7 +93,7 @@ class WorkingCopiesTest : public ::testing::Test {
     return out;
   }
 
-  ScopedTempFolder folder_;
+  platform::testing::ScopedTempFolder folder_;
   std::unique_ptr<Database> bank_;
   std::unique_ptr<Database> paper_;
 };

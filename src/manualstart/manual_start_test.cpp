@@ -205,12 +205,12 @@ TEST_F(ManualStartTest, EachRunHoldsItsFoldersAndABusyFolderIsReported) {
     graded.push_back(session.context.admission_no);
     for (const std::string& folder : {grading_, program_}) {
       EXPECT_EQ(session.platform.LockFolders({folder}, std::chrono::milliseconds(0)).failure,
-                FolderLockFailure::kTimedOut)
+                platform::FolderLockFailure::kTimedOut)
           << folder << " is not held while " << session.context.admission_no << " is graded";
     }
   };
 
-  FolderLockResult other_run = platform_.LockFolders({grading_}, std::chrono::milliseconds(0));
+  platform::FolderLockResult other_run = platform_.LockFolders({grading_}, std::chrono::milliseconds(0));
   ASSERT_TRUE(other_run.lock);
   view_.choices = {Choice("1001")};
   EXPECT_EQ(RunManualStart(session_, view_, grade), exitcode::kOk);

@@ -82,14 +82,14 @@ TEST_F(StartFoldersTest, HiddenFoldersOfTheBaseOnlyAreShown) {
   ASSERT_EQ(::symlink(outside.c_str(), (exam_ + "/link").c_str()), 0);
   platform_.WriteFile(exam_ + "/file.txt", "x");
   for (const std::string& path : {hidden, nested, outside, exam_ + "/file.txt"})
-    ASSERT_TRUE(platform_.SetAttributes(path, kAttrHidden | kAttrSystem));
+    ASSERT_TRUE(platform_.SetAttributes(path, platform::kAttrHidden | platform::kAttrSystem));
 
   ShowHiddenFolders(platform_, exam_);
 
-  EXPECT_EQ(*platform_.GetAttributes(hidden) & (kAttrHidden | kAttrSystem), kAttrSystem);
-  EXPECT_TRUE(*platform_.GetAttributes(nested) & kAttrHidden);               // not directly in base
-  EXPECT_TRUE(*platform_.GetAttributes(outside) & kAttrHidden);              // behind a link
-  EXPECT_TRUE(*platform_.GetAttributes(exam_ + "/file.txt") & kAttrHidden);  // not a folder
+  EXPECT_EQ(*platform_.GetAttributes(hidden) & (platform::kAttrHidden | platform::kAttrSystem), platform::kAttrSystem);
+  EXPECT_TRUE(*platform_.GetAttributes(nested) & platform::kAttrHidden);               // not directly in base
+  EXPECT_TRUE(*platform_.GetAttributes(outside) & platform::kAttrHidden);              // behind a link
+  EXPECT_TRUE(*platform_.GetAttributes(exam_ + "/file.txt") & platform::kAttrHidden);  // not a folder
 }
 
 TEST_F(StartFoldersTest, ClientNumbersInTableOrderWithoutNulls) {

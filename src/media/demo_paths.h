@@ -12,7 +12,9 @@
 
 namespace pingfen {
 
+namespace platform {
 class Platform;
+}
 class RunLog;
 
 // The folder that holds the local tree "MediaFile": the program folder's
@@ -35,12 +37,12 @@ std::vector<std::string> DemoFileNames(std::string_view rec_no);
 // first, else without regard to ASCII letter case (each name IsPlainName). Returns the native path
 // of what exists, nullopt when a name is missing or unsafe (nothing outside
 // `base` is ever named). The last name may be a file or a folder.
-std::optional<std::string> FindPathNoCase(const Platform& platform, const std::string& base,
+std::optional<std::string> FindPathNoCase(const platform::Platform& platform, const std::string& base,
                                           const std::vector<std::string>& names);
 
 // The demonstration module's folder maker: creates, left to right, every
 // folder of `path` that does not exist. On failure logs (code 4)
 // "[MakePath]:" + the reason and returns false.
-bool MakePath(Platform& platform, RunLog& log, const std::string& path);
+bool MakePath(platform::Platform& platform, RunLog& log, const std::string& path);
 
 }  // namespace pingfen

@@ -52,7 +52,7 @@ class FindPathNoCaseTest : public ::testing::Test {
   std::optional<std::string> Find(const std::vector<std::string>& names) {
     return FindPathNoCase(platform, platform.Root() + "/tree", names);
   }
-  FakePlatform platform;
+  platform::testing::FakePlatform platform;
 };
 
 TEST_F(FindPathNoCaseTest, MatchesEveryNameWithoutLetterCase) {
@@ -80,7 +80,7 @@ class MakePathTest : public ::testing::Test {
   std::string RunLogText() {
     return platform.ReadFile(context.examinee_folder + "KRScore.log").value_or("");
   }
-  FakePlatform platform;
+  platform::testing::FakePlatform platform;
   Settings settings;
   RunContext context;
   RunLog log;

@@ -15,14 +15,14 @@ namespace pingfen {
 namespace {
 
 // A file of the grading folder, found without regard to letter case.
-std::optional<std::string> GradingFile(const Platform& platform, const std::string& grading_folder,
+std::optional<std::string> GradingFile(const platform::Platform& platform, const std::string& grading_folder,
                                        const std::string& name) {
   return FindPathNoCase(platform, platform.NativePath(grading_folder), {name});
 }
 
 }  // namespace
 
-bool GetRecNoAndSubjectName(Platform& platform, RunLog& log, const std::string& grading_folder,
+bool GetRecNoAndSubjectName(platform::Platform& platform, RunLog& log, const std::string& grading_folder,
                             int question_no, std::string& rec_no, std::string& type_name) {
   try {
     const std::optional<std::string> path = GradingFile(platform, grading_folder, "Analysis.mdb");
@@ -44,7 +44,7 @@ bool GetRecNoAndSubjectName(Platform& platform, RunLog& log, const std::string& 
   }
 }
 
-std::string GetQuestionTitle(const Platform& platform, const std::string& grading_folder,
+std::string GetQuestionTitle(const platform::Platform& platform, const std::string& grading_folder,
                              const std::string& password, std::string_view question_no) {
   if (!textnum::IsNumeric(question_no)) return "";
   try {

@@ -17,7 +17,7 @@ constexpr const char* kPlayerName = "pingfen-demo-player";
 
 // `base`/`names`, each existing name taken in the letter case it has on
 // disk, the missing rest as written: the folder to create.
-std::string FolderToCreate(const Platform& platform, const std::string& base,
+std::string FolderToCreate(const platform::Platform& platform, const std::string& base,
                            const std::vector<std::string>& names) {
   std::string path = base;
   bool exists = true;
@@ -99,7 +99,7 @@ void Demonstrations::PlayQuestionDemo(int question_no) {
 }
 
 Demonstrations::Resolution Demonstrations::Resolve(int question_no) {
-  Platform& platform = session_.platform;
+  platform::Platform& platform = session_.platform;
   RunLog& log = session_.log;
   const RunContext& context = session_.context;
   Resolution result;
@@ -117,11 +117,11 @@ Demonstrations::Resolution Demonstrations::Resolve(int question_no) {
   const std::string type = DemoTypeFolder(type_name, context.subject_no);
   const std::vector<std::string> folders = {kMediaFolder, level, type};
   const std::vector<std::string> file_names =
-      IsPlainName(rec_no) ? DemoFileNames(rec_no) : std::vector<std::string>{};
+      platform::IsPlainName(rec_no) ? DemoFileNames(rec_no) : std::vector<std::string>{};
   // Names from the paper and the parameter file that could point outside
   // the tree find nothing; say which one in the log.
   for (const std::string& name : {level, type, rec_no}) {
-    if (!name.empty() && !IsPlainName(name))
+    if (!name.empty() && !platform::IsPlainName(name))
       log.WriteScoreLog(demo_text::kLogCode, std::string(demo_text::kLogPlay) +
                                                  demo_text::kLogUnsafeName + "[" + name + "]");
   }
@@ -148,7 +148,7 @@ Demonstrations::Resolution Demonstrations::Resolve(int question_no) {
 std::string Demonstrations::FindBelow(const std::string& base,
                                       const std::vector<std::string>& folders,
                                       const std::vector<std::string>& file_names) const {
-  const Platform& platform = session_.platform;
+  const platform::Platform& platform = session_.platform;
   const std::optional<std::string> folder = FindPathNoCase(platform, base, folders);
   if (!folder) return "";
   for (const std::string& name : file_names) {
@@ -170,12 +170,12 @@ std::string Demonstrations::SearchCdDrives(const std::vector<std::string>& folde
 
 bool Demonstrations::Fetch(const std::vector<std::string>& folders,
                            const std::vector<std::string>& file_names, std::string& message) {
-  Platform& platform = session_.platform;
+  platform::Platform& platform = session_.platform;
   const std::string program_folder = platform.NativePath(platform.ProgramFolder());
   const std::string local_root = DemoLocalRoot(program_folder);
   if (!FindBelow(local_root, folders, file_names).empty()) return true;
   for (const std::string& name : folders) {
-    if (!IsPlainName(name)) {
+    if (!platform::IsPlainName(name)) {
       message = demo_text::kNoDemo;
       return false;
     }

@@ -6,7 +6,7 @@
 
 namespace pingfen {
 
-std::int32_t FreeSpaceKb(const Volumes& volumes, const std::string& folder) {
+std::int32_t FreeSpaceKb(const platform::Volumes& volumes, const std::string& folder) {
   const std::optional<std::uint64_t> bytes = volumes.FreeSpaceBytes(folder);
   if (!bytes) return -1;
   const std::uint64_t kb = *bytes / 1024;

@@ -6,12 +6,14 @@
 
 namespace pingfen {
 
+namespace platform {
 class Volumes;
+}
 
 // Free space available to this user in KB (Volumes::FreeSpaceBytes / 1024).
 // -1 when the figure does not fit 32 bits or cannot be read: the copy is
 // then tried and its own failure reported, rather than a full disk claimed
 // that nobody can see.
-std::int32_t FreeSpaceKb(const Volumes& volumes, const std::string& folder);
+std::int32_t FreeSpaceKb(const platform::Volumes& volumes, const std::string& folder);
 
 }  // namespace pingfen

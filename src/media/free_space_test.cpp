@@ -8,7 +8,7 @@ namespace pingfen {
 namespace {
 
 TEST(FreeSpaceKb, WholeKilobytesWhileTheyFitThirtyTwoBits) {
-  FakePlatform platform;
+  platform::testing::FakePlatform platform;
   const struct {
     std::optional<std::uint64_t> bytes;
     std::int32_t kb;

@@ -58,7 +58,7 @@ std::chrono::milliseconds MediaTimeout(const Settings& settings) {
 
 MediaRunResult RunMediaExplanation(Session& session, DemoMessageSink& sink,
                                    ScreenSaverState& screen_saver, std::string_view media_name) {
-  Platform& platform = session.platform;
+  platform::Platform& platform = session.platform;
   RunLog& log = session.log;
   if (textnum::Trim(media_name).empty()) {
     sink.ShowMessage(MessageIcon::kInformation, media_text::kTitle, media_text::kNoName);
@@ -68,7 +68,7 @@ MediaRunResult RunMediaExplanation(Session& session, DemoMessageSink& sink,
   const ScreenSaverRunning running(screen_saver);
 
   // The name comes from the paper: it may name one file in xtras, nothing else.
-  if (!IsPlainName(piece_name)) {
+  if (!platform::IsPlainName(piece_name)) {
     log.WriteGradingLog(media_text::kUnsafeName + piece_name);
     return MediaRunResult::kUnsafeName;
   }
@@ -84,8 +84,8 @@ MediaRunResult RunMediaExplanation(Session& session, DemoMessageSink& sink,
   const MediaCommand command = MediaRunnerCommand(session.settings, program_folder, *piece);
   const std::string& runner = command.args.size() > 1 ? command.args.front() : command.program;
   const bool runner_exists = platform.FileExists(runner);
-  const ProcessHandle process =
-      runner_exists ? platform.StartProcess(command.program, command.args, false) : ProcessHandle{};
+  const platform::ProcessHandle process =
+      runner_exists ? platform.StartProcess(command.program, command.args, false) : platform::ProcessHandle{};
   if (!process) {
     const std::string text = media_text::kNotStarted + (runner_exists ? command.program : runner);
     log.WriteGradingLog(text);
@@ -95,8 +95,8 @@ MediaRunResult RunMediaExplanation(Session& session, DemoMessageSink& sink,
 
   const std::int64_t deadline = platform.MonotonicMs() + MediaTimeout(session.settings).count();
   for (;;) {
-    const WaitOutcome outcome = platform.WaitProcess(process, kWaitStep);
-    if (outcome.result != WaitResult::kTimedOut) return MediaRunResult::kClosed;
+    const platform::WaitOutcome outcome = platform.WaitProcess(process, kWaitStep);
+    if (outcome.result != platform::WaitResult::kTimedOut) return MediaRunResult::kClosed;
     if (platform.MonotonicMs() >= deadline) {
       platform.TerminateProcess(process);
       log.WriteGradingLog(media_text::kEnded + *piece);

@@ -48,7 +48,7 @@ class MediaRunnerTest : public ::testing::Test {
     return bytes ? textnum::AnsiToUtf8(*bytes, "GB18030").value_or(*bytes) : "";
   }
 
-  FakePlatform platform_;
+  platform::testing::FakePlatform platform_;
   Settings settings_;
   Session session_;
   RecordingDemoSink sink_;
@@ -74,7 +74,7 @@ TEST_F(MediaRunnerTest, NameWithAndWithoutExtensionRunTheSamePiece) {
   EXPECT_EQ(Run("intro"), MediaRunResult::kClosed);
   EXPECT_EQ(Run("intro.a5r"), MediaRunResult::kClosed);
   ASSERT_EQ(platform_.Starts().size(), 2u);
-  for (const FakeProcessStart& start : platform_.Starts()) {
+  for (const platform::testing::FakeProcessStart& start : platform_.Starts()) {
     EXPECT_EQ(start.program, Program() + "/runa5w32.exe");
     EXPECT_THAT(start.args, ElementsAre(piece));  // one argument: the piece's full path
     EXPECT_FALSE(start.hidden);
@@ -161,7 +161,7 @@ TEST_F(MediaRunnerTest, EmptyNameOnlyTellsTheUser) {
 TEST_F(MediaRunnerTest, RuntimeThatCannotStartIsReportedAndNotWaitedFor) {
   AddPiece("intro.a5r");
   platform_.SetProcessScript([](const std::string&, const std::vector<std::string>&) {
-    FakeProcessScript script;
+    platform::testing::FakeProcessScript script;
     script.start_fails = true;
     return script;
   });
@@ -180,7 +180,7 @@ TEST_F(MediaRunnerTest, WaitYieldsToTheWindowAndEndsAHangingRuntimeAtTheTimeOut)
   AddPiece("intro.a5r");
   settings_.Set(key::kMediaTimeoutMinutes, "0.05");  // 3 s
   platform_.SetProcessScript([](const std::string&, const std::vector<std::string>&) {
-    FakeProcessScript script;
+    platform::testing::FakeProcessScript script;
     script.hangs = true;
     return script;
   });
@@ -198,7 +198,7 @@ TEST_F(MediaRunnerTest, WaitYieldsToTheWindowAndEndsAHangingRuntimeAtTheTimeOut)
 TEST_F(MediaRunnerTest, RuntimeThatEndsBeforeTheTimeOutIsLeftAlone) {
   AddPiece("intro.a5r");
   platform_.SetProcessScript([](const std::string&, const std::vector<std::string>&) {
-    FakeProcessScript script;
+    platform::testing::FakeProcessScript script;
     script.duration = std::chrono::minutes(99);
     return script;
   });
@@ -227,9 +227,9 @@ class MediaRunnerProcessTest : public ::testing::Test {
   MediaRunnerProcessTest() {
     char name[] = "/tmp/pingfen-media-XXXXXX";
     root_ = ::mkdtemp(name);
-    LinuxPlatformOptions options;
+    platform::LinuxPlatformOptions options;
     options.program_path = root_ + "/Program/pingfen";
-    platform_ = std::make_unique<LinuxPlatform>(options);
+    platform_ = std::make_unique<platform::LinuxPlatform>(options);
     session_ = std::make_unique<Session>(*platform_, settings_);
     session_->context.examinee_folder = root_ + "/exam/";
     platform_->CreateFolders(session_->context.examinee_folder);
@@ -246,7 +246,7 @@ class MediaRunnerProcessTest : public ::testing::Test {
 
   std::string root_;
   Settings settings_;
-  std::unique_ptr<LinuxPlatform> platform_;
+  std::unique_ptr<platform::LinuxPlatform> platform_;
   std::unique_ptr<Session> session_;
   RecordingDemoSink sink_;
   RecordingScreenSaver saver_;

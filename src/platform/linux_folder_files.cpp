@@ -15,7 +15,7 @@
 #include "platform/linux_platform.h"
 #include "platform/linux_util.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 namespace {
 
 // Folders of the operating system that no cleaning ever empties.
@@ -106,4 +106,4 @@ FolderFilesRemoved LinuxPlatform::RemoveFilesInFolder(
   return result;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

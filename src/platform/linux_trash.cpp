@@ -22,7 +22,8 @@
 #include "platform/linux_platform.h"
 #include "platform/linux_util.h"
 
-namespace pingfen {
+
+namespace pingfen::platform {
 
 namespace {
 
@@ -255,4 +256,4 @@ bool LinuxPlatform::EmptyRecycleBin(const std::string& path) {
   return ok;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

@@ -12,7 +12,8 @@
 #include <cstring>
 #include <filesystem>
 
-namespace pingfen {
+
+namespace pingfen::platform {
 
 UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
   if (this != &other) Reset(other.Release());
@@ -228,4 +229,4 @@ std::optional<std::time_t> LocalTimeToPosix(const DateTime& time) {
   return result;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

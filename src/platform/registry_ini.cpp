@@ -3,7 +3,8 @@
 #include "platform/linux_util.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+
+namespace pingfen::platform {
 
 namespace {
 
@@ -176,4 +177,4 @@ bool RegistryIni::Delete(const std::string& key_path, const std::string& name) {
   return found;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

@@ -3,7 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
-namespace pingfen {
+
+namespace pingfen::platform {
 
 Status Status::Failure(int error_number, std::string path) {
   Status status;
@@ -33,4 +34,4 @@ std::string WithReason(std::string_view text, const Status& status) {
   return line;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

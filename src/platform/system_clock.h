@@ -6,7 +6,8 @@
 
 #include "platform/date_time.h"
 
-namespace pingfen {
+
+namespace pingfen::platform {
 
 class SystemClock {
  public:
@@ -22,4 +23,4 @@ class SystemClock {
   virtual bool SetSystemDate(int year, int month, int day) = 0;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

@@ -22,7 +22,7 @@ std::string QuestionQuery(const char* table, std::int32_t question_no) {
          " where i_questionno=" + std::to_string(question_no);
 }
 
-void RemoveIfPresent(Platform& platform, const std::string& path) {
+void RemoveIfPresent(platform::Platform& platform, const std::string& path) {
   if (platform.FileExists(path)) platform.RemoveFile(path);
 }
 
@@ -42,10 +42,10 @@ void WriteDocumentArchive(const GradingContext& grading, const db::Value& stored
   } else {
     bytes = stored.ToText();
   }
-  if (const Status written = grading.platform.WriteFile(path, bytes); !written) {
+  if (const platform::Status written = grading.platform.WriteFile(path, bytes); !written) {
     grading.log.WriteScoreLog(
         textnum::err::kPathFileAccess,
-        WithReason(textnum::err::Description(textnum::err::kPathFileAccess) + "错误来自binarytofile", written));
+        platform::WithReason(textnum::err::Description(textnum::err::kPathFileAccess) + "错误来自binarytofile", written));
   }
 }
 

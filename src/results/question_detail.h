@@ -13,7 +13,9 @@
 #include "results/grid_rows.h"
 
 namespace pingfen {
+namespace platform {
 class Platform;
+}
 class RunLog;
 class Settings;
 }  // namespace pingfen
@@ -62,7 +64,7 @@ struct DetailSources {
   db::Database* question_bank = nullptr;
   RunLog& log;
   const Settings& settings;  // code page and scrambler key of option texts
-  Platform& platform;
+  platform::Platform& platform;
   std::string examinee_folder;  // with its trailing separator
   bool review_mode = true;
   std::int16_t subject_no = 0;

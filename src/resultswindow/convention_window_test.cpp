@@ -252,7 +252,7 @@ TEST_F(ConventionWindowTest, MediaButtonShowsOnlyForAQuestionWithAMediaName) {
 }
 
 TEST_F(ConventionWindowTest, MediaButtonRunsTheSubstituteRuntimeOnThePiece) {
-  FakePlatform& platform = paper.platform();
+  platform::testing::FakePlatform& platform = paper.platform();
   const std::string program = platform.ProgramFolder();
   platform.CreateFolders(program + "/xtras");
   platform.WriteFile(program + "/xtras/intro.a5r", "APPL");
@@ -261,7 +261,7 @@ TEST_F(ConventionWindowTest, MediaButtonRunsTheSubstituteRuntimeOnThePiece) {
   paper.settings().Set(key::kMediaRunner, substitute);
   bool disabled_while_running = false;
   platform.SetProcessScript([&](const std::string&, const std::vector<std::string>&) {
-    FakeProcessScript script;
+    platform::testing::FakeProcessScript script;
     script.duration = std::chrono::seconds(2);
     script.effect = [&] { disabled_while_running = !Window()->isEnabled(); };
     return script;

@@ -12,7 +12,7 @@ constexpr int kStartDelayMs = 300;
 
 }  // namespace
 
-DemoPrestart::DemoPrestart(Platform& platform, DemoSystem& system, DemoMessageSink& sink,
+DemoPrestart::DemoPrestart(platform::Platform& platform, DemoSystem& system, DemoMessageSink& sink,
                            bool demonstrations_on) {
   if (!demonstrations_on) return;
   standby_.emplace(platform, system.player_program);

@@ -20,7 +20,7 @@ class DemoPrestart {
  public:
   // With `demonstrations_on` (the parameter file's IsDemo), `system` plays
   // demonstrations through the waiting player; otherwise nothing changes.
-  DemoPrestart(Platform& platform, DemoSystem& system, DemoMessageSink& sink,
+  DemoPrestart(platform::Platform& platform, DemoSystem& system, DemoMessageSink& sink,
                bool demonstrations_on);
 
   // Starts the waiting player once `window` has had a moment to paint, so

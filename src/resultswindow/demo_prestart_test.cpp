@@ -31,7 +31,7 @@ class DemoPrestartTest : public ::testing::Test {
     // A started player runs until it is ended.
     paper.platform().SetProcessScript(
         [](const std::string& program, const std::vector<std::string>&) {
-          FakeProcessScript script;
+          platform::testing::FakeProcessScript script;
           script.hangs = program.find(kPlayer) != std::string::npos;
           return script;
         });
@@ -47,9 +47,9 @@ class DemoPrestartTest : public ::testing::Test {
   }
 
   // The player starts among every process the run started.
-  std::vector<FakeProcessStart> PlayerStarts() {
-    std::vector<FakeProcessStart> out;
-    for (const FakeProcessStart& start : paper.platform().Starts())
+  std::vector<platform::testing::FakeProcessStart> PlayerStarts() {
+    std::vector<platform::testing::FakeProcessStart> out;
+    for (const platform::testing::FakeProcessStart& start : paper.platform().Starts())
       if (start.program.find(kPlayer) != std::string::npos) out.push_back(start);
     return out;
   }
@@ -72,7 +72,7 @@ class DemoPrestartTest : public ::testing::Test {
 
 TEST_F(DemoPrestartTest, AWindowRunWithDemonstrationsHasAPlayerWaitingUntilTheWindowCloses) {
   LoadParas("1");
-  std::vector<FakeProcessStart> while_open;
+  std::vector<platform::testing::FakeProcessStart> while_open;
   bool running_while_open = false;
   RunWindow([&] {
     while_open = PlayerStarts();
@@ -106,7 +106,7 @@ TEST_F(DemoPrestartTest, ASilentRunStartsNoPlayer) {
 }
 
 TEST_F(DemoPrestartTest, AWindowClosedBeforeTheMomentPassedStartsNoPlayer) {
-  FakePlatform& platform = paper.platform();
+  platform::testing::FakePlatform& platform = paper.platform();
   DemoSystem system;
   system.player_program = platform.Root() + "/" + kPlayer;
   struct : DemoMessageSink {

@@ -80,25 +80,25 @@ TEST(SampleExamWindow, HiddenCommandsLeaveTheHandInAsGraded) {
   const char* bin = std::getenv("PINGFEN_TEST_BIN");
   if (bin == nullptr) GTEST_SKIP() << "PINGFEN_TEST_BIN is not set (run through ctest)";
   resultswindow_testing::TestApp();
-  ScopedTempFolder root;
-  ScopedEnv home("HOME", root.path());
-  ScopedEnv config("XDG_CONFIG_HOME", root.Sub("config"));
-  ScopedEnv data("XDG_DATA_HOME", root.Sub("data"));
-  ScopedEnv windows("PINGFEN_WINDOWS", root.Sub("windows"));
+  platform::testing::ScopedTempFolder root;
+  platform::testing::ScopedEnv home("HOME", root.path());
+  platform::testing::ScopedEnv config("XDG_CONFIG_HOME", root.Sub("config"));
+  platform::testing::ScopedEnv data("XDG_DATA_HOME", root.Sub("data"));
+  platform::testing::ScopedEnv windows("PINGFEN_WINDOWS", root.Sub("windows"));
 
-  LinuxPlatform tools;
+  platform::LinuxPlatform tools;
   const std::string exam = root.Sub("exam");
-  ProcessHandle maker = tools.StartProcess(
+  platform::ProcessHandle maker = tools.StartProcess(
       std::string(bin) + "/tools/sample-exam/pingfen-sample-exam", {exam, "--build", bin}, true);
   ASSERT_TRUE(maker);
-  const WaitOutcome made = tools.WaitProcess(maker, std::chrono::seconds(60));
-  ASSERT_EQ(made.result, WaitResult::kExited);
+  const platform::WaitOutcome made = tools.WaitProcess(maker, std::chrono::seconds(60));
+  ASSERT_EQ(made.result, platform::WaitResult::kExited);
   ASSERT_EQ(made.exit_code, 0);
 
-  LinuxPlatformOptions options;
+  platform::LinuxPlatformOptions options;
   options.program_path = exam + "/program/pingfen";
   options.windows_folder = root.Sub("windows");
-  LinuxPlatform platform(options);
+  platform::LinuxPlatform platform(options);
   const Settings settings = Settings::Load(platform);
   Session session(platform, settings);
   QGuiApplication::clipboard()->setText("the user's own text");

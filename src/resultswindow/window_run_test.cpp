@@ -63,7 +63,7 @@ class WindowRunTest : public ::testing::Test {
   // Messages that reached the exam shell, with the clipboard at that time.
   std::vector<std::pair<int, std::string>> ShellMessages() {
     std::vector<std::pair<int, std::string>> out;
-    for (const FakeWindowMessage& m : paper.platform().Messages()) {
+    for (const platform::testing::FakeWindowMessage& m : paper.platform().Messages()) {
       if (m.title == "KRScore") out.push_back({m.msg, m.clipboard.value_or("")});
     }
     return out;

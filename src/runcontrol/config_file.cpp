@@ -29,7 +29,7 @@ std::string ReadConfigValue(Session& session, const std::string& xpath,
     session.log.WriteReturnLog(kConfigReturnCode, "DOMDocument");
     pugi::xml_document document;
     session.log.WriteReturnLog(kConfigReturnCode, "DOMDocument finish");
-    auto path = FindFileNoCase(session.platform, session.platform.ProgramFolder(), kConfigFileName);
+    auto path = platform::FindFileNoCase(session.platform, session.platform.ProgramFolder(), kConfigFileName);
     if (!path) return "";
     auto bytes = session.platform.ReadFile(*path);
     if (!bytes || !LoadXml(*bytes, document)) return "";

@@ -20,10 +20,10 @@ std::int32_t GetVIDUGrade(Session& session) {
       session.log.WriteProgress("得到当前等级为" + std::to_string(level) + "级");
       return level;
     }
-    Platform& platform = session.platform;
+    platform::Platform& platform = session.platform;
     std::string folder =
         platform.NativePath(ParentFolder(platform.ProgramFolder(), platform.CurrentFolder()));
-    auto path = FindFileNoCase(platform, folder, kExamShellExecutable);
+    auto path = platform::FindFileNoCase(platform, folder, kExamShellExecutable);
     if (!path) {
       session.log.WriteProgress("文件不存在" + folder + "/" + kExamShellExecutable);
       return 0;

@@ -54,7 +54,7 @@ bool ExamParameters::GetParasValue(Session& session, std::string& error_text) {
 void InitXParasObject(Session& session, ExamParameters& paras) {
   try {
     auto path =
-        FindFileNoCase(session.platform, session.platform.ProgramFolder(), kParameterFileName);
+        platform::FindFileNoCase(session.platform, session.platform.ProgramFolder(), kParameterFileName);
     if (!path) return;
     paras.xml_file = *path;
     std::string error_text;

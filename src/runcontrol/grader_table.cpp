@@ -10,7 +10,7 @@ namespace pingfen {
 void LoadGraderTable(Session& session) {
   session.grader_table.clear();
   auto path =
-      FindFileNoCase(session.platform, session.platform.ProgramFolder(), kGraderDatabaseName);
+      platform::FindFileNoCase(session.platform, session.platform.ProgramFolder(), kGraderDatabaseName);
   if (!path) return;
   try {
     db::OpenOptions options;

@@ -29,9 +29,9 @@ namespace {
 
 // Removes every "*.log" of the program folder (letter case ignored).
 void CleanProgramLogs(Session& session) {
-  Platform& platform = session.platform;
+  platform::Platform& platform = session.platform;
   const std::string folder = platform.ProgramFolder();
-  for (const DirEntry& entry : platform.ListFolder(folder)) {
+  for (const platform::DirEntry& entry : platform.ListFolder(folder)) {
     if (entry.is_folder) continue;
     const std::string lower = textnum::ToLowerAscii(entry.name);
     if (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".log") == 0) {

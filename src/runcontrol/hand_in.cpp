@@ -19,10 +19,10 @@ void CloseGradingDb(Session& session) {
 // shell expects the answer to come at once. Every step ignores its failure.
 void NotifyShell(Session& session, const std::string& clipboard_text, int message,
                  const ClipboardMirror& desktop_clipboard) {
-  Platform& platform = session.platform;
+  platform::Platform& platform = session.platform;
   platform.ClearClipboard();
   const int saved_priority = platform.GetThreadPriority();
-  platform.SetThreadPriority(kThreadPriorityTimeCritical);
+  platform.SetThreadPriority(platform::kThreadPriorityTimeCritical);
   platform.SetClipboardText(clipboard_text);
   if (desktop_clipboard) desktop_clipboard(clipboard_text);
   platform.SendWindowMessage(kShellWindowTitle, message, 0, 0);

@@ -54,8 +54,8 @@ std::map<std::string, std::vector<std::string>> ParseOfficeProcesses(const std::
   return table;
 }
 
-LinuxPlatformOptions PlatformOptionsFrom(const Settings& settings) {
-  LinuxPlatformOptions options;
+platform::LinuxPlatformOptions PlatformOptionsFrom(const Settings& settings) {
+  platform::LinuxPlatformOptions options;
   options.drive_table = ParseDriveTable(settings.Get(key::kDriveTable));
   long seconds = settings.GetInt(key::kMessageTimeoutSeconds);
   options.message_timeout = std::chrono::seconds(seconds > 0 ? seconds : 30);

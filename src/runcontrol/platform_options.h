@@ -20,6 +20,6 @@ std::map<char, std::string> ParseDriveTable(const std::string& text);
 std::map<std::string, std::vector<std::string>> ParseOfficeProcesses(const std::string& text);
 
 // Drive table, message time-out, date-change switch and office table.
-LinuxPlatformOptions PlatformOptionsFrom(const Settings& settings);
+platform::LinuxPlatformOptions PlatformOptionsFrom(const Settings& settings);
 
 }  // namespace pingfen

@@ -13,10 +13,10 @@ inline constexpr const char* kNoExamineeFolderText = "没有指定考生文件�
 
 void ApplyRunFolders(std::string_view examinee_folder, std::string_view grading_folder,
                      RunContext& context) {
-  context.examinee_folder = WithTrailingSeparator(textnum::Trim(examinee_folder));
+  context.examinee_folder = platform::WithTrailingSeparator(textnum::Trim(examinee_folder));
   std::string grading = textnum::Trim(grading_folder);
   std::size_t end = grading.size();
-  while (end > 1 && IsPathSeparator(grading[end - 1])) --end;
+  while (end > 1 && platform::IsPathSeparator(grading[end - 1])) --end;
   grading.resize(end);
   context.grading_folder = std::move(grading);
 }
@@ -25,7 +25,7 @@ std::string GradingDatabasePath(const RunContext& context) {
   return context.grading_folder + "\\analysis.mdb";
 }
 
-std::optional<RunFolderProblem> CheckRunFolders(const Platform& platform,
+std::optional<RunFolderProblem> CheckRunFolders(const platform::Platform& platform,
                                                 const RunContext& context) {
   if (context.examinee_folder.empty()) {
     return RunFolderProblem{textnum::err::kPathNotFound, kNoExamineeFolderText};

@@ -11,7 +11,9 @@
 
 namespace pingfen {
 
+namespace platform {
 class Platform;
+}
 struct RunContext;
 
 // Sets ExamineeFolder and GradingFolder from the texts given: blanks at
@@ -31,7 +33,7 @@ struct RunFolderProblem {
 };
 // No examinee folder given (a run without one would write its files
 // beside whatever the current directory is), or no grading database.
-std::optional<RunFolderProblem> CheckRunFolders(const Platform& platform,
+std::optional<RunFolderProblem> CheckRunFolders(const platform::Platform& platform,
                                                 const RunContext& context);
 
 }  // namespace pingfen

@@ -17,7 +17,7 @@ std::optional<std::string> LockRunFolders(Session& session, LockWait wait) {
   const long seconds = wait == LockWait::kNoWait
                            ? 0L
                            : std::max(0L, session.settings.GetInt(key::kRunLockTimeoutSeconds));
-  FolderLockResult result = session.platform.LockFolders({grading_folder, exchange_folder},
+  platform::FolderLockResult result = session.platform.LockFolders({grading_folder, exchange_folder},
                                                          std::chrono::seconds(seconds));
   if (result.lock) {
     session.run_lock = std::move(result.lock);
@@ -29,7 +29,7 @@ std::optional<std::string> LockRunFolders(Session& session, LockWait wait) {
                                                              : "评分交换文件夹") +
       std::string(" ") + result.folder;
   std::string text =
-      result.failure != FolderLockFailure::kTimedOut ? "无法锁定" + which + ": " + result.detail
+      result.failure != platform::FolderLockFailure::kTimedOut ? "无法锁定" + which + ": " + result.detail
       : seconds == 0
           ? which + " 正被另一个评分程序使用,请稍后再评分"
           : which + " 正被另一个评分程序使用,等待" + std::to_string(seconds) + "秒后未能评分";

@@ -19,8 +19,8 @@ namespace {
 
 constexpr int kCommandLineReturnCode = 2;
 
-std::string Today(const Platform& platform) {
-  DateTime now = platform.Now();
+std::string Today(const platform::Platform& platform) {
+  platform::DateTime now = platform.Now();
   char text[16];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", now.year, now.month, now.day);
   return text;

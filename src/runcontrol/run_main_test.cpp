@@ -183,7 +183,7 @@ TEST_F(RunMainTest, FolderHeldByAnotherRunEndsBusyWithoutGrading) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.held);
     if (c.timeout_setting) settings_.Set(key::kRunLockTimeoutSeconds, c.timeout_setting);
-    FolderLockResult other = platform_.LockFolders({c.held}, std::chrono::milliseconds(0));
+    platform::FolderLockResult other = platform_.LockFolders({c.held}, std::chrono::milliseconds(0));
     ASSERT_TRUE(other.lock);
     platform_.RemoveFile(examinee_ + "/KRScore.log");
     const auto slept_before = platform_.TotalSlept();
@@ -208,7 +208,7 @@ TEST_F(RunMainTest, BothFoldersStayHeldWhileTheRunGrades) {
            {session.context.grading_folder, session.platform.ProgramFolder()}) {
         held.push_back(
             session.platform.LockFolders({folder}, std::chrono::milliseconds(0)).failure ==
-            FolderLockFailure::kTimedOut);
+            platform::FolderLockFailure::kTimedOut);
       }
       return 0;
     }

@@ -33,7 +33,7 @@ double SetupNumber(const db::Value& value) { return textnum::LeadingNumber(value
 
 }  // namespace
 
-std::string SetupDatabasePath(const Platform& platform) {
+std::string SetupDatabasePath(const platform::Platform& platform) {
   return platform.NativePath(ParentFolder(platform.ProgramFolder(), platform.CurrentFolder()) +
                              "\\sysdata\\info.mdb");
 }

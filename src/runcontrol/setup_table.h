@@ -8,11 +8,13 @@
 
 namespace pingfen {
 
+namespace platform {
 class Platform;
+}
 struct Session;
 
 // Native path of info.mdb.
-std::string SetupDatabasePath(const Platform& platform);
+std::string SetupDatabasePath(const platform::Platform& platform);
 
 // Command-line run: BaseScore = 0 and ShowScoreSeconds from the rows of
 // tbl_setup, names without letter case, values by their leading number,

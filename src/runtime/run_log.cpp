@@ -20,7 +20,7 @@ constexpr const char* kFatalLogName = "tping.log";
 
 }  // namespace
 
-RunLog::RunLog(Platform& platform, const RunContext& context, const Settings& settings)
+RunLog::RunLog(platform::Platform& platform, const RunContext& context, const Settings& settings)
     : platform_(platform), context_(context), settings_(settings) {}
 
 std::string RunLog::Encode(std::string_view line) const {
@@ -35,21 +35,21 @@ std::string RunLog::ProgramFile(const char* name) const {
 
 std::string RunLog::ExamineeFolder() const {
   const std::string& folder = context_.examinee_folder;
-  if (folder.empty() || EndsWithSeparator(folder)) return folder;
+  if (folder.empty() || platform::EndsWithSeparator(folder)) return folder;
   return folder + '/';
 }
 
-Status RunLog::AppendExamineeFile(const std::string& folder, const char* name,
+platform::Status RunLog::AppendExamineeFile(const std::string& folder, const char* name,
                                   const std::string& bytes) {
   const std::string path = folder + name;
-  const Status appended = platform_.AppendFile(path, bytes);
+  const platform::Status appended = platform_.AppendFile(path, bytes);
   if (appended) return appended;
   // The platform appends to regular files only, never through a link. A
   // link or a special file (a named pipe) in a log's place was planted.
   const bool planted =
       platform_.IsSymlink(path) || (!platform_.FileExists(path) && !platform_.FolderExists(path));
   if (!planted) return appended;
-  if (Status removed = platform_.RemoveFile(path); !removed) return removed;
+  if (platform::Status removed = platform_.RemoveFile(path); !removed) return removed;
   link_notes_.push_back(Encode(std::to_string(textnum::err::kPathFileAccess) + ",\"" +
                                std::string(kLogEntryReplaced) + path + "\""));
   return platform_.AppendFile(path, bytes);
@@ -66,12 +66,12 @@ void RunLog::WriteLinkNotes(const std::string& folder) {
   }
 }
 
-Status RunLog::WriteHeldRecords(const std::string& folder) {
-  Status run_log_written;
+platform::Status RunLog::WriteHeldRecords(const std::string& folder) {
+  platform::Status run_log_written;
   if (held_.empty()) return run_log_written;
   std::vector<HeldRecord> kept;
   for (HeldRecord& record : held_) {
-    const Status written = AppendExamineeFile(folder, record.file_name, record.bytes);
+    const platform::Status written = AppendExamineeFile(folder, record.file_name, record.bytes);
     if (written) continue;
     if (std::string_view(record.file_name) == kRunLogName && run_log_written)
       run_log_written = written;
@@ -91,16 +91,16 @@ void RunLog::WriteScoreLog(int number, std::string_view text) {
     return;
   }
   if (!platform_.FolderExists(folder)) throw RunLogFailure(textnum::err::kPathNotFound);
-  if (Status held = WriteHeldRecords(folder); !held)
+  if (platform::Status held = WriteHeldRecords(folder); !held)
     throw RunLogFailure(textnum::err::kPathFileAccess, held);
-  if (Status written = AppendExamineeFile(folder, kRunLogName, record); !written) {
+  if (platform::Status written = AppendExamineeFile(folder, kRunLogName, record); !written) {
     throw RunLogFailure(textnum::err::kPathFileAccess, written);
   }
   WriteLinkNotes(folder);
 }
 
 void RunLog::NotePlantedEntries() {
-  for (const PlantedEntry& entry : platform_.TakePlantedEntries()) {
+  for (const platform::PlantedEntry& entry : platform_.TakePlantedEntries()) {
     const std::string_view text = entry.replaced ? kStoreEntryReplaced : kStoreEntryIsFolder;
     try {
       WriteScoreLog(textnum::err::kPathFileAccess, std::string(text) + entry.path);
@@ -114,7 +114,7 @@ void RunLog::WriteFatalNote(const RunLogFailure& failure) {
   // A silent run has no other witness: say why beside the program.
   std::string line = "错误号" + std::to_string(failure.number()) + "错误内容" +
                      textnum::err::Description(failure.number()) + "错误来自createlog()";
-  line = WithReason(line, failure.reason());
+  line = platform::WithReason(line, failure.reason());
   platform_.AppendFile(ProgramFile(kFatalLogName), Encode(line));
 }
 
@@ -142,7 +142,7 @@ void RunLog::WriteProgress(std::string_view text) {
 }
 
 void RunLog::WriteReturnLog(int code, std::string_view text) {
-  DateTime now = platform_.Now();
+  platform::DateTime now = platform_.Now();
   char stamp[64];
   std::snprintf(stamp, sizeof stamp, "[%04d-%02d-%02d %02d:%02d:%02d]", now.year, now.month,
                 now.day, now.hour, now.minute, now.second);

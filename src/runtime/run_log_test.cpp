@@ -30,7 +30,7 @@ class RunLogTest : public ::testing::Test {
     return textnum::AnsiToUtf8(*bytes, "GB18030").value_or("<not GB18030>");
   }
 
-  FakePlatform platform_;
+  platform::testing::FakePlatform platform_;
   Settings settings_;
   RunContext context_;
   RunLog log_{platform_, context_, settings_};
@@ -122,7 +122,7 @@ TEST_F(RunLogTest, AFolderInPlaceOfTheRunLogIsAFailure) {
 TEST_F(RunLogTest, ARunLogWriteOnAFullDiskNamesTheReason) {
   context_.examinee_folder = examinee_;
   log_.WriteScoreLog(1, "first");
-  platform_.FailNext(FakeOperation::kAppendFile, examinee_ + "/KRScore.log", ENOSPC);
+  platform_.FailNext(platform::testing::FakeOperation::kAppendFile, examinee_ + "/KRScore.log", ENOSPC);
   try {
     log_.WriteScoreLog(2, "second");
     FAIL() << "createlog returned";
@@ -149,7 +149,7 @@ TEST_F(RunLogTest, OtherWritersSwallowFailures) {
 }
 
 TEST_F(RunLogTest, ProgressAndReturnLogBesideTheProgram) {
-  platform_.SetNow(DateTime{2024, 5, 6, 9, 3, 4});
+  platform_.SetNow(platform::DateTime{2024, 5, 6, 9, 3, 4});
   log_.WriteProgress("0,C:\\ks,C:\\pf,123,0");
   log_.WriteProgress("第二行");
   log_.WriteReturnLog(2, "0,C:\\ks");

@@ -115,7 +115,7 @@ Settings Settings::FromText(const std::string& ini_text) {
   return settings;
 }
 
-Settings Settings::Load(const Platform& platform) {
+Settings Settings::Load(const platform::Platform& platform) {
   std::string path = platform.ProgramFolder() + "/" + kSettingsFileName;
   Settings settings;
   if (auto text = platform.ReadFile(path)) settings = FromText(*text);

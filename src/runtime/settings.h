@@ -10,7 +10,9 @@
 
 namespace pingfen {
 
+namespace platform {
 class Platform;
+}
 
 class Settings {
  public:
@@ -18,7 +20,7 @@ class Settings {
   Settings();
   // Defaults, then the settings file in the program folder, then the
   // environment. A malformed line is skipped (and remembered in Problems()).
-  static Settings Load(const Platform& platform);
+  static Settings Load(const platform::Platform& platform);
   // Defaults, then the given text in the file format (tests).
   static Settings FromText(const std::string& ini_text);
 

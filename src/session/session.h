@@ -20,19 +20,19 @@
 namespace pingfen {
 
 struct Session {
-  Session(Platform& platform, const Settings& settings)
+  Session(platform::Platform& platform, const Settings& settings)
       : platform(platform), settings(settings), log(platform, context, settings) {}
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  Platform& platform;
+  platform::Platform& platform;
   const Settings& settings;
   RunContext context;
   RunLog log;
 
   // The grading and program folders held for this run (declared before the
   // database so that it is released after the database closes).
-  std::unique_ptr<FolderLock> run_lock;
+  std::unique_ptr<platform::FolderLock> run_lock;
   std::unique_ptr<db::Database> grading_db;
 
   // Run-wide state the grading run keeps between its steps.

@@ -128,7 +128,7 @@ class StartWindowsTest : public testing::MainFixture {};
 TEST_F(StartWindowsTest, FreshFormIsLoadedFromTheBaseFolder) {
   platform_.CreateFolders(exam_ + "/1001.bak");
   platform_.CreateFolders(exam_ + "/1001data");
-  platform_.SetAttributes(exam_ + "/1001data", kAttrHidden);
+  platform_.SetAttributes(exam_ + "/1001data", platform::kAttrHidden);
   MakeDatabase(exam_ + "/sysdata/client.mdb", {"create table tbl_restore (c_studentid text)",
                                                "insert into tbl_restore values ('1001')"});
   QtManualStartView view;
@@ -144,7 +144,7 @@ TEST_F(StartWindowsTest, FreshFormIsLoadedFromTheBaseFolder) {
   EXPECT_EQ(shown_examinee_folder, QString::fromStdString(exam_ + "/1001.bak"));
   EXPECT_EQ(choice->admission_no, "1001");
   EXPECT_EQ(choice->grading_folder, exam_ + "/1001data");
-  EXPECT_FALSE(*platform_.GetAttributes(exam_ + "/1001data") & kAttrHidden);
+  EXPECT_FALSE(*platform_.GetAttributes(exam_ + "/1001data") & platform::kAttrHidden);
 
   // Closing the form ends the choosing.
   QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });

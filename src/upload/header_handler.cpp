@@ -4,7 +4,7 @@
 
 namespace pingfen::upload {
 
-std::string MakeLdate(const DateTime& now) {
+std::string MakeLdate(const platform::DateTime& now) {
   std::string out;
   for (int part : {now.year, now.month, now.day, now.hour, now.minute, now.second})
     out += std::to_string(part);

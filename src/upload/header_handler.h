@@ -11,7 +11,7 @@ namespace pingfen::upload {
 // Request time stamp: year, month, day, hour, minute and second of the
 // local time, each in decimal without leading zeros, run together
 // (2011-03-04 05:06:07 -> "201134567"; the text has no fixed length).
-std::string MakeLdate(const DateTime& now);
+std::string MakeLdate(const platform::DateTime& now);
 
 // Key text of the request's enciphered values: the two-letter prefix agreed
 // with the service followed by Ldate.

@@ -98,7 +98,7 @@ std::string LoginForm::SendScore(const LoginEntries& entries) {
 }
 
 void LoginForm::Finish(int remaining) {
-  Platform& platform = services_.platform;
+  platform::Platform& platform = services_.platform;
   const std::string count = std::to_string(remaining);
   std::string message;
   if (run_.exam_kind == 1) {

@@ -8,7 +8,7 @@
 
 namespace pingfen::upload {
 
-StoredLogin LoadLogin(const Platform& platform, const Settings& settings) {
+StoredLogin LoadLogin(const platform::Platform& platform, const Settings& settings) {
   StoredLogin login;
   login.card = platform.RegistryGet(kLoginStoreKey, "card").value_or("");
   std::string stored = platform.RegistryGet(kLoginStoreKey, "pwd").value_or("");
@@ -22,7 +22,7 @@ StoredLogin LoadLogin(const Platform& platform, const Settings& settings) {
   return login;
 }
 
-bool StoreLogin(Platform& platform, const Settings& settings, RunLog& log, const std::string& card,
+bool StoreLogin(platform::Platform& platform, const Settings& settings, RunLog& log, const std::string& card,
                 const std::string& password) {
   std::string enciphered;
   try {

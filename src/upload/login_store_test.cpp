@@ -18,23 +18,23 @@ namespace {
 
 // A run log in a folder of its own, for the tests that store a login.
 struct LogFixture {
-  explicit LogFixture(Platform& platform) : log(platform, context, settings) {
+  explicit LogFixture(platform::Platform& platform) : log(platform, context, settings) {
     context.examinee_folder = folder.path() + "/";
   }
   std::string Text() const {
-    LinuxPlatform reader;
+    platform::LinuxPlatform reader;
     return textnum::AnsiToUtf8Lossy(reader.ReadFile(folder.Sub("KRScore.log")).value_or(""),
                                     "GB18030")
         .value_or("");
   }
-  ScopedTempFolder folder;
+  platform::testing::ScopedTempFolder folder;
   RunContext context;
   Settings settings;
   RunLog log;
 };
 
 TEST(LoginStoreTest, KeepsTheCardAndThePasswordEncipheredUnderTheStoreKey) {
-  FakePlatform platform;
+  platform::testing::FakePlatform platform;
   Settings settings;
   LogFixture run(platform);
   EXPECT_TRUE(StoreLogin(platform, settings, run.log, "A100", "秘密pw"));
@@ -46,7 +46,7 @@ TEST(LoginStoreTest, KeepsTheCardAndThePasswordEncipheredUnderTheStoreKey) {
 }
 
 TEST(LoginStoreTest, APasswordThatCannotBeDecipheredReadsAsEmpty) {
-  FakePlatform platform;
+  platform::testing::FakePlatform platform;
   Settings settings;
   LogFixture run(platform);
   StoreLogin(platform, settings, run.log, "A100", "pw");
@@ -58,9 +58,9 @@ TEST(LoginStoreTest, APasswordThatCannotBeDecipheredReadsAsEmpty) {
 }
 
 TEST(LoginStoreTest, TheStoreFileIsTheOwnersAlone) {
-  ScopedTempFolder config;
-  ScopedEnv xdg("XDG_CONFIG_HOME", config.path());
-  LinuxPlatform platform;
+  platform::testing::ScopedTempFolder config;
+  platform::testing::ScopedEnv xdg("XDG_CONFIG_HOME", config.path());
+  platform::LinuxPlatform platform;
   Settings settings;
   LogFixture run(platform);
   ASSERT_TRUE(StoreLogin(platform, settings, run.log, "A100", "pw"));
@@ -71,11 +71,11 @@ TEST(LoginStoreTest, TheStoreFileIsTheOwnersAlone) {
 }
 
 TEST(LoginStoreTest, EntriesPlantedInTheStoresPlaceAreLogged) {
-  ScopedTempFolder config;
-  ScopedEnv xdg("XDG_CONFIG_HOME", config.path());
+  platform::testing::ScopedTempFolder config;
+  platform::testing::ScopedEnv xdg("XDG_CONFIG_HOME", config.path());
   const std::string store = config.Sub("pingfen/registry.ini");
   const std::string outside = config.Sub("outside.txt");
-  LinuxPlatform platform;
+  platform::LinuxPlatform platform;
   Settings settings;
   LogFixture run(platform);
   ASSERT_TRUE(platform.CreateFolders(config.Sub("pingfen")));

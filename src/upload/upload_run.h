@@ -8,7 +8,9 @@
 
 namespace pingfen {
 
+namespace platform {
 class Platform;
+}
 class RunLog;
 class Settings;
 
@@ -27,7 +29,7 @@ struct UploadRun {
 };
 
 struct UploadServices {
-  Platform& platform;
+  platform::Platform& platform;
   const Settings& settings;
   RunLog& log;
   // Text of a node of the configuration file ("ws/Services", "ws/LoadTime").

@@ -7,8 +7,8 @@
 
 namespace pingfen::upload {
 
-HttpLimits HttpLimitsFrom(const Settings& settings, std::function<void()> idle) {
-  HttpLimits limits;
+platform::HttpLimits HttpLimitsFrom(const Settings& settings, std::function<void()> idle) {
+  platform::HttpLimits limits;
   limits.idle = std::move(idle);
   limits.connect_timeout_ms =
       std::max(1L, settings.GetInt(key::kUploadConnectTimeoutSeconds)) * 1000;

@@ -11,6 +11,6 @@ namespace pingfen::upload {
 
 // UploadConnectTimeoutSeconds, UploadTimeoutSeconds, UploadMaxReplyBytes;
 // `idle` runs while a transfer waits.
-HttpLimits HttpLimitsFrom(const Settings& settings, std::function<void()> idle = {});
+platform::HttpLimits HttpLimitsFrom(const Settings& settings, std::function<void()> idle = {});
 
 }  // namespace pingfen::upload

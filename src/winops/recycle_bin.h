@@ -7,11 +7,13 @@
 
 namespace pingfen {
 
+namespace platform {
 class Platform;
+}
 
 // Empties the recycle bin of the examinee folder's volume, where "recycled"
 // put the exam's entries: files are deleted, folders removed only when
 // empty, hidden and system entries kept. Failures are ignored.
-void EmptyRecycledFolder(Platform& platform, const std::string& examinee_folder);
+void EmptyRecycledFolder(platform::Platform& platform, const std::string& examinee_folder);
 
 }  // namespace pingfen

@@ -7,7 +7,9 @@
 
 namespace pingfen {
 
+namespace platform {
 class Platform;
+}
 
 enum class SearchMask {
   kPlain,                 // files that are neither hidden nor system
@@ -21,6 +23,6 @@ enum class SearchMask {
 };
 
 // A path ending in a separator names a folder only.
-bool EntryExists(const Platform& platform, const std::string& path, SearchMask mask);
+bool EntryExists(const platform::Platform& platform, const std::string& path, SearchMask mask);
 
 }  // namespace pingfen

@@ -7,16 +7,16 @@
 
 namespace pingfen {
 
-WindowsOperations::WindowsOperations(Platform& platform, RunLog& log, const Settings& settings)
+WindowsOperations::WindowsOperations(platform::Platform& platform, RunLog& log, const Settings& settings)
     : WindowsOperations(platform, ProgressTo(log), settings.Get(key::kAnsiCodePage)) {}
 
-WindowsOperations::WindowsOperations(Platform& platform, ProgressWriter progress,
+WindowsOperations::WindowsOperations(platform::Platform& platform, ProgressWriter progress,
                                      std::string code_page)
     : platform_(platform), runner_(platform, std::move(progress), std::move(code_page)) {}
 
 float WindowsOperations::RunOperationConvention(const std::string& examinee_folder,
                                                 const std::string& convention, float total_score,
-                                                const DateTime& reference_date) {
+                                                const platform::DateTime& reference_date) {
   DeleteGraderLogs();
   runner_.SetReferenceDate(reference_date);
   runner_.SetExamineeFolder(examinee_folder);

@@ -53,7 +53,7 @@ std::string NativeName(std::string name) {
   return name;
 }
 
-int Grade(int argc, char** argv, const Platform& platform, const Settings& settings) {
+int Grade(int argc, char** argv, const platform::Platform& platform, const Settings& settings) {
   auto request = grader::ParseRequest(argc, argv, "pingfen-office-grader");
   if (!request) return kUsageError;
   const office::Limits limits = LimitsOf(settings);
@@ -72,7 +72,7 @@ int Grade(int argc, char** argv, const Platform& platform, const Settings& setti
       const std::string sub =
           slash == std::string::npos ? folder : folder + "/" + name.substr(0, slash);
       auto path =
-          FindFileNoCase(platform, sub, name.substr(slash == std::string::npos ? 0 : slash + 1));
+          platform::FindFileNoCase(platform, sub, name.substr(slash == std::string::npos ? 0 : slash + 1));
       if (!path) {
         office::LoadedDocument missing;
         missing.problem = office::Problem::kMissing;
@@ -128,7 +128,7 @@ int Try(const std::string& file, std::string checks, const Settings& settings) {
 
 int main(int argc, char** argv) {
   using namespace pingfen;
-  LinuxPlatform platform;
+  platform::LinuxPlatform platform;
   const Settings settings = Settings::Load(platform);
   if (argc >= 2 && std::string(argv[1]) == "--try") {
     if (argc != 4) {

@@ -63,12 +63,12 @@ int Run(int argc, char** argv) {
                  "  reference date of \"day\" lines, today when left out.\n";
     return kUsageError;
   }
-  LinuxPlatform bootstrap;
+  platform::LinuxPlatform bootstrap;
   Settings settings = Settings::Load(bootstrap);
-  LinuxPlatformOptions options;
+  platform::LinuxPlatformOptions options;
   options.drive_table = DriveTable(settings.Get(key::kDriveTable));
   options.allow_system_date_change = settings.GetBool(key::kAllowSystemDateChange);
-  LinuxPlatform platform(options);
+  platform::LinuxPlatform platform(options);
 
   std::string examinee = argv[1];
   if (!platform.FolderExists(examinee)) {
@@ -80,7 +80,7 @@ int Run(int argc, char** argv) {
     std::cerr << "pingfen-winops: cannot read the convention file: " << argv[2] << "\n";
     return kInputError;
   }
-  DateTime date = DateOnly(platform.Now());
+  platform::DateTime date = DateOnly(platform.Now());
   if (argc == 4) {
     auto parsed = ParseDateText(argv[3]);
     if (!parsed) {

@@ -118,7 +118,7 @@ class AnswersTest : public ::testing::Test {
     return {content.begin(), content.end()};
   }
 
-  FakePlatform platform_;
+  platform::testing::FakePlatform platform_;
   Settings settings_;
   Session session_;
   RecordingSink sink_;

@@ -16,8 +16,8 @@
 
 namespace pingfen::engine_testing {
 
-inline LinuxPlatformOptions GraderProcessOptions(const std::string& program_folder) {
-  LinuxPlatformOptions options;
+inline platform::LinuxPlatformOptions GraderProcessOptions(const std::string& program_folder) {
+  platform::LinuxPlatformOptions options;
   options.program_path = program_folder + "/pingfen";
   options.office_processes.clear();  // never reach the machine's own programs
   return options;

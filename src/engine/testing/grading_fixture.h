@@ -71,7 +71,7 @@ class GradingFixture {
     if (options_.question_bank) CreateQuestionBank();
   }
 
-  FakePlatform& platform() { return platform_; }
+  platform::testing::FakePlatform& platform() { return platform_; }
   Settings& settings() { return settings_; }
   Session& session() { return session_; }
   // The engine's view of the session, as the grading run hands it over.
@@ -237,7 +237,7 @@ class GradingFixture {
   }
 
   FixtureOptions options_;
-  FakePlatform platform_;
+  platform::testing::FakePlatform platform_;
   Settings settings_;
   Session session_;
 };

@@ -52,7 +52,7 @@ class MainFixture : public ::testing::Test {
   std::string RunLogText() const { return Read(examinee_ + "/KRScore.log"); }
   std::string ProgressText() const { return Read(program_ + "/quendalog.dat"); }
 
-  FakePlatform platform_;
+  platform::testing::FakePlatform platform_;
   Settings settings_;
   Session session_{platform_, settings_};
   std::string exam_, program_, examinee_, grading_;

@@ -80,13 +80,13 @@ class UploadFixture : public ::testing::Test {
   }
 
   // Exchanges reach the test's score service through libcurl.
-  static LinuxPlatformOptions WithCurl() {
-    LinuxPlatformOptions options;
+  static platform::LinuxPlatformOptions WithCurl() {
+    platform::LinuxPlatformOptions options;
     options.network = std::make_shared<network::CurlNetwork>();
     return options;
   }
 
-  FakePlatform platform{WithCurl()};
+  platform::testing::FakePlatform platform{WithCurl()};
   Settings settings;
   RunContext context;
   RunLog log;

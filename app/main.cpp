@@ -46,9 +46,9 @@ constexpr const char* kUsage =
 
 void PrintHelp() {
   std::fputs(kUsage, stdout);
-  for (const auto& [name, fallback] : Settings::Defaults()) {
+  for (const auto& [name, fallback] : runtime::Settings::Defaults()) {
     std::printf("  %-24s %s\n", name.c_str(),
-                Settings::IsSecret(name) ? "(secret)" : ("default \"" + fallback + "\"").c_str());
+                runtime::Settings::IsSecret(name) ? "(secret)" : ("default \"" + fallback + "\"").c_str());
   }
 }
 
@@ -56,20 +56,20 @@ int Run(int argc, char** argv) {
   std::string arguments = ArgumentText(argc, argv);
   if (arguments == "--help" || arguments == "-h") {
     PrintHelp();
-    return exitcode::kOk;
+    return runtime::exitcode::kOk;
   }
   if (arguments == "--version") {
     std::printf("pingfen %s\n", PINGFEN_VERSION);
-    return exitcode::kOk;
+    return runtime::exitcode::kOk;
   }
   if (arguments.rfind("--", 0) == 0) {
     std::fprintf(stderr, "pingfen: unknown option %s (see pingfen --help)\n", arguments.c_str());
-    return exitcode::kUsage;
+    return runtime::exitcode::kUsage;
   }
 
   // The settings file lies beside the program; the platform's own options
   // come from it.
-  Settings settings = Settings::Load(platform::LinuxPlatform());
+  runtime::Settings settings = runtime::Settings::Load(platform::LinuxPlatform());
 
   // A run that needs a window is served by pingfen-window; this executable
   // never loads Qt.
@@ -78,7 +78,7 @@ int Run(int argc, char** argv) {
   const bool desktop = DesktopAvailable();
   const WindowFeatures features{.results_window = true,
                                 .start_form = desktop,
-                                .wait_screen = desktop && settings.GetBool(key::kWaitScreen)};
+                                .wait_screen = desktop && settings.GetBool(runtime::key::kWaitScreen)};
   if (ChooseFrontend(arguments, DisplayAvailable(), features) == Frontend::kWindow) {
     ExecWindowProgram(argv);
     std::fprintf(stderr, "pingfen: %s could not be started; going on without a window\n",

@@ -20,7 +20,7 @@ std::string ArgumentText(int argc, char** argv) {
   return text;
 }
 
-int RunGradingSession(const Settings& settings, const std::string& arguments, MainHooks& hooks,
+int RunGradingSession(const runtime::Settings& settings, const std::string& arguments, MainHooks& hooks,
                       std::shared_ptr<platform::Network> network) {
   platform::LinuxPlatformOptions options = PlatformOptionsFrom(settings);
   options.network = std::move(network);
@@ -37,7 +37,7 @@ int GuardedMain(const char* program, int (*run)(int, char**), int argc, char** a
     return end.exit_code();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", program, e.what());
-    return exitcode::kFatal;
+    return runtime::exitcode::kFatal;
   }
 }
 

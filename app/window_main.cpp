@@ -27,7 +27,7 @@ int Run(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);  // the hand-in ends the run
-  Settings settings = Settings::Load(platform::LinuxPlatform());
+  runtime::Settings settings = runtime::Settings::Load(platform::LinuxPlatform());
   resultswindow::WindowHooks hooks(arguments);
   // The upload's exchanges: only this program links libcurl.
   return RunGradingSession(settings, arguments, hooks, std::make_shared<network::CurlNetwork>());

@@ -182,19 +182,19 @@ class ShotHooks : public resultswindow::WindowHooks {
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: pingfen-window-shots OUTDIR COMMAND-LINE\n");
-    return pingfen::exitcode::kUsage;
+    return pingfen::runtime::exitcode::kUsage;
   }
   const std::string folder = argv[1];
   const std::string arguments = argv[2];
   try {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    pingfen::Settings settings = pingfen::Settings::Load(pingfen::platform::LinuxPlatform());
+    pingfen::runtime::Settings settings = pingfen::runtime::Settings::Load(pingfen::platform::LinuxPlatform());
     pingfen::platform::LinuxPlatform platform(pingfen::PlatformOptionsFrom(settings));
     pingfen::Session session(platform, settings);
     pingfen::ShotHooks hooks(folder, arguments);
     const int status = pingfen::RunMain(session, arguments, hooks);
-    return hooks.ok() ? status : pingfen::exitcode::kFatal;
+    return hooks.ok() ? status : pingfen::runtime::exitcode::kFatal;
   } catch (const pingfen::textnum::ProcessEnd& end) {
     return end.exit_code();
   }

@@ -53,7 +53,7 @@ GeneratedQuestion Generate(int i) {
 class BenchPaper {
  public:
   BenchPaper(int rule, bool enciphered) : session_(platform_, settings_) {
-    RunContext& context = session_.context;
+    runtime::RunContext& context = session_.context;
     context.examinee_folder = platform_.Root() + "/exam/";
     context.grading_folder = platform_.Root() + "/grading";
     platform_.CreateFolders(context.examinee_folder);
@@ -66,7 +66,7 @@ class BenchPaper {
       db->Execute("insert into tbl_paper values (?)", {rule});
       db->Close();
     }
-    db::SetDatabasePassword(bank, "", settings_.Get(key::kQuestionBankPassword));
+    db::SetDatabasePassword(bank, "", settings_.Get(runtime::key::kQuestionBankPassword));
 
     session_.grading_db = db::Database::Create(context.grading_folder + "/analysis.mdb");
     db::Database& grading_db = *session_.grading_db;
@@ -103,7 +103,7 @@ class BenchPaper {
   }
 
   platform::testing::FakePlatform platform_;
-  Settings settings_;
+  runtime::Settings settings_;
   Session session_;
 };
 

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     std::vector<std::string> fields = SplitFields(line, ",");
     if (fields.empty() || fields.size() > kMaxFields) std::abort();
-    RunContext context;
+    runtime::RunContext context;
     if (fields.size() >= kFullCommandLineFields) ApplyLeadingFields(fields, context);
     ApplyOptionalFields(fields, "2026-12-15", context);
   } catch (const textnum::Error&) {

@@ -271,7 +271,7 @@ TEST_F(SilentRunTest, CreateRequestWritesTheAnswersBeforeGrading) {
 // the real Linux platform and a real listening window.
 TEST_F(SilentRunTest, ReturnSequenceSendsMessage2026WithTheReturnText) {
   ListenAsShell();
-  Settings settings;
+  runtime::Settings settings;
   Session session(platform_, settings);
   session.context.manual_mode = true;  // the return ends the run even then
   EXPECT_THROW(ReturnToExam(session), textnum::ProcessEnd);

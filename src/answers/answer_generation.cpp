@@ -69,7 +69,7 @@ class PackageCleanup {
 }  // namespace
 
 void GenerateWindowsOperations(const GradingContext& run, WindowsOperations& windows) {
-  RunLog& log = run.log;
+  runtime::RunLog& log = run.log;
   auto rows = OpenPaperRowsOfType(run, qtype::kWindowsOperation);
   log.WriteProgress("");
   if (!rows->Eof()) {

@@ -71,12 +71,12 @@ class AnswerGenerationTest : public AnswersTest {
       }
     }
     client->Close();
-    db::SetDatabasePassword(grading_ + "/client.mdb", "", settings_.Get(key::kClientDbPassword));
+    db::SetDatabasePassword(grading_ + "/client.mdb", "", settings_.Get(runtime::key::kClientDbPassword));
   }
 
   std::vector<std::string> ClientAnswers(const std::string& id) {
     auto client = db::Database::Open(grading_ + "/client.mdb",
-                                     {.connect = ";pwd=" + settings_.Get(key::kClientDbPassword)});
+                                     {.connect = ";pwd=" + settings_.Get(runtime::key::kClientDbPassword)});
     auto rows = client->Query(
         "select M_StudentAnswer from tbl_answer where C_StudentID=? order by I_QuestionNo",
         {db::Value(id)});

@@ -120,7 +120,7 @@ std::string JetPassword(const GradingContext& run, const std::string& file) {
   } catch (const textnum::Error& error) {
     if (error.number() != textnum::err::kNotAValidPassword) return {};
   }
-  std::string client_password = run.settings.Get(key::kClientDbPassword);
+  std::string client_password = run.settings.Get(runtime::key::kClientDbPassword);
   try {
     db::Database::Open(file, {.connect = ";pwd=" + client_password})->Close();
     return client_password;

@@ -8,7 +8,9 @@
 
 namespace pingfen {
 
+namespace runtime {
 class RunLog;
+}
 
 class MessageSink {
  public:
@@ -23,11 +25,11 @@ class MessageSink {
 // the code of the answer-generation traces).
 class RunLogMessageSink : public MessageSink {
  public:
-  explicit RunLogMessageSink(RunLog& log) : log_(log) {}
+  explicit RunLogMessageSink(runtime::RunLog& log) : log_(log) {}
   void ShowInformation(std::string_view title, std::string_view text) override;
 
  private:
-  RunLog& log_;
+  runtime::RunLog& log_;
 };
 
 }  // namespace pingfen

@@ -80,7 +80,7 @@ void GenerateClientAnswers(const GradingContext& run) {
   const std::string path = ClientDatabasePath(run);
   if (path.empty()) return;
   db::OpenOptions options;
-  options.connect = ";pwd=" + run.settings.Get(key::kClientDbPassword);
+  options.connect = ";pwd=" + run.settings.Get(runtime::key::kClientDbPassword);
   auto client = db::Database::Open(path, options);
   if (run.question_filter.empty()) {
     auto paper = run.grading_db->OpenRecordset(

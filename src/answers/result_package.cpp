@@ -50,9 +50,9 @@ class PackageMerger {
         question_no_(question_no),
         examinee_(ExamineeFolderPath(run)),
         scratch_(examinee_ + kScratchFolder),
-        zip_(run.platform, run.log, run.settings.Get(key::kAnsiCodePage)) {
+        zip_(run.platform, run.log, run.settings.Get(runtime::key::kAnsiCodePage)) {
     zip_.SetConfinement(examinee_);
-    long limit = run.settings.GetInt(key::kMaxPackageBytes);
+    long limit = run.settings.GetInt(runtime::key::kMaxPackageBytes);
     zip_.SetByteBudget(limit > 0 ? static_cast<std::uint64_t>(limit) : 0);
   }
 

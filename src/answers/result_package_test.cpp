@@ -142,7 +142,7 @@ TEST_F(ResultPackageTest, NestedArchiveMergesItsAccountingDatabases) {
 
 TEST_F(ResultPackageTest, PackageLargerThanTheLimitIsRefused) {
   CreateTotalDb(false);
-  settings_.Set(key::kMaxPackageBytes, "16");
+  settings_.Set(runtime::key::kMaxPackageBytes, "16");
   Write(package_ + "/a.doc", std::string(100, 'x'));
   Package();
   MergeResultPackage(session_.Grading(), sink_, "krxydoc0.zip", 4);

@@ -9,7 +9,7 @@ namespace pingfen {
 namespace {
 
 std::string AnsiText(const GradingContext& run, const std::vector<std::string>& lines) {
-  const std::string code_page = run.settings.Get(key::kAnsiCodePage);
+  const std::string code_page = run.settings.Get(runtime::key::kAnsiCodePage);
   std::string bytes;
   for (const std::string& line : lines) {
     bytes += textnum::Utf8ToAnsiLossy(line, code_page);
@@ -48,7 +48,7 @@ std::optional<std::vector<std::string>> ReadAnsiLines(const GradingContext& run,
                                                       const std::string& path) {
   auto bytes = run.platform.ReadFile(path);
   if (!bytes) return std::nullopt;
-  const std::string code_page = run.settings.Get(key::kAnsiCodePage);
+  const std::string code_page = run.settings.Get(runtime::key::kAnsiCodePage);
   std::vector<std::string> lines = SplitRawLines(*bytes);
   for (std::string& line : lines) {
     if (auto utf8 = textnum::AnsiToUtf8(line, code_page)) line = std::move(*utf8);

@@ -27,7 +27,7 @@ struct ZipExtractor::Entry {
   std::uint64_t declared_size = 0;
 };
 
-ZipExtractor::ZipExtractor(platform::Platform& platform, RunLog& log, std::string code_page)
+ZipExtractor::ZipExtractor(platform::Platform& platform, runtime::RunLog& log, std::string code_page)
     : platform_(platform), log_(log), code_page_(std::move(code_page)) {}
 
 void ZipExtractor::Refuse(const std::string& name, const std::string& reason) {

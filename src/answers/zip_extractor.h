@@ -22,7 +22,9 @@ namespace pingfen {
 namespace platform {
 class Platform;
 }
+namespace runtime {
 class RunLog;
+}
 
 // Results of Extract; 0 (and below) is success, as the zip component says.
 enum ZipResult : int {
@@ -37,7 +39,7 @@ class ZipExtractor {
  public:
   // `code_page`: the ANSI code page that entry names without the UTF-8 flag
   // are stored in (Windows archivers write them so).
-  ZipExtractor(platform::Platform& platform, RunLog& log, std::string code_page);
+  ZipExtractor(platform::Platform& platform, runtime::RunLog& log, std::string code_page);
 
   void SetArchivePath(std::string path) { archive_path_ = std::move(path); }
   const std::string& ArchivePath() const { return archive_path_; }
@@ -66,7 +68,7 @@ class ZipExtractor {
   void Refuse(const std::string& name, const std::string& reason);
 
   platform::Platform& platform_;
-  RunLog& log_;
+  runtime::RunLog& log_;
   std::string code_page_;
   std::string archive_path_;
   std::string destination_;

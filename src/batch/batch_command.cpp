@@ -79,7 +79,7 @@ int WorkerMain(const BatchOptions& options) {
   if (requests < 0 || null_input < 0 || ::dup2(null_input, 0) < 0) return 1;
   ::close(null_input);
   if (::fcntl(kWorkerResponseFd, F_SETFD, FD_CLOEXEC) != 0) return 1;
-  const Settings settings = Settings::Load(platform::LinuxPlatform());
+  const runtime::Settings settings = runtime::Settings::Load(platform::LinuxPlatform());
   platform::LinuxPlatform platform(PlatformOptionsFrom(settings));
   return RunWorkerLoop(platform, settings, options.worker_folder, requests, kWorkerResponseFd);
 }
@@ -172,7 +172,7 @@ std::optional<BatchOptions> ParseBatchArguments(const std::vector<std::string>& 
 int RunBatch(const BatchOptions& options) {
   if (!options.worker_folder.empty()) return WorkerMain(options);
 
-  const Settings settings = Settings::Load(platform::LinuxPlatform());
+  const runtime::Settings settings = runtime::Settings::Load(platform::LinuxPlatform());
   if (!settings.Problems().empty()) std::fputs(settings.Problems().c_str(), stderr);
   platform::LinuxPlatform platform(PlatformOptionsFrom(settings));
 

@@ -34,15 +34,15 @@ class BatchHooks : public MainHooks {
     GraderWaitScreen wait_screen;
     ExternalOperationGrader operations(&wait_screen);
     GradingRunServices services{operations, wait_screen, paras,
-                                session.settings.Get(key::kEditionComment)};
+                                session.settings.Get(runtime::key::kEditionComment)};
     services.hand_in = [this](Session& run, const GradingRunResult& totals) {
       TakeResult(run, totals);
     };
     pingfen::RunGrading(session, services);
-    return handed_in_ ? exitcode::kOk : exitcode::kFatal;
+    return handed_in_ ? runtime::exitcode::kOk : runtime::exitcode::kFatal;
   }
 
-  int ManualStart(Session&) override { return exitcode::kNotAvailable; }
+  int ManualStart(Session&) override { return runtime::exitcode::kNotAvailable; }
   std::optional<std::string> AskAccessCode(const std::string&) override { return std::nullopt; }
 
  private:
@@ -101,7 +101,7 @@ std::string LastRunLogRecord(const platform::Platform& platform, const std::stri
 
 std::string StatusText(int status) {
   switch (status) {
-    case exitcode::kFolderBusy:
+    case runtime::exitcode::kFolderBusy:
       return "评分文件夹正被另一个评分程序使用";
     default:
       return "评分失败,状态 " + std::to_string(status);
@@ -136,7 +136,7 @@ std::string SilentCommandLine(const Examinee& examinee) {
          examinee.admission_no + ",0";
 }
 
-ExamineeResult GradeExaminee(platform::Platform& platform, const Settings& settings,
+ExamineeResult GradeExaminee(platform::Platform& platform, const runtime::Settings& settings,
                              const std::string& exchange_folder, const Examinee& examinee) {
   if (!platform.FolderExists(examinee.examinee_folder)) {
     return FailedResult("考生文件夹不存在: " + examinee.examinee_folder);
@@ -145,7 +145,7 @@ ExamineeResult GradeExaminee(platform::Platform& platform, const Settings& setti
   const std::uint64_t log_size = platform.FileSize(log_path).value_or(0);
 
   ExamineeResult result;
-  int status = exitcode::kFatal;
+  int status = runtime::exitcode::kFatal;
   {
     Session session(platform, settings);
     session.context.exchange_folder = exchange_folder;
@@ -154,14 +154,14 @@ ExamineeResult GradeExaminee(platform::Platform& platform, const Settings& setti
   }
   if (result.graded || !result.failure.empty()) return result;
   std::string reason =
-      LastRunLogRecord(platform, log_path, log_size, settings.Get(key::kAnsiCodePage));
+      LastRunLogRecord(platform, log_path, log_size, settings.Get(runtime::key::kAnsiCodePage));
   return FailedResult(reason.empty() ? StatusText(status) : StatusText(status) + ": " + reason);
 }
 
-int RunWorkerLoop(platform::Platform& platform, const Settings& settings, const std::string& exchange_folder,
+int RunWorkerLoop(platform::Platform& platform, const runtime::Settings& settings, const std::string& exchange_folder,
                   int request_fd, int response_fd) {
   std::FILE* requests = ::fdopen(request_fd, "r");
-  if (requests == nullptr) return exitcode::kFatal;
+  if (requests == nullptr) return runtime::exitcode::kFatal;
   std::string line;
   while (ReadLine(requests, line)) {
     std::optional<Examinee> examinee = DecodeExaminee(line);
@@ -178,7 +178,7 @@ int RunWorkerLoop(platform::Platform& platform, const Settings& settings, const 
     if (!WriteAll(response_fd, EncodeResult(result) + "\n")) break;
   }
   std::fclose(requests);
-  return exitcode::kOk;
+  return runtime::exitcode::kOk;
 }
 
 }  // namespace pingfen::batch

@@ -15,7 +15,9 @@ namespace pingfen {
 namespace platform {
 class Platform;
 }
+namespace runtime {
 class Settings;
+}
 }  // namespace pingfen
 
 namespace pingfen::batch {
@@ -26,13 +28,13 @@ std::string SilentCommandLine(const Examinee& examinee);
 // Grades one examinee in a session of its own. A run that ends without
 // scores gives a failed result whose reason is the last record the run
 // wrote into the examinee's KRScore.log (with the exit status).
-ExamineeResult GradeExaminee(platform::Platform& platform, const Settings& settings,
+ExamineeResult GradeExaminee(platform::Platform& platform, const runtime::Settings& settings,
                              const std::string& exchange_folder, const Examinee& examinee);
 
 // The worker loop: reads examinee records (EncodeExaminee) line by line from
 // `request_fd` and writes one result record (EncodeResult) per examinee to
 // `response_fd`, until the requests end. Returns the process's exit status.
-int RunWorkerLoop(platform::Platform& platform, const Settings& settings, const std::string& exchange_folder,
+int RunWorkerLoop(platform::Platform& platform, const runtime::Settings& settings, const std::string& exchange_folder,
                   int request_fd, int response_fd);
 
 }  // namespace pingfen::batch

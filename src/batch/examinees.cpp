@@ -86,7 +86,7 @@ std::string CommandLineProblem(const Examinee& examinee) {
   return "准考证号或文件夹名无法用评分命令行传递";
 }
 
-ExamineeSet DiscoverExaminees(const platform::Platform& platform, const Settings& settings,
+ExamineeSet DiscoverExaminees(const platform::Platform& platform, const runtime::Settings& settings,
                               const std::string& base) {
   ExamineeSet set;
   const std::vector<platform::DirEntry> entries = platform.ListFolder(base);

@@ -33,7 +33,7 @@ TEST(DiscoverExamineesTest, FolderPairsWithoutClientDatabase) {
   std::ofstream(base / "6006.bak.txt") << "a file";
 
   const platform::LinuxPlatform platform;
-  const Settings settings = Settings::FromText("");
+  const runtime::Settings settings = runtime::Settings::FromText("");
   const ExamineeSet set = DiscoverExaminees(platform, settings, base.string());
 
   ASSERT_EQ(set.examinees.size(), 2u) << Reasons(set);

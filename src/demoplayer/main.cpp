@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
   window.setExamineeFolder(examinee_folder);
   if (max_bytes > 0) window.setMaxBytes(max_bytes);
   window.setTextCodePage(args.code_page.isEmpty()
-                             ? pingfen::Settings().Get(pingfen::key::kAnsiCodePage)
+                             ? pingfen::runtime::Settings().Get(pingfen::runtime::key::kAnsiCodePage)
                              : args.code_page.toStdString());
   int exit_code = 0;
   if (args.exit_when_shown) {

@@ -27,7 +27,7 @@ std::int16_t Bitmask(std::string_view answer) {
 std::int16_t ReadMoreChoiceRule(const GradingContext& run, std::int16_t type) {
   try {
     std::unique_ptr<db::Database> bank = db::OpenQuestionBank(
-        run.platform, run.grading_folder, run.settings.Get(key::kQuestionBankPassword));
+        run.platform, run.grading_folder, run.settings.Get(runtime::key::kQuestionBankPassword));
     std::unique_ptr<db::Recordset> paper =
         bank->OpenRecordset("select I_MoreChoiceScore from tbl_paper");
     if (paper->RecordCount() == 0) return kAllOrNothing;

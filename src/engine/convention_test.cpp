@@ -86,7 +86,7 @@ TEST(UnescapeTest, HalvesEscapeRunsThenStrips) {
 }
 
 TEST(PartConventionTest, FlagTotalAndText) {
-  std::vector<GraderEntry> graders = {{"XLS", "pingxls.exe"}, {"Doc", "pingdoc.exe"}};
+  std::vector<runtime::GraderEntry> graders = {{"XLS", "pingxls.exe"}, {"Doc", "pingdoc.exe"}};
   std::string part = "doc$10*]XY";
   EXPECT_EQ(GetTotalFromFlag(part), 10);
   EXPECT_EQ(GetExeFromFlag(part, graders), "pingdoc.exe");
@@ -105,7 +105,7 @@ TEST(PartConventionTest, TotalsRoundHalvesToEven) {
 }
 
 TEST(PartConventionTest, UnknownOrMissingFlagGivesNoProgram) {
-  std::vector<GraderEntry> graders = {{"doc", "pingdoc.exe"}};
+  std::vector<runtime::GraderEntry> graders = {{"doc", "pingdoc.exe"}};
   EXPECT_EQ(GetExeFromFlag("ppt$5*]x", graders), "");
   EXPECT_EQ(GetExeFromFlag("doc5*]x", graders), "");
   EXPECT_EQ(GetExeFromFlag(" DOC $5*]x", graders), "pingdoc.exe");

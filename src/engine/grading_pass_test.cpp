@@ -91,7 +91,7 @@ class GradingPassTest : public ::testing::Test {
   }
 
   platform::testing::FakePlatform platform_;
-  Settings settings_;
+  runtime::Settings settings_;
   Session session_;
   RecordingOperations operations_;
   RecordingProgress progress_;

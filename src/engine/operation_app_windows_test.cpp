@@ -16,15 +16,15 @@ TEST(CloseAppWindowsTest, KillsEveryInstanceOfTheClass) {
   platform.SetRunningProcess("winword", 11);
   platform.SetRunningProcess("lowriter", 12);
   platform.SetRunningProcess("excel", 13);
-  CloseAppWindows(platform, kWordWindowClass, true, true);
+  CloseAppWindows(platform, runtime::kWordWindowClass, true, true);
   EXPECT_EQ(platform.Killed(), (std::vector<int>{11, 12}));
-  EXPECT_EQ(platform.LayoutActivations(), std::vector<std::uint32_t>{kEnglishUsLayout});
+  EXPECT_EQ(platform.LayoutActivations(), std::vector<std::uint32_t>{runtime::kEnglishUsLayout});
 }
 
 TEST(CloseAppWindowsTest, StopsAfterTenAttempts) {
   platform::testing::FakePlatform platform;
   for (int pid = 100; pid < 115; ++pid) platform.SetRunningProcess("excel", pid);
-  CloseAppWindows(platform, kExcelWindowClass, true, true);
+  CloseAppWindows(platform, runtime::kExcelWindowClass, true, true);
   EXPECT_EQ(platform.Killed().size(), 10u);
 }
 
@@ -42,7 +42,7 @@ TEST(CloseAppWindowsTest, ByTitleWithoutKillAsksTheWindowToClose) {
 
 TEST(CloseAppWindowsTest, NoWindowDoesNothing) {
   platform::testing::FakePlatform platform;
-  CloseAppWindows(platform, kPowerPointWindowClass, true, true);
+  CloseAppWindows(platform, runtime::kPowerPointWindowClass, true, true);
   CloseAppWindows(platform, "VIDU", false, true);
   EXPECT_TRUE(platform.Killed().empty());
   EXPECT_TRUE(platform.Messages().empty());

@@ -40,7 +40,7 @@ bool Contains(std::string_view text, std::string_view word) {
 
 // The grader time-out; the setting may hold fractions of a second.
 milliseconds GraderTimeout(const GradingContext& run) {
-  const std::string text = textnum::Trim(run.settings.Get(key::kGraderTimeoutSeconds));
+  const std::string text = textnum::Trim(run.settings.Get(runtime::key::kGraderTimeoutSeconds));
   double seconds = textnum::IsNumeric(text) ? textnum::LeadingNumber(text) : 0;
   if (!(seconds > 0)) seconds = kDefaultGraderTimeoutSeconds;
   seconds = std::min(seconds, kLongestGraderTimeoutSeconds);
@@ -159,7 +159,7 @@ void ExternalOperationGrader::GradeOperationType(const GradingContext& run, std:
     screen_->ShowProgress("");
     return;
   }
-  for (const char* window_class : {kWordWindowClass, kExcelWindowClass, kPowerPointWindowClass}) {
+  for (const char* window_class : {runtime::kWordWindowClass, runtime::kExcelWindowClass, runtime::kPowerPointWindowClass}) {
     CloseAppWindows(run.platform, window_class, true, true);
   }
   screen_->ShowProgress("");
@@ -277,12 +277,12 @@ GraderResult ExternalOperationGrader::GradeOperation(const GradingContext& run,
   if (Contains(program, "powerpoint")) {
     // A presentation grader drives the office application itself: nothing
     // may hold the document open and the wait screen must be off the desktop.
-    CloseOfficeApps(run.platform, run.settings);
+    runtime::CloseOfficeApps(run.platform, run.settings);
     screen_->Unload();
     run.platform.Sleep(kPauseBeforePresentationGrader);
     screen_->ProcessPendingMessages();
     result = RunExternalGrader(run, question, convention, share, program, type, "", 0);
-    CloseOfficeApps(run.platform, run.settings);
+    runtime::CloseOfficeApps(run.platform, run.settings);
     screen_->Show();
   } else if (Contains(convention, "outlook.mdb")) {
     result = RunExternalGrader(run, question, convention, share, program, type,
@@ -328,7 +328,7 @@ GraderResult ExternalOperationGrader::RunExternalGrader(
     const milliseconds timeout = GraderTimeout(run);
     for (;;) {
       run.log.WriteScoreLog(textnum::logcode::kGraderTrace, start.log_text);
-      if (start.sets_keyboard) SetKeyboardLayout(platform, kEnglishUsLayout, 1);
+      if (start.sets_keyboard) runtime::SetKeyboardLayout(platform, runtime::kEnglishUsLayout, 1);
       // Nothing older than this start may count as its result.
       ClearExchangeFiles(platform, folders);
       platform::ProcessHandle process;
@@ -336,7 +336,7 @@ GraderResult ExternalOperationGrader::RunExternalGrader(
         // Whatever the grader starts ends with it (the wait and the
         // termination below end its whole process group), so nothing of it
         // can write the exchange files once its result has been read.
-        process = RunProgram(platform, start.program_path, start.argument, false,
+        process = runtime::RunProgram(platform, start.program_path, start.argument, false,
                              run.exchange_folder, platform::ProcessGroupEnd::kWithProgram);
       }
       if (!process) return {0.0f, opmsg::CannotStartNote(program)};
@@ -368,8 +368,8 @@ GraderResult ExternalOperationGrader::RunExternalGrader(
         result.score = 0.0f;
         result.notes += opmsg::kNoScoreFile;
       }
-      const long cap = run.settings.GetInt(key::kMaxExchangeFileBytes);
-      result.notes += TakeGraderNotes(platform, folders, run.settings.Get(key::kAnsiCodePage),
+      const long cap = run.settings.GetInt(runtime::key::kMaxExchangeFileBytes);
+      result.notes += TakeGraderNotes(platform, folders, run.settings.Get(runtime::key::kAnsiCodePage),
                                       static_cast<std::uint64_t>(cap > 0 ? cap : 0));
       return result;
     }

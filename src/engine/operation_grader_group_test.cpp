@@ -43,7 +43,7 @@ class GraderProcessGroupTest : public ::testing::Test {
     fs::create_directories(examinee_);
     session_.context.examinee_folder = examinee_ + "/";
     session_.grading_db = engine_testing::MakeOperationGradingDatabase(folder_.Sub("analysis.mdb"));
-    settings_.Set(key::kGraderTimeoutSeconds, "30");
+    settings_.Set(runtime::key::kGraderTimeoutSeconds, "30");
   }
 
   ~GraderProcessGroupTest() override {
@@ -83,7 +83,7 @@ class GraderProcessGroupTest : public ::testing::Test {
 
   platform::testing::ScopedTempFolder folder_;
   std::string program_, examinee_;
-  Settings settings_;
+  runtime::Settings settings_;
   platform::LinuxPlatform platform_;
   Session session_;
   ExternalOperationGrader grader_;
@@ -112,7 +112,7 @@ TEST_F(GraderProcessGroupTest, ALateWriteOfAFinishedGraderReachesNoOtherQuestion
 
 TEST_F(GraderProcessGroupTest, NothingOfAGraderRunsAfterItsTimeOut) {
   // Both starts hang with a child each; every pid is written to "pids".
-  settings_.Set(key::kGraderTimeoutSeconds, "0.3");
+  settings_.Set(runtime::key::kGraderTimeoutSeconds, "0.3");
   AddGrader("hang-with-child",
             "echo $$ >> pids\n"
             "sh -c 'echo $$ >> pids; exec sleep 60' &\n"

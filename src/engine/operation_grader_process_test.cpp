@@ -50,7 +50,7 @@ class OperationGraderProcessTest : public ::testing::Test {
     fs::create_directories(examinee_);
     session_.context.examinee_folder = examinee_.string() + "/";
     session_.grading_db = engine_testing::MakeOperationGradingDatabase(folder_.Sub("analysis.mdb"));
-    settings_.Set(key::kGraderTimeoutSeconds, "30");
+    settings_.Set(runtime::key::kGraderTimeoutSeconds, "30");
   }
 
   void SetUp() override {
@@ -76,7 +76,7 @@ class OperationGraderProcessTest : public ::testing::Test {
   platform::testing::ScopedTempFolder folder_;
   std::string graders_;
   platform::LinuxPlatform platform_;
-  Settings settings_;
+  runtime::Settings settings_;
   Session session_;
   fs::path examinee_;
   ExternalOperationGrader grader_;
@@ -136,7 +136,7 @@ TEST_F(OperationGraderProcessTest, MultiPartQuestionRunsOneGraderPerPart) {
 }
 
 TEST_F(OperationGraderProcessTest, HungGraderIsKilledRestartedOnceAndReported) {
-  settings_.Set(key::kGraderTimeoutSeconds, "0.3");
+  settings_.Set(runtime::key::kGraderTimeoutSeconds, "0.3");
   AddQuestion(7, kWordType, "10", "report.txt");
   grader_.GradeOperationType(session_.Grading(), kWordType, "hang-grader", "Word操作题");
 

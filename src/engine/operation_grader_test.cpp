@@ -175,7 +175,7 @@ class OperationGraderTest : public ::testing::Test {
   }
 
   platform::testing::FakePlatform platform_;
-  Settings settings_;
+  runtime::Settings settings_;
   Session session_;
   RecordingScreen screen_;
   ExternalOperationGrader grader_;
@@ -363,7 +363,7 @@ TEST_F(OperationGraderTest, PartsThatAddUpBeyondTheRangeScoreZero) {
 }
 
 TEST_F(OperationGraderTest, NotesAreCappedByTheSetting) {
-  settings_.Set(key::kMaxExchangeFileBytes, "12");
+  settings_.Set(runtime::key::kMaxExchangeFileBytes, "12");
   AddGrader("wordping.exe", Writes("3", {"第一处不对", "第二处不对"}));
   AddQuestion(1, kWordType, "10", "a.txt");
   Grade();
@@ -433,7 +433,7 @@ TEST_F(HangTest, HungGraderIsRestartedOnceThenReported) {
 }
 
 TEST_F(HangTest, ShortTimeOutFromTheSettings) {
-  settings_.Set(key::kGraderTimeoutSeconds, "0.25");
+  settings_.Set(runtime::key::kGraderTimeoutSeconds, "0.25");
   AddGrader("wordping.exe", Hangs());
   Grade();
   ASSERT_EQ(platform_.Waits().size(), 2u);

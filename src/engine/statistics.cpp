@@ -16,7 +16,7 @@ namespace {
 
 // Commits what the walk has written so far; the error that stopped the walk
 // is logged by the caller, a failing commit here is logged on its own.
-void CommitWrittenRows(RunLog& log, db::Transaction& transaction) {
+void CommitWrittenRows(runtime::RunLog& log, db::Transaction& transaction) {
   try {
     transaction.Commit();
   } catch (const textnum::Error& e) {

@@ -76,7 +76,7 @@ class SilentProgress : public ProgressObserver {
 class WholePaper {
  public:
   explicit WholePaper(bool enciphered) : session_(platform_, settings_) {
-    RunContext& context = session_.context;
+    runtime::RunContext& context = session_.context;
     context.examinee_folder = platform_.Root() + "/exam/";
     context.grading_folder = platform_.Root() + "/grading";
     context.admission_no = "2024001";
@@ -157,11 +157,11 @@ class WholePaper {
     db::testing::MakeDatabase(path, {"create table tbl_paper (I_MoreChoiceScore INTEGER)",
                                      "insert into tbl_paper values (2)"})
         ->Close();
-    db::SetDatabasePassword(path, "", settings_.Get(key::kQuestionBankPassword));
+    db::SetDatabasePassword(path, "", settings_.Get(runtime::key::kQuestionBankPassword));
   }
 
   platform::testing::FakePlatform platform_;
-  Settings settings_;
+  runtime::Settings settings_;
   Session session_;
 };
 

@@ -32,9 +32,9 @@ class FieldGroupCipherModeTest : public ::testing::Test {
 
   platform::testing::ScopedTempFolder folder_;
   platform::testing::FakePlatform platform_;
-  Settings settings_;
-  RunContext context_;
-  RunLog log_{platform_, context_, settings_};
+  runtime::Settings settings_;
+  runtime::RunContext context_;
+  runtime::RunLog log_{platform_, context_, settings_};
   std::unique_ptr<Database> db_;
 };
 

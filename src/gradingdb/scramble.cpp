@@ -105,9 +105,9 @@ class Scrambler::Impl {
 Scrambler::Scrambler(const std::string& code_page, unsigned char key)
     : impl_(new Impl(code_page)), key_(key) {}
 
-Scrambler::Scrambler(const Settings& settings)
-    : Scrambler(settings.Get(key::kAnsiCodePage),
-                static_cast<unsigned char>(settings.GetInt(key::kScrambleKey) & 0xFF)) {}
+Scrambler::Scrambler(const runtime::Settings& settings)
+    : Scrambler(settings.Get(runtime::key::kAnsiCodePage),
+                static_cast<unsigned char>(settings.GetInt(runtime::key::kScrambleKey) & 0xFF)) {}
 
 Scrambler::~Scrambler() { delete impl_; }
 
@@ -141,11 +141,11 @@ std::string Scrambler::operator()(std::string_view text) const {
   return out;
 }
 
-std::string Scramble(std::string_view text, const Settings& settings) {
+std::string Scramble(std::string_view text, const runtime::Settings& settings) {
   return Scrambler(settings)(text);
 }
 
-void ScrambleInPlace(std::string& text, const Settings& settings) {
+void ScrambleInPlace(std::string& text, const runtime::Settings& settings) {
   text = Scramble(text, settings);
 }
 

@@ -16,7 +16,7 @@ std::string FolderConfirmationText(const StartChoice& choice) {
   return "考试路径:\n" + choice.examinee_folder + "\n评分库路径:\n" + choice.grading_folder;
 }
 
-void ApplyStartChoice(const StartChoice& choice, RunContext& context) {
+void ApplyStartChoice(const StartChoice& choice, runtime::RunContext& context) {
   context.show_results = true;
   context.question_filter.clear();
   context.admission_no = choice.admission_no;
@@ -83,7 +83,7 @@ int RunManualStart(Session& session, ManualStartView& view, const GradeExaminee&
   bool fresh = true;
   for (;;) {
     std::optional<StartChoice> choice = view.ShowStartForm(session, fresh);
-    if (!choice) return exitcode::kOk;
+    if (!choice) return runtime::exitcode::kOk;
     fresh = false;
     choice->admission_no = textnum::Trim(choice->admission_no);
     if (choice->admission_no.empty()) {

@@ -14,7 +14,9 @@
 
 namespace pingfen {
 
+namespace runtime {
 struct RunContext;
+}
 struct Session;
 
 inline constexpr const char* kStartFormCaption = "系统评分模块";
@@ -39,7 +41,7 @@ std::string FolderConfirmationText(const StartChoice& choice);
 // question filter; the members only a command line sets take their zero
 // values (no level scores, subject and exam kind 0, no campaign, no score
 // timer, the standard demonstrations).
-void ApplyStartChoice(const StartChoice& choice, RunContext& context);
+void ApplyStartChoice(const StartChoice& choice, runtime::RunContext& context);
 
 // Forgets what the previous examinee's run left in the session (score line,
 // totals, run-wide flags, grader table, open database), so that the next

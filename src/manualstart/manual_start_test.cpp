@@ -79,7 +79,7 @@ TEST_F(ManualStartTest, TwoExamineesOneAfterTheOther) {
     session.earned_score_total = 30;
     HandUp(session);
   });
-  EXPECT_EQ(status, exitcode::kOk);
+  EXPECT_EQ(status, runtime::exitcode::kOk);
   EXPECT_EQ(view_.fresh_forms, (std::vector<bool>{true, true, true}));  // reloaded after each run
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].admission_no, "1001");
@@ -104,7 +104,7 @@ TEST_F(ManualStartTest, ChoiceFillsTheRunContext) {
   session_.context.allow_regrade = false;
   session_.context.show_results = false;
   ApplyStartChoice({"1001", "/ks/", "/pf", true, true}, session_.context);
-  const RunContext& context = session_.context;
+  const runtime::RunContext& context = session_.context;
   EXPECT_TRUE(context.show_results);
   EXPECT_TRUE(context.question_filter.empty());
   EXPECT_TRUE(context.review_mode);
@@ -128,7 +128,7 @@ TEST_F(ManualStartTest, ChosenFoldersAreTreatedAsOnTheCommandLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.examinee + "," + c.grading);
-    RunContext command_line;
+    runtime::RunContext command_line;
     ApplyLeadingFields({"1", c.examinee, c.grading, "1001", "0"}, command_line);
     EXPECT_EQ(command_line.examinee_folder, c.examinee_used);
     EXPECT_EQ(command_line.grading_folder, c.grading_used);
@@ -141,7 +141,7 @@ TEST_F(ManualStartTest, ChosenFoldersAreTreatedAsOnTheCommandLine) {
                                grading_used = session.context.grading_folder;
                                session.log.WriteScoreLog(1113, "list");
                              }),
-              exitcode::kOk);
+              runtime::exitcode::kOk);
     EXPECT_EQ(examinee_used, c.examinee_used);
     EXPECT_EQ(grading_used, c.grading_used);
   }
@@ -158,7 +158,7 @@ TEST_F(ManualStartTest, EmptyExamineeFolderIsRefusedOnTheForm) {
   no_folder.examinee_folder = "  ";
   view_.choices = {no_folder};
   int runs = 0;
-  EXPECT_EQ(RunManualStart(session_, view_, [&](Session&) { ++runs; }), exitcode::kOk);
+  EXPECT_EQ(RunManualStart(session_, view_, [&](Session&) { ++runs; }), runtime::exitcode::kOk);
   EXPECT_EQ(runs, 0);
   EXPECT_EQ(view_.messages, std::vector<std::string>{"评分|没有指定考生文件夹"});
   EXPECT_FALSE(session_.grading_db);
@@ -172,7 +172,7 @@ TEST_F(ManualStartTest, MembersOnlyACommandLineSetsAreZero) {
   Session fresh(platform_, settings_);  // every member at its default
   fresh.context.manual_mode = true;
   view_.choices = {Choice("1001"), Choice("1002")};
-  std::vector<RunContext> seen;
+  std::vector<runtime::RunContext> seen;
   RunManualStart(fresh, view_, [&](Session& session) {
     seen.push_back(session.context);
     // What a run could leave for the next one.
@@ -181,7 +181,7 @@ TEST_F(ManualStartTest, MembersOnlyACommandLineSetsAreZero) {
     session.context.campaign_id = "c";
   });
   ASSERT_EQ(seen.size(), 2u);
-  for (const RunContext& context : seen) {
+  for (const runtime::RunContext& context : seen) {
     EXPECT_FALSE(context.show_level_scores);
     EXPECT_EQ(context.subject_no, 0);
     EXPECT_EQ(context.exam_kind, 0);
@@ -199,7 +199,7 @@ TEST_F(ManualStartTest, MembersOnlyACommandLineSetsAreZero) {
 // the database's opening to the run's end; a folder another run keeps is
 // reported on the form at once (the form must not freeze) instead of graded.
 TEST_F(ManualStartTest, EachRunHoldsItsFoldersAndABusyFolderIsReported) {
-  settings_.Set(key::kRunLockTimeoutSeconds, "2");
+  settings_.Set(runtime::key::kRunLockTimeoutSeconds, "2");
   std::vector<std::string> graded;
   const auto grade = [&](Session& session) {
     graded.push_back(session.context.admission_no);
@@ -213,7 +213,7 @@ TEST_F(ManualStartTest, EachRunHoldsItsFoldersAndABusyFolderIsReported) {
   platform::FolderLockResult other_run = platform_.LockFolders({grading_}, std::chrono::milliseconds(0));
   ASSERT_TRUE(other_run.lock);
   view_.choices = {Choice("1001")};
-  EXPECT_EQ(RunManualStart(session_, view_, grade), exitcode::kOk);
+  EXPECT_EQ(RunManualStart(session_, view_, grade), runtime::exitcode::kOk);
   EXPECT_TRUE(graded.empty());
   EXPECT_EQ(platform_.TotalSlept(), std::chrono::seconds(0));
   ASSERT_EQ(view_.messages.size(), 1u);
@@ -228,12 +228,12 @@ TEST_F(ManualStartTest, EachRunHoldsItsFoldersAndABusyFolderIsReported) {
   platform_.CreateFolders(broken.grading_folder);
   ASSERT_TRUE(platform_.WriteFile(broken.grading_folder + "/analysis.mdb", "garbage"));
   view_.choices = {broken};
-  EXPECT_EQ(RunManualStart(session_, view_, grade), exitcode::kOk);
+  EXPECT_EQ(RunManualStart(session_, view_, grade), runtime::exitcode::kOk);
   EXPECT_FALSE(session_.run_lock);
   EXPECT_TRUE(platform_.LockFolders({program_}, std::chrono::milliseconds(0)).lock);
 
   view_.choices = {Choice("1001"), Choice("1002")};
-  EXPECT_EQ(RunManualStart(session_, view_, grade), exitcode::kOk);
+  EXPECT_EQ(RunManualStart(session_, view_, grade), runtime::exitcode::kOk);
   EXPECT_EQ(graded, (std::vector<std::string>{"1001", "1002"}));
   EXPECT_FALSE(session_.run_lock);
 }
@@ -245,7 +245,7 @@ TEST_F(ManualStartTest, EmptyNumberRefusalAndMissingDatabaseReturnToTheForm) {
   view_.answers = {false};  // "No" to the folders of 1001
   int runs = 0;
   int status = RunManualStart(session_, view_, [&](Session&) { ++runs; });
-  EXPECT_EQ(status, exitcode::kOk);
+  EXPECT_EQ(status, runtime::exitcode::kOk);
   EXPECT_EQ(runs, 0);
   // Refused or failed starts show the form as the operator left it.
   EXPECT_EQ(view_.fresh_forms, (std::vector<bool>{true, false, false, false}));
@@ -266,7 +266,7 @@ TEST_F(ManualStartTest, ReturnEndsTheLoopAndErrorsOfARunAreShown) {
     ReturnToExam(session);
   });
   EXPECT_EQ(runs, 2);
-  EXPECT_EQ(status, exitcode::kOk);  // the return's own end of the process
+  EXPECT_EQ(status, runtime::exitcode::kOk);  // the return's own end of the process
   EXPECT_EQ(view_.messages, std::vector<std::string>{"评分|找不到表"});
   EXPECT_EQ(ShellMessages(), std::vector<int>{kReturnMessage});
   EXPECT_EQ(view_.forms_shown, 2);

@@ -38,7 +38,7 @@ void ShowHiddenFolders(platform::Platform& platform, const std::string& base) {
 }
 
 std::vector<std::string> ReadClientAdmissionNumbers(const platform::Platform& platform,
-                                                    const Settings& settings,
+                                                    const runtime::Settings& settings,
                                                     const std::string& base) {
   std::string path = base + "/sysdata/client.mdb";
   if (!platform.FileExists(path)) return {};
@@ -46,7 +46,7 @@ std::vector<std::string> ReadClientAdmissionNumbers(const platform::Platform& pl
   try {
     db::OpenOptions options;
     options.read_only = true;
-    options.connect = ";pwd=" + settings.Get(key::kClientDbPassword);
+    options.connect = ";pwd=" + settings.Get(runtime::key::kClientDbPassword);
     auto client = db::Database::Open(path, options);
     auto rows = client->OpenRecordset("select * from tbl_restore");
     for (; !rows->Eof(); rows->MoveNext()) {

@@ -17,7 +17,9 @@ namespace pingfen {
 namespace platform {
 class Platform;
 }
+namespace runtime {
 class Settings;
+}
 namespace platform {
 struct DirEntry;
 }
@@ -45,7 +47,7 @@ void ShowHiddenFolders(platform::Platform& platform, const std::string& base);
 // c_studentid, Null skipped), in table order. Empty when the file is
 // missing, does not open (locked, wrong password) or has no tbl_restore.
 std::vector<std::string> ReadClientAdmissionNumbers(const platform::Platform& platform,
-                                                    const Settings& settings,
+                                                    const runtime::Settings& settings,
                                                     const std::string& base);
 
 // True when the folder name begins with the admission number. The number

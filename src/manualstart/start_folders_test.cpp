@@ -104,9 +104,9 @@ TEST_F(StartFoldersTest, ClientNumbersInTableOrderWithoutNulls) {
 TEST_F(StartFoldersTest, ClientNumbersOfAProtectedFileUseTheSetting) {
   MakeClient(
       {"create table tbl_restore (c_studentid text)", "insert into tbl_restore values ('7')"});
-  db::SetDatabasePassword(exam_ + "/sysdata/client.mdb", "", settings_.Get(key::kClientDbPassword));
+  db::SetDatabasePassword(exam_ + "/sysdata/client.mdb", "", settings_.Get(runtime::key::kClientDbPassword));
   EXPECT_EQ(ReadClientAdmissionNumbers(platform_, settings_, exam_), std::vector<std::string>{"7"});
-  settings_.Set(key::kClientDbPassword, "another");
+  settings_.Set(runtime::key::kClientDbPassword, "another");
   EXPECT_TRUE(ReadClientAdmissionNumbers(platform_, settings_, exam_).empty());
 }
 

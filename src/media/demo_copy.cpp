@@ -54,7 +54,7 @@ bool IsLeftByInterruptedFetch(std::string_view name) {
 
 }  // namespace
 
-bool CopyDemoFile(platform::Platform& platform, RunLog& log, const DemoCopyPlaces& places,
+bool CopyDemoFile(platform::Platform& platform, runtime::RunLog& log, const DemoCopyPlaces& places,
                   const std::string& server, const std::string& file_name,
                   const std::string& relative_folder, std::string& message) {
   const std::vector<std::string> folder_names = platform::SplitRelativeFolder(relative_folder);

@@ -9,7 +9,9 @@ namespace pingfen {
 namespace platform {
 class Platform;
 }
+namespace runtime {
 class RunLog;
+}
 
 // What a fetch needs: where the local tree and the share lie.
 struct DemoCopyPlaces {
@@ -28,7 +30,7 @@ inline constexpr std::int32_t kDemoCopyMinFreeKb = 5120;
 // when complete, so an interrupted copy never passes for a demonstration.
 // False with `message` set when the share cannot be reached, the file is
 // not on it, the disk is (nearly) full or the copy fails.
-bool CopyDemoFile(platform::Platform& platform, RunLog& log, const DemoCopyPlaces& places,
+bool CopyDemoFile(platform::Platform& platform, runtime::RunLog& log, const DemoCopyPlaces& places,
                   const std::string& server, const std::string& file_name,
                   const std::string& relative_folder, std::string& message);
 

@@ -59,7 +59,7 @@ std::optional<std::string> FindPathNoCase(const platform::Platform& platform, co
   return path;
 }
 
-bool MakePath(platform::Platform& platform, RunLog& log, const std::string& path) {
+bool MakePath(platform::Platform& platform, runtime::RunLog& log, const std::string& path) {
   const std::string native = platform.NativePath(path);
   // Every prefix that ends before a separator, then the whole path.
   for (std::size_t end = native.find('/', 1);; end = native.find('/', end + 1)) {

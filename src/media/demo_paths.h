@@ -15,7 +15,9 @@ namespace pingfen {
 namespace platform {
 class Platform;
 }
+namespace runtime {
 class RunLog;
+}
 
 // The folder that holds the local tree "MediaFile": the program folder's
 // parent ("<program>/.." written out, so that logs and the player see a
@@ -43,6 +45,6 @@ std::optional<std::string> FindPathNoCase(const platform::Platform& platform, co
 // The demonstration module's folder maker: creates, left to right, every
 // folder of `path` that does not exist. On failure logs (code 4)
 // "[MakePath]:" + the reason and returns false.
-bool MakePath(platform::Platform& platform, RunLog& log, const std::string& path);
+bool MakePath(platform::Platform& platform, runtime::RunLog& log, const std::string& path);
 
 }  // namespace pingfen

@@ -81,9 +81,9 @@ class MakePathTest : public ::testing::Test {
     return platform.ReadFile(context.examinee_folder + "KRScore.log").value_or("");
   }
   platform::testing::FakePlatform platform;
-  Settings settings;
-  RunContext context;
-  RunLog log;
+  runtime::Settings settings;
+  runtime::RunContext context;
+  runtime::RunLog log;
 };
 
 TEST_F(MakePathTest, CreatesEveryMissingFolderFromTheLeft) {

@@ -22,7 +22,7 @@ std::optional<std::string> GradingFile(const platform::Platform& platform, const
 
 }  // namespace
 
-bool GetRecNoAndSubjectName(platform::Platform& platform, RunLog& log, const std::string& grading_folder,
+bool GetRecNoAndSubjectName(platform::Platform& platform, runtime::RunLog& log, const std::string& grading_folder,
                             int question_no, std::string& rec_no, std::string& type_name) {
   try {
     const std::optional<std::string> path = GradingFile(platform, grading_folder, "Analysis.mdb");

@@ -34,7 +34,7 @@ std::string FolderToCreate(const platform::Platform& platform, const std::string
 
 DemoSystem DefaultDemoSystem(const Session& session) {
   DemoSystem system;
-  const std::string share_root = session.settings.Get(key::kShareRoot);
+  const std::string share_root = session.settings.Get(runtime::key::kShareRoot);
   if (!share_root.empty()) system.share_root = share_root;
   system.player_program = session.platform.ProgramFolder() + "/" + kPlayerName;
   return system;
@@ -100,8 +100,8 @@ void Demonstrations::PlayQuestionDemo(int question_no) {
 
 Demonstrations::Resolution Demonstrations::Resolve(int question_no) {
   platform::Platform& platform = session_.platform;
-  RunLog& log = session_.log;
-  const RunContext& context = session_.context;
+  runtime::RunLog& log = session_.log;
+  const runtime::RunContext& context = session_.context;
   Resolution result;
 
   const std::string level = DemoLevelFolder(source_.grade_desc, context.demo_variant);
@@ -200,7 +200,7 @@ bool Demonstrations::Fetch(const std::vector<std::string>& folders,
 void Demonstrations::Play(int question_no, const std::string& file) {
   // A movie too large to start within a moment is refused before the
   // player (and its browser engine) is started; the player checks the rest.
-  const long max_bytes = session_.settings.GetInt(key::kMaxDemoBytes);
+  const long max_bytes = session_.settings.GetInt(runtime::key::kMaxDemoBytes);
   const std::uint64_t limit =
       max_bytes > 0 ? static_cast<std::uint64_t>(max_bytes) : kDefaultMaxDemoBytes;
   if (session_.platform.FileSize(file).value_or(0) > limit) {
@@ -214,11 +214,11 @@ void Demonstrations::Play(int question_no, const std::string& file) {
   request.player_program = system_.player_program;
   request.movie = file;
   request.title_rtf = GetQuestionTitle(session_.platform, session_.context.grading_folder,
-                                       session_.settings.Get(key::kQuestionBankPassword),
+                                       session_.settings.Get(runtime::key::kQuestionBankPassword),
                                        std::to_string(question_no));
   request.examinee_folder = session_.context.examinee_folder;
-  request.code_page = session_.settings.Get(key::kAnsiCodePage);
-  const long limit_minutes = session_.settings.GetInt(key::kMediaTimeoutMinutes);
+  request.code_page = session_.settings.Get(runtime::key::kAnsiCodePage);
+  const long limit_minutes = session_.settings.GetInt(runtime::key::kMediaTimeoutMinutes);
   if (limit_minutes > 0) request.limit = std::chrono::minutes(limit_minutes);
 
   const PlayerRunResult result = system_.run_player

@@ -39,18 +39,18 @@ std::string MediaPieceName(std::string_view media_name) {
   return name;
 }
 
-MediaCommand MediaRunnerCommand(const Settings& settings, const std::string& program_folder,
+MediaCommand MediaRunnerCommand(const runtime::Settings& settings, const std::string& program_folder,
                                 const std::string& piece) {
-  std::string runner = textnum::Trim(settings.Get(key::kMediaRunner));
-  if (runner.empty()) runner = Settings().Get(key::kMediaRunner);
+  std::string runner = textnum::Trim(settings.Get(runtime::key::kMediaRunner));
+  if (runner.empty()) runner = runtime::Settings().Get(runtime::key::kMediaRunner);
   if (!IsAbsolute(runner)) runner = program_folder + "/" + runner;
-  const std::string launcher = textnum::Trim(settings.Get(key::kMediaLauncher));
+  const std::string launcher = textnum::Trim(settings.Get(runtime::key::kMediaLauncher));
   if (launcher.empty()) return {runner, {piece}};
   return {launcher, {runner, piece}};
 }
 
-std::chrono::milliseconds MediaTimeout(const Settings& settings) {
-  const std::string text = textnum::Trim(settings.Get(key::kMediaTimeoutMinutes));
+std::chrono::milliseconds MediaTimeout(const runtime::Settings& settings) {
+  const std::string text = textnum::Trim(settings.Get(runtime::key::kMediaTimeoutMinutes));
   double minutes = textnum::IsNumeric(text) ? textnum::LeadingNumber(text) : 0;
   if (!(minutes > 0) || minutes > 1e6) minutes = kDefaultTimeoutMinutes;
   return std::chrono::milliseconds(static_cast<std::int64_t>(minutes * 60'000));
@@ -59,7 +59,7 @@ std::chrono::milliseconds MediaTimeout(const Settings& settings) {
 MediaRunResult RunMediaExplanation(Session& session, DemoMessageSink& sink,
                                    ScreenSaverState& screen_saver, std::string_view media_name) {
   platform::Platform& platform = session.platform;
-  RunLog& log = session.log;
+  runtime::RunLog& log = session.log;
   if (textnum::Trim(media_name).empty()) {
     sink.ShowMessage(MessageIcon::kInformation, media_text::kTitle, media_text::kNoName);
     return MediaRunResult::kNoName;

@@ -23,7 +23,9 @@ namespace pingfen {
 
 class DemoMessageSink;
 class ScreenSaverState;
+namespace runtime {
 class Settings;
+}
 struct Session;
 
 namespace media_text {
@@ -58,11 +60,11 @@ struct MediaCommand {
   std::string program;
   std::vector<std::string> args;
 };
-MediaCommand MediaRunnerCommand(const Settings& settings, const std::string& program_folder,
+MediaCommand MediaRunnerCommand(const runtime::Settings& settings, const std::string& program_folder,
                                 const std::string& piece);
 
 // MediaTimeoutMinutes; 100 minutes when the setting is not a positive number.
-std::chrono::milliseconds MediaTimeout(const Settings& settings);
+std::chrono::milliseconds MediaTimeout(const runtime::Settings& settings);
 
 // Plays the explanation named `media_name` (C_Media) and waits for it. The
 // screen saver counts as running from the name check to the end, whichever

@@ -49,7 +49,7 @@ class MediaRunnerTest : public ::testing::Test {
   }
 
   platform::testing::FakePlatform platform_;
-  Settings settings_;
+  runtime::Settings settings_;
   Session session_;
   RecordingDemoSink sink_;
   RecordingScreenSaver saver_;
@@ -105,9 +105,9 @@ TEST_F(MediaRunnerTest, CommandComesFromTheSettings) {
       {"", "", Program() + "/runa5w32.exe", {piece}},  // an empty setting keeps the default
   };
   for (const auto& c : cases) {
-    Settings settings;
-    settings.Set(key::kMediaRunner, c.runner);
-    settings.Set(key::kMediaLauncher, c.launcher);
+    runtime::Settings settings;
+    settings.Set(runtime::key::kMediaRunner, c.runner);
+    settings.Set(runtime::key::kMediaLauncher, c.launcher);
     const MediaCommand command = MediaRunnerCommand(settings, Program(), piece);
     EXPECT_EQ(command.program, c.program) << c.runner << " " << c.launcher;
     EXPECT_EQ(command.args, c.args) << c.runner << " " << c.launcher;
@@ -115,8 +115,8 @@ TEST_F(MediaRunnerTest, CommandComesFromTheSettings) {
 
   const std::string substitute = platform_.Root() + "/substitute-runner";
   platform_.WriteFile(substitute, "#!");
-  settings_.Set(key::kMediaRunner, substitute);
-  settings_.Set(key::kMediaLauncher, "wine");
+  settings_.Set(runtime::key::kMediaRunner, substitute);
+  settings_.Set(runtime::key::kMediaLauncher, "wine");
   EXPECT_EQ(Run("intro"), MediaRunResult::kClosed);
   ASSERT_EQ(platform_.Starts().size(), 1u);
   EXPECT_EQ(platform_.Starts()[0].program, "wine");
@@ -178,7 +178,7 @@ TEST_F(MediaRunnerTest, RuntimeThatCannotStartIsReportedAndNotWaitedFor) {
 
 TEST_F(MediaRunnerTest, WaitYieldsToTheWindowAndEndsAHangingRuntimeAtTheTimeOut) {
   AddPiece("intro.a5r");
-  settings_.Set(key::kMediaTimeoutMinutes, "0.05");  // 3 s
+  settings_.Set(runtime::key::kMediaTimeoutMinutes, "0.05");  // 3 s
   platform_.SetProcessScript([](const std::string&, const std::vector<std::string>&) {
     platform::testing::FakeProcessScript script;
     script.hangs = true;
@@ -214,11 +214,11 @@ TEST(MediaTimeoutTest, MinutesFromTheSettingWithTheDefaultForNonsense) {
   } cases[] = {{"100", 6'000'000}, {"0.5", 30'000},   {"2", 120'000},
                {"0", 6'000'000},   {"-3", 6'000'000}, {"soon", 6'000'000}};
   for (const auto& c : cases) {
-    Settings settings;
-    settings.Set(key::kMediaTimeoutMinutes, c.text);
+    runtime::Settings settings;
+    settings.Set(runtime::key::kMediaTimeoutMinutes, c.text);
     EXPECT_EQ(MediaTimeout(settings).count(), c.ms) << c.text;
   }
-  EXPECT_EQ(MediaTimeout(Settings()).count(), 6'000'000);
+  EXPECT_EQ(MediaTimeout(runtime::Settings()).count(), 6'000'000);
 }
 
 // Real processes: a substitute runtime in a temporary program folder.
@@ -245,7 +245,7 @@ class MediaRunnerProcessTest : public ::testing::Test {
   }
 
   std::string root_;
-  Settings settings_;
+  runtime::Settings settings_;
   std::unique_ptr<platform::LinuxPlatform> platform_;
   std::unique_ptr<Session> session_;
   RecordingDemoSink sink_;
@@ -261,7 +261,7 @@ TEST_F(MediaRunnerProcessTest, SubstituteRuntimeGetsThePieceAsItsOnlyArgument) {
 
 TEST_F(MediaRunnerProcessTest, HangingSubstituteRuntimeIsEndedAtTheShortenedTimeOut) {
   WriteRunner("exec sleep 60\n");
-  settings_.Set(key::kMediaTimeoutMinutes, "0.005");  // 300 ms
+  settings_.Set(runtime::key::kMediaTimeoutMinutes, "0.005");  // 300 ms
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(RunMediaExplanation(*session_, sink_, saver_, "intro"), MediaRunResult::kEnded);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));

@@ -16,8 +16,10 @@ namespace pingfen {
 namespace platform {
 class Platform;
 }
+namespace runtime {
 class RunLog;
 class Settings;
+}
 }  // namespace pingfen
 
 namespace pingfen::results {
@@ -62,8 +64,8 @@ struct QuestionDetail {
 struct DetailSources {
   db::Database& grading;
   db::Database* question_bank = nullptr;
-  RunLog& log;
-  const Settings& settings;  // code page and scrambler key of option texts
+  runtime::RunLog& log;
+  const runtime::Settings& settings;  // code page and scrambler key of option texts
   platform::Platform& platform;
   std::string examinee_folder;  // with its trailing separator
   bool review_mode = true;

@@ -253,7 +253,7 @@ void ConventionWindow::Open() {
   if (!bank_) {
     try {
       db::OpenOptions options;
-      options.connect = ";pwd=" + session_.settings.Get(key::kQuestionBankPassword);
+      options.connect = ";pwd=" + session_.settings.Get(runtime::key::kQuestionBankPassword);
       bank_ = db::Database::Open(
           session_.platform.NativePath(session_.context.grading_folder + "\\pbase.mdb"), options);
     } catch (const textnum::Error& error) {
@@ -294,7 +294,7 @@ void ConventionWindow::LoadContent() {
   if (content.record_no) question_no_box_->setText(Q(*content.record_no));
   if (content.title) {
     FillDocument(*question_text_->document(), *content.title,
-                 PaneTextOptions(session_.settings.Get(key::kAnsiCodePage)));
+                 PaneTextOptions(session_.settings.Get(runtime::key::kAnsiCodePage)));
     ReplaceFirstUserMarker(*question_text_->document(), session_.context.examinee_folder);
     question_text_->moveCursor(QTextCursor::Start);
   }

@@ -117,7 +117,7 @@ TEST_F(ConventionWindowTest, EvaluationButtonOpensTheWindowOnTheCurrentQuestion)
 TEST_F(ConventionWindowTest, QuestionTextReadsItsBytesInTheSettingsCodePage) {
   paper.OpenQuestionBank()->Execute("update tbl_Title set M_Title = ? where I_QuestionNo = ?",
                                     {std::string("{\\rtf1\\ansi caf\\'e9 %user%}"), 101});
-  paper.settings().Set(key::kAnsiCodePage, "CP1252");
+  paper.settings().Set(runtime::key::kAnsiCodePage, "CP1252");
   Open();
   EXPECT_EQ(Find<QTextEdit>("rtfFace")->toPlainText(),
             QString::fromStdString("café " + paper.session().context.examinee_folder));
@@ -258,7 +258,7 @@ TEST_F(ConventionWindowTest, MediaButtonRunsTheSubstituteRuntimeOnThePiece) {
   platform.WriteFile(program + "/xtras/intro.a5r", "APPL");
   const std::string substitute = platform.Root() + "/substitute-runtime";
   platform.WriteFile(substitute, "#!/bin/sh\n");
-  paper.settings().Set(key::kMediaRunner, substitute);
+  paper.settings().Set(runtime::key::kMediaRunner, substitute);
   bool disabled_while_running = false;
   platform.SetProcessScript([&](const std::string&, const std::vector<std::string>&) {
     platform::testing::FakeProcessScript script;

@@ -99,7 +99,7 @@ TEST(SampleExamWindow, HiddenCommandsLeaveTheHandInAsGraded) {
   options.program_path = exam + "/program/pingfen";
   options.windows_folder = root.Sub("windows");
   platform::LinuxPlatform platform(options);
-  const Settings settings = Settings::Load(platform);
+  const runtime::Settings settings = runtime::Settings::Load(platform);
   Session session(platform, settings);
   QGuiApplication::clipboard()->setText("the user's own text");
   PressHiddenCommands hooks;

@@ -42,7 +42,7 @@ class QtDemoMessageSink : public DemoMessageSink {
 };
 
 upload::UploadRun UploadRunOf(const Session& session, const std::string& command_line) {
-  const RunContext& context = session.context;
+  const runtime::RunContext& context = session.context;
   upload::UploadRun run;
   run.examinee_folder = context.examinee_folder;
   run.grading_folder = context.grading_folder;
@@ -69,11 +69,11 @@ void WindowHooks::GenerateAnswers(Session& session) {
 WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(Session& session) {
   WaitScreen wait_screen(session.context.admission_no);
   ExternalOperationGrader operations(&wait_screen);
-  const std::string edition_comment = session.settings.Get(key::kEditionComment);
+  const std::string edition_comment = session.settings.Get(runtime::key::kEditionComment);
   GradingRunServices grading{operations, wait_screen, paras, edition_comment};
   if (!session.context.show_results && !session.context.subjective_mode) {
     pingfen::RunGrading(session, grading);  // hands in and ends the process
-    return {exitcode::kOk, false};
+    return {runtime::exitcode::kOk, false};
   }
 
   QtDemoMessageSink demo_messages;
@@ -113,7 +113,7 @@ WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(Session& session) {
     // second hand-in.
     if (uploadwindow::RunUploadCommand(&run.window(), UploadRunOf(session, command_line_),
                                        upload_services, [&run] { run.CloseDatabases(); })) {
-      run.EndWithoutHandIn(exitcode::kOk);
+      run.EndWithoutHandIn(runtime::exitcode::kOk);
     }
   };
   services.finished = [&end, &loop](int code, bool back_to_start_form) {
@@ -133,7 +133,7 @@ WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(Session& session) {
     WindowShown(session, run);
   }
   if (!end) loop.exec();
-  return end.value_or(ExamineeEnd{exitcode::kOk, false});
+  return end.value_or(ExamineeEnd{runtime::exitcode::kOk, false});
 }
 
 int WindowHooks::RunGrading(Session& session) { return GradeExaminee(session).exit_code; }

@@ -100,7 +100,7 @@ WindowRun::WindowRun(Session& session, WindowRunServices services)
   if (!services_.show_conventions) {  // 评析 and 显示题面和评析字段
     services_.show_conventions = [this](std::int32_t) { OpenConventionWindow(session_, *window_); };
   }
-  window_->SetTextCodePage(session_.settings.Get(key::kAnsiCodePage));
+  window_->SetTextCodePage(session_.settings.Get(runtime::key::kAnsiCodePage));
 }
 
 WindowRun::~WindowRun() {
@@ -132,7 +132,7 @@ void WindowRun::Grade() {
 }
 
 void WindowRun::FillWindow(const GradingRunResult& result) {
-  RunContext& context = session_.context;
+  runtime::RunContext& context = session_.context;
   ResultsWindow& window = *window_;
   // Level and total labels.
   std::string missing = result.missing_levels;
@@ -154,14 +154,14 @@ void WindowRun::FillWindow(const GradingRunResult& result) {
       session_.platform.NativePath(context.grading_folder + "\\analysis.mdb");
   list_db_ = OpenOrNull(grading_path, "");
   bank_ = OpenOrNull(session_.platform.NativePath(context.grading_folder + "\\pbase.mdb"),
-                     ";pwd=" + session_.settings.Get(key::kQuestionBankPassword));
+                     ";pwd=" + session_.settings.Get(runtime::key::kQuestionBankPassword));
   session_.full_score_total = 0.0f;
   session_.earned_score_total = 0.0f;
   results::QuestionGrid grid;
   db::Database* list = list_db_ ? list_db_.get() : session_.grading_db.get();
   if (list != nullptr) {
     grid = results::FillQuestionGrid(
-        {*list, bank_.get(), session_.log, session_.settings.Get(key::kDecipherKey),
+        {*list, bank_.get(), session_.log, session_.settings.Get(runtime::key::kDecipherKey),
          context.exam_level, services_.edition_comment, context.shuffle_active},
         query);
   }
@@ -206,7 +206,7 @@ void WindowRun::FillWindow(const GradingRunResult& result) {
 }
 
 results::QuestionDetail WindowRun::LoadDetail(const results::GridRow& row) {
-  const RunContext& context = session_.context;
+  const runtime::RunContext& context = session_.context;
   db::Database* grading = list_db_ ? list_db_.get() : session_.grading_db.get();
   if (grading == nullptr) return {};
   results::DetailSources sources{*grading,
@@ -292,7 +292,7 @@ void WindowRun::HandIn() {
     Finish(end.exit_code(), false);
     return;
   }
-  Finish(exitcode::kOk, session_.context.manual_mode);
+  Finish(runtime::exitcode::kOk, session_.context.manual_mode);
 }
 
 void WindowRun::ReturnToExam() {
@@ -345,7 +345,7 @@ void WindowRun::GradeAgain() {
   } catch (const textnum::Error& error) {
     // The preparation failed during a re-grade: logged and ended as main does.
     session_.log.LogError(error, kMainErrorPrefix);
-    Finish(exitcode::kFatal, false);
+    Finish(runtime::exitcode::kFatal, false);
     return;
   }
   if (ended_) return;
@@ -381,7 +381,7 @@ void WindowRun::ExportQuestions(const std::vector<results::ExportEntry>& entries
   int n = 0;
   for (const results::ExportEntry& entry : entries) {
     results::AppendQuestionExport(session_.platform, path, ++n, entry,
-                                  session_.settings.Get(key::kAnsiCodePage));
+                                  session_.settings.Get(runtime::key::kAnsiCodePage));
   }
   services_.inform(QStringLiteral("评分"), QStringLiteral("OK"));
 }

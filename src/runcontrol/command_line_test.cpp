@@ -84,7 +84,7 @@ TEST(ParseQuestionFilter, ZeroMeansTheWholePaper) {
 }
 
 TEST(CommandLineFields, FiveFieldsTakeEveryDefault) {
-  RunContext context;
+  runtime::RunContext context;
   context.show_level_scores = false;  // proves the defaults are written
   context.review_mode = false;
   context.question_filter = {9};
@@ -111,7 +111,7 @@ TEST(CommandLineFields, FiveFieldsTakeEveryDefault) {
 }
 
 TEST(CommandLineFields, EighteenFieldsAllRead) {
-  RunContext context;
+  runtime::RunContext context;
   Fields fields =
       SplitFields("1,ks,pf,9,create,true,0,3|7|12,False,12,1,camp-1,1,1,0,1,0,reserved", ",");
   ApplyLeadingFields(fields, context);
@@ -135,7 +135,7 @@ TEST(CommandLineFields, EighteenFieldsAllRead) {
 
 TEST(CommandLineFields, FieldOneOnlyOneShowsResults) {
   for (const char* text : {"yes", "0", "true", "", "01"}) {
-    RunContext context;
+    runtime::RunContext context;
     ApplyLeadingFields(SplitFields(std::string(text) + ",ks,pf,1,0", ","), context);
     EXPECT_FALSE(context.show_results) << text;
   }
@@ -159,7 +159,7 @@ TEST(CommandLineFields, BadOptionalFieldsAreErrors) {
       {"0,ks,pf,1,0,0,1,70000", 6},      // field 8 piece
   };
   for (const auto& c : cases) {
-    RunContext context;
+    runtime::RunContext context;
     Fields fields = SplitFields(c.line, ",");
     EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { ApplyOptionalFields(fields, "", context); }),
               c.error)

@@ -14,7 +14,7 @@ namespace pingfen {
 std::int32_t GetVIDUGrade(Session& session) {
   std::int32_t level = 0;
   try {
-    std::string own = session.settings.Get(key::kResourceLevel);
+    std::string own = session.settings.Get(runtime::key::kResourceLevel);
     if (textnum::IsNumeric(own)) {
       level = textnum::ToInt32(textnum::ToNumber(own));
       session.log.WriteProgress("得到当前等级为" + std::to_string(level) + "级");

@@ -32,7 +32,7 @@ void LoadGraderTable(Session& session) {
 }
 
 std::string FindGrader(const Session& session, std::string_view flag) {
-  for (const GraderEntry& entry : session.grader_table)
+  for (const runtime::GraderEntry& entry : session.grader_table)
     if (textnum::EqualsNoCase(entry.flag, flag)) return entry.program;
   return "";
 }

@@ -47,7 +47,7 @@ void ProbePaper(Session& session) {
     session.grading_db->OpenRecordset(query, db::RecordsetType::kDynaset)->Close();
   } catch (const textnum::Error&) {
     session.log.WriteScoreLog(textnum::logcode::kQuestionBankFailed, "题库出错,无法打开题库");
-    throw textnum::ProcessEnd(exitcode::kFatal);
+    throw textnum::ProcessEnd(runtime::exitcode::kFatal);
   }
 }
 
@@ -101,12 +101,12 @@ std::string NonFiniteScoreSources(const GradingRunResult& result, float base_sco
 }
 
 GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
-  RunContext& context = session.context;
+  runtime::RunContext& context = session.context;
   GradingRunResult result;
 
   // Preparation: errors go to the caller.
   auto bank = db::OpenQuestionBank(session.platform, context.grading_folder,
-                                   session.settings.Get(key::kQuestionBankPassword));
+                                   session.settings.Get(runtime::key::kQuestionBankPassword));
   // The working copies, the objective graders' writes and the statistics
   // land in one commit per file, the grading database first and the question
   // bank (whose numbers say the copies are ready) last; the grading pass
@@ -129,7 +129,7 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
       services.wait_screen.Unload();
     }
   };
-  step([&] { SetKeyboardLayout(session.platform, kEnglishUsLayout, 1); });
+  step([&] { runtime::SetKeyboardLayout(session.platform, runtime::kEnglishUsLayout, 1); });
   step([&] { services.wait_screen.Show(); });
   auto commit_batch = [&] {
     try {
@@ -152,13 +152,13 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
     commit_batch();  // what was graded stays graded
     services.wait_screen.Unload();
     session.log.WriteScoreLog(textnum::logcode::kQuestionBankFailed, "试卷无法评分,评分失败");
-    throw textnum::ProcessEnd(exitcode::kFatal);
+    throw textnum::ProcessEnd(runtime::exitcode::kFatal);
   }
   step([&] { batch.Open(); });
   if (!CopyScoresToScoreSheet(session.Grading())) {
     commit_batch();  // the rows written before the failure stay written
     session.log.WriteScoreLog(textnum::logcode::kStatisticsFailed, "统计出现错误,导致系统异常退出");
-    throw textnum::ProcessEnd(exitcode::kFatal);
+    throw textnum::ProcessEnd(runtime::exitcode::kFatal);
   }
   // The level totals read in the batch too: the file is locked once for
   // them, not once per statement.
@@ -171,7 +171,7 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
     commit_batch();
     services.wait_screen.Unload();
     session.log.WriteScoreLog(9008, "试卷无法评分,评分失败:评分表中没有一行有等级(I_Distin)");
-    throw textnum::ProcessEnd(exitcode::kFatal);
+    throw textnum::ProcessEnd(runtime::exitcode::kFatal);
   }
   result.total = result.level1 + result.level2 + result.level3;
   result.total = context.base_score + result.total;
@@ -182,7 +182,7 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
     // The scores never reached the score sheet: the shell must not read them.
     services.wait_screen.Unload();
     session.log.WriteScoreLog(textnum::logcode::kStatisticsFailed, "统计出现错误,导致系统异常退出");
-    throw textnum::ProcessEnd(exitcode::kFatal);
+    throw textnum::ProcessEnd(runtime::exitcode::kFatal);
   }
   result.statistics_written = true;
   if (const std::string sources = NonFiniteScoreSources(result, context.base_score);
@@ -190,7 +190,7 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
     // A score line of "inf" would reach the shell as a score: end the run.
     services.wait_screen.Unload();
     session.log.WriteScoreLog(textnum::err::kOverflow, "错误来自评分统计  总分不是有限数: " + sources);
-    throw textnum::ProcessEnd(exitcode::kFatal);
+    throw textnum::ProcessEnd(runtime::exitcode::kFatal);
   }
   context.score_line =
       ScoreTextF(result.level1) + "|" + ScoreTextF(result.level2) + "|" + ScoreTextF(result.total);

@@ -27,7 +27,7 @@ int ModuleHooks::RunGrading(Session& session) {
   GraderWaitScreen wait_screen;  // nothing to show in this build
   ExternalOperationGrader operations(&wait_screen);
   GradingRunServices services{operations, wait_screen, paras,
-                              session.settings.Get(key::kEditionComment)};
+                              session.settings.Get(runtime::key::kEditionComment)};
   pingfen::RunGrading(session, services);  // a silent run ends inside
   // A window run empties the recycle bin after grading when a convention
   // inspected it.
@@ -37,19 +37,19 @@ int ModuleHooks::RunGrading(Session& session) {
   // no results window to show them in. Hand in so the shell is not left
   // waiting, and tell the operator.
   const char* text = "结果窗口在此版本中不可用,成绩已直接交卷";
-  session.log.WriteScoreLog(exitcode::kNotAvailable, text);
+  session.log.WriteScoreLog(runtime::exitcode::kNotAvailable, text);
   std::fprintf(stderr, "pingfen: the results window is not available in this build; handed in\n");
   session.context.manual_mode = false;
   try {
     HandUp(session);
   } catch (const textnum::ProcessEnd&) {
   }
-  return exitcode::kNotAvailable;
+  return runtime::exitcode::kNotAvailable;
 }
 
 int ModuleHooks::ManualStart(Session&) {
   std::fprintf(stderr, "pingfen: the manual start form is not available in this build\n");
-  return exitcode::kNotAvailable;
+  return runtime::exitcode::kNotAvailable;
 }
 
 std::optional<std::string> ModuleHooks::AskAccessCode(const std::string& prompt) {

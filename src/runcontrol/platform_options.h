@@ -9,7 +9,9 @@
 
 namespace pingfen {
 
+namespace runtime {
 class Settings;
+}
 
 // DriveTable "C=/srv/c;D=/srv/d" -> {'C': "/srv/c", 'D': "/srv/d"}; entries
 // that are not "letter=folder" are skipped.
@@ -20,6 +22,6 @@ std::map<char, std::string> ParseDriveTable(const std::string& text);
 std::map<std::string, std::vector<std::string>> ParseOfficeProcesses(const std::string& text);
 
 // Drive table, message time-out, date-change switch and office table.
-platform::LinuxPlatformOptions PlatformOptionsFrom(const Settings& settings);
+platform::LinuxPlatformOptions PlatformOptionsFrom(const runtime::Settings& settings);
 
 }  // namespace pingfen

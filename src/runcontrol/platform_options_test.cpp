@@ -21,7 +21,7 @@ TEST(PlatformOptions, OfficeTable) {
 }
 
 TEST(PlatformOptions, DefaultSettingsGiveThePlatformDefaults) {
-  platform::LinuxPlatformOptions options = PlatformOptionsFrom(Settings());
+  platform::LinuxPlatformOptions options = PlatformOptionsFrom(runtime::Settings());
   EXPECT_TRUE(options.drive_table.empty());
   EXPECT_EQ(options.message_timeout, std::chrono::seconds(30));
   EXPECT_FALSE(options.allow_system_date_change);
@@ -29,7 +29,7 @@ TEST(PlatformOptions, DefaultSettingsGiveThePlatformDefaults) {
 }
 
 TEST(PlatformOptions, SettingsReachThePlatform) {
-  Settings settings = Settings::FromText(
+  runtime::Settings settings = runtime::Settings::FromText(
       "DriveTable = C=/srv/c\nMessageTimeoutSeconds = 2\nAllowSystemDateChange = 1\n");
   platform::LinuxPlatformOptions options = PlatformOptionsFrom(settings);
   EXPECT_EQ(options.drive_table.at('C'), "/srv/c");

@@ -12,7 +12,7 @@ inline constexpr const char* kNoGradingDatabaseText = "没有用于评分的数�
 inline constexpr const char* kNoExamineeFolderText = "没有指定考生文件夹";
 
 void ApplyRunFolders(std::string_view examinee_folder, std::string_view grading_folder,
-                     RunContext& context) {
+                     runtime::RunContext& context) {
   context.examinee_folder = platform::WithTrailingSeparator(textnum::Trim(examinee_folder));
   std::string grading = textnum::Trim(grading_folder);
   std::size_t end = grading.size();
@@ -21,12 +21,12 @@ void ApplyRunFolders(std::string_view examinee_folder, std::string_view grading_
   context.grading_folder = std::move(grading);
 }
 
-std::string GradingDatabasePath(const RunContext& context) {
+std::string GradingDatabasePath(const runtime::RunContext& context) {
   return context.grading_folder + "\\analysis.mdb";
 }
 
 std::optional<RunFolderProblem> CheckRunFolders(const platform::Platform& platform,
-                                                const RunContext& context) {
+                                                const runtime::RunContext& context) {
   if (context.examinee_folder.empty()) {
     return RunFolderProblem{textnum::err::kPathNotFound, kNoExamineeFolderText};
   }

@@ -14,17 +14,19 @@ namespace pingfen {
 namespace platform {
 class Platform;
 }
+namespace runtime {
 struct RunContext;
+}
 
 // Sets ExamineeFolder and GradingFolder from the texts given: blanks at
 // both ends trimmed, the examinee folder ending in one separator (an empty
 // one stays empty), the grading folder without trailing separators (a root
 // stays a root).
 void ApplyRunFolders(std::string_view examinee_folder, std::string_view grading_folder,
-                     RunContext& context);
+                     runtime::RunContext& context);
 
 // analysis.mdb of the run's grading folder.
-std::string GradingDatabasePath(const RunContext& context);
+std::string GradingDatabasePath(const runtime::RunContext& context);
 
 // Why a run cannot start on its folders; nullopt when it can.
 struct RunFolderProblem {
@@ -34,6 +36,6 @@ struct RunFolderProblem {
 // No examinee folder given (a run without one would write its files
 // beside whatever the current directory is), or no grading database.
 std::optional<RunFolderProblem> CheckRunFolders(const platform::Platform& platform,
-                                                const RunContext& context);
+                                                const runtime::RunContext& context);
 
 }  // namespace pingfen

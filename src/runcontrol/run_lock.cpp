@@ -16,7 +16,7 @@ std::optional<std::string> LockRunFolders(Session& session, LockWait wait) {
   const std::string exchange_folder = session.ExchangeFolder();
   const long seconds = wait == LockWait::kNoWait
                            ? 0L
-                           : std::max(0L, session.settings.GetInt(key::kRunLockTimeoutSeconds));
+                           : std::max(0L, session.settings.GetInt(runtime::key::kRunLockTimeoutSeconds));
   platform::FolderLockResult result = session.platform.LockFolders({grading_folder, exchange_folder},
                                                          std::chrono::seconds(seconds));
   if (result.lock) {

@@ -28,7 +28,7 @@ std::string Today(const platform::Platform& platform) {
 
 int ManualRun(Session& session, MainHooks& hooks) {
   std::optional<std::string> typed = hooks.AskAccessCode(kAccessCodePrompt);
-  if (!typed || !AccessCodeMatches(session, *typed)) return exitcode::kAccessDenied;
+  if (!typed || !AccessCodeMatches(session, *typed)) return runtime::exitcode::kAccessDenied;
   session.context.manual_mode = true;
   // No examinee folder comes with a short command line: what was logged so
   // far stays beside the program.
@@ -38,7 +38,7 @@ int ManualRun(Session& session, MainHooks& hooks) {
 }
 
 int CommandLineRun(Session& session, const std::vector<std::string>& fields, MainHooks& hooks) {
-  RunContext& context = session.context;
+  runtime::RunContext& context = session.context;
   // The examinee folder is known from here on: the records logged before it
   // go into its files now.
   ApplyLeadingFields(fields, context);
@@ -48,11 +48,11 @@ int CommandLineRun(Session& session, const std::vector<std::string>& fields, Mai
 
   if (std::optional<RunFolderProblem> problem = CheckRunFolders(session.platform, context)) {
     session.log.WriteScoreLog(problem->number, problem->text);
-    return exitcode::kFatal;
+    return runtime::exitcode::kFatal;
   }
   // The folders are this run's alone from before the first database access
   // (answer generation included) until the process ends.
-  if (LockRunFolders(session)) return exitcode::kFolderBusy;
+  if (LockRunFolders(session)) return runtime::exitcode::kFolderBusy;
   session.grading_db =
       db::Database::Open(session.platform.NativePath(GradingDatabasePath(context)));
 
@@ -60,7 +60,7 @@ int CommandLineRun(Session& session, const std::vector<std::string>& fields, Mai
   // the whole paper.
   if (IsGenerationRequest(context.generation_request)) {
     hooks.GenerateAnswers(session);
-    session.platform.Sleep(std::chrono::milliseconds(session.settings.GetInt(key::kCreatePauseMs)));
+    session.platform.Sleep(std::chrono::milliseconds(session.settings.GetInt(runtime::key::kCreatePauseMs)));
   }
   ApplyOptionalFields(fields, Today(session.platform), context);
   ReadSetupTable(session);
@@ -69,7 +69,7 @@ int CommandLineRun(Session& session, const std::vector<std::string>& fields, Mai
 }
 
 int RunMainSteps(Session& session, const std::string& argument_text, MainHooks& hooks) {
-  RunContext& context = session.context;
+  runtime::RunContext& context = session.context;
   context.question_filter.clear();
 
   InitXParasObject(session, hooks.paras);
@@ -91,11 +91,11 @@ int RunMainSteps(Session& session, const std::string& argument_text, MainHooks& 
 bool AccessCodeMatches(const Session& session, const std::string& typed) {
   // Both sides upper-cased: a setting written in lower case must match too.
   return textnum::ToUpperAscii(typed) ==
-         textnum::ToUpperAscii(session.settings.Get(key::kAccessCode));
+         textnum::ToUpperAscii(session.settings.Get(runtime::key::kAccessCode));
 }
 
 int RunMain(Session& session, const std::string& argument_text, MainHooks& hooks) {
-  int status = exitcode::kFatal;
+  int status = runtime::exitcode::kFatal;
   try {
     try {
       status = RunMainSteps(session, argument_text, hooks);
@@ -106,10 +106,10 @@ int RunMain(Session& session, const std::string& argument_text, MainHooks& hooks
     }
   } catch (const textnum::ProcessEnd& end) {
     status = end.exit_code();
-  } catch (const RunLogFailure& failure) {
+  } catch (const runtime::RunLogFailure& failure) {
     // An error that cannot be logged would go unseen: the run ends here.
     session.log.WriteFatalNote(failure);
-    status = exitcode::kFatal;
+    status = runtime::exitcode::kFatal;
   }
   // Nothing logged is lost, even when no examinee folder ever came.
   session.log.WriteHeldRecordsBesideProgram();

@@ -39,7 +39,7 @@ std::string SetupDatabasePath(const platform::Platform& platform) {
 }
 
 void ReadSetupTable(Session& session) {
-  RunContext& context = session.context;
+  runtime::RunContext& context = session.context;
   context.base_score = 0;
   VisitSetupRows(session, [&](const std::string& name, const db::Value& value) {
     if (value.IsNull()) return true;
@@ -53,7 +53,7 @@ void ReadSetupTable(Session& session) {
 }
 
 void ReadSetupBaseScore(Session& session) {
-  RunContext& context = session.context;
+  runtime::RunContext& context = session.context;
   context.base_score = 0;
   // The first "basescore" row, its name compared without letter case as
   // the setup table's readers always compare it.

@@ -7,7 +7,8 @@
 
 #include "runtime/settings.h"
 
-namespace pingfen {
+
+namespace pingfen::runtime {
 
 platform::ProcessHandle RunProgram(platform::Platform& platform, const std::string& program,
                          const std::string& argument, bool hidden,
@@ -81,4 +82,4 @@ bool CloseViduWindow(platform::Platform& platform) {
   return true;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runtime

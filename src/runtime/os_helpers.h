@@ -13,7 +13,8 @@
 
 #include "platform/platform.h"
 
-namespace pingfen {
+
+namespace pingfen::runtime {
 
 class Settings;
 
@@ -90,4 +91,4 @@ void CloseOfficeApps(platform::Platform& platform, const Settings& settings);
 // window was found, also when its process could not be terminated.
 bool CloseViduWindow(platform::Platform& platform);
 
-}  // namespace pingfen
+}  // namespace pingfen::runtime

@@ -9,7 +9,7 @@
 #include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
 
-namespace pingfen {
+namespace pingfen::runtime {
 namespace {
 
 using std::chrono::milliseconds;
@@ -151,4 +151,4 @@ TEST(KillWindowProcessTest, ByTitleAndByClass) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::runtime

@@ -9,7 +9,7 @@
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::runtime {
 namespace {
 
 constexpr const char* kRunLogName = "KRScore.log";
@@ -158,4 +158,4 @@ void RunLog::LogError(const textnum::Error& error, std::string_view prefix) {
   LogError(error.number(), prefix, error.description());
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runtime

@@ -30,14 +30,15 @@
 
 #include "platform/status.h"
 
-namespace pingfen {
-
-namespace textnum {
+namespace pingfen::textnum {
 class Error;
 }
-namespace platform {
+namespace pingfen::platform {
 class Platform;
 }
+
+namespace pingfen::runtime {
+
 class Settings;
 struct RunContext;
 
@@ -131,4 +132,4 @@ class RunLog {
   std::vector<std::string> link_notes_;  // encoded KRScore.log records
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::runtime

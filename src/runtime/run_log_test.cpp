@@ -10,7 +10,7 @@
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::runtime {
 namespace {
 
 class RunLogTest : public ::testing::Test {
@@ -198,4 +198,4 @@ TEST_F(RunLogTest, HeldRecordsThatCannotBeWrittenAreKeptAndReported) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::runtime

@@ -5,7 +5,7 @@
 #include "platform/platform.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::runtime {
 namespace {
 
 using textnum::ToUpperAscii;
@@ -170,4 +170,4 @@ std::string Settings::Describe() const {
   return out;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runtime

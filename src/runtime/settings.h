@@ -8,11 +8,12 @@
 #include <optional>
 #include <string>
 
-namespace pingfen {
-
-namespace platform {
+namespace pingfen::platform {
 class Platform;
 }
+
+namespace pingfen::runtime {
+
 
 class Settings {
  public:
@@ -104,4 +105,4 @@ inline constexpr const char* kStoredPasswordKey = kPasswordStoreKey;
 inline constexpr const char* kUploadHeaderNamespace = kHeaderNamespace;
 }  // namespace key
 
-}  // namespace pingfen
+}  // namespace pingfen::runtime

@@ -4,7 +4,7 @@
 
 #include "platform/testing/fake_platform.h"
 
-namespace pingfen {
+namespace pingfen::runtime {
 namespace {
 
 TEST(Settings, DefaultsCarryTheBuiltInValues) {
@@ -108,4 +108,4 @@ TEST(Settings, SecretsNeverDescribed) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::runtime

@@ -20,15 +20,15 @@
 namespace pingfen {
 
 struct Session {
-  Session(platform::Platform& platform, const Settings& settings)
+  Session(platform::Platform& platform, const runtime::Settings& settings)
       : platform(platform), settings(settings), log(platform, context, settings) {}
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
   platform::Platform& platform;
-  const Settings& settings;
-  RunContext context;
-  RunLog log;
+  const runtime::Settings& settings;
+  runtime::RunContext context;
+  runtime::RunLog log;
 
   // The grading and program folders held for this run (declared before the
   // database so that it is released after the database closes).
@@ -36,7 +36,7 @@ struct Session {
   std::unique_ptr<db::Database> grading_db;
 
   // Run-wide state the grading run keeps between its steps.
-  std::vector<GraderEntry> grader_table;
+  std::vector<runtime::GraderEntry> grader_table;
   bool recycle_bin_requested = false;  // a convention asked to empty the recycle bin
   bool odd_tenths = false;             // the paper has a full score with an odd tenths digit
   std::string judging_date;            // last judging date given to a grader (yyyy-mm-dd)
@@ -54,7 +54,7 @@ struct Session {
   GradingContext Grading() {
     return GradingContext{grading_db.get(),
                           log,
-                          {settings.Get(key::kEncipherKey), settings.Get(key::kDecipherKey)},
+                          {settings.Get(runtime::key::kEncipherKey), settings.Get(runtime::key::kDecipherKey)},
                           odd_tenths,
                           judging_date,
                           recycle_bin_requested,

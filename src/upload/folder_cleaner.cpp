@@ -16,16 +16,16 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 
 // The refusal goes to the run log; a log that cannot be written (the
 // examinee folder gone) must not end the upload, which refused anyway.
-void NoteRefusal(RunLog& log, const char* text, const std::string& folder) {
+void NoteRefusal(runtime::RunLog& log, const char* text, const std::string& folder) {
   try {
     log.WriteScoreLog(textnum::err::kPathFileAccess, text + folder);
-  } catch (const RunLogFailure&) {
+  } catch (const runtime::RunLogFailure&) {
   }
 }
 
 }  // namespace
 
-bool EmptyFolder(platform::Platform& platform, RunLog& log, const std::string& folder) {
+bool EmptyFolder(platform::Platform& platform, runtime::RunLog& log, const std::string& folder) {
   if (folder.empty()) return false;
   const platform::FolderFilesRemoved result = platform.RemoveFilesInFolder(
       folder, [](const platform::FolderFile& file) { return (file.attributes & kKeptByDeletion) == 0; });

@@ -7,7 +7,9 @@ namespace pingfen {
 namespace platform {
 class Platform;
 }
+namespace runtime {
 class RunLog;
+}
 }  // namespace pingfen
 
 namespace pingfen::upload {
@@ -20,7 +22,7 @@ namespace pingfen::upload {
 // (the root, $HOME, the program, system and temporary folders, the
 // operating system's own). Returns false when refused; an empty folder
 // name is refused silently, single deletion failures are not reported.
-bool EmptyFolder(platform::Platform& platform, RunLog& log, const std::string& folder);
+bool EmptyFolder(platform::Platform& platform, runtime::RunLog& log, const std::string& folder);
 
 // Sets every regular file directly in `folder` (no links followed) to the
 // normal attribute; nothing in a folder that is itself a link.

@@ -32,9 +32,9 @@ class FolderCleanerTest : public ::testing::Test {
   }
 
   platform::testing::FakePlatform platform;
-  RunContext context;
-  Settings settings;
-  RunLog log{platform, context, settings};
+  runtime::RunContext context;
+  runtime::Settings settings;
+  runtime::RunLog log{platform, context, settings};
   std::string folder = platform.Root() + "/ks";
   std::string outside = platform.Root() + "/outside";
 };

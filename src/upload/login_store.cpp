@@ -8,13 +8,13 @@
 
 namespace pingfen::upload {
 
-StoredLogin LoadLogin(const platform::Platform& platform, const Settings& settings) {
+StoredLogin LoadLogin(const platform::Platform& platform, const runtime::Settings& settings) {
   StoredLogin login;
   login.card = platform.RegistryGet(kLoginStoreKey, "card").value_or("");
   std::string stored = platform.RegistryGet(kLoginStoreKey, "pwd").value_or("");
   if (stored.empty()) return login;
   try {
-    login.password = fnDeOrEnString(stored, settings.Get(key::kPasswordStoreKey), true);
+    login.password = fnDeOrEnString(stored, settings.Get(runtime::key::kPasswordStoreKey), true);
   } catch (const textnum::Error&) {
     // Made under another key or damaged: the user types the password again.
     login.password.clear();
@@ -22,11 +22,11 @@ StoredLogin LoadLogin(const platform::Platform& platform, const Settings& settin
   return login;
 }
 
-bool StoreLogin(platform::Platform& platform, const Settings& settings, RunLog& log, const std::string& card,
+bool StoreLogin(platform::Platform& platform, const runtime::Settings& settings, runtime::RunLog& log, const std::string& card,
                 const std::string& password) {
   std::string enciphered;
   try {
-    enciphered = fnDeOrEnString(password, settings.Get(key::kPasswordStoreKey), false);
+    enciphered = fnDeOrEnString(password, settings.Get(runtime::key::kPasswordStoreKey), false);
   } catch (const textnum::Error&) {
     return false;  // never store the password in the clear
   }

@@ -10,8 +10,10 @@ namespace pingfen {
 namespace platform {
 class Platform;
 }
+namespace runtime {
 class RunLog;
 class Settings;
+}
 }  // namespace pingfen
 
 namespace pingfen::upload {
@@ -25,10 +27,10 @@ struct StoredLogin {
   std::string password;  // deciphered; empty when missing or not decipherable
 };
 
-StoredLogin LoadLogin(const platform::Platform& platform, const Settings& settings);
+StoredLogin LoadLogin(const platform::Platform& platform, const runtime::Settings& settings);
 // False when the store could not be written; never throws. What the store
 // found planted in its place (a link, a folder) goes to `log`.
-bool StoreLogin(platform::Platform& platform, const Settings& settings, RunLog& log, const std::string& card,
+bool StoreLogin(platform::Platform& platform, const runtime::Settings& settings, runtime::RunLog& log, const std::string& card,
                 const std::string& password);
 
 }  // namespace pingfen::upload

@@ -28,14 +28,14 @@ struct LogFixture {
         .value_or("");
   }
   platform::testing::ScopedTempFolder folder;
-  RunContext context;
-  Settings settings;
-  RunLog log;
+  runtime::RunContext context;
+  runtime::Settings settings;
+  runtime::RunLog log;
 };
 
 TEST(LoginStoreTest, KeepsTheCardAndThePasswordEncipheredUnderTheStoreKey) {
   platform::testing::FakePlatform platform;
-  Settings settings;
+  runtime::Settings settings;
   LogFixture run(platform);
   EXPECT_TRUE(StoreLogin(platform, settings, run.log, "A100", "秘密pw"));
   std::string stored = platform.RegistryGet(kLoginStoreKey, "pwd").value_or("");
@@ -47,10 +47,10 @@ TEST(LoginStoreTest, KeepsTheCardAndThePasswordEncipheredUnderTheStoreKey) {
 
 TEST(LoginStoreTest, APasswordThatCannotBeDecipheredReadsAsEmpty) {
   platform::testing::FakePlatform platform;
-  Settings settings;
+  runtime::Settings settings;
   LogFixture run(platform);
   StoreLogin(platform, settings, run.log, "A100", "pw");
-  settings.Set(key::kPasswordStoreKey, "another key");
+  settings.Set(runtime::key::kPasswordStoreKey, "another key");
   EXPECT_EQ(LoadLogin(platform, settings).password, "");
   platform.RegistrySet(kLoginStoreKey, "pwd", "plain text from elsewhere");
   EXPECT_EQ(LoadLogin(platform, settings).password, "");
@@ -61,7 +61,7 @@ TEST(LoginStoreTest, TheStoreFileIsTheOwnersAlone) {
   platform::testing::ScopedTempFolder config;
   platform::testing::ScopedEnv xdg("XDG_CONFIG_HOME", config.path());
   platform::LinuxPlatform platform;
-  Settings settings;
+  runtime::Settings settings;
   LogFixture run(platform);
   ASSERT_TRUE(StoreLogin(platform, settings, run.log, "A100", "pw"));
   struct stat st {};
@@ -76,7 +76,7 @@ TEST(LoginStoreTest, EntriesPlantedInTheStoresPlaceAreLogged) {
   const std::string store = config.Sub("pingfen/registry.ini");
   const std::string outside = config.Sub("outside.txt");
   platform::LinuxPlatform platform;
-  Settings settings;
+  runtime::Settings settings;
   LogFixture run(platform);
   ASSERT_TRUE(platform.CreateFolders(config.Sub("pingfen")));
   ASSERT_TRUE(platform.WriteFile(outside, "not the store"));
@@ -87,7 +87,7 @@ TEST(LoginStoreTest, EntriesPlantedInTheStoresPlaceAreLogged) {
   EXPECT_EQ(platform.ReadFile(outside), "not the store");
   EXPECT_FALSE(platform.IsSymlink(store));
   EXPECT_EQ(LoadLogin(platform, settings).password, "pw");
-  EXPECT_NE(run.Text().find("75,\"" + std::string(kStoreEntryReplaced) + store + "\""),
+  EXPECT_NE(run.Text().find("75,\"" + std::string(runtime::kStoreEntryReplaced) + store + "\""),
             std::string::npos)
       << run.Text();
 
@@ -95,7 +95,7 @@ TEST(LoginStoreTest, EntriesPlantedInTheStoresPlaceAreLogged) {
   ASSERT_TRUE(platform.RemoveFile(store));
   ASSERT_TRUE(platform.CreateFolders(store));
   EXPECT_FALSE(StoreLogin(platform, settings, run.log, "B200", "pw2"));
-  EXPECT_NE(run.Text().find("75,\"" + std::string(kStoreEntryIsFolder) + store + "\""),
+  EXPECT_NE(run.Text().find("75,\"" + std::string(runtime::kStoreEntryIsFolder) + store + "\""),
             std::string::npos)
       << run.Text();
 }

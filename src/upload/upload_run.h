@@ -11,8 +11,10 @@ namespace pingfen {
 namespace platform {
 class Platform;
 }
+namespace runtime {
 class RunLog;
 class Settings;
+}
 
 namespace upload {
 
@@ -30,8 +32,8 @@ struct UploadRun {
 
 struct UploadServices {
   platform::Platform& platform;
-  const Settings& settings;
-  RunLog& log;
+  const runtime::Settings& settings;
+  runtime::RunLog& log;
   // Text of a node of the configuration file ("ws/Services", "ws/LoadTime").
   std::function<std::string(const std::string& xpath)> read_config;
 };

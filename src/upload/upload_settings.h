@@ -4,13 +4,15 @@
 #include "platform/network.h"
 
 namespace pingfen {
+namespace runtime {
 class Settings;
+}
 }
 
 namespace pingfen::upload {
 
 // UploadConnectTimeoutSeconds, UploadTimeoutSeconds, UploadMaxReplyBytes;
 // `idle` runs while a transfer waits.
-platform::HttpLimits HttpLimitsFrom(const Settings& settings, std::function<void()> idle = {});
+platform::HttpLimits HttpLimitsFrom(const runtime::Settings& settings, std::function<void()> idle = {});
 
 }  // namespace pingfen::upload

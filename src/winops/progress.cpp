@@ -4,7 +4,7 @@
 
 namespace pingfen {
 
-ProgressWriter ProgressTo(RunLog& log) {
+ProgressWriter ProgressTo(runtime::RunLog& log) {
   return [&log](std::string_view line) { log.WriteProgress(line); };
 }
 

@@ -9,8 +9,10 @@ namespace pingfen {
 
 using ProgressWriter = std::function<void(std::string_view line)>;
 
+namespace runtime {
 class RunLog;
+}
 // Lines to the progress file ("quendalog.dat") through the run's log.
-ProgressWriter ProgressTo(RunLog& log);
+ProgressWriter ProgressTo(runtime::RunLog& log);
 
 }  // namespace pingfen

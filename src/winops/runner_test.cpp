@@ -193,10 +193,10 @@ TEST_F(RunnerTest, LaterLinesSeeEarlierEffects) {
 }
 
 TEST_F(RunnerTest, InARunTheLinesGoToTheProgressFile) {
-  RunContext context;
+  runtime::RunContext context;
   context.examinee_folder = examinee_;
-  Settings settings;
-  RunLog log(platform(), context, settings);
+  runtime::Settings settings;
+  runtime::RunLog log(platform(), context, settings);
   WindowsOperations operations(platform(), log, settings);
   operations.RunOperationConvention(examinee_, "#5\r\nfilecont #\\a.txt 中文 5", 100,
                                     {2010, 5, 10});

@@ -7,8 +7,8 @@
 
 namespace pingfen {
 
-WindowsOperations::WindowsOperations(platform::Platform& platform, RunLog& log, const Settings& settings)
-    : WindowsOperations(platform, ProgressTo(log), settings.Get(key::kAnsiCodePage)) {}
+WindowsOperations::WindowsOperations(platform::Platform& platform, runtime::RunLog& log, const runtime::Settings& settings)
+    : WindowsOperations(platform, ProgressTo(log), settings.Get(runtime::key::kAnsiCodePage)) {}
 
 WindowsOperations::WindowsOperations(platform::Platform& platform, ProgressWriter progress,
                                      std::string code_page)

@@ -64,10 +64,10 @@ int Run(int argc, char** argv) {
     return kUsageError;
   }
   platform::LinuxPlatform bootstrap;
-  Settings settings = Settings::Load(bootstrap);
+  runtime::Settings settings = runtime::Settings::Load(bootstrap);
   platform::LinuxPlatformOptions options;
-  options.drive_table = DriveTable(settings.Get(key::kDriveTable));
-  options.allow_system_date_change = settings.GetBool(key::kAllowSystemDateChange);
+  options.drive_table = DriveTable(settings.Get(runtime::key::kDriveTable));
+  options.allow_system_date_change = settings.GetBool(runtime::key::kAllowSystemDateChange);
   platform::LinuxPlatform platform(options);
 
   std::string examinee = argv[1];
@@ -90,7 +90,7 @@ int Run(int argc, char** argv) {
     date = *parsed;
   }
 
-  std::string code_page = settings.Get(key::kAnsiCodePage);
+  std::string code_page = settings.Get(runtime::key::kAnsiCodePage);
   WindowsOperations operations(
       platform, [](std::string_view line) { std::cout << line << "\n"; }, code_page);
   std::string convention = ConventionText(*bytes, code_page);

@@ -119,7 +119,7 @@ class AnswersTest : public ::testing::Test {
   }
 
   platform::testing::FakePlatform platform_;
-  Settings settings_;
+  runtime::Settings settings_;
   Session session_;
   RecordingSink sink_;
   std::string root_, examinee_, grading_, program_;

@@ -60,7 +60,7 @@ class GradingFixture {
  public:
   explicit GradingFixture(FixtureOptions options = {})
       : options_(options), session_(platform_, settings_) {
-    RunContext& context = session_.context;
+    runtime::RunContext& context = session_.context;
     context.examinee_folder = platform_.Root() + "/exam/";
     context.grading_folder = platform_.Root() + "/grading";
     context.admission_no = "2024001";
@@ -72,7 +72,7 @@ class GradingFixture {
   }
 
   platform::testing::FakePlatform& platform() { return platform_; }
-  Settings& settings() { return settings_; }
+  runtime::Settings& settings() { return settings_; }
   Session& session() { return session_; }
   // The engine's view of the session, as the grading run hands it over.
   GradingContext grading() { return session_.Grading(); }
@@ -85,7 +85,7 @@ class GradingFixture {
   // The question bank opened with the configured password.
   std::unique_ptr<db::Database> OpenQuestionBank() {
     db::OpenOptions open;
-    open.connect = ";pwd=" + settings_.Get(key::kQuestionBankPassword);
+    open.connect = ";pwd=" + settings_.Get(runtime::key::kQuestionBankPassword);
     return db::Database::Open(QuestionBankPath(), open);
   }
 
@@ -184,7 +184,7 @@ class GradingFixture {
   std::string Log() const {
     auto bytes = platform_.ReadFile(session_.context.examinee_folder + "KRScore.log");
     if (!bytes) return "";
-    return textnum::AnsiToUtf8(*bytes, settings_.Get(key::kAnsiCodePage)).value_or(*bytes);
+    return textnum::AnsiToUtf8(*bytes, settings_.Get(runtime::key::kAnsiCodePage)).value_or(*bytes);
   }
 
  private:
@@ -233,12 +233,12 @@ class GradingFixture {
       transaction.Commit();
       bank->Close();
     }
-    db::SetDatabasePassword(QuestionBankPath(), "", settings_.Get(key::kQuestionBankPassword));
+    db::SetDatabasePassword(QuestionBankPath(), "", settings_.Get(runtime::key::kQuestionBankPassword));
   }
 
   FixtureOptions options_;
   platform::testing::FakePlatform platform_;
-  Settings settings_;
+  runtime::Settings settings_;
   Session session_;
 };
 

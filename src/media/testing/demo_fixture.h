@@ -50,7 +50,7 @@ class DemoFixture {
 
   std::string Root() { return paper.platform().Root(); }
   Session& session() { return paper.session(); }
-  RunContext& context() { return paper.session().context; }
+  runtime::RunContext& context() { return paper.session().context; }
 
   // An operation question: paper row, type name and record number.
   void AddOperationQuestion(int number, int type, std::string_view type_name, int rec_no) {

@@ -17,7 +17,7 @@ class ResultsFixture : public engine_testing::GradingFixture {
       : GradingFixture(options), bank_(OpenQuestionBank()) {}
 
   results::GridSources Sources(std::int32_t exam_level = 0) {
-    return {grading_db(), bank_.get(),     session().log, settings().Get(key::kDecipherKey),
+    return {grading_db(), bank_.get(),     session().log, settings().Get(runtime::key::kDecipherKey),
             exam_level,   edition_comment, shuffle_active};
   }
   results::DetailSources Details() {

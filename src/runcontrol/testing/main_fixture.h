@@ -53,7 +53,7 @@ class MainFixture : public ::testing::Test {
   std::string ProgressText() const { return Read(program_ + "/quendalog.dat"); }
 
   platform::testing::FakePlatform platform_;
-  Settings settings_;
+  runtime::Settings settings_;
   Session session_{platform_, settings_};
   std::string exam_, program_, examinee_, grading_;
 };

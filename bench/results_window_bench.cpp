@@ -38,7 +38,7 @@ results_testing::ResultsFixture& MakePaper(int questions) {
   for (int n = 1; n <= questions; ++n) {
     const int kind = n % 4;
     const int type = kind == 0 ? 1 : kind == 1 ? 26 : kind == 2 ? 27 : 5;
-    engine_testing::NewQuestion q;
+    engine::testing::NewQuestion q;
     q.number = n;
     q.type = type;
     q.full_score = "2.5";

@@ -27,10 +27,10 @@ void CheckTexts(double value) {
   if (std::isfinite(single) && !textnum::IsNumeric(shortest)) std::abort();
   for (bool odd_tenths : {false, true}) {
     try {
-      const std::string finished = FinishScore(single, odd_tenths);
-      if (!ScoreFits(single) || !textnum::IsNumeric(finished)) std::abort();
+      const std::string finished = engine::FinishScore(single, odd_tenths);
+      if (!engine::ScoreFits(single) || !textnum::IsNumeric(finished)) std::abort();
     } catch (const textnum::Error& error) {
-      if (ScoreFits(single) || error.number() != textnum::err::kOverflow) std::abort();
+      if (engine::ScoreFits(single) || error.number() != textnum::err::kOverflow) std::abort();
     }
   }
 }

@@ -10,7 +10,9 @@ namespace pingfen {
 
 class MessageSink;
 class WindowsOperations;
+namespace engine {
 struct GradingContext;
+}
 
 // The whole pass, question type by question type: objective answers,
 // fill-in answers, the client database, typing results, Windows operations,
@@ -22,6 +24,6 @@ struct GradingContext;
 // the caller to log; the temporary "krxydoc*.zip" packages are removed on
 // every path. `windows` is the run's WindowsOperations, whose last date operation
 // outlives the pass.
-void GenerateAnswers(const GradingContext& run, MessageSink& messages, WindowsOperations& windows);
+void GenerateAnswers(const engine::GradingContext& run, MessageSink& messages, WindowsOperations& windows);
 
 }  // namespace pingfen

@@ -45,14 +45,14 @@ class AnswerGenerationTest : public AnswersTest {
   // group "m_answer" is).
   db::Value Text(const std::string& text) {
     if (!enciphered_) return db::Value(text);
-    return db::Value(EncipherField(session_.Grading(), text, CipherMode::kAnswer));
+    return db::Value(engine::EncipherField(session_.Grading(), text, engine::CipherMode::kAnswer));
   }
 
   std::string Answer(int number, const std::string& field = "M_StudentAnswer") {
-    db::Value value = PaperField(number, field);
+    db::Value value = engine::testing::PaperField(number, field);
     if (value.IsNull()) return "<null>";
     std::string text = value.ToText();
-    return enciphered_ ? DecipherField(session_.Grading(), text, CipherMode::kAnswer) : text;
+    return enciphered_ ? engine::DecipherField(session_.Grading(), text, engine::CipherMode::kAnswer) : text;
   }
 
   void Encipher() {
@@ -84,7 +84,7 @@ class AnswerGenerationTest : public AnswersTest {
     for (; !rows->Eof(); rows->MoveNext()) {
       std::string text = rows->Get("M_StudentAnswer").ToText();
       answers.push_back(enciphered_ && text != "unanswered"
-                            ? DecipherField(session_.Grading(), text, CipherMode::kAnswer)
+                            ? engine::DecipherField(session_.Grading(), text, engine::CipherMode::kAnswer)
                             : text);
     }
     return answers;

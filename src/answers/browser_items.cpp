@@ -36,7 +36,7 @@ std::string ParentOf(const std::string& path) {
 // Field 2 of the item's first line (the path or value of the item).
 std::string ItemValue(const std::string& item) {
   std::string first_line = item.substr(0, item.find_first_of("\r\n"));
-  std::vector<std::string> fields = SplitPlain(first_line, "|");
+  std::vector<std::string> fields = engine::SplitPlain(first_line, "|");
   return fields.size() >= 2 ? fields[1] : std::string();
 }
 
@@ -51,7 +51,7 @@ class BrowserItemMaker {
  public:
   // Favourites may change only the examinee folder and the desktop, the
   // folders the Windows-operation runner is confined to.
-  BrowserItemMaker(const GradingContext& run, const std::string& examinee_folder)
+  BrowserItemMaker(const engine::GradingContext& run, const std::string& examinee_folder)
       : run_(run),
         platform_(run.platform),
         folder_(platform::WithTrailingSeparator(platform_.NativePath(examinee_folder))),
@@ -130,13 +130,13 @@ class BrowserItemMaker {
       return;
     }
     if (!platform_.FileExists(target)) platform_.CreateFolders(ParentOf(target));
-    std::vector<std::string> lines = SplitPlain(item, "\r\n");
+    std::vector<std::string> lines = engine::SplitPlain(item, "\r\n");
     if (!lines.empty() && lines.back().empty()) lines.pop_back();  // the item's own line end
     if (lines.size() < 2) return;
     AppendAnsiLines(run_, target, std::vector<std::string>(lines.begin() + 1, lines.end()));
   }
 
-  const GradingContext& run_;
+  const engine::GradingContext& run_;
   platform::Platform& platform_;
   const std::string folder_;
   const PathGuard guard_;
@@ -157,12 +157,12 @@ std::string ExistingNoCase(const platform::Platform& platform, const std::string
 
 }  // namespace
 
-void MakeBrowserItems(const GradingContext& run, const std::string& examinee_folder,
+void MakeBrowserItems(const engine::GradingContext& run, const std::string& examinee_folder,
                       const std::string& convention) {
   std::size_t first = convention.find("#B");
   const std::string items = first == std::string::npos ? convention : convention.substr(first + 1);
   BrowserItemMaker maker(run, examinee_folder);
-  for (const std::string& item : SplitPlain(items, "#B")) {
+  for (const std::string& item : engine::SplitPlain(items, "#B")) {
     try {
       maker.Make(item);
     } catch (const std::exception&) {
@@ -171,10 +171,10 @@ void MakeBrowserItems(const GradingContext& run, const std::string& examinee_fol
   }
 }
 
-int CheckDeltable(const GradingContext& run, const std::string& convention) {
+int CheckDeltable(const engine::GradingContext& run, const std::string& convention) {
   platform::Platform& platform = run.platform;
   const std::string folder = ExamineeFolderPath(run);
-  for (std::string piece : SplitPlain(convention, "#B")) {
+  for (std::string piece : engine::SplitPlain(convention, "#B")) {
     try {
       if (piece.empty() || !ContainsNoCase(piece, "checkdeltable")) continue;
       for (std::string_view remove : {"#E", "\r", "\n"}) {
@@ -183,7 +183,7 @@ int CheckDeltable(const GradingContext& run, const std::string& convention) {
           piece.erase(at, remove.size());
         }
       }
-      std::vector<std::string> fields = SplitPlain(piece, "|");
+      std::vector<std::string> fields = engine::SplitPlain(piece, "|");
       if (fields.size() < 6 || fields[5] != "1") continue;
       std::string table = fields[4];
       if (!textnum::ToLowerAscii(table).ends_with(".dbf")) table += ".dbf";

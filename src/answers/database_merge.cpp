@@ -31,12 +31,12 @@ std::string ParentOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-std::string ConnectFor(const GradingContext& run, const std::string& file) {
+std::string ConnectFor(const engine::GradingContext& run, const std::string& file) {
   std::string password = JetPassword(run, file);
   return password.empty() ? std::string() : ";pwd=" + password;
 }
 
-std::unique_ptr<db::Database> OpenForMerge(const GradingContext& run, const std::string& file) {
+std::unique_ptr<db::Database> OpenForMerge(const engine::GradingContext& run, const std::string& file) {
   db::OpenOptions options;
   options.connect = ConnectFor(run, file);
   platform::Platform& platform = run.platform;
@@ -70,7 +70,7 @@ std::string ColumnList(const std::vector<std::string>& columns) {
 // The target's rows are replaced inside one transaction, so a failure leaves
 // the table as it was. (An external-database clause cannot be used inside a
 // transaction, so the rows are carried over one by one, as bound values.)
-void ReplaceRows(const GradingContext& run, MessageSink& sink, db::Database& source,
+void ReplaceRows(const engine::GradingContext& run, MessageSink& sink, db::Database& source,
                  db::Database& target, const std::string& table) {
   const std::vector<std::string> columns = SharedColumns(source, target, table);
   auto rows = source.OpenRecordset("select * from " + DelimitedName(table));
@@ -113,7 +113,7 @@ bool HasTable(db::Database& database, std::string_view name) {
   }
 }
 
-std::string JetPassword(const GradingContext& run, const std::string& file) {
+std::string JetPassword(const engine::GradingContext& run, const std::string& file) {
   try {
     db::Database::Open(file, {})->Close();
     return {};
@@ -129,7 +129,7 @@ std::string JetPassword(const GradingContext& run, const std::string& file) {
   }
 }
 
-int MergeDatabase(const GradingContext& run, MessageSink& sink, const std::string& source,
+int MergeDatabase(const engine::GradingContext& run, MessageSink& sink, const std::string& source,
                   const std::string& target) {
   platform::Platform& platform = run.platform;
   try {
@@ -159,7 +159,7 @@ int MergeDatabase(const GradingContext& run, MessageSink& sink, const std::strin
   return 0;
 }
 
-void MergeExamineeDatabase(const GradingContext& run, MessageSink& sink, const std::string& folder,
+void MergeExamineeDatabase(const engine::GradingContext& run, MessageSink& sink, const std::string& folder,
                            const std::string& file_name) {
   platform::Platform& platform = run.platform;
   const std::string examinee = ExamineeFolderPath(run);

@@ -11,13 +11,15 @@
 namespace pingfen {
 
 class MessageSink;
+namespace engine {
 struct GradingContext;
+}
 
 // Merges every file named `file_name` in `folder` (and in its subfolders)
 // into its counterpart under the examinee folder: `folder` lies under the
 // examinee folder's scratch folder "qmtTemp", the counterpart at the same
 // relative place without it. Failures are reported on the progress line.
-void MergeExamineeDatabase(const GradingContext& run, MessageSink& sink, const std::string& folder,
+void MergeExamineeDatabase(const engine::GradingContext& run, MessageSink& sink, const std::string& folder,
                            const std::string& file_name);
 
 // Copies `source` to `target` when the target is missing; otherwise replaces
@@ -25,7 +27,7 @@ void MergeExamineeDatabase(const GradingContext& run, MessageSink& sink, const s
 // source's other tables. Table names and the source path can change no
 // statement (delimited identifier, quoted literal). Any failure ends the merge
 // with a progress line. Returns 0.
-int MergeDatabase(const GradingContext& run, MessageSink& sink, const std::string& source,
+int MergeDatabase(const engine::GradingContext& run, MessageSink& sink, const std::string& source,
                   const std::string& target);
 
 // True when the database has a table of that name (letter case ignored), or
@@ -36,7 +38,7 @@ bool HasTable(db::Database& database, std::string_view name);
 // their password, so it cannot be read from the file: the empty text when
 // the file opens without one, else the client-database password setting
 // when that opens it, else the empty text (opening then fails clearly).
-std::string JetPassword(const GradingContext& run, const std::string& file);
+std::string JetPassword(const engine::GradingContext& run, const std::string& file);
 
 // Jet SQL pieces that keep outside text from changing a statement.
 std::string DelimitedName(std::string_view name);  // "na""me"

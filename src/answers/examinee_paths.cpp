@@ -6,7 +6,7 @@
 
 namespace pingfen {
 
-std::string ExamineeFolderPath(const GradingContext& run) {
+std::string ExamineeFolderPath(const engine::GradingContext& run) {
   return platform::WithTrailingSeparator(run.platform.NativePath(run.examinee_folder));
 }
 

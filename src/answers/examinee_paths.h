@@ -13,10 +13,12 @@ namespace pingfen {
 namespace platform {
 class Platform;
 }
+namespace engine {
 struct GradingContext;
+}
 
 // The examinee folder as a native path that ends in '/'.
-std::string ExamineeFolderPath(const GradingContext& run);
+std::string ExamineeFolderPath(const engine::GradingContext& run);
 
 // True when `path`, with every symbolic link resolved, lies inside `root`
 // (also resolved). A path that cannot be resolved, or a symbolic link that

@@ -17,7 +17,7 @@ namespace {
 
 // The client database: the first that exists of the grading folder's, the
 // program folder's and the program folder's sysdata one.
-std::string ClientDatabasePath(const GradingContext& run) {
+std::string ClientDatabasePath(const engine::GradingContext& run) {
   const std::string program = run.platform.ProgramFolder();
   for (const std::string& path : {run.grading_folder + "/client.mdb", program + "/client.mdb",
                                   program + "/sysdata/client.mdb"}) {
@@ -27,7 +27,7 @@ std::string ClientDatabasePath(const GradingContext& run) {
 }
 
 // The positive entries of the question filter, joined by ",".
-std::string FilterText(const GradingContext& run) {
+std::string FilterText(const engine::GradingContext& run) {
   std::string filter;
   for (std::int16_t number : run.question_filter) {
     if (number <= 0) continue;
@@ -38,7 +38,7 @@ std::string FilterText(const GradingContext& run) {
 }
 
 // True for the rows whose recorded answer the objective step has just set.
-bool AnswerWasGenerated(const GradingContext& run, std::int32_t question_no) {
+bool AnswerWasGenerated(const engine::GradingContext& run, std::int32_t question_no) {
   const auto& filter = run.question_filter;
   if (FilterText(run).empty()) return true;
   for (std::int16_t number : filter) {
@@ -49,7 +49,7 @@ bool AnswerWasGenerated(const GradingContext& run, std::int32_t question_no) {
 
 }  // namespace
 
-void GenerateObjectiveAnswers(const GradingContext& run) {
+void GenerateObjectiveAnswers(const engine::GradingContext& run) {
   const std::string filter = FilterText(run);
   std::string statement =
       "update tbl_analysispaper set m_studentanswer=m_topicans  where (i_typeid=1 or i_typeid=11 "
@@ -59,8 +59,8 @@ void GenerateObjectiveAnswers(const GradingContext& run) {
   run.grading_db->Execute(statement);
 }
 
-void GenerateFillInAnswers(const GradingContext& run) {
-  auto rows = OpenPaperRowsOfType(run, qtype::kFillIn);
+void GenerateFillInAnswers(const engine::GradingContext& run) {
+  auto rows = engine::OpenPaperRowsOfType(run, engine::qtype::kFillIn);
   db::Transaction transaction(*run.grading_db);
   for (; !rows->Eof(); rows->MoveNext()) {
     // Rows outside the filter still hold the examinee's own answer: left alone.
@@ -76,7 +76,7 @@ void GenerateFillInAnswers(const GradingContext& run) {
   rows->Close();
 }
 
-void GenerateClientAnswers(const GradingContext& run) {
+void GenerateClientAnswers(const engine::GradingContext& run) {
   const std::string path = ClientDatabasePath(run);
   if (path.empty()) return;
   db::OpenOptions options;

@@ -5,9 +5,9 @@
 
 namespace pingfen {
 
-TypeQuestions TypeQuestionList(const GradingContext& run, std::int16_t type) {
+TypeQuestions TypeQuestionList(const engine::GradingContext& run, std::int16_t type) {
   TypeQuestions questions;
-  auto rows = OpenPaperRowsOfType(run, type);
+  auto rows = engine::OpenPaperRowsOfType(run, type);
   std::string list;
   std::int32_t first = 0;
   for (; !rows->Eof(); rows->MoveNext()) {
@@ -25,7 +25,7 @@ TypeQuestions TypeQuestionList(const GradingContext& run, std::int16_t type) {
   return questions;
 }
 
-bool IsSelected(const GradingContext& run, const TypeQuestions& questions, std::int16_t type,
+bool IsSelected(const engine::GradingContext& run, const TypeQuestions& questions, std::int16_t type,
                 std::int32_t question_no) {
   const auto& filter = run.question_filter;
   if (filter.empty()) return true;

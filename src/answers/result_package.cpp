@@ -32,7 +32,7 @@ PackagedKind KindOf(const std::string& name) {
 
 // "data\total.mdb" of the exam system decides whether packages go straight
 // into the examinee folder (contract 45) or through the scratch folder.
-bool DirectMode(const GradingContext& run, const std::string& total_path) {
+bool DirectMode(const engine::GradingContext& run, const std::string& total_path) {
   auto total = db::Database::Open(total_path, {});
   auto contract = total->OpenRecordset("select C_datacode from tbl_contract where C_datacode='45'");
   bool direct = !contract->Eof();
@@ -43,7 +43,7 @@ bool DirectMode(const GradingContext& run, const std::string& total_path) {
 
 class PackageMerger {
  public:
-  PackageMerger(const GradingContext& run, MessageSink& sink, std::int32_t question_no)
+  PackageMerger(const engine::GradingContext& run, MessageSink& sink, std::int32_t question_no)
       : run_(run),
         platform_(run.platform),
         sink_(sink),
@@ -169,7 +169,7 @@ class PackageMerger {
     }
   }
 
-  const GradingContext& run_;
+  const engine::GradingContext& run_;
   platform::Platform& platform_;
   MessageSink& sink_;
   std::int32_t question_no_;
@@ -181,12 +181,12 @@ class PackageMerger {
 
 }  // namespace
 
-void MergeResultPackage(const GradingContext& run, MessageSink& sink, const std::string& name,
+void MergeResultPackage(const engine::GradingContext& run, MessageSink& sink, const std::string& name,
                         std::int32_t question_no) {
   PackageMerger(run, sink, question_no).Run(name);
 }
 
-std::vector<std::string> ListMatchingFiles(const GradingContext& run, const std::string& folder,
+std::vector<std::string> ListMatchingFiles(const engine::GradingContext& run, const std::string& folder,
                                            const std::string& prefix, const std::string& suffix) {
   try {
     return MatchingPlainFiles(run.platform, folder, prefix, suffix);
@@ -196,7 +196,7 @@ std::vector<std::string> ListMatchingFiles(const GradingContext& run, const std:
   }
 }
 
-void WriteWholeFile(const GradingContext& run, const std::vector<unsigned char>& bytes,
+void WriteWholeFile(const engine::GradingContext& run, const std::vector<unsigned char>& bytes,
                     const std::string& path) {
   std::string content(bytes.begin(), bytes.end());
   if (const platform::Status written = run.platform.WriteFile(path, content); !written) {

@@ -8,7 +8,7 @@ namespace pingfen {
 
 namespace {
 
-std::string AnsiText(const GradingContext& run, const std::vector<std::string>& lines) {
+std::string AnsiText(const engine::GradingContext& run, const std::vector<std::string>& lines) {
   const std::string code_page = run.settings.Get(runtime::key::kAnsiCodePage);
   std::string bytes;
   for (const std::string& line : lines) {
@@ -20,12 +20,12 @@ std::string AnsiText(const GradingContext& run, const std::vector<std::string>& 
 
 }  // namespace
 
-bool WriteAnsiLines(const GradingContext& run, const std::string& path,
+bool WriteAnsiLines(const engine::GradingContext& run, const std::string& path,
                     const std::vector<std::string>& lines) {
   return run.platform.WriteFile(path, AnsiText(run, lines)).ok();
 }
 
-bool AppendAnsiLines(const GradingContext& run, const std::string& path,
+bool AppendAnsiLines(const engine::GradingContext& run, const std::string& path,
                      const std::vector<std::string>& lines) {
   return run.platform.AppendFile(path, AnsiText(run, lines)).ok();
 }
@@ -44,7 +44,7 @@ std::vector<std::string> SplitRawLines(const std::string& bytes) {
   return lines;
 }
 
-std::optional<std::vector<std::string>> ReadAnsiLines(const GradingContext& run,
+std::optional<std::vector<std::string>> ReadAnsiLines(const engine::GradingContext& run,
                                                       const std::string& path) {
   auto bytes = run.platform.ReadFile(path);
   if (!bytes) return std::nullopt;

@@ -31,8 +31,8 @@ class BatchHooks : public MainHooks {
   void GenerateAnswers(Session&) override {}  // the command line never asks for it
 
   int RunGrading(Session& session) override {
-    GraderWaitScreen wait_screen;
-    ExternalOperationGrader operations(&wait_screen);
+    engine::GraderWaitScreen wait_screen;
+    engine::ExternalOperationGrader operations(&wait_screen);
     GradingRunServices services{operations, wait_screen, paras,
                                 session.settings.Get(runtime::key::kEditionComment)};
     services.hand_in = [this](Session& run, const GradingRunResult& totals) {

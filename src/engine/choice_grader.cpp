@@ -12,7 +12,7 @@
 #include "gradingdb/question_bank.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 // A bitmask answer read as a number (the empty text reads as 0) and rounded
@@ -140,4 +140,4 @@ bool ObjectiveComparison::ScoreChoice(std::string_view standard, std::string_vie
   return true;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

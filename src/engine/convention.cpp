@@ -3,7 +3,7 @@
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -151,4 +151,4 @@ std::int16_t GetCurrentTotal(std::string_view section) {
 
 std::string GetCurrentAns(std::string_view section) { return TextAfterMark(section, "*/"); }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

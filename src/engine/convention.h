@@ -15,7 +15,8 @@
 
 #include "runtime/grader_entry.h"
 
-namespace pingfen {
+
+namespace pingfen::engine {
 
 // Removes trailing CR, LF and blanks, then leading LF, CR and blanks. With
 // markers it then removes trailing "#E" end markers (any case, trimming after
@@ -60,4 +61,4 @@ std::int16_t GetTotalFromFlag(std::string_view part);
 std::int16_t GetCurrentTotal(std::string_view section);
 std::string GetCurrentAns(std::string_view section);
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

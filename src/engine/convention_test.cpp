@@ -4,7 +4,7 @@
 
 #include "runtime/error.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 using Pieces = std::vector<std::string>;
@@ -122,4 +122,4 @@ TEST(SubjectiveSectionTest, WeightAndText) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -8,7 +8,8 @@
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+
+namespace pingfen::engine {
 
 bool IsGroupEnciphered(const GradingContext& run, std::string_view group) {
   if (!run.grading_db) throw textnum::Error(textnum::err::kObjectRequired);
@@ -60,4 +61,4 @@ void SetGroupField(const GradingContext& run, db::Recordset& row, std::string_vi
   row.Set(field, db::Value(std::move(text)));
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -5,11 +5,11 @@
 #include "engine/testing/grading_fixture.h"
 #include "textnum/testing/error_number.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
-using engine_testing::FixtureOptions;
-using engine_testing::GradingFixture;
+using testing::FixtureOptions;
+using testing::GradingFixture;
 
 class FieldCipherIoTest : public ::testing::Test {
  protected:
@@ -21,7 +21,7 @@ class FieldCipherIoTest : public ::testing::Test {
     return row;
   }
 
-  GradingFixture paper_{{.scores_enciphered = true, .answers_enciphered = false}};
+  testing::GradingFixture paper_{{.scores_enciphered = true, .answers_enciphered = false}};
 };
 
 TEST_F(FieldCipherIoTest, ReadsDecipherOnlyTheEncipheredGroup) {
@@ -101,4 +101,4 @@ TEST_F(FieldCipherIoTest, EmptyTextDeciphersToEmpty) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -8,7 +8,7 @@
 #include "engine/score_writer.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 constexpr std::string_view kSubjectiveMark = "/*SUBJECTIVE$";
@@ -118,4 +118,4 @@ bool ObjectiveComparison::ScoreFillIn(std::string& standard, std::string& answer
   return true;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-namespace pingfen {
+
+namespace pingfen::engine {
 
 struct GradingContext;
 
@@ -33,4 +34,4 @@ class ProgressObserver {
   virtual void ShowProgress(const std::string& message) = 0;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -16,7 +16,8 @@
 #include "runtime/run_log.h"
 #include "runtime/settings.h"
 
-namespace pingfen {
+
+namespace pingfen::engine {
 
 // The key texts of the field cipher (settings EncipherKey, DecipherKey).
 struct FieldCipherKeys {
@@ -49,4 +50,4 @@ struct GradingContext {
   const runtime::Settings& settings;  // code page, grader time-out, question-bank password
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

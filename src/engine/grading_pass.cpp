@@ -16,7 +16,7 @@
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 // Type names graded blank by blank.
@@ -215,4 +215,4 @@ bool GradingPass(const GradingContext& run, OperationGrader& operations, Progres
   return true;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -15,7 +15,7 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 struct OperationCall {
@@ -316,4 +316,4 @@ TEST_F(GradingPassTest, TypingTypesGradeTheChineseTypingQuestionAfterEach) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -8,7 +8,8 @@
 
 #include "runtime/error.h"
 
-namespace pingfen {
+
+namespace pingfen::engine {
 
 // Paper-wide scoring rules for questions with several correct options
 // (tbl_paper.I_MoreChoiceScore of the question bank).
@@ -86,4 +87,4 @@ class ObjectiveComparison {
   std::optional<textnum::Error> last_error_;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 TEST(DeComposeTest, LettersOfTheSetBits) {
@@ -75,4 +75,4 @@ INSTANTIATE_TEST_SUITE_P(
                     NormaliseCase{"", "", "", ""}));
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

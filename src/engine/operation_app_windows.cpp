@@ -2,7 +2,8 @@
 
 #include "runtime/os_helpers.h"
 
-namespace pingfen {
+
+namespace pingfen::engine {
 
 void CloseAppWindows(platform::Platform& platform, const std::string& name, bool by_class, bool kill) {
   runtime::SetKeyboardLayout(platform, runtime::kEnglishUsLayout, 1);
@@ -19,4 +20,4 @@ void CloseAppWindows(platform::Platform& platform, const std::string& name, bool
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -6,7 +6,8 @@
 
 #include "platform/platform.h"
 
-namespace pingfen {
+
+namespace pingfen::engine {
 
 // The close message posted to a window that is not killed.
 inline constexpr int kCloseWindowMessage = 0x0010;  // WM_CLOSE
@@ -17,4 +18,4 @@ inline constexpr int kCloseWindowMessage = 0x0010;  // WM_CLOSE
 // keyboard layout first. Failures are ignored.
 void CloseAppWindows(platform::Platform& platform, const std::string& name, bool by_class, bool kill);
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -7,7 +7,7 @@
 #include "platform/testing/fake_platform.h"
 #include "runtime/os_helpers.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 TEST(CloseAppWindowsTest, KillsEveryInstanceOfTheClass) {
@@ -49,4 +49,4 @@ TEST(CloseAppWindowsTest, NoWindowDoesNothing) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -4,7 +4,7 @@
 #include "platform/path_text.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 std::string GraderArgument(std::string_view folder, std::string_view convention, float share) {
   std::string argument(folder);
   argument += kGraderFieldSeparator;
@@ -36,4 +36,4 @@ std::optional<std::string> GraderProgramPath(const platform::Platform& platform,
   return platform::FindFileNoCase(platform, exact.substr(0, slash), exact.substr(slash + 1));
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -16,7 +16,8 @@
 
 #include "platform/platform.h"
 
-namespace pingfen {
+
+namespace pingfen::engine {
 
 inline constexpr char kGraderFieldSeparator = '`';
 
@@ -40,4 +41,4 @@ std::optional<std::string> GraderProgramPath(const platform::Platform& platform,
                                              const std::string& program_folder,
                                              const std::string& program);
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

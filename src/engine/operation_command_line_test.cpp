@@ -4,7 +4,7 @@
 
 #include "platform/testing/fake_platform.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 TEST(GraderArgumentTest, FieldsJoinedByGraveAccentWithShortestShare) {
@@ -45,4 +45,4 @@ TEST_F(GraderProgramPathTest, RefusesNamesThatLeaveTheFolder) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -9,7 +9,7 @@
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 bool ValidDay(int year, int month, int day) {
@@ -82,4 +82,4 @@ std::string JudgingDateText(const db::Value& stored, const platform::DateTime& t
   return DateText(*date);
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

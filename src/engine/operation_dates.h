@@ -8,7 +8,8 @@
 #include "dbengine/database.h"
 #include "platform/platform.h"
 
-namespace pingfen {
+
+namespace pingfen::engine {
 
 // "yyyy-mm-dd" of the date part.
 std::string DateText(const platform::DateTime& date);
@@ -19,4 +20,4 @@ std::string DateText(const platform::DateTime& date);
 // day that does not exist, throws Error 13 (type mismatch).
 std::string JudgingDateText(const db::Value& stored, const platform::DateTime& today);
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -4,7 +4,7 @@
 
 #include "runtime/error.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 const platform::DateTime kToday{2024, 5, 6, 9, 30, 0};
@@ -48,4 +48,4 @@ TEST(JudgingDateTextTest, ReadsTheStoredForms) {
 TEST(DateTextTest, PadsMonthAndDay) { EXPECT_EQ(DateText({2024, 1, 2}), "2024-01-02"); }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -8,7 +8,7 @@
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 // The places to look for `name`, in order; folders not given are skipped
@@ -152,4 +152,4 @@ void ClearExchangeFiles(platform::Platform& platform, const ExchangeFolders& fol
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -13,7 +13,8 @@
 #include "platform/path_text.h"
 #include "platform/platform.h"
 
-namespace pingfen {
+
+namespace pingfen::engine {
 
 inline constexpr std::string_view kScoreFileName = "score.dat";
 inline constexpr std::string_view kNotesFileName = "Err.dat";
@@ -55,4 +56,4 @@ std::string TakeGraderNotes(platform::Platform& platform, const ExchangeFolders&
 // credited with an older result, nor write through a planted link.
 void ClearExchangeFiles(platform::Platform& platform, const ExchangeFolders& folders);
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -11,7 +11,7 @@
 #include "textnum/testing/error_number.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 constexpr std::uint64_t kCap = 1 << 20;
@@ -183,4 +183,4 @@ TEST_F(ExchangeFilesTest, ClearRemovesEveryLeftoverInAnyLetterCase) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -22,7 +22,7 @@
 #include "runtime/os_helpers.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 using std::chrono::milliseconds;
@@ -399,4 +399,4 @@ void ExternalOperationGrader::ReportHang(const GradingContext& run, std::int32_t
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -22,7 +22,7 @@
 #include "runtime/settings.h"
 #include "session/session.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 namespace fs = std::filesystem;
@@ -37,12 +37,12 @@ class GraderProcessGroupTest : public ::testing::Test {
   GraderProcessGroupTest()
       : program_(folder_.Sub("program")),
         examinee_(folder_.Sub("exam")),
-        platform_(engine_testing::GraderProcessOptions(program_)),
+        platform_(testing::GraderProcessOptions(program_)),
         session_(platform_, settings_) {
     fs::create_directories(program_);
     fs::create_directories(examinee_);
     session_.context.examinee_folder = examinee_ + "/";
-    session_.grading_db = engine_testing::MakeOperationGradingDatabase(folder_.Sub("analysis.mdb"));
+    session_.grading_db = testing::MakeOperationGradingDatabase(folder_.Sub("analysis.mdb"));
     settings_.Set(runtime::key::kGraderTimeoutSeconds, "30");
   }
 
@@ -61,12 +61,12 @@ class GraderProcessGroupTest : public ::testing::Test {
   }
 
   void AddQuestion(int number, std::int16_t type) {
-    engine_testing::AddOperationQuestion(*session_.grading_db, number, type, "10", "x",
+    testing::AddOperationQuestion(*session_.grading_db, number, type, "10", "x",
                                          100 + number);
   }
 
   std::string Field(int number, const char* field) {
-    return engine_testing::PaperField(*session_.grading_db, number, field);
+    return testing::PaperField(*session_.grading_db, number, field);
   }
 
   void Grade(std::int16_t type, const std::string& program) {
@@ -127,4 +127,4 @@ TEST_F(GraderProcessGroupTest, NothingOfAGraderRunsAfterItsTimeOut) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -20,7 +20,7 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 namespace fs = std::filesystem;
@@ -44,12 +44,12 @@ class OperationGraderProcessTest : public ::testing::Test {
  protected:
   OperationGraderProcessTest()
       : graders_(GradersFolder()),
-        platform_(engine_testing::GraderProcessOptions(graders_)),
+        platform_(testing::GraderProcessOptions(graders_)),
         session_(platform_, settings_),
         examinee_(folder_.Sub("exam")) {
     fs::create_directories(examinee_);
     session_.context.examinee_folder = examinee_.string() + "/";
-    session_.grading_db = engine_testing::MakeOperationGradingDatabase(folder_.Sub("analysis.mdb"));
+    session_.grading_db = testing::MakeOperationGradingDatabase(folder_.Sub("analysis.mdb"));
     settings_.Set(runtime::key::kGraderTimeoutSeconds, "30");
   }
 
@@ -63,12 +63,12 @@ class OperationGraderProcessTest : public ::testing::Test {
 
   void AddQuestion(int number, std::int16_t type, const char* full_score,
                    const std::string& convention) {
-    engine_testing::AddOperationQuestion(*session_.grading_db, number, type, full_score, convention,
+    testing::AddOperationQuestion(*session_.grading_db, number, type, full_score, convention,
                                          2000 + number);
   }
 
   std::string Field(int number, const char* field) {
-    return engine_testing::PaperField(*session_.grading_db, number, field);
+    return testing::PaperField(*session_.grading_db, number, field);
   }
 
   void Touch(const std::string& name) { std::ofstream(examinee_ / name) << "x"; }
@@ -148,4 +148,4 @@ TEST_F(OperationGraderProcessTest, HungGraderIsKilledRestartedOnceAndReported) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

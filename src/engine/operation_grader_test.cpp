@@ -20,7 +20,7 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 using std::chrono::milliseconds;
@@ -680,4 +680,4 @@ TEST_F(OperationGraderTest, ProgressLineUsesTheLevelTypeName) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

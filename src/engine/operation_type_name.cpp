@@ -3,7 +3,7 @@
 #include "engine/question_types.h"
 #include "runtime/error.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 std::string ByPart(std::int16_t part, std::int16_t type, const std::string& style) {
@@ -63,4 +63,4 @@ std::string TypeDisplayName(std::int32_t level, const db::Value& distin, const d
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -4,7 +4,7 @@
 
 #include "dbengine/testing/test_db.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 class TypeDisplayNameTest : public ::testing::Test {
@@ -49,4 +49,4 @@ TEST_F(TypeDisplayNameTest, MissingTableGivesEmptyName) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -5,7 +5,8 @@
 #include "engine/grading_context.h"
 #include "runtime/error.h"
 
-namespace pingfen {
+
+namespace pingfen::engine {
 
 std::unique_ptr<db::Recordset> OpenPaperRowsOfType(const GradingContext& run, std::int16_t type) {
   if (!run.grading_db) throw textnum::Error(textnum::err::kObjectRequired);
@@ -14,4 +15,4 @@ std::unique_ptr<db::Recordset> OpenPaperRowsOfType(const GradingContext& run, st
       db::RecordsetType::kDynaset);
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

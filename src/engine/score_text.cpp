@@ -7,7 +7,7 @@
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
@@ -61,4 +61,4 @@ std::string FinishScore(float score, bool odd_tenths) {
   return TenthsText(tenths);
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -7,7 +7,7 @@
 
 #include "runtime/error.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 TEST(FinishScoreTest, CutsDownToOneDecimal) {
@@ -64,4 +64,4 @@ TEST(FinishScoreTest, ScoreThatDoesNotFitIsAnOverflow) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -9,7 +9,8 @@
 #include "engine/score_text.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+
+namespace pingfen::engine {
 
 namespace {
 
@@ -84,4 +85,4 @@ void GradeRowsOfType(const GradingContext& run, db::Recordset& paper, std::int16
   CommitTypeWrites(run, transaction, type);
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

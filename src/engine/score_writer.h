@@ -11,7 +11,8 @@
 #include "dbengine/database.h"
 #include "runtime/error.h"
 
-namespace pingfen {
+
+namespace pingfen::engine {
 
 struct GradingContext;
 
@@ -41,4 +42,4 @@ void CommitTypeWrites(const GradingContext& run, db::Transaction& transaction, s
 void GradeRowsOfType(const GradingContext& run, db::Recordset& paper, std::int16_t type,
                      const std::function<void(db::Recordset&)>& grade_row);
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -5,10 +5,10 @@
 #include "engine/testing/grading_fixture.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
-using engine_testing::GradingFixture;
+using testing::GradingFixture;
 
 TEST(RoundScoreTwoDecimalsTest, RoundsTheSinglesDecimalValue) {
   struct Case {
@@ -29,7 +29,7 @@ TEST(RoundScoreTwoDecimalsTest, RoundsTheSinglesDecimalValue) {
 }
 
 TEST(ScoreFieldTextTest, RoundsCutsAndEnciphersAsThePaperSays) {
-  GradingFixture paper;
+  testing::GradingFixture paper;
   EXPECT_EQ(ScoreFieldText(paper.grading(), 2.0f / 3.0f), "0.6");
   EXPECT_EQ(ScoreFieldText(paper.grading(), 1.96f), "1.9");
   EXPECT_EQ(ScoreFieldText(paper.grading(), 1.996f), "2");  // rounded to 2 first
@@ -43,7 +43,7 @@ TEST(ScoreFieldTextTest, RoundsCutsAndEnciphersAsThePaperSays) {
 }
 
 TEST(WriteQuestionScoreTest, StoresTheTextInTheCurrentRow) {
-  GradingFixture paper;
+  testing::GradingFixture paper;
   paper.AddQuestion({.number = 1, .type = 1, .convention = "1", .answer = "1", .score = "old"});
   paper.AddQuestion({.number = 2, .type = 1, .convention = "1", .answer = "1"});
   auto rows = paper.grading_db().OpenRecordset(
@@ -54,4 +54,4 @@ TEST(WriteQuestionScoreTest, StoresTheTextInTheCurrentRow) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -11,7 +11,7 @@
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 // Commits what the walk has written so far; the error that stopped the walk
@@ -157,4 +157,4 @@ void AddBaseScore(const GradingContext& run, const std::string& table_name) {
   rows->Close();
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -10,7 +10,7 @@
 #include "engine/testing/grading_fixture.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 // The standard grading database with three question types; the tests write
@@ -47,7 +47,7 @@ class StatisticsTest : public ::testing::Test {
 
   std::string Log() const { return paper_.Log(); }
 
-  engine_testing::GradingFixture paper_;
+  testing::GradingFixture paper_;
   Session& session_;
   MissingLevels missing_;
 };
@@ -181,4 +181,4 @@ TEST_F(StatisticsTest, AddBaseScoreKeepsTheScoreEncipheredAndCountsNullAsZero) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -10,7 +10,7 @@
 #include "engine/testing/grading_fixture.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 class MarkSubjectiveQuestionsTest : public ::testing::Test {
@@ -39,7 +39,7 @@ class MarkSubjectiveQuestionsTest : public ::testing::Test {
     return count;
   }
 
-  engine_testing::GradingFixture paper_;
+  testing::GradingFixture paper_;
   Session& session_;
 };
 
@@ -112,4 +112,4 @@ TEST_F(MarkSubjectiveQuestionsTest, AnErrorReachesTheCallerAndChangesNoRow) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

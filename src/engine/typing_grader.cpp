@@ -16,7 +16,7 @@
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 std::int16_t ReadInt16Field(const std::string& field) {
@@ -143,4 +143,4 @@ void GradeTypingType(const GradingContext& run, std::int16_t type) {
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -14,7 +14,7 @@
 #include "textnum/testing/error_number.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 TypingConvention Convention(std::string_view text) {
@@ -164,7 +164,7 @@ class GradeTypingTypeTest : public ::testing::Test {
   std::string Score(int question) { return paper_.StoredScore(question).value_or("<Null>"); }
   std::string Log() const { return paper_.Log(); }
 
-  engine_testing::GradingFixture paper_;
+  testing::GradingFixture paper_;
   Session& session_;
 };
 
@@ -264,4 +264,4 @@ TEST_F(GradeTypingTypeTest, EncipheredFieldsAreDecipheredAndTheScoreEnciphered) 
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -15,7 +15,7 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 struct Question {
@@ -191,4 +191,4 @@ TEST(WholePaper, EncipheredFieldsGiveTheSameScoresAsPlain) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

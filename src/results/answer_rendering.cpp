@@ -67,9 +67,9 @@ bool IsAnswerType(int type_id) {
 std::string RenderFillIn(const std::string& text, AnswerColumn column) {
   std::string out;
   bool seen_answer = false;
-  for (const std::string& blank : SplitEscaped(text, '@', '\\')) {
+  for (const std::string& blank : engine::SplitEscaped(text, '@', '\\')) {
     std::string joined;
-    for (const std::string& alternative : SplitUnescaped(blank, '#', '\\')) {
+    for (const std::string& alternative : engine::SplitUnescaped(blank, '#', '\\')) {
       if (!joined.empty()) joined += " 或 ";
       joined += alternative;
     }

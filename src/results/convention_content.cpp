@@ -13,7 +13,7 @@
 namespace pingfen::results {
 namespace {
 
-bool GroupOn(const GradingContext& grading, const char* group_name) {
+bool GroupOn(const engine::GradingContext& grading, const char* group_name) {
   return db::FieldGroupCipherMode(*grading.grading_db, grading.log, group_name) != 0;
 }
 
@@ -27,13 +27,13 @@ void RemoveIfPresent(platform::Platform& platform, const std::string& path) {
 }
 
 // The convention as the window shows it: deciphered, then descrambled.
-std::string ShownStandardAnswer(const GradingContext& grading, const db::Recordset& row) {
-  std::string text = ReadAnswerField(grading, row, "m_topicans");
+std::string ShownStandardAnswer(const engine::GradingContext& grading, const db::Recordset& row) {
+  std::string text = engine::ReadAnswerField(grading, row, "m_topicans");
   if (GroupOn(grading, db::group::kTopicAns)) db::ScrambleInPlace(text, grading.settings);
   return ShownLineEnds(text);
 }
 
-void WriteDocumentArchive(const GradingContext& grading, const db::Value& stored,
+void WriteDocumentArchive(const engine::GradingContext& grading, const db::Value& stored,
                           const std::string& path) {
   std::string bytes;
   if (stored.IsBlob()) {
@@ -97,7 +97,7 @@ std::string StoredLineEnds(std::string_view shown) {
   return stored;
 }
 
-ConventionContent LoadConventionContent(const GradingContext& context, db::Database* question_bank,
+ConventionContent LoadConventionContent(const engine::GradingContext& context, db::Database* question_bank,
                                         std::int32_t question_no) {
   ConventionContent content;
   try {
@@ -144,7 +144,7 @@ ConventionContent LoadConventionContent(const GradingContext& context, db::Datab
   return content;
 }
 
-SaveResult SaveStandardAnswer(const GradingContext& grading, std::int32_t question_no,
+SaveResult SaveStandardAnswer(const engine::GradingContext& grading, std::int32_t question_no,
                               std::string_view edited) {
   try {
     if (!grading.grading_db) throw textnum::Error(textnum::err::kObjectRequired);
@@ -155,8 +155,8 @@ SaveResult SaveStandardAnswer(const GradingContext& grading, std::int32_t questi
     std::string text = StoredLineEnds(edited);
     if (GroupOn(grading, db::group::kTopicAns)) db::ScrambleInPlace(text, grading.settings);
     paper->Edit();
-    SetGroupField(grading, *paper, "m_topicans", std::move(text), group::kAnswer,
-                  CipherMode::kAnswer);
+    engine::SetGroupField(grading, *paper, "m_topicans", std::move(text), engine::group::kAnswer,
+                  engine::CipherMode::kAnswer);
     paper->Update();
     paper->Close();
     return SaveResult::kSaved;

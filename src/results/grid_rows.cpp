@@ -62,7 +62,7 @@ class RowLookups {
         const auto type_id = db::MatchedNumber(account->Get("I_TypeID"));
         const db::Recordset* type = type_id ? types_.Find(*type_id, 0) : nullptr;
         if (type == nullptr) continue;
-        return TypeDisplayName(level, account->Get("I_Distin"), account->Get("I_TypeID"),
+        return engine::TypeDisplayName(level, account->Get("I_Distin"), account->Get("I_TypeID"),
                                type->Get("C_TestStyle"));
       }
     } catch (const textnum::Error&) {

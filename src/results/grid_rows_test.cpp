@@ -10,7 +10,7 @@
 namespace pingfen::results {
 namespace {
 
-using engine_testing::FixtureOptions;
+using engine::testing::FixtureOptions;
 using results_testing::kWholePaper;
 using results_testing::ResultsFixture;
 
@@ -75,7 +75,7 @@ class GridRowsTest : public ::testing::TestWithParam<bool> {};
 TEST_P(GridRowsTest, SmallPaperRowsTextsAndColours) {
   const bool enciphered = GetParam();
   ResultsFixture paper(
-      FixtureOptions{.scores_enciphered = enciphered, .answers_enciphered = enciphered});
+      engine::testing::FixtureOptions{.scores_enciphered = enciphered, .answers_enciphered = enciphered});
   AddSmallPaper(paper);
   const QuestionGrid grid = FillQuestionGrid(paper.Sources(), kWholePaper);
 
@@ -127,7 +127,7 @@ TEST(GridRows, QueryThatCannotRunGivesAnEmptyGrid) {
 }
 
 TEST(GridRows, AnswerThatDoesNotDecipherLeavesItsCellEmpty) {
-  ResultsFixture paper(FixtureOptions{.answers_enciphered = true});
+  ResultsFixture paper(engine::testing::FixtureOptions{.answers_enciphered = true});
   paper.AddType(1, "单项选择题");
   paper.AddQuestion({.number = 1, .type = 1, .convention = "1", .answer = "1", .score = "2"});
   paper.grading_db().Execute("update tbl_AnalysisPaper set M_StudentAnswer = '~broken'");
@@ -220,7 +220,7 @@ TEST(TypeDisplayName, ByLevelAndType) {
       {3, 6, "程序设计"}, {5, 6, "Word操作"}, {1, 42, ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(TypeDisplayName(c.level, c.question, db), c.name) << c.level << "/" << c.question;
+    EXPECT_EQ(engine::TypeDisplayName(c.level, c.question, db), c.name) << c.level << "/" << c.question;
   }
   // The grid reads the score sheet and the type table once and finds each
   // question's rows itself: its type column must say what the look-up says.
@@ -228,7 +228,7 @@ TEST(TypeDisplayName, ByLevelAndType) {
     const QuestionGrid grid = FillQuestionGrid(paper.Sources(level), kWholePaper);
     ASSERT_EQ(grid.rows.size(), 6u);
     for (const GridRow& row : grid.rows) {
-      EXPECT_EQ(row.cells[kTypeName], TypeDisplayName(level, row.question_no, db))
+      EXPECT_EQ(row.cells[kTypeName], engine::TypeDisplayName(level, row.question_no, db))
           << level << "/" << row.question_no;
     }
   }

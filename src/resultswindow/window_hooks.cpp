@@ -68,7 +68,7 @@ void WindowHooks::GenerateAnswers(Session& session) {
 
 WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(Session& session) {
   WaitScreen wait_screen(session.context.admission_no);
-  ExternalOperationGrader operations(&wait_screen);
+  engine::ExternalOperationGrader operations(&wait_screen);
   const std::string edition_comment = session.settings.Get(runtime::key::kEditionComment);
   GradingRunServices grading{operations, wait_screen, paras, edition_comment};
   if (!session.context.show_results && !session.context.subjective_mode) {

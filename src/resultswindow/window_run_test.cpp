@@ -244,9 +244,9 @@ TEST_F(WindowRunTest, FailedRegradeIsLoggedAndEndsTheRun) {
 }
 
 // Operation questions keep the score the paper holds.
-class KeepOperationScores : public OperationGrader {
+class KeepOperationScores : public engine::OperationGrader {
  public:
-  void GradeOperationType(const GradingContext&, std::int16_t, const std::string&,
+  void GradeOperationType(const engine::GradingContext&, std::int16_t, const std::string&,
                           const std::string&) override {}
 };
 
@@ -261,7 +261,7 @@ TEST_F(WindowRunTest, RegradeOverAnEmptiedGradingDatabaseEndsWithoutAScore) {
                                std::filesystem::copy_options::overwrite_existing);
     paper.session().grading_db = db::Database::Open(path);
     KeepOperationScores operations;
-    GraderWaitScreen wait_screen;
+    engine::GraderWaitScreen wait_screen;
     ExamParameters paras;
     GradingRunServices grading{operations, wait_screen, paras, ""};
     WindowRunServices services = Services();

@@ -114,7 +114,7 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
   db::WriteBatch batch({session.grading_db.get(), bank.get()});
   batch.Open();
   db::WorkingCopies(*bank, *session.grading_db, context.identity_numbering).Prepare();
-  if (context.subjective_mode) MarkSubjectiveQuestions(session.Grading());
+  if (context.subjective_mode) engine::MarkSubjectiveQuestions(session.Grading());
   LoadGraderTable(session);
 
   // Housekeeping: failures are ignored, except the paper probe.
@@ -143,7 +143,7 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
   bool paper_read = true;
   if (!context.subjective_mode) {
     step([&] {
-      paper_read = GradingPass(session.Grading(), services.operations, services.wait_screen,
+      paper_read = engine::GradingPass(session.Grading(), services.operations, services.wait_screen,
                                services.edition_comment, &batch);
     });
   }
@@ -155,7 +155,7 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
     throw textnum::ProcessEnd(runtime::exitcode::kFatal);
   }
   step([&] { batch.Open(); });
-  if (!CopyScoresToScoreSheet(session.Grading())) {
+  if (!engine::CopyScoresToScoreSheet(session.Grading())) {
     commit_batch();  // the rows written before the failure stay written
     session.log.WriteScoreLog(textnum::logcode::kStatisticsFailed, "统计出现错误,导致系统异常退出");
     throw textnum::ProcessEnd(runtime::exitcode::kFatal);
@@ -163,9 +163,9 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
   // The level totals read in the batch too: the file is locked once for
   // them, not once per statement.
   step([&] {
-    result.level1 = ThroughText(LevelTotal(session.Grading(), 1, result.missing_levels));
-    result.level2 = ThroughText(LevelTotal(session.Grading(), 2, result.missing_levels));
-    result.level3 = ThroughText(LevelTotal(session.Grading(), 3, result.missing_levels));
+    result.level1 = ThroughText(engine::LevelTotal(session.Grading(), 1, result.missing_levels));
+    result.level2 = ThroughText(engine::LevelTotal(session.Grading(), 2, result.missing_levels));
+    result.level3 = ThroughText(engine::LevelTotal(session.Grading(), 3, result.missing_levels));
   });
   if (NoRowHasALevel(session, result.missing_levels)) {
     commit_batch();
@@ -176,7 +176,7 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
   result.total = result.level1 + result.level2 + result.level3;
   result.total = context.base_score + result.total;
   step([&] {
-    if (context.base_score > 0) AddBaseScore(session.Grading(), "tbl_Account");
+    if (context.base_score > 0) engine::AddBaseScore(session.Grading(), "tbl_Account");
   });
   if (!commit_batch()) {
     // The scores never reached the score sheet: the shell must not read them.

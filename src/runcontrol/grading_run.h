@@ -24,8 +24,8 @@ struct GradingRunResult {
 };
 
 struct GradingRunServices {
-  OperationGrader& operations;
-  GraderWaitScreen& wait_screen;  // does nothing in a silent run
+  engine::OperationGrader& operations;
+  engine::GraderWaitScreen& wait_screen;  // does nothing in a silent run
   const ExamParameters& paras;
   std::string edition_comment;  // the program's edition text ("广东版" changes one progress text)
   // What a silent run does once the score line is made: HandUp (the exam

@@ -24,8 +24,8 @@ void ModuleHooks::GenerateAnswers(Session& session) {
 }
 
 int ModuleHooks::RunGrading(Session& session) {
-  GraderWaitScreen wait_screen;  // nothing to show in this build
-  ExternalOperationGrader operations(&wait_screen);
+  engine::GraderWaitScreen wait_screen;  // nothing to show in this build
+  engine::ExternalOperationGrader operations(&wait_screen);
   GradingRunServices services{operations, wait_screen, paras,
                               session.settings.Get(runtime::key::kEditionComment)};
   pingfen::RunGrading(session, services);  // a silent run ends inside

@@ -51,8 +51,8 @@ struct Session {
 
   // The grading engine's view of this session: its members by reference,
   // the cipher keys as the settings hold them now.
-  GradingContext Grading() {
-    return GradingContext{grading_db.get(),
+  engine::GradingContext Grading() {
+    return engine::GradingContext{grading_db.get(),
                           log,
                           {settings.Get(runtime::key::kEncipherKey), settings.Get(runtime::key::kDecipherKey)},
                           odd_tenths,

@@ -17,7 +17,7 @@ namespace pingfen {
 
 inline constexpr int kWaitAnimationMs = 200;
 
-class WaitScreen : public QWidget, public GraderWaitScreen {
+class WaitScreen : public QWidget, public engine::GraderWaitScreen {
  public:
   // `animate` false leaves the animation timer stopped (tests drive Tick).
   explicit WaitScreen(std::string admission_no, bool animate = true);

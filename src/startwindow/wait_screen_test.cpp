@@ -29,7 +29,7 @@ TEST(WaitScreen, CaptionCyclesZeroToSixDots) {
 
 TEST(WaitScreen, ProgressLineShowsTheGradingTexts) {
   WaitScreen screen("1001", false);
-  GraderWaitScreen& grading_side = screen;  // what the grading pass sees
+  engine::GraderWaitScreen& grading_side = screen;  // what the grading pass sees
   grading_side.ShowProgress("正在处理Word操作题……");
   EXPECT_EQ(Label(screen, "Label2")->text(), u"正在处理Word操作题……"_qs);
   EXPECT_EQ(Label(screen, "Label2")->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);

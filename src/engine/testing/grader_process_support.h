@@ -14,7 +14,7 @@
 #include "dbengine/testing/test_db.h"
 #include "platform/linux_platform.h"
 
-namespace pingfen::engine_testing {
+namespace pingfen::engine::testing {
 
 inline platform::LinuxPlatformOptions GraderProcessOptions(const std::string& program_folder) {
   platform::LinuxPlatformOptions options;
@@ -51,4 +51,4 @@ inline std::string PaperField(db::Database& grading, int number, const char* fie
   return row->Get(field).ToText();
 }
 
-}  // namespace pingfen::engine_testing
+}  // namespace pingfen::engine::testing

@@ -26,7 +26,7 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen::engine_testing {
+namespace pingfen::engine::testing {
 
 struct FixtureOptions {
   bool scores_enciphered = false;   // tbl_encrypt "s_score"
@@ -242,4 +242,4 @@ class GradingFixture {
   Session session_;
 };
 
-}  // namespace pingfen::engine_testing
+}  // namespace pingfen::engine::testing

@@ -55,7 +55,7 @@ class DemoFixture {
   // An operation question: paper row, type name and record number.
   void AddOperationQuestion(int number, int type, std::string_view type_name, int rec_no) {
     paper.AddType(type, type_name);
-    engine_testing::NewQuestion question;
+    engine::testing::NewQuestion question;
     question.number = number;
     question.type = type;
     question.record_no = rec_no;
@@ -83,7 +83,7 @@ class DemoFixture {
   }
   std::string Log() const { return paper.Log(); }
 
-  engine_testing::GradingFixture paper;
+  engine::testing::GradingFixture paper;
   RecordingDemoSink sink;
   std::vector<DemoPlayerRequest> played;
   PlayerRunResult player_result = PlayerRunResult::kClosed;

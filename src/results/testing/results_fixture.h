@@ -11,10 +11,10 @@
 
 namespace pingfen::results_testing {
 
-class ResultsFixture : public engine_testing::GradingFixture {
+class ResultsFixture : public engine::testing::GradingFixture {
  public:
-  explicit ResultsFixture(engine_testing::FixtureOptions options = {})
-      : GradingFixture(options), bank_(OpenQuestionBank()) {}
+  explicit ResultsFixture(engine::testing::FixtureOptions options = {})
+      : engine::testing::GradingFixture(options), bank_(OpenQuestionBank()) {}
 
   results::GridSources Sources(std::int32_t exam_level = 0) {
     return {grading_db(), bank_.get(),     session().log, settings().Get(runtime::key::kDecipherKey),

@@ -334,7 +334,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // relative); a relative path reaching the platform is caught by the
     // tripwire, since it would land there.
     platform.SetCurrentFolder(sandbox.cwd());
-    OperationRunner runner(
+    winops::OperationRunner runner(
         platform, [](std::string_view) {}, "GB18030");
     runner.SetReferenceDate({2010, 5, 10});
     runner.SetExamineeFolder(sandbox.exam());

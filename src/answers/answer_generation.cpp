@@ -37,8 +37,8 @@ std::int32_t QuestionNoOf(const db::Recordset& row) {
 // The date the operation graders last judged against; before any operation
 // question has been graded in this process there is none, and today serves.
 platform::DateTime JudgingDate(const engine::GradingContext& run) {
-  if (auto published = ParseDateText(run.judging_date)) return DateOnly(*published);
-  return DateOnly(run.platform.Now());
+  if (auto published = winops::ParseDateText(run.judging_date)) return winops::DateOnly(*published);
+  return winops::DateOnly(run.platform.Now());
 }
 
 std::vector<unsigned char> PackageBytes(const db::Value& value) {
@@ -68,7 +68,7 @@ class PackageCleanup {
 
 }  // namespace
 
-void GenerateWindowsOperations(const engine::GradingContext& run, WindowsOperations& windows) {
+void GenerateWindowsOperations(const engine::GradingContext& run, winops::WindowsOperations& windows) {
   runtime::RunLog& log = run.log;
   auto rows = engine::OpenPaperRowsOfType(run, engine::qtype::kWindowsOperation);
   log.WriteProgress("");
@@ -86,7 +86,7 @@ void GenerateWindowsOperations(const engine::GradingContext& run, WindowsOperati
       log.WriteProgress("4");
       if (ContainsNoCase(convention, "day")) {
         rows->Edit();
-        WriteAnswerText(run, *rows, "m_studentanswer", ShortDateText(windows.ReadBackDate()));
+        WriteAnswerText(run, *rows, "m_studentanswer", winops::ShortDateText(windows.ReadBackDate()));
         rows->Update();
       }
       log.WriteProgress("5");
@@ -136,7 +136,7 @@ void GenerateBrowserAndTableItems(const engine::GradingContext& run) {
   rows->Close();
 }
 
-void GenerateAnswers(const engine::GradingContext& run, MessageSink& messages, WindowsOperations& windows) {
+void GenerateAnswers(const engine::GradingContext& run, MessageSink& messages, winops::WindowsOperations& windows) {
   GenerateObjectiveAnswers(run);
   GenerateFillInAnswers(run);
   GenerateClientAnswers(run);

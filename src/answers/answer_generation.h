@@ -9,7 +9,9 @@
 namespace pingfen {
 
 class MessageSink;
+namespace winops {
 class WindowsOperations;
+}
 namespace engine {
 struct GradingContext;
 }
@@ -24,6 +26,6 @@ struct GradingContext;
 // the caller to log; the temporary "krxydoc*.zip" packages are removed on
 // every path. `windows` is the run's WindowsOperations, whose last date operation
 // outlives the pass.
-void GenerateAnswers(const engine::GradingContext& run, MessageSink& messages, WindowsOperations& windows);
+void GenerateAnswers(const engine::GradingContext& run, MessageSink& messages, winops::WindowsOperations& windows);
 
 }  // namespace pingfen

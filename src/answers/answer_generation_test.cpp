@@ -96,7 +96,7 @@ class AnswerGenerationTest : public AnswersTest {
     return ListMatchingFiles(session_.Grading(), examinee_, "krxydoc", ".zip").empty();
   }
 
-  WindowsOperations windows_;
+  winops::WindowsOperations windows_;
   bool enciphered_ = false;
 };
 

@@ -74,7 +74,7 @@ class BrowserItemMaker {
   // the refusal went to the progress file, as the runner writes it.
   std::optional<std::string> Confined(const std::string& path) {
     auto confined = guard_.Confine(path);
-    if (!confined) run_.log.WriteProgress(std::string(kRefusedLine) + path);
+    if (!confined) run_.log.WriteProgress(std::string(winops::kRefusedLine) + path);
     return confined;
   }
 
@@ -126,7 +126,7 @@ class BrowserItemMaker {
     if (relative.empty()) return;
     const std::string target = platform_.NativePath(folder_ + relative);
     if (!IsInsideFolder(platform_, folder_, target)) {
-      run_.log.WriteProgress(std::string(kRefusedLine) + target);
+      run_.log.WriteProgress(std::string(winops::kRefusedLine) + target);
       return;
     }
     if (!platform_.FileExists(target)) platform_.CreateFolders(ParentOf(target));
@@ -139,7 +139,7 @@ class BrowserItemMaker {
   const engine::GradingContext& run_;
   platform::Platform& platform_;
   const std::string folder_;
-  const PathGuard guard_;
+  const winops::PathGuard guard_;
 };
 
 // The dBase file named by a "checkdeltable" item, letter case of the name on
@@ -189,7 +189,7 @@ int CheckDeltable(const engine::GradingContext& run, const std::string& conventi
       if (!textnum::ToLowerAscii(table).ends_with(".dbf")) table += ".dbf";
       const std::string path = platform.NativePath(folder + table);
       if (!IsInsideFolder(platform, folder, path)) {  // tables live in the examinee folder
-        run.log.WriteProgress(std::string(kRefusedLine) + path);
+        run.log.WriteProgress(std::string(winops::kRefusedLine) + path);
         continue;
       }
       const std::string existing = ExistingNoCase(platform, path);

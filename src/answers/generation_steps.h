@@ -4,7 +4,9 @@
 namespace pingfen {
 
 class MessageSink;
+namespace winops {
 class WindowsOperations;
+}
 namespace engine {
 struct GradingContext;
 }
@@ -13,7 +15,7 @@ void GenerateObjectiveAnswers(const engine::GradingContext& run);  // types 1, 1
 void GenerateFillInAnswers(const engine::GradingContext& run);     // type 26
 void GenerateClientAnswers(const engine::GradingContext& run);     // client.mdb
 void GenerateTypingResults(const engine::GradingContext& run);     // types 3, 2, 12
-void GenerateWindowsOperations(const engine::GradingContext& run, WindowsOperations& windows);  // type 4
+void GenerateWindowsOperations(const engine::GradingContext& run, winops::WindowsOperations& windows);  // type 4
 void GenerateResultDocuments(const engine::GradingContext& run, MessageSink& messages);
 void GenerateBrowserAndTableItems(const engine::GradingContext& run);
 

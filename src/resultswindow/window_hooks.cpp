@@ -62,7 +62,7 @@ WindowHooks::WindowHooks(std::string command_line) : command_line_(std::move(com
 
 void WindowHooks::GenerateAnswers(Session& session) {
   RunLogMessageSink messages(session.log);
-  WindowsOperations windows(session.platform, session.log, session.settings);
+  winops::WindowsOperations windows(session.platform, session.log, session.settings);
   pingfen::GenerateAnswers(session.Grading(), messages, windows);
 }
 
@@ -99,7 +99,7 @@ WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(Session& session) {
     return pingfen::RunGrading(s, grading);
   };
   services.generate_answers = [](Session& s, MessageSink& messages) {
-    WindowsOperations windows(s.platform, s.log, s.settings);
+    winops::WindowsOperations windows(s.platform, s.log, s.settings);
     pingfen::GenerateAnswers(s.Grading(), messages, windows);
   };
   services.demo_available = [&demonstrations](std::int32_t n) {

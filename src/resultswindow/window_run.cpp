@@ -179,7 +179,7 @@ void WindowRun::FillWindow(const GradingRunResult& result) {
   }
   window.ShowScoreSummary(session_.full_score_total, session_.earned_score_total);
   if (session_.recycle_bin_requested)
-    EmptyRecycledFolder(session_.platform, context.examinee_folder);
+    winops::EmptyRecycledFolder(session_.platform, context.examinee_folder);
 
   window.setWindowTitle(
       Q("考生:" + context.admission_no + "  考生文件夹:" + context.examinee_folder));

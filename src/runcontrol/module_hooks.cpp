@@ -19,7 +19,7 @@ namespace pingfen {
 
 void ModuleHooks::GenerateAnswers(Session& session) {
   RunLogMessageSink messages(session.log);
-  WindowsOperations windows(session.platform, session.log, session.settings);
+  winops::WindowsOperations windows(session.platform, session.log, session.settings);
   pingfen::GenerateAnswers(session.Grading(), messages, windows);
 }
 
@@ -32,7 +32,7 @@ int ModuleHooks::RunGrading(Session& session) {
   // A window run empties the recycle bin after grading when a convention
   // inspected it.
   if (session.recycle_bin_requested)
-    EmptyRecycledFolder(session.platform, session.context.examinee_folder);
+    winops::EmptyRecycledFolder(session.platform, session.context.examinee_folder);
   // A window run: grading is done and the scores are stored, but there is
   // no results window to show them in. Hand in so the shell is not left
   // waiting, and tell the operator.

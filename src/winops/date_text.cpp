@@ -6,7 +6,7 @@
 
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 namespace {
 
 // Reads the digits at `at`; nullopt when there are none or too many.
@@ -126,4 +126,4 @@ std::string ShortTimeText(const platform::DateTime& value) {
   return buffer;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

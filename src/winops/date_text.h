@@ -7,7 +7,8 @@
 
 #include "platform/platform.h"
 
-namespace pingfen {
+
+namespace pingfen::winops {
 
 // The date part only (time of day 00:00:00).
 platform::DateTime DateOnly(const platform::DateTime& value);
@@ -27,4 +28,4 @@ bool IsCalendarDate(int year, int month, int day);
 std::string ShortDateText(const platform::DateTime& value);
 std::string ShortTimeText(const platform::DateTime& value);
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

@@ -6,7 +6,7 @@
 #include "winops/date_text.h"
 #include "winops/file_ops.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 namespace {
 
 constexpr std::size_t kMaxSubfolders = 50;
@@ -70,4 +70,4 @@ bool FileOps::Delcopy(const std::string& folder) {
   return !failed;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

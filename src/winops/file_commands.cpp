@@ -7,7 +7,7 @@
 #include "winops/file_ops.h"
 #include "winops/text_helpers.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 namespace {
 
 constexpr long long kSizeTolerance = 9;
@@ -214,4 +214,4 @@ void FileContCommand(FileOps& ops, const std::string& operands) {
   ops.WriteTextFile(path, text);
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

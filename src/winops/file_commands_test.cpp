@@ -12,7 +12,7 @@
 #include "winops/file_ops.h"
 #include "winops/testing/winops_fixture.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 namespace {
 
 class FileCommandsTest : public testing::WinopsTest {
@@ -400,4 +400,4 @@ TEST_F(FileCommandsTest, DelcopyRemovesLinksWithoutFollowingThem) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::winops

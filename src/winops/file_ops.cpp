@@ -7,7 +7,7 @@
 #include "winops/date_text.h"
 #include "winops/text_helpers.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 namespace {
 
 constexpr std::uint32_t kWritableAttrs = platform::kAttrReadOnly | platform::kAttrHidden | platform::kAttrSystem | platform::kAttrArchive;
@@ -187,4 +187,4 @@ void FileOps::ShellDelete(const std::string& path, bool to_recycle_bin) {
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

@@ -16,7 +16,8 @@
 #include "winops/progress.h"
 #include "winops/search_mask.h"
 
-namespace pingfen {
+
+namespace pingfen::winops {
 
 // Calendar dates of a file (times as stored, time of day dropped).
 struct FileDates {
@@ -87,4 +88,4 @@ class FileOps {
 // The progress line written when a change is refused.
 inline constexpr std::string_view kRefusedLine = "操作被拒绝,路径不在考生文件夹或桌面内:";
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

@@ -3,7 +3,7 @@
 #include "platform/path_text.h"
 #include "platform/platform.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 namespace {
 
 bool IsInside(const std::string& path, const std::string& root, bool allow_root) {
@@ -70,4 +70,4 @@ std::optional<std::string> PathGuard::Confine(const std::string& path, bool allo
   return std::nullopt;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
-namespace pingfen {
-
-namespace platform {
+namespace pingfen::platform {
 class Platform;
 }
+
+namespace pingfen::winops {
+
 
 class PathGuard {
  public:
@@ -38,4 +39,4 @@ class PathGuard {
 // "/a/c"); ".." above the root stays at the root.
 std::string FoldDotSegments(const std::string& native_path);
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

@@ -6,7 +6,7 @@
 #include "winops/testing/winops_fixture.h"
 #include "winops/windows_operations.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 namespace {
 
 TEST(FoldDotSegmentsTest, FoldsLexically) {
@@ -114,4 +114,4 @@ TEST_F(PathGuardTest, TheExamineeFolderItselfIsNeverDeleted) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::winops

@@ -5,7 +5,8 @@
 #include <functional>
 #include <string_view>
 
-namespace pingfen {
+
+namespace pingfen::winops {
 
 using ProgressWriter = std::function<void(std::string_view line)>;
 
@@ -15,4 +16,4 @@ class RunLog;
 // Lines to the progress file ("quendalog.dat") through the run's log.
 ProgressWriter ProgressTo(runtime::RunLog& log);
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

@@ -11,7 +11,7 @@
 #include "winops/file_commands.h"
 #include "winops/testing/winops_fixture.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 namespace {
 
 // Sets an environment variable for the life of the object.
@@ -89,4 +89,4 @@ TEST_F(RecycleBinTest, RecycledEntriesAreInTheFreedesktopTrash) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::winops

@@ -13,7 +13,7 @@
 #include "winops/shortcut_ops.h"
 #include "winops/text_helpers.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
@@ -172,4 +172,4 @@ void OperationRunner::RunCommand(FileOps& ops, const std::string& operation) {
   Progress("11");
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

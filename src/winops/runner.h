@@ -17,7 +17,8 @@
 #include "platform/platform.h"
 #include "winops/progress.h"
 
-namespace pingfen {
+
+namespace pingfen::winops {
 
 class FileOps;
 
@@ -64,4 +65,4 @@ class OperationRunner {
 // from both ends.
 std::string NormaliseConvention(std::string text);
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

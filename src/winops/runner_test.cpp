@@ -9,7 +9,7 @@
 #include "winops/testing/winops_fixture.h"
 #include "winops/windows_operations.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 namespace {
 
 class RunnerTest : public testing::WinopsTest {
@@ -207,4 +207,4 @@ TEST_F(RunnerTest, InARunTheLinesGoToTheProgressFile) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::winops

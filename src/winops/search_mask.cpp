@@ -3,7 +3,7 @@
 #include "platform/platform.h"
 #include "winops/text_helpers.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 namespace {
 
 struct MaskRule {
@@ -54,4 +54,4 @@ bool EntryExists(const platform::Platform& platform, const std::string& path, Se
   return true;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

@@ -5,11 +5,12 @@
 
 #include <string>
 
-namespace pingfen {
-
-namespace platform {
+namespace pingfen::platform {
 class Platform;
 }
+
+namespace pingfen::winops {
+
 
 enum class SearchMask {
   kPlain,                 // files that are neither hidden nor system
@@ -25,4 +26,4 @@ enum class SearchMask {
 // A path ending in a separator names a folder only.
 bool EntryExists(const platform::Platform& platform, const std::string& path, SearchMask mask);
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

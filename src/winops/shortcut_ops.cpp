@@ -9,7 +9,7 @@
 #include "winops/shell_link.h"
 #include "winops/text_helpers.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 namespace {
 
 constexpr std::uint32_t kShowNormal = 5;  // SW_SHOW
@@ -149,4 +149,4 @@ void ScreenSaverCommand(FileOps& ops, const std::string& operands) {
   SetScreenSaver(ops.platform(), name, textnum::ToInt32(textnum::LeadingNumber(seconds)));
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <string>
 
-namespace pingfen {
-
-class FileOps;
-namespace platform {
+namespace pingfen::platform {
 class Platform;
 }
+
+namespace pingfen::winops {
+
+class FileOps;
 
 // Special folder by number: 0 = the desktop, 2 = the Start menu's
 // Programs folder; empty text for any other number or a failed lookup.
@@ -42,4 +43,4 @@ void ScreenSaverCommand(FileOps& ops, const std::string& operands);
 
 inline constexpr const char* kDesktopKey = "HKCU\\Control Panel\\Desktop";
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

@@ -3,7 +3,7 @@
 #include "platform/platform.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
@@ -97,4 +97,4 @@ std::string GetPathName(const platform::Platform& platform, std::string_view pat
   return std::string(path.substr(0, at));
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

@@ -11,11 +11,12 @@
 
 #include "platform/path_text.h"  // IsPathSeparator, EndsWithSeparator, WithTrailingSeparator
 
-namespace pingfen {
-
-namespace platform {
+namespace pingfen::platform {
 class Platform;
 }
+
+namespace pingfen::winops {
+
 
 enum class CompareMode { kBinary, kText };  // kText ignores ASCII letter case
 
@@ -47,4 +48,4 @@ std::string FolderPart(std::string_view path);
 // root, the current folder for a path without any separator.
 std::string GetPathName(const platform::Platform& platform, std::string_view path);
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

@@ -5,7 +5,7 @@
 #include "platform/testing/fake_platform.h"
 #include "winops/date_text.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 namespace {
 
 TEST(ReplaceTextTest, ReplacesEveryOccurrenceLeftToRight) {
@@ -123,4 +123,4 @@ TEST(DateTextTest, AddsDaysAcrossMonthsAndRefusesOutOfRange) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::winops

@@ -5,7 +5,8 @@
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+
+namespace pingfen::winops {
 
 WindowsOperations::WindowsOperations(platform::Platform& platform, runtime::RunLog& log, const runtime::Settings& settings)
     : WindowsOperations(platform, ProgressTo(log), settings.Get(runtime::key::kAnsiCodePage)) {}
@@ -38,4 +39,4 @@ void WindowsOperations::DeleteGraderLogs() {
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

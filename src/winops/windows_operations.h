@@ -10,12 +10,13 @@
 #include "winops/progress.h"
 #include "winops/runner.h"
 
-namespace pingfen {
-
-namespace runtime {
+namespace pingfen::runtime {
 class RunLog;
 class Settings;
 }
+
+namespace pingfen::winops {
+
 
 class WindowsOperations {
  public:
@@ -44,4 +45,4 @@ class WindowsOperations {
   OperationRunner runner_;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

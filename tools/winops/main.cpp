@@ -80,9 +80,9 @@ int Run(int argc, char** argv) {
     std::cerr << "pingfen-winops: cannot read the convention file: " << argv[2] << "\n";
     return kInputError;
   }
-  platform::DateTime date = DateOnly(platform.Now());
+  platform::DateTime date = winops::DateOnly(platform.Now());
   if (argc == 4) {
-    auto parsed = ParseDateText(argv[3]);
+    auto parsed = winops::ParseDateText(argv[3]);
     if (!parsed) {
       std::cerr << "pingfen-winops: not a date: " << argv[3] << "\n";
       return kUsageError;
@@ -91,12 +91,12 @@ int Run(int argc, char** argv) {
   }
 
   std::string code_page = settings.Get(runtime::key::kAnsiCodePage);
-  WindowsOperations operations(
+  winops::WindowsOperations operations(
       platform, [](std::string_view line) { std::cout << line << "\n"; }, code_page);
   std::string convention = ConventionText(*bytes, code_page);
   operations.RunOperationConvention(examinee, convention, 100, date);
   if (textnum::FindNoCase(convention, "day") != std::string::npos) {
-    std::cout << "gettime: " << ShortDateText(operations.ReadBackDate()) << "\n";
+    std::cout << "gettime: " << winops::ShortDateText(operations.ReadBackDate()) << "\n";
   }
   return 0;
 }

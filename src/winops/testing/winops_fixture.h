@@ -22,7 +22,7 @@
 #include "winops/file_ops.h"
 #include "winops/path_guard.h"
 
-namespace pingfen::testing {
+namespace pingfen::winops::testing {
 
 // A temporary folder whose path holds no "un".
 inline std::unique_ptr<platform::testing::ScopedTempFolder> MakeRootWithoutUn() {
@@ -84,4 +84,4 @@ class WinopsTest : public ::testing::Test {
   std::vector<std::string> progress_;
 };
 
-}  // namespace pingfen::testing
+}  // namespace pingfen::winops::testing

@@ -26,7 +26,7 @@ int RunGradingSession(const runtime::Settings& settings, const std::string& argu
   options.network = std::move(network);
   platform::LinuxPlatform platform(std::move(options));
   if (!settings.Problems().empty()) std::fputs(settings.Problems().c_str(), stderr);
-  Session session(platform, settings);
+  session::Session session(platform, settings);
   return RunMain(session, arguments, hooks);
 }
 

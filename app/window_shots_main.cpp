@@ -63,7 +63,7 @@ class ShotHooks : public resultswindow::WindowHooks {
   bool ok() const { return ok_; }
 
  protected:
-  void WindowShown(Session& session, resultswindow::WindowRun& run) override {
+  void WindowShown(session::Session& session, resultswindow::WindowRun& run) override {
     ShootResultsWindow(run.window());
     ShootWaitScreen(session);
     ShootStartForm(session);
@@ -104,7 +104,7 @@ class ShotHooks : public resultswindow::WindowHooks {
   }
 
   // The wait screen as the grading pass leaves it between two parts.
-  void ShootWaitScreen(Session& session) {
+  void ShootWaitScreen(session::Session& session) {
     WaitScreen screen(session.context.admission_no, /*animate=*/false);
     screen.Show();
     screen.ShowProgress("正在处理选择题部分……");
@@ -114,7 +114,7 @@ class ShotHooks : public resultswindow::WindowHooks {
   }
 
   // The manual start form as the operator first sees it.
-  void ShootStartForm(Session& session) {
+  void ShootStartForm(session::Session& session) {
     const std::string base = StartBaseFolder(session.platform);
     StartFormServices services;
     services.admission_numbers =
@@ -129,7 +129,7 @@ class ShotHooks : public resultswindow::WindowHooks {
   }
 
   // The upload's login form (nothing is sent: the form only loads).
-  void ShootLoginForm(Session& session) {
+  void ShootLoginForm(session::Session& session) {
     upload::UploadRun run;
     run.examinee_folder = session.context.examinee_folder;
     run.grading_folder = session.context.grading_folder;
@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     pingfen::runtime::Settings settings = pingfen::runtime::Settings::Load(pingfen::platform::LinuxPlatform());
     pingfen::platform::LinuxPlatform platform(pingfen::PlatformOptionsFrom(settings));
-    pingfen::Session session(platform, settings);
+    pingfen::session::Session session(platform, settings);
     pingfen::ShotHooks hooks(folder, arguments);
     const int status = pingfen::RunMain(session, arguments, hooks);
     return hooks.ok() ? status : pingfen::runtime::exitcode::kFatal;

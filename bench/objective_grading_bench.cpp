@@ -95,7 +95,7 @@ class BenchPaper {
     transaction.Commit();
   }
 
-  Session& session() { return session_; }
+  session::Session& session() { return session_; }
 
  private:
   db::Value Stored(const std::string& text, bool enciphered, engine::CipherMode mode) {
@@ -104,7 +104,7 @@ class BenchPaper {
 
   platform::testing::FakePlatform platform_;
   runtime::Settings settings_;
-  Session session_;
+  session::Session session_;
 };
 
 class NoOperations : public engine::OperationGrader {
@@ -142,7 +142,7 @@ BENCHMARK(BM_GradeObjectivePaper)
 void BM_BaselineFixedScore(benchmark::State& state) {
   const bool enciphered = state.range(0) != 0;
   BenchPaper paper(1, enciphered);
-  Session& session = paper.session();
+  session::Session& session = paper.session();
   const engine::GradingContext run = session.Grading();
   db::Database& grading_db = *session.grading_db;
   auto read = [&](const db::Recordset& row, const char* field, engine::CipherMode mode) {

@@ -272,7 +272,7 @@ TEST_F(SilentRunTest, CreateRequestWritesTheAnswersBeforeGrading) {
 TEST_F(SilentRunTest, ReturnSequenceSendsMessage2026WithTheReturnText) {
   ListenAsShell();
   runtime::Settings settings;
-  Session session(platform_, settings);
+  session::Session session(platform_, settings);
   session.context.manual_mode = true;  // the return ends the run even then
   EXPECT_THROW(ReturnToExam(session), textnum::ProcessEnd);
   const auto messages = Messages();

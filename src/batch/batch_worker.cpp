@@ -28,25 +28,25 @@ class BatchHooks : public MainHooks {
  public:
   explicit BatchHooks(ExamineeResult& result) : result_(result) {}
 
-  void GenerateAnswers(Session&) override {}  // the command line never asks for it
+  void GenerateAnswers(session::Session&) override {}  // the command line never asks for it
 
-  int RunGrading(Session& session) override {
+  int RunGrading(session::Session& session) override {
     engine::GraderWaitScreen wait_screen;
     engine::ExternalOperationGrader operations(&wait_screen);
     GradingRunServices services{operations, wait_screen, paras,
                                 session.settings.Get(runtime::key::kEditionComment)};
-    services.hand_in = [this](Session& run, const GradingRunResult& totals) {
+    services.hand_in = [this](session::Session& run, const GradingRunResult& totals) {
       TakeResult(run, totals);
     };
     pingfen::RunGrading(session, services);
     return handed_in_ ? runtime::exitcode::kOk : runtime::exitcode::kFatal;
   }
 
-  int ManualStart(Session&) override { return runtime::exitcode::kNotAvailable; }
+  int ManualStart(session::Session&) override { return runtime::exitcode::kNotAvailable; }
   std::optional<std::string> AskAccessCode(const std::string&) override { return std::nullopt; }
 
  private:
-  void TakeResult(Session& session, const GradingRunResult& totals) {
+  void TakeResult(session::Session& session, const GradingRunResult& totals) {
     handed_in_ = true;
     try {
       result_.questions = ReadPaperResults(session.Grading());
@@ -147,7 +147,7 @@ ExamineeResult GradeExaminee(platform::Platform& platform, const runtime::Settin
   ExamineeResult result;
   int status = runtime::exitcode::kFatal;
   {
-    Session session(platform, settings);
+    session::Session session(platform, settings);
     session.context.exchange_folder = exchange_folder;
     BatchHooks hooks(result);
     status = RunMain(session, SilentCommandLine(examinee), hooks);

@@ -92,7 +92,7 @@ class GradingPassTest : public ::testing::Test {
 
   platform::testing::FakePlatform platform_;
   runtime::Settings settings_;
-  Session session_;
+  session::Session session_;
   RecordingOperations operations_;
   RecordingProgress progress_;
 };

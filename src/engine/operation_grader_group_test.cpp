@@ -85,7 +85,7 @@ class GraderProcessGroupTest : public ::testing::Test {
   std::string program_, examinee_;
   runtime::Settings settings_;
   platform::LinuxPlatform platform_;
-  Session session_;
+  session::Session session_;
   ExternalOperationGrader grader_;
 };
 

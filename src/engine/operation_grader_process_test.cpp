@@ -77,7 +77,7 @@ class OperationGraderProcessTest : public ::testing::Test {
   std::string graders_;
   platform::LinuxPlatform platform_;
   runtime::Settings settings_;
-  Session session_;
+  session::Session session_;
   fs::path examinee_;
   ExternalOperationGrader grader_;
 };

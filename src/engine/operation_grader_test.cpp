@@ -176,7 +176,7 @@ class OperationGraderTest : public ::testing::Test {
 
   platform::testing::FakePlatform platform_;
   runtime::Settings settings_;
-  Session session_;
+  session::Session session_;
   RecordingScreen screen_;
   ExternalOperationGrader grader_;
   std::string program_folder_, examinee_;

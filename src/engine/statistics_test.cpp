@@ -48,7 +48,7 @@ class StatisticsTest : public ::testing::Test {
   std::string Log() const { return paper_.Log(); }
 
   testing::GradingFixture paper_;
-  Session& session_;
+  session::Session& session_;
   MissingLevels missing_;
 };
 

@@ -40,7 +40,7 @@ class MarkSubjectiveQuestionsTest : public ::testing::Test {
   }
 
   testing::GradingFixture paper_;
-  Session& session_;
+  session::Session& session_;
 };
 
 struct MarkCase {

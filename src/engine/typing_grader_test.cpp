@@ -165,7 +165,7 @@ class GradeTypingTypeTest : public ::testing::Test {
   std::string Log() const { return paper_.Log(); }
 
   testing::GradingFixture paper_;
-  Session& session_;
+  session::Session& session_;
 };
 
 TEST_F(GradeTypingTypeTest, GradesTheFirstQuestionOfTheTypeFromItsResultFile) {

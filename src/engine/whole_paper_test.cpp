@@ -162,7 +162,7 @@ class WholePaper {
 
   platform::testing::FakePlatform platform_;
   runtime::Settings settings_;
-  Session session_;
+  session::Session session_;
 };
 
 TEST(WholePaper, GradingTwiceGivesTheSameScores) {

@@ -35,7 +35,7 @@ void ApplyStartChoice(const StartChoice& choice, runtime::RunContext& context) {
   context.local_demo_only = false;
 }
 
-void ResetRunState(Session& session) {
+void ResetRunState(session::Session& session) {
   if (session.grading_db) {
     try {
       session.grading_db->Close();
@@ -57,7 +57,7 @@ namespace {
 
 // Opens analysis.mdb of the chosen grading folder; the error text for the
 // "评分" message box when it cannot.
-std::optional<std::string> OpenGradingDatabase(Session& session) {
+std::optional<std::string> OpenGradingDatabase(session::Session& session) {
   const std::string path = session.platform.NativePath(GradingDatabasePath(session.context));
   try {
     if (std::optional<RunFolderProblem> problem =
@@ -79,7 +79,7 @@ std::optional<std::string> OpenGradingDatabase(Session& session) {
 
 }  // namespace
 
-int RunManualStart(Session& session, ManualStartView& view, const GradeExaminee& grade) {
+int RunManualStart(session::Session& session, ManualStartView& view, const GradeExaminee& grade) {
   bool fresh = true;
   for (;;) {
     std::optional<StartChoice> choice = view.ShowStartForm(session, fresh);

@@ -16,7 +16,7 @@ namespace {
 // A start form that plays back the operator's choices and answers.
 class ScriptedView : public ManualStartView {
  public:
-  std::optional<StartChoice> ShowStartForm(Session&, bool fresh) override {
+  std::optional<StartChoice> ShowStartForm(session::Session&, bool fresh) override {
     ++forms_shown;
     fresh_forms.push_back(fresh);
     if (choices.empty()) return std::nullopt;
@@ -69,7 +69,7 @@ TEST_F(ManualStartTest, TwoExamineesOneAfterTheOther) {
     bool subjective, recycle, database_open;
   };
   std::vector<Seen> seen;
-  int status = RunManualStart(session_, view_, [&](Session& session) {
+  int status = RunManualStart(session_, view_, [&](session::Session& session) {
     seen.push_back({session.context.admission_no, session.context.score_line,
                     session.context.subjective_mode, session.recycle_bin_requested,
                     session.grading_db != nullptr});
@@ -136,7 +136,7 @@ TEST_F(ManualStartTest, ChosenFoldersAreTreatedAsOnTheCommandLine) {
     view_.choices = {{"1001", c.examinee, c.grading, false, false}};
     std::string examinee_used, grading_used;
     EXPECT_EQ(RunManualStart(session_, view_,
-                             [&](Session& session) {
+                             [&](session::Session& session) {
                                examinee_used = session.context.examinee_folder;
                                grading_used = session.context.grading_folder;
                                session.log.WriteScoreLog(1113, "list");
@@ -158,7 +158,7 @@ TEST_F(ManualStartTest, EmptyExamineeFolderIsRefusedOnTheForm) {
   no_folder.examinee_folder = "  ";
   view_.choices = {no_folder};
   int runs = 0;
-  EXPECT_EQ(RunManualStart(session_, view_, [&](Session&) { ++runs; }), runtime::exitcode::kOk);
+  EXPECT_EQ(RunManualStart(session_, view_, [&](session::Session&) { ++runs; }), runtime::exitcode::kOk);
   EXPECT_EQ(runs, 0);
   EXPECT_EQ(view_.messages, std::vector<std::string>{"评分|没有指定考生文件夹"});
   EXPECT_FALSE(session_.grading_db);
@@ -169,11 +169,11 @@ TEST_F(ManualStartTest, EmptyExamineeFolderIsRefusedOnTheForm) {
 // line sets take their zero values, not the command line's defaults (the
 // level scores stay hidden), in every examinee's run.
 TEST_F(ManualStartTest, MembersOnlyACommandLineSetsAreZero) {
-  Session fresh(platform_, settings_);  // every member at its default
+  session::Session fresh(platform_, settings_);  // every member at its default
   fresh.context.manual_mode = true;
   view_.choices = {Choice("1001"), Choice("1002")};
   std::vector<runtime::RunContext> seen;
-  RunManualStart(fresh, view_, [&](Session& session) {
+  RunManualStart(fresh, view_, [&](session::Session& session) {
     seen.push_back(session.context);
     // What a run could leave for the next one.
     session.context.show_level_scores = true;
@@ -201,7 +201,7 @@ TEST_F(ManualStartTest, MembersOnlyACommandLineSetsAreZero) {
 TEST_F(ManualStartTest, EachRunHoldsItsFoldersAndABusyFolderIsReported) {
   settings_.Set(runtime::key::kRunLockTimeoutSeconds, "2");
   std::vector<std::string> graded;
-  const auto grade = [&](Session& session) {
+  const auto grade = [&](session::Session& session) {
     graded.push_back(session.context.admission_no);
     for (const std::string& folder : {grading_, program_}) {
       EXPECT_EQ(session.platform.LockFolders({folder}, std::chrono::milliseconds(0)).failure,
@@ -244,7 +244,7 @@ TEST_F(ManualStartTest, EmptyNumberRefusalAndMissingDatabaseReturnToTheForm) {
   view_.choices = {Choice("  "), Choice("1001"), missing};
   view_.answers = {false};  // "No" to the folders of 1001
   int runs = 0;
-  int status = RunManualStart(session_, view_, [&](Session&) { ++runs; });
+  int status = RunManualStart(session_, view_, [&](session::Session&) { ++runs; });
   EXPECT_EQ(status, runtime::exitcode::kOk);
   EXPECT_EQ(runs, 0);
   // Refused or failed starts show the form as the operator left it.
@@ -261,7 +261,7 @@ TEST_F(ManualStartTest, EmptyNumberRefusalAndMissingDatabaseReturnToTheForm) {
 TEST_F(ManualStartTest, ReturnEndsTheLoopAndErrorsOfARunAreShown) {
   view_.choices = {Choice("1001"), Choice("1002")};
   int runs = 0;
-  int status = RunManualStart(session_, view_, [&](Session& session) {
+  int status = RunManualStart(session_, view_, [&](session::Session& session) {
     if (++runs == 1) throw textnum::Error(3078, "找不到表");
     ReturnToExam(session);
   });

@@ -32,7 +32,7 @@ std::string FolderToCreate(const platform::Platform& platform, const std::string
 
 }  // namespace
 
-DemoSystem DefaultDemoSystem(const Session& session) {
+DemoSystem DefaultDemoSystem(const session::Session& session) {
   DemoSystem system;
   const std::string share_root = session.settings.Get(runtime::key::kShareRoot);
   if (!share_root.empty()) system.share_root = share_root;
@@ -40,7 +40,7 @@ DemoSystem DefaultDemoSystem(const Session& session) {
   return system;
 }
 
-Demonstrations::Demonstrations(Session& session, DemoSource source, DemoMessageSink& sink,
+Demonstrations::Demonstrations(session::Session& session, DemoSource source, DemoMessageSink& sink,
                                DemoSystem system)
     : session_(session), source_(std::move(source)), sink_(sink), system_(std::move(system)) {
   if (system_.player_program.empty())

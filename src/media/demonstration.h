@@ -26,7 +26,9 @@
 
 namespace pingfen {
 
+namespace session {
 struct Session;
+}
 
 // The parameter file's demonstration settings (ExamParameters).
 struct DemoSource {
@@ -45,11 +47,11 @@ struct DemoSystem {
 
 // The system the settings describe: ShareRoot, pingfen-demo-player in the
 // program folder. (Free space and mounted discs come from the platform.)
-DemoSystem DefaultDemoSystem(const Session& session);
+DemoSystem DefaultDemoSystem(const session::Session& session);
 
 class Demonstrations {
  public:
-  Demonstrations(Session& session, DemoSource source, DemoMessageSink& sink, DemoSystem system);
+  Demonstrations(session::Session& session, DemoSource source, DemoMessageSink& sink, DemoSystem system);
 
   // True when question `question_no` has a demonstration to play (or, in
   // network mode, may get one). In network mode a fetch happens here, with
@@ -79,7 +81,7 @@ class Demonstrations {
              std::string& message);
   void Play(int question_no, const std::string& file);
 
-  Session& session_;
+  session::Session& session_;
   DemoSource source_;
   DemoMessageSink& sink_;
   DemoSystem system_;

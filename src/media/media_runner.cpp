@@ -56,7 +56,7 @@ std::chrono::milliseconds MediaTimeout(const runtime::Settings& settings) {
   return std::chrono::milliseconds(static_cast<std::int64_t>(minutes * 60'000));
 }
 
-MediaRunResult RunMediaExplanation(Session& session, DemoMessageSink& sink,
+MediaRunResult RunMediaExplanation(session::Session& session, DemoMessageSink& sink,
                                    ScreenSaverState& screen_saver, std::string_view media_name) {
   platform::Platform& platform = session.platform;
   runtime::RunLog& log = session.log;

@@ -26,7 +26,9 @@ class ScreenSaverState;
 namespace runtime {
 class Settings;
 }
+namespace session {
 struct Session;
+}
 
 namespace media_text {
 inline constexpr const char* kTitle = "评分";
@@ -70,7 +72,7 @@ std::chrono::milliseconds MediaTimeout(const runtime::Settings& settings);
 // screen saver counts as running from the name check to the end, whichever
 // way the run ends. Messages go to `sink`, which also yields to the window
 // every step of the wait; log lines go to pinglog.log.
-MediaRunResult RunMediaExplanation(Session& session, DemoMessageSink& sink,
+MediaRunResult RunMediaExplanation(session::Session& session, DemoMessageSink& sink,
                                    ScreenSaverState& screen_saver, std::string_view media_name);
 
 }  // namespace pingfen

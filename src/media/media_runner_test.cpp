@@ -50,7 +50,7 @@ class MediaRunnerTest : public ::testing::Test {
 
   platform::testing::FakePlatform platform_;
   runtime::Settings settings_;
-  Session session_;
+  session::Session session_;
   RecordingDemoSink sink_;
   RecordingScreenSaver saver_;
 };
@@ -230,7 +230,7 @@ class MediaRunnerProcessTest : public ::testing::Test {
     platform::LinuxPlatformOptions options;
     options.program_path = root_ + "/Program/pingfen";
     platform_ = std::make_unique<platform::LinuxPlatform>(options);
-    session_ = std::make_unique<Session>(*platform_, settings_);
+    session_ = std::make_unique<session::Session>(*platform_, settings_);
     session_->context.examinee_folder = root_ + "/exam/";
     platform_->CreateFolders(session_->context.examinee_folder);
     platform_->CreateFolders(root_ + "/Program/xtras");
@@ -247,7 +247,7 @@ class MediaRunnerProcessTest : public ::testing::Test {
   std::string root_;
   runtime::Settings settings_;
   std::unique_ptr<platform::LinuxPlatform> platform_;
-  std::unique_ptr<Session> session_;
+  std::unique_ptr<session::Session> session_;
   RecordingDemoSink sink_;
   RecordingScreenSaver saver_;
 };

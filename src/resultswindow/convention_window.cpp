@@ -102,7 +102,7 @@ std::int32_t RunningNumber(const results::GridRow& row) {
 
 }  // namespace
 
-ConventionWindow::ConventionWindow(Session& session, ResultsWindow& results_window,
+ConventionWindow::ConventionWindow(session::Session& session, ResultsWindow& results_window,
                                    ConventionWindowServices services)
     : QMainWindow(&results_window, Qt::Window),
       session_(session),
@@ -234,7 +234,7 @@ void ConventionWindow::Build() {
   convention_panel_->raise();
 }
 
-ConventionWindow& OpenConventionWindow(Session& session, ResultsWindow& results_window,
+ConventionWindow& OpenConventionWindow(session::Session& session, ResultsWindow& results_window,
                                        ConventionWindowServices services) {
   ConventionWindow* window =
       results_window.findChild<ConventionWindow*>(QString(), Qt::FindDirectChildrenOnly);

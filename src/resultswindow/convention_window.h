@@ -24,7 +24,9 @@ class QTextDocument;
 class QTextEdit;
 
 namespace pingfen {
+namespace session {
 struct Session;
+}
 namespace db {
 class Database;
 }
@@ -48,7 +50,7 @@ class ConventionWindow : public QMainWindow {
 
  public:
   // A window of its own, owned by `results_window` (destroyed with it).
-  ConventionWindow(Session& session, ResultsWindow& results_window,
+  ConventionWindow(session::Session& session, ResultsWindow& results_window,
                    ConventionWindowServices services = {});
   ~ConventionWindow() override;
 
@@ -81,7 +83,7 @@ class ConventionWindow : public QMainWindow {
   int Px(int twips) const;
   QRect PxRect(int left, int top, int width, int height) const;
 
-  Session& session_;
+  session::Session& session_;
   ResultsWindow& results_window_;
   ConventionWindowServices services_;
   std::unique_ptr<db::Database> bank_;  // the window's own question-bank handle
@@ -118,7 +120,7 @@ class ConventionWindow : public QMainWindow {
 // The window's entry from the results window (评析, 显示题面和评析字段):
 // opens the question-and-convention window on the current question, making
 // it the first time.
-ConventionWindow& OpenConventionWindow(Session& session, ResultsWindow& results_window,
+ConventionWindow& OpenConventionWindow(session::Session& session, ResultsWindow& results_window,
                                        ConventionWindowServices services = {});
 
 }  // namespace pingfen::resultswindow

@@ -21,7 +21,7 @@ namespace {
 class OneChoice : public ManualStartView {
  public:
   explicit OneChoice(StartChoice choice) : choice_(std::move(choice)) {}
-  std::optional<StartChoice> ShowStartForm(Session&, bool) override {
+  std::optional<StartChoice> ShowStartForm(session::Session&, bool) override {
     if (shown_++ > 0) return std::nullopt;
     return choice_;
   }
@@ -52,7 +52,7 @@ class ManualRunWindowTest : public ::testing::Test {
     paper.grading_db().Execute("update tbl_AnalysisPaper set O_Aimcont = ?",
                                {db::Value::Blob{'P', 'K', 3, 4}});
     paper.platform().AddWindow("KRScore", 4242);
-    Session& session = paper.session();
+    session::Session& session = paper.session();
     session.context.manual_mode = true;
     // As the start form leaves the folders: no trailing separators.
     examinee_ = paper.platform().Root() + "/exam";
@@ -63,9 +63,9 @@ class ManualRunWindowTest : public ::testing::Test {
   // the filled window.
   void RunOneExaminee(const std::function<void(WindowRun&)>& inspect) {
     OneChoice view({"1001", examinee_, grading_ + "/", false, false});
-    const int status = RunManualStart(paper.session(), view, [&](Session& session) {
+    const int status = RunManualStart(paper.session(), view, [&](session::Session& session) {
       WindowRunServices services;
-      services.run_grading = [](Session& s) {
+      services.run_grading = [](session::Session& s) {
         s.context.score_line = "2.|0.|2.";
         GradingRunResult result;
         result.level1 = 2.0f;

@@ -44,7 +44,7 @@ class PressHiddenCommands : public WindowHooks {
   int pressed = 0;
 
  protected:
-  void WindowShown(Session&, WindowRun& run) override {
+  void WindowShown(session::Session&, WindowRun& run) override {
     // A command that did act would wait in a message box: close it, so that
     // the test fails on the hand-in rather than hanging.
     QTimer closer;
@@ -100,7 +100,7 @@ TEST(SampleExamWindow, HiddenCommandsLeaveTheHandInAsGraded) {
   options.windows_folder = root.Sub("windows");
   platform::LinuxPlatform platform(options);
   const runtime::Settings settings = runtime::Settings::Load(platform);
-  Session session(platform, settings);
+  session::Session session(platform, settings);
   QGuiApplication::clipboard()->setText("the user's own text");
   PressHiddenCommands hooks;
   // Window run, review tools off, re-grading by F5 off.

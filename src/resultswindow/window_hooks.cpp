@@ -41,7 +41,7 @@ class QtDemoMessageSink : public DemoMessageSink {
   void YieldToMessages() override { windowtext::YieldExceptUserInput(); }
 };
 
-upload::UploadRun UploadRunOf(const Session& session, const std::string& command_line) {
+upload::UploadRun UploadRunOf(const session::Session& session, const std::string& command_line) {
   const runtime::RunContext& context = session.context;
   upload::UploadRun run;
   run.examinee_folder = context.examinee_folder;
@@ -60,13 +60,13 @@ upload::UploadRun UploadRunOf(const Session& session, const std::string& command
 
 WindowHooks::WindowHooks(std::string command_line) : command_line_(std::move(command_line)) {}
 
-void WindowHooks::GenerateAnswers(Session& session) {
+void WindowHooks::GenerateAnswers(session::Session& session) {
   RunLogMessageSink messages(session.log);
   winops::WindowsOperations windows(session.platform, session.log, session.settings);
   pingfen::GenerateAnswers(session.Grading(), messages, windows);
 }
 
-WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(Session& session) {
+WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(session::Session& session) {
   WaitScreen wait_screen(session.context.admission_no);
   engine::ExternalOperationGrader operations(&wait_screen);
   const std::string edition_comment = session.settings.Get(runtime::key::kEditionComment);
@@ -91,14 +91,14 @@ WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(Session& session) {
   WindowRun* current = nullptr;
   WindowRunServices services;
   services.edition_comment = edition_comment;
-  services.run_grading = [&grading, &wait_screen](Session& s) {
+  services.run_grading = [&grading, &wait_screen](session::Session& s) {
     struct TakeDown {  // the window replaces the wait screen, also after a failure
       WaitScreen& screen;
       ~TakeDown() { screen.Unload(); }
     } take_down{wait_screen};
     return pingfen::RunGrading(s, grading);
   };
-  services.generate_answers = [](Session& s, MessageSink& messages) {
+  services.generate_answers = [](session::Session& s, MessageSink& messages) {
     winops::WindowsOperations windows(s.platform, s.log, s.settings);
     pingfen::GenerateAnswers(s.Grading(), messages, windows);
   };
@@ -136,10 +136,10 @@ WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(Session& session) {
   return end.value_or(ExamineeEnd{runtime::exitcode::kOk, false});
 }
 
-int WindowHooks::RunGrading(Session& session) { return GradeExaminee(session).exit_code; }
+int WindowHooks::RunGrading(session::Session& session) { return GradeExaminee(session).exit_code; }
 
-int WindowHooks::ManualStart(Session& session) {
-  return RunManualStartWindows(session, [this](Session& s) {
+int WindowHooks::ManualStart(session::Session& session) {
+  return RunManualStartWindows(session, [this](session::Session& s) {
     const ExamineeEnd end = GradeExaminee(s);
     // A return to the exam (or an upload) ends the manual mode too.
     if (!end.back_to_start_form) throw textnum::ProcessEnd(end.exit_code);

@@ -65,7 +65,7 @@ void SetDesktopClipboard(const std::string& text) {
 
 }  // namespace
 
-WindowRun::WindowRun(Session& session, WindowRunServices services)
+WindowRun::WindowRun(session::Session& session, WindowRunServices services)
     : session_(session), services_(std::move(services)) {
   if (!services_.inform) {
     services_.inform = [this](const QString& title, const QString& text) {

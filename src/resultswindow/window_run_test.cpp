@@ -44,7 +44,7 @@ class WindowRunTest : public ::testing::Test {
 
   WindowRunServices Services() {
     WindowRunServices services;
-    services.run_grading = [this](Session& session) {
+    services.run_grading = [this](session::Session& session) {
       ++gradings;
       if (during_grading) during_grading();
       session.context.score_line = "30.|25.5|55.5";
@@ -54,7 +54,7 @@ class WindowRunTest : public ::testing::Test {
       result.total = 55.5f;
       return result;
     };
-    services.generate_answers = [this](Session&, MessageSink&) { ++generations; };
+    services.generate_answers = [this](session::Session&, MessageSink&) { ++generations; };
     services.inform = [this](const QString&, const QString& text) { informed.push_back(text); };
     services.finished = [this](int code, bool back) { finished.push_back({code, back}); };
     return services;
@@ -265,7 +265,7 @@ TEST_F(WindowRunTest, RegradeOverAnEmptiedGradingDatabaseEndsWithoutAScore) {
     ExamParameters paras;
     GradingRunServices grading{operations, wait_screen, paras, ""};
     WindowRunServices services = Services();
-    services.run_grading = [&](Session& session) { return RunGrading(session, grading); };
+    services.run_grading = [&](session::Session& session) { return RunGrading(session, grading); };
     WindowRun run(paper.session(), std::move(services));
     run.Start();
     const std::string first_total = Find<QLabel>(run, "LblScore")->text().toStdString();

@@ -23,7 +23,7 @@ std::string ExpandCrlf(const std::string& text) {
   return out + text.substr(start);
 }
 
-std::string ReadConfigValue(Session& session, const std::string& xpath,
+std::string ReadConfigValue(session::Session& session, const std::string& xpath,
                             const ShowMessageFn& show_message) {
   try {
     session.log.WriteReturnLog(kConfigReturnCode, "DOMDocument");

@@ -11,7 +11,7 @@
 
 namespace pingfen {
 
-std::int32_t GetVIDUGrade(Session& session) {
+std::int32_t GetVIDUGrade(session::Session& session) {
   std::int32_t level = 0;
   try {
     std::string own = session.settings.Get(runtime::key::kResourceLevel);

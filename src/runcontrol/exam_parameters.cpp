@@ -18,7 +18,7 @@ void ExamParameters::SetDefaults() {
   is_operation_ = true;
 }
 
-bool ExamParameters::GetParasValue(Session& session, std::string& error_text) {
+bool ExamParameters::GetParasValue(session::Session& session, std::string& error_text) {
   SetDefaults();
   error_text.clear();
   auto bytes = session.platform.ReadFile(xml_file);
@@ -51,7 +51,7 @@ bool ExamParameters::GetParasValue(Session& session, std::string& error_text) {
   return true;
 }
 
-void InitXParasObject(Session& session, ExamParameters& paras) {
+void InitXParasObject(session::Session& session, ExamParameters& paras) {
   try {
     auto path =
         platform::FindFileNoCase(session.platform, session.platform.ProgramFolder(), kParameterFileName);

@@ -7,7 +7,7 @@
 
 namespace pingfen {
 
-void LoadGraderTable(Session& session) {
+void LoadGraderTable(session::Session& session) {
   session.grader_table.clear();
   auto path =
       platform::FindFileNoCase(session.platform, session.platform.ProgramFolder(), kGraderDatabaseName);
@@ -31,7 +31,7 @@ void LoadGraderTable(Session& session) {
   }
 }
 
-std::string FindGrader(const Session& session, std::string_view flag) {
+std::string FindGrader(const session::Session& session, std::string_view flag) {
   for (const runtime::GraderEntry& entry : session.grader_table)
     if (textnum::EqualsNoCase(entry.flag, flag)) return entry.program;
   return "";

@@ -28,7 +28,7 @@ namespace pingfen {
 namespace {
 
 // Removes every "*.log" of the program folder (letter case ignored).
-void CleanProgramLogs(Session& session) {
+void CleanProgramLogs(session::Session& session) {
   platform::Platform& platform = session.platform;
   const std::string folder = platform.ProgramFolder();
   for (const platform::DirEntry& entry : platform.ListFolder(folder)) {
@@ -40,7 +40,7 @@ void CleanProgramLogs(Session& session) {
   }
 }
 
-void ProbePaper(Session& session) {
+void ProbePaper(session::Session& session) {
   const std::string query = PaperProbeQuery(session);
   session.log.WriteScoreLog(textnum::logcode::kPaperProbe, query);
   try {
@@ -59,7 +59,7 @@ float ThroughText(float value) {
 // True when the score sheet has rows but none of them in level 1, 2 or 3
 // (every I_Distin Null, say): the levels would total 0 however the
 // questions were answered.
-bool NoRowHasALevel(Session& session, const std::string& missing_levels) {
+bool NoRowHasALevel(session::Session& session, const std::string& missing_levels) {
   for (char level : {'1', '2', '3'}) {
     if (missing_levels.find(level) == std::string::npos) return false;
   }
@@ -75,7 +75,7 @@ bool NoRowHasALevel(Session& session, const std::string& missing_levels) {
 
 }  // namespace
 
-std::string PaperProbeQuery(const Session& session) {
+std::string PaperProbeQuery(const session::Session& session) {
   const auto& filter = session.context.question_filter;
   if (filter.empty()) return "select * from tbl_analysispaper";
   std::string query = "select * from tbl_analysispaper where ";
@@ -100,7 +100,7 @@ std::string NonFiniteScoreSources(const GradingRunResult& result, float base_sco
   return text;
 }
 
-GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
+GradingRunResult RunGrading(session::Session& session, GradingRunServices& services) {
   runtime::RunContext& context = session.context;
   GradingRunResult result;
 

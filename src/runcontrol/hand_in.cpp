@@ -6,7 +6,7 @@
 namespace pingfen {
 namespace {
 
-void CloseGradingDb(Session& session) {
+void CloseGradingDb(session::Session& session) {
   try {
     if (session.grading_db) session.grading_db->Close();
   } catch (const textnum::Error&) {
@@ -17,7 +17,7 @@ void CloseGradingDb(Session& session) {
 
 // Clipboard text and message with the thread raised to time-critical, as the
 // shell expects the answer to come at once. Every step ignores its failure.
-void NotifyShell(Session& session, const std::string& clipboard_text, int message,
+void NotifyShell(session::Session& session, const std::string& clipboard_text, int message,
                  const ClipboardMirror& desktop_clipboard) {
   platform::Platform& platform = session.platform;
   platform.ClearClipboard();
@@ -31,13 +31,13 @@ void NotifyShell(Session& session, const std::string& clipboard_text, int messag
 
 }  // namespace
 
-void HandUp(Session& session, const ClipboardMirror& desktop_clipboard) {
+void HandUp(session::Session& session, const ClipboardMirror& desktop_clipboard) {
   CloseGradingDb(session);
   NotifyShell(session, "交卷|" + session.context.score_line, kHandInMessage, desktop_clipboard);
   if (!session.context.manual_mode) throw textnum::ProcessEnd(0);
 }
 
-void ReturnToExam(Session& session, const ClipboardMirror& desktop_clipboard) {
+void ReturnToExam(session::Session& session, const ClipboardMirror& desktop_clipboard) {
   CloseGradingDb(session);
   NotifyShell(session, "返回", kReturnMessage, desktop_clipboard);
   throw textnum::ProcessEnd(0);

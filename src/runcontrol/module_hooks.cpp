@@ -17,13 +17,13 @@
 
 namespace pingfen {
 
-void ModuleHooks::GenerateAnswers(Session& session) {
+void ModuleHooks::GenerateAnswers(session::Session& session) {
   RunLogMessageSink messages(session.log);
   winops::WindowsOperations windows(session.platform, session.log, session.settings);
   pingfen::GenerateAnswers(session.Grading(), messages, windows);
 }
 
-int ModuleHooks::RunGrading(Session& session) {
+int ModuleHooks::RunGrading(session::Session& session) {
   engine::GraderWaitScreen wait_screen;  // nothing to show in this build
   engine::ExternalOperationGrader operations(&wait_screen);
   GradingRunServices services{operations, wait_screen, paras,
@@ -47,7 +47,7 @@ int ModuleHooks::RunGrading(Session& session) {
   return runtime::exitcode::kNotAvailable;
 }
 
-int ModuleHooks::ManualStart(Session&) {
+int ModuleHooks::ManualStart(session::Session&) {
   std::fprintf(stderr, "pingfen: the manual start form is not available in this build\n");
   return runtime::exitcode::kNotAvailable;
 }

@@ -11,7 +11,7 @@
 
 namespace pingfen {
 
-std::optional<std::string> LockRunFolders(Session& session, LockWait wait) {
+std::optional<std::string> LockRunFolders(session::Session& session, LockWait wait) {
   const std::string grading_folder = session.context.grading_folder;
   const std::string exchange_folder = session.ExchangeFolder();
   const long seconds = wait == LockWait::kNoWait

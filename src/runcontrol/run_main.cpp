@@ -26,7 +26,7 @@ std::string Today(const platform::Platform& platform) {
   return text;
 }
 
-int ManualRun(Session& session, MainHooks& hooks) {
+int ManualRun(session::Session& session, MainHooks& hooks) {
   std::optional<std::string> typed = hooks.AskAccessCode(kAccessCodePrompt);
   if (!typed || !AccessCodeMatches(session, *typed)) return runtime::exitcode::kAccessDenied;
   session.context.manual_mode = true;
@@ -37,7 +37,7 @@ int ManualRun(Session& session, MainHooks& hooks) {
   return hooks.ManualStart(session);
 }
 
-int CommandLineRun(Session& session, const std::vector<std::string>& fields, MainHooks& hooks) {
+int CommandLineRun(session::Session& session, const std::vector<std::string>& fields, MainHooks& hooks) {
   runtime::RunContext& context = session.context;
   // The examinee folder is known from here on: the records logged before it
   // go into its files now.
@@ -68,7 +68,7 @@ int CommandLineRun(Session& session, const std::vector<std::string>& fields, Mai
   return hooks.RunGrading(session);
 }
 
-int RunMainSteps(Session& session, const std::string& argument_text, MainHooks& hooks) {
+int RunMainSteps(session::Session& session, const std::string& argument_text, MainHooks& hooks) {
   runtime::RunContext& context = session.context;
   context.question_filter.clear();
 
@@ -88,13 +88,13 @@ int RunMainSteps(Session& session, const std::string& argument_text, MainHooks& 
 
 }  // namespace
 
-bool AccessCodeMatches(const Session& session, const std::string& typed) {
+bool AccessCodeMatches(const session::Session& session, const std::string& typed) {
   // Both sides upper-cased: a setting written in lower case must match too.
   return textnum::ToUpperAscii(typed) ==
          textnum::ToUpperAscii(session.settings.Get(runtime::key::kAccessCode));
 }
 
-int RunMain(Session& session, const std::string& argument_text, MainHooks& hooks) {
+int RunMain(session::Session& session, const std::string& argument_text, MainHooks& hooks) {
   int status = runtime::exitcode::kFatal;
   try {
     try {

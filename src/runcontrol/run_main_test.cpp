@@ -12,15 +12,15 @@ namespace {
 // Records what main hands over.
 class RecordingHooks : public MainHooks {
  public:
-  void GenerateAnswers(Session& session) override {
+  void GenerateAnswers(session::Session& session) override {
     generated = true;
     filter_at_generation = session.context.question_filter;
   }
-  int RunGrading(Session& session) override {
+  int RunGrading(session::Session& session) override {
     graded = true;
     return grading_status;
   }
-  int ManualStart(Session& session) override {
+  int ManualStart(session::Session& session) override {
     manual = true;
     return 0;
   }
@@ -164,7 +164,7 @@ TEST_F(RunMainTest, MissingExamineeFolderEndsThroughTping) {
 TEST_F(RunMainTest, ProcessEndInsideAHookBecomesTheStatus) {
   MakeGradingDatabase();
   struct HandingInHooks : RecordingHooks {
-    int RunGrading(Session&) override { throw textnum::ProcessEnd(0); }
+    int RunGrading(session::Session&) override { throw textnum::ProcessEnd(0); }
   } hooks;
   EXPECT_EQ(RunMain(session_, Line("1,0"), hooks), 0);
 }
@@ -203,7 +203,7 @@ TEST_F(RunMainTest, FolderHeldByAnotherRunEndsBusyWithoutGrading) {
 TEST_F(RunMainTest, BothFoldersStayHeldWhileTheRunGrades) {
   MakeGradingDatabase();
   struct ProbingHooks : RecordingHooks {
-    int RunGrading(Session& session) override {
+    int RunGrading(session::Session& session) override {
       for (const std::string& folder :
            {session.context.grading_folder, session.platform.ProgramFolder()}) {
         held.push_back(

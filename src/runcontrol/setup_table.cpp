@@ -12,7 +12,7 @@ namespace {
 
 // Calls `visit` with the name and value of every setup row, in table order,
 // until it returns false. A missing setup database visits nothing.
-void VisitSetupRows(Session& session,
+void VisitSetupRows(session::Session& session,
                     const std::function<bool(const std::string&, const db::Value&)>& visit) {
   const std::string path = SetupDatabasePath(session.platform);
   if (!session.platform.FileExists(path)) return;
@@ -38,7 +38,7 @@ std::string SetupDatabasePath(const platform::Platform& platform) {
                              "\\sysdata\\info.mdb");
 }
 
-void ReadSetupTable(Session& session) {
+void ReadSetupTable(session::Session& session) {
   runtime::RunContext& context = session.context;
   context.base_score = 0;
   VisitSetupRows(session, [&](const std::string& name, const db::Value& value) {
@@ -52,7 +52,7 @@ void ReadSetupTable(Session& session) {
   });
 }
 
-void ReadSetupBaseScore(Session& session) {
+void ReadSetupBaseScore(session::Session& session) {
   runtime::RunContext& context = session.context;
   context.base_score = 0;
   // The first "basescore" row, its name compared without letter case as

@@ -11,7 +11,9 @@ namespace pingfen {
 namespace platform {
 class Platform;
 }
+namespace session {
 struct Session;
+}
 
 // Native path of info.mdb.
 std::string SetupDatabasePath(const platform::Platform& platform);
@@ -20,10 +22,10 @@ std::string SetupDatabasePath(const platform::Platform& platform);
 // tbl_setup, names without letter case, values by their leading number,
 // Null values skipped, a later row winning. A missing file keeps the
 // defaults; a file that does not open throws.
-void ReadSetupTable(Session& session);
+void ReadSetupTable(session::Session& session);
 
 // Manual run: BaseScore = 0, then the first "basescore" row when the file
 // exists and its value is not Null. ShowScoreSeconds is not touched.
-void ReadSetupBaseScore(Session& session);
+void ReadSetupBaseScore(session::Session& session);
 
 }  // namespace pingfen

@@ -17,7 +17,8 @@
 #include "runtime/run_log.h"
 #include "runtime/settings.h"
 
-namespace pingfen {
+
+namespace pingfen::session {
 
 struct Session {
   Session(platform::Platform& platform, const runtime::Settings& settings)
@@ -71,4 +72,4 @@ struct Session {
   }
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::session

@@ -12,7 +12,7 @@ namespace pingfen {
 QtManualStartView::QtManualStartView() = default;
 QtManualStartView::~QtManualStartView() = default;
 
-std::optional<StartChoice> QtManualStartView::ShowStartForm(Session& session, bool fresh) {
+std::optional<StartChoice> QtManualStartView::ShowStartForm(session::Session& session, bool fresh) {
   if (fresh || !form_) {
     // The form's load: the base folder's hidden folders shown, the client
     // database's numbers listed, the first number's folders proposed.
@@ -44,7 +44,7 @@ void QtManualStartView::ShowMessage(const std::string& title, const std::string&
       QString::fromStdString(title), windowtext::FromOutsideUtf8(text));
 }
 
-int RunManualStartWindows(Session& session, const GradeExaminee& grade) {
+int RunManualStartWindows(session::Session& session, const GradeExaminee& grade) {
   QtManualStartView view;
   return RunManualStart(session, view, grade);
 }

@@ -21,7 +21,7 @@ class QtManualStartView : public ManualStartView {
   QtManualStartView();
   ~QtManualStartView() override;
 
-  std::optional<StartChoice> ShowStartForm(Session& session, bool fresh) override;
+  std::optional<StartChoice> ShowStartForm(session::Session& session, bool fresh) override;
   bool Confirm(const std::string& title, const std::string& text) override;
   void ShowMessage(const std::string& title, const std::string& text) override;
 
@@ -29,6 +29,6 @@ class QtManualStartView : public ManualStartView {
   std::unique_ptr<StartForm> form_;
 };
 
-int RunManualStartWindows(Session& session, const GradeExaminee& grade);
+int RunManualStartWindows(session::Session& session, const GradeExaminee& grade);
 
 }  // namespace pingfen

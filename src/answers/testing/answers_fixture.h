@@ -120,7 +120,7 @@ class AnswersTest : public ::testing::Test {
 
   platform::testing::FakePlatform platform_;
   runtime::Settings settings_;
-  Session session_;
+  session::Session session_;
   RecordingSink sink_;
   std::string root_, examinee_, grading_, program_;
 };

@@ -73,7 +73,7 @@ class GradingFixture {
 
   platform::testing::FakePlatform& platform() { return platform_; }
   runtime::Settings& settings() { return settings_; }
-  Session& session() { return session_; }
+  session::Session& session() { return session_; }
   // The engine's view of the session, as the grading run hands it over.
   GradingContext grading() { return session_.Grading(); }
   db::Database& grading_db() { return *session_.grading_db; }
@@ -239,7 +239,7 @@ class GradingFixture {
   FixtureOptions options_;
   platform::testing::FakePlatform platform_;
   runtime::Settings settings_;
-  Session session_;
+  session::Session session_;
 };
 
 }  // namespace pingfen::engine::testing

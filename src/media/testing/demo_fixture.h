@@ -49,7 +49,7 @@ class DemoFixture {
   }
 
   std::string Root() { return paper.platform().Root(); }
-  Session& session() { return paper.session(); }
+  session::Session& session() { return paper.session(); }
   runtime::RunContext& context() { return paper.session().context; }
 
   // An operation question: paper row, type name and record number.

@@ -54,7 +54,7 @@ class MainFixture : public ::testing::Test {
 
   platform::testing::FakePlatform platform_;
   runtime::Settings settings_;
-  Session session_{platform_, settings_};
+  session::Session session_{platform_, settings_};
   std::string exam_, program_, examinee_, grading_;
 };
 

@@ -17,7 +17,8 @@
 #include "winops/date_text.h"
 #include "winops/windows_operations.h"
 
-namespace pingfen {
+
+namespace pingfen::answers {
 
 namespace {
 
@@ -146,4 +147,4 @@ void GenerateAnswers(const engine::GradingContext& run, MessageSink& messages, w
   GenerateBrowserAndTableItems(run);
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

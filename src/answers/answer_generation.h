@@ -6,15 +6,16 @@
 // the "生成答案" button).
 #pragma once
 
-namespace pingfen {
-
-class MessageSink;
-namespace winops {
+namespace pingfen::winops {
 class WindowsOperations;
 }
-namespace engine {
+namespace pingfen::engine {
 struct GradingContext;
 }
+
+namespace pingfen::answers {
+
+class MessageSink;
 
 // The whole pass, question type by question type: objective answers,
 // fill-in answers, the client database, typing results, Windows operations,
@@ -28,4 +29,4 @@ struct GradingContext;
 // outlives the pass.
 void GenerateAnswers(const engine::GradingContext& run, MessageSink& messages, winops::WindowsOperations& windows);
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

@@ -10,13 +10,13 @@
 #include "engine/field_cipher_io.h"
 #include "winops/windows_operations.h"
 
-namespace pingfen {
+namespace pingfen::answers {
 namespace {
 
 using testing::AnswersTest;
 using testing::HaveCommand;
 
-class AnswerGenerationTest : public AnswersTest {
+class AnswerGenerationTest : public testing::AnswersTest {
  protected:
   AnswerGenerationTest() : windows_(platform_, session_.log, settings_) {}
 
@@ -194,7 +194,7 @@ TEST_F(AnswerGenerationTest, TypingFilesNeedTheirTextAndQuestion) {
 }
 
 TEST_F(AnswerGenerationTest, ResultDocumentsAreUnpackedAndTheirArchivesRemoved) {
-  if (!HaveCommand("zip")) GTEST_SKIP() << "zip (Info-ZIP) is not installed";
+  if (!testing::HaveCommand("zip")) GTEST_SKIP() << "zip (Info-ZIP) is not installed";
   const std::string package = root_ + "/package";
   Write(package + "/report.doc", "finished report");
   Zip(package, root_ + "/first.zip");
@@ -220,7 +220,7 @@ TEST_F(AnswerGenerationTest, ResultDocumentsAreUnpackedAndTheirArchivesRemoved) 
 }
 
 TEST_F(AnswerGenerationTest, ErrorEndsThePassWithoutLeavingPackages) {
-  if (!HaveCommand("zip")) GTEST_SKIP() << "zip (Info-ZIP) is not installed";
+  if (!testing::HaveCommand("zip")) GTEST_SKIP() << "zip (Info-ZIP) is not installed";
   platform_.RemoveFile(root_ + "/system/data/total.mdb");
   Write(root_ + "/package/a.doc", "a");
   Zip(root_ + "/package", root_ + "/a.zip");
@@ -232,4 +232,4 @@ TEST_F(AnswerGenerationTest, ErrorEndsThePassWithoutLeavingPackages) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::answers

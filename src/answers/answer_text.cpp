@@ -5,7 +5,8 @@
 #include "engine/grading_context.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+
+namespace pingfen::answers {
 
 std::string ReadAnswerText(const engine::GradingContext& run, const db::Recordset& row,
                            std::string_view field) {
@@ -44,4 +45,4 @@ std::string FirstAcceptedAnswers(std::string_view convention) {
   return RemoveMarkers(answer, {"[YN]", "[NN]", "[NY]", "[YY]"});
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

@@ -9,11 +9,12 @@
 
 #include "dbengine/database.h"
 
-namespace pingfen {
-
-namespace engine {
+namespace pingfen::engine {
 struct GradingContext;
 }
+
+namespace pingfen::answers {
+
 
 // A convention or answer text of the paper (field group "m_answer"),
 // deciphered when the group is enciphered; Null gives the empty text.
@@ -35,4 +36,4 @@ std::string RemoveMarkers(std::string text, std::initializer_list<std::string_vi
 // "A#a@B[YN]" gives "A@B".
 std::string FirstAcceptedAnswers(std::string_view convention);
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

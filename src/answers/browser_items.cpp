@@ -11,7 +11,8 @@
 #include "winops/file_ops.h"
 #include "winops/path_guard.h"
 
-namespace pingfen {
+
+namespace pingfen::answers {
 
 namespace {
 
@@ -201,4 +202,4 @@ int CheckDeltable(const engine::GradingContext& run, const std::string& conventi
   return 0;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

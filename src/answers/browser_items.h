@@ -6,11 +6,12 @@
 
 #include <string>
 
-namespace pingfen {
-
-namespace engine {
+namespace pingfen::engine {
 struct GradingContext;
 }
+
+namespace pingfen::answers {
+
 
 // Creates or removes the favourites, mail-file lines and start page that the
 // convention's items describe. Every failure is ignored.
@@ -25,4 +26,4 @@ int CheckDeltable(const engine::GradingContext& run, const std::string& conventi
 inline constexpr const char* kStartPageKey = "HKCU\\Software\\Microsoft\\Internet Explorer\\Main";
 inline constexpr const char* kStartPageValue = "Start Page";
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

@@ -9,12 +9,12 @@
 #include "answers/testing/answers_fixture.h"
 #include "winops/file_ops.h"
 
-namespace pingfen {
+namespace pingfen::answers {
 namespace {
 
 using testing::AnswersTest;
 
-class BrowserItemsTest : public AnswersTest {};
+class BrowserItemsTest : public testing::AnswersTest {};
 
 TEST_F(BrowserItemsTest, FavouriteFileIsCreatedAndRemoved) {
   MakeBrowserItems(session_.Grading(), examinee_, "#Bcheckiefile|FAVR\\新闻.url");
@@ -154,4 +154,4 @@ TEST_F(BrowserItemsTest, CheckDeltableDeletesMarkedTables) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::answers

@@ -10,7 +10,8 @@
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+
+namespace pingfen::answers {
 
 namespace {
 
@@ -188,4 +189,4 @@ void MergeExamineeDatabase(const engine::GradingContext& run, MessageSink& sink,
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

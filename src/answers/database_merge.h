@@ -8,12 +8,13 @@
 
 #include "dbengine/database.h"
 
-namespace pingfen {
-
-class MessageSink;
-namespace engine {
+namespace pingfen::engine {
 struct GradingContext;
 }
+
+namespace pingfen::answers {
+
+class MessageSink;
 
 // Merges every file named `file_name` in `folder` (and in its subfolders)
 // into its counterpart under the examinee folder: `folder` lies under the
@@ -44,4 +45,4 @@ std::string JetPassword(const engine::GradingContext& run, const std::string& fi
 std::string DelimitedName(std::string_view name);  // "na""me"
 std::string QuotedLiteral(std::string_view text);  // 'it''s'
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

@@ -7,7 +7,7 @@
 
 #include "answers/testing/answers_fixture.h"
 
-namespace pingfen {
+namespace pingfen::answers {
 namespace {
 
 using testing::AnswersTest;
@@ -18,7 +18,7 @@ TEST(DelimitedNameTest, DoublesTheDelimiter) {
   EXPECT_EQ(QuotedLiteral("/x/o'neil/u.mdb"), "'/x/o''neil/u.mdb'");
 }
 
-class DatabaseMergeTest : public AnswersTest {
+class DatabaseMergeTest : public testing::AnswersTest {
  protected:
   std::unique_ptr<db::Database> Create(const std::string& path) {
     platform_.CreateFolders(path.substr(0, path.find_last_of('/')));
@@ -130,4 +130,4 @@ TEST_F(DatabaseMergeTest, MergeExamineeDatabaseWalksTheScratchTree) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::answers

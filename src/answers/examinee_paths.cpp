@@ -4,7 +4,8 @@
 #include "platform/platform.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+
+namespace pingfen::answers {
 
 std::string ExamineeFolderPath(const engine::GradingContext& run) {
   return platform::WithTrailingSeparator(run.platform.NativePath(run.examinee_folder));
@@ -50,4 +51,4 @@ std::vector<std::string> MatchingPlainFiles(const platform::Platform& platform, 
   return names;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

@@ -8,14 +8,15 @@
 
 #include "platform/path_text.h"
 
-namespace pingfen {
-
-namespace platform {
+namespace pingfen::platform {
 class Platform;
 }
-namespace engine {
+namespace pingfen::engine {
 struct GradingContext;
 }
+
+namespace pingfen::answers {
+
 
 // The examinee folder as a native path that ends in '/'.
 std::string ExamineeFolderPath(const engine::GradingContext& run);
@@ -31,4 +32,4 @@ bool IsInsideFolder(const platform::Platform& platform, const std::string& root,
 std::vector<std::string> MatchingPlainFiles(const platform::Platform& platform, const std::string& folder,
                                             std::string_view prefix, std::string_view suffix);
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

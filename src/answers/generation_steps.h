@@ -1,15 +1,16 @@
 // The steps of answer generation, in the order GenerateAnswers runs them.
 #pragma once
 
-namespace pingfen {
-
-class MessageSink;
-namespace winops {
+namespace pingfen::winops {
 class WindowsOperations;
 }
-namespace engine {
+namespace pingfen::engine {
 struct GradingContext;
 }
+
+namespace pingfen::answers {
+
+class MessageSink;
 
 void GenerateObjectiveAnswers(const engine::GradingContext& run);  // types 1, 11, 26, 27
 void GenerateFillInAnswers(const engine::GradingContext& run);     // type 26
@@ -19,4 +20,4 @@ void GenerateWindowsOperations(const engine::GradingContext& run, winops::Window
 void GenerateResultDocuments(const engine::GradingContext& run, MessageSink& messages);
 void GenerateBrowserAndTableItems(const engine::GradingContext& run);
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

@@ -6,11 +6,12 @@
 
 #include <string_view>
 
-namespace pingfen {
-
-namespace runtime {
+namespace pingfen::runtime {
 class RunLog;
 }
+
+namespace pingfen::answers {
+
 
 class MessageSink {
  public:
@@ -32,4 +33,4 @@ class RunLogMessageSink : public MessageSink {
   runtime::RunLog& log_;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

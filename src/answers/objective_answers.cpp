@@ -11,7 +11,8 @@
 #include "runtime/error.h"
 #include "runtime/settings.h"
 
-namespace pingfen {
+
+namespace pingfen::answers {
 
 namespace {
 
@@ -104,4 +105,4 @@ void GenerateClientAnswers(const engine::GradingContext& run) {
   client->Close();
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

@@ -3,7 +3,8 @@
 #include "engine/grading_context.h"
 #include "engine/paper_rows.h"
 
-namespace pingfen {
+
+namespace pingfen::answers {
 
 TypeQuestions TypeQuestionList(const engine::GradingContext& run, std::int16_t type) {
   TypeQuestions questions;
@@ -40,4 +41,4 @@ bool IsSelected(const engine::GradingContext& run, const TypeQuestions& question
   return false;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

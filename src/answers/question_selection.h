@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <string>
 
-namespace pingfen {
-
-namespace engine {
+namespace pingfen::engine {
 struct GradingContext;
 }
+
+namespace pingfen::answers {
+
 
 // The questions of one type in the paper table.
 struct TypeQuestions {
@@ -30,4 +31,4 @@ TypeQuestions TypeQuestionList(const engine::GradingContext& run, std::int16_t t
 bool IsSelected(const engine::GradingContext& run, const TypeQuestions& questions, std::int16_t type,
                 std::int32_t question_no);
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

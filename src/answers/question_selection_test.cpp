@@ -4,12 +4,12 @@
 
 #include "answers/testing/answers_fixture.h"
 
-namespace pingfen {
+namespace pingfen::answers {
 namespace {
 
 using testing::AnswersTest;
 
-class QuestionSelectionTest : public AnswersTest {
+class QuestionSelectionTest : public testing::AnswersTest {
  protected:
   void SetUp() override {
     CreatePaper();
@@ -68,4 +68,4 @@ TEST_F(QuestionSelectionTest, FollowsTheQuestionFilter) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::answers

@@ -12,7 +12,8 @@
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+
+namespace pingfen::answers {
 
 namespace {
 
@@ -206,4 +207,4 @@ void WriteWholeFile(const engine::GradingContext& run, const std::vector<unsigne
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

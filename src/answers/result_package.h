@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-namespace pingfen {
-
-class MessageSink;
-namespace engine {
+namespace pingfen::engine {
 struct GradingContext;
 }
+
+namespace pingfen::answers {
+
+class MessageSink;
 
 // Scratch folder for unpacking, in the examinee folder.
 inline constexpr const char* kScratchFolder = "qmtTemp";
@@ -35,4 +36,4 @@ std::vector<std::string> ListMatchingFiles(const engine::GradingContext& run, co
 void WriteWholeFile(const engine::GradingContext& run, const std::vector<unsigned char>& bytes,
                     const std::string& path);
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

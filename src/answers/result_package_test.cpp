@@ -6,16 +6,16 @@
 
 #include "answers/testing/answers_fixture.h"
 
-namespace pingfen {
+namespace pingfen::answers {
 namespace {
 
 using testing::AnswersTest;
 using testing::HaveCommand;
 
-class ResultPackageTest : public AnswersTest {
+class ResultPackageTest : public testing::AnswersTest {
  protected:
   void SetUp() override {
-    if (!HaveCommand("zip")) GTEST_SKIP() << "zip (Info-ZIP) is not installed";
+    if (!testing::HaveCommand("zip")) GTEST_SKIP() << "zip (Info-ZIP) is not installed";
     package_ = root_ + "/package";
   }
 
@@ -174,4 +174,4 @@ TEST_F(ResultPackageTest, WriteWholeFileReplacesTheWholeFile) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::answers

@@ -4,7 +4,8 @@
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+
+namespace pingfen::answers {
 
 namespace {
 
@@ -56,4 +57,4 @@ std::optional<std::vector<std::string>> ReadAnsiLines(const engine::GradingConte
   return lines;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

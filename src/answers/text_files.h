@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-namespace pingfen {
-
-namespace engine {
+namespace pingfen::engine {
 struct GradingContext;
 }
+
+namespace pingfen::answers {
+
 
 // Replaces the file with `lines`, each followed by CR LF.
 bool WriteAnsiLines(const engine::GradingContext& run, const std::string& path,
@@ -26,4 +27,4 @@ std::optional<std::vector<std::string>> ReadAnsiLines(const engine::GradingConte
 // The raw lines of a file (bytes as they stand, CR LF or LF removed).
 std::vector<std::string> SplitRawLines(const std::string& bytes);
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

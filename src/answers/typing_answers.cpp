@@ -18,7 +18,8 @@
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+
+namespace pingfen::answers {
 
 namespace {
 
@@ -71,4 +72,4 @@ void GenerateTypingResults(const engine::GradingContext& run) {
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

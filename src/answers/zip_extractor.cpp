@@ -15,7 +15,8 @@
 #include "runtime/run_log.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+
+namespace pingfen::answers {
 
 struct ZipExtractor::Entry {
   std::uint64_t index = 0;
@@ -236,4 +237,4 @@ int ZipExtractor::WriteEntry(void* handle, const Entry& entry, const std::string
   return kZipOk;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

@@ -17,14 +17,15 @@
 #include <string_view>
 #include <vector>
 
-namespace pingfen {
-
-namespace platform {
+namespace pingfen::platform {
 class Platform;
 }
-namespace runtime {
+namespace pingfen::runtime {
 class RunLog;
 }
+
+namespace pingfen::answers {
+
 
 // Results of Extract; 0 (and below) is success, as the zip component says.
 enum ZipResult : int {
@@ -78,4 +79,4 @@ class ZipExtractor {
   std::string last_error_;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

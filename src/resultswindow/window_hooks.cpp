@@ -61,9 +61,9 @@ upload::UploadRun UploadRunOf(const session::Session& session, const std::string
 WindowHooks::WindowHooks(std::string command_line) : command_line_(std::move(command_line)) {}
 
 void WindowHooks::GenerateAnswers(session::Session& session) {
-  RunLogMessageSink messages(session.log);
+  answers::RunLogMessageSink messages(session.log);
   winops::WindowsOperations windows(session.platform, session.log, session.settings);
-  pingfen::GenerateAnswers(session.Grading(), messages, windows);
+  pingfen::answers::GenerateAnswers(session.Grading(), messages, windows);
 }
 
 WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(session::Session& session) {
@@ -98,9 +98,9 @@ WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(session::Session& session) {
     } take_down{wait_screen};
     return pingfen::RunGrading(s, grading);
   };
-  services.generate_answers = [](session::Session& s, MessageSink& messages) {
+  services.generate_answers = [](session::Session& s, answers::MessageSink& messages) {
     winops::WindowsOperations windows(s.platform, s.log, s.settings);
-    pingfen::GenerateAnswers(s.Grading(), messages, windows);
+    pingfen::answers::GenerateAnswers(s.Grading(), messages, windows);
   };
   services.demo_available = [&demonstrations](std::int32_t n) {
     return demonstrations.DemoAvailable(n);

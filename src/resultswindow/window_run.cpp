@@ -44,7 +44,7 @@ std::unique_ptr<db::Database> OpenOrNull(const std::string& path, const std::str
 }
 
 // The window's message boxes and its message loop between long steps.
-class WindowMessageSink : public MessageSink {
+class WindowMessageSink : public answers::MessageSink {
  public:
   explicit WindowMessageSink(const std::function<void(const QString&, const QString&)>& inform)
       : inform_(inform) {}

@@ -17,7 +17,9 @@
 #include "runcontrol/run_main.h"
 
 namespace pingfen {
+namespace answers {
 class MessageSink;
+}
 namespace session {
 struct Session;
 }
@@ -32,7 +34,7 @@ struct WindowRunServices {
   // The grading run up to the score line (RunGrading with this run's wait
   // screen and graders).
   std::function<GradingRunResult(session::Session&)> run_grading;
-  std::function<void(session::Session&, MessageSink&)> generate_answers;
+  std::function<void(session::Session&, answers::MessageSink&)> generate_answers;
   std::function<bool(std::int32_t)> demo_available;
   std::function<void(std::int32_t)> play_demo;         // cmdDemo, wired by the media subsystem
   std::function<void()> upload;                        // cmdshow, wired by the upload subsystem

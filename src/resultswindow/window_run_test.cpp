@@ -54,7 +54,7 @@ class WindowRunTest : public ::testing::Test {
       result.total = 55.5f;
       return result;
     };
-    services.generate_answers = [this](session::Session&, MessageSink&) { ++generations; };
+    services.generate_answers = [this](session::Session&, answers::MessageSink&) { ++generations; };
     services.inform = [this](const QString&, const QString& text) { informed.push_back(text); };
     services.finished = [this](int code, bool back) { finished.push_back({code, back}); };
     return services;

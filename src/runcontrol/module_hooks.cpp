@@ -18,9 +18,9 @@
 namespace pingfen {
 
 void ModuleHooks::GenerateAnswers(session::Session& session) {
-  RunLogMessageSink messages(session.log);
+  answers::RunLogMessageSink messages(session.log);
   winops::WindowsOperations windows(session.platform, session.log, session.settings);
-  pingfen::GenerateAnswers(session.Grading(), messages, windows);
+  pingfen::answers::GenerateAnswers(session.Grading(), messages, windows);
 }
 
 int ModuleHooks::RunGrading(session::Session& session) {

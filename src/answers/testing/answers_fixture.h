@@ -17,7 +17,7 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen::testing {
+namespace pingfen::answers::testing {
 
 // Remembers the message boxes and counts the yields.
 class RecordingSink : public MessageSink {
@@ -125,4 +125,4 @@ class AnswersTest : public ::testing::Test {
   std::string root_, examinee_, grading_, program_;
 };
 
-}  // namespace pingfen::testing
+}  // namespace pingfen::answers::testing

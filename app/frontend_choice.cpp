@@ -15,7 +15,7 @@ namespace {
 bool FlagField(const std::vector<std::string>& fields, std::size_t number) {
   if (fields.size() < number) return false;
   try {
-    return ParseFlagField(fields[number - 1]);
+    return runcontrol::ParseFlagField(fields[number - 1]);
   } catch (const textnum::Error&) {
     return false;  // main reports the bad field itself
   }
@@ -33,7 +33,7 @@ Frontend ChooseFrontend(const std::string& argument_text, bool display_available
   if (!display_available) return Frontend::kSilent;
   std::vector<std::string> fields;
   try {
-    fields = SplitFields(argument_text, ",");
+    fields = runcontrol::SplitFields(argument_text, ",");
   } catch (const textnum::Error&) {
     return Frontend::kSilent;  // main reports the bad command line
   }
@@ -50,7 +50,7 @@ bool IsSilentRun(const std::string& argument_text) {
       .results_window = true, .start_form = true, .wait_screen = false};
   std::vector<std::string> fields;
   try {
-    fields = SplitFields(argument_text, ",");
+    fields = runcontrol::SplitFields(argument_text, ",");
   } catch (const textnum::Error&) {
     return false;
   }

@@ -84,7 +84,7 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr, "pingfen: %s could not be started; going on without a window\n",
                  kWindowProgramName);
   }
-  ModuleHooks hooks;
+  runcontrol::ModuleHooks hooks;
   return RunGradingSession(settings, arguments, hooks);
 }
 

@@ -20,14 +20,14 @@ std::string ArgumentText(int argc, char** argv) {
   return text;
 }
 
-int RunGradingSession(const runtime::Settings& settings, const std::string& arguments, MainHooks& hooks,
+int RunGradingSession(const runtime::Settings& settings, const std::string& arguments, runcontrol::MainHooks& hooks,
                       std::shared_ptr<platform::Network> network) {
-  platform::LinuxPlatformOptions options = PlatformOptionsFrom(settings);
+  platform::LinuxPlatformOptions options = runcontrol::PlatformOptionsFrom(settings);
   options.network = std::move(network);
   platform::LinuxPlatform platform(std::move(options));
   if (!settings.Problems().empty()) std::fputs(settings.Problems().c_str(), stderr);
   session::Session session(platform, settings);
-  return RunMain(session, arguments, hooks);
+  return runcontrol::RunMain(session, arguments, hooks);
 }
 
 int GuardedMain(const char* program, int (*run)(int, char**), int argc, char** argv) {

@@ -190,10 +190,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     pingfen::runtime::Settings settings = pingfen::runtime::Settings::Load(pingfen::platform::LinuxPlatform());
-    pingfen::platform::LinuxPlatform platform(pingfen::PlatformOptionsFrom(settings));
+    pingfen::platform::LinuxPlatform platform(pingfen::runcontrol::PlatformOptionsFrom(settings));
     pingfen::session::Session session(platform, settings);
     pingfen::ShotHooks hooks(folder, arguments);
-    const int status = pingfen::RunMain(session, arguments, hooks);
+    const int status = pingfen::runcontrol::RunMain(session, arguments, hooks);
     return hooks.ok() ? status : pingfen::runtime::exitcode::kFatal;
   } catch (const pingfen::textnum::ProcessEnd& end) {
     return end.exit_code();

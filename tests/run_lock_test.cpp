@@ -30,9 +30,9 @@ class RunLockTest : public e2e::SampleExamTest {
   }
 
   void ListenAsShell() {
-    ASSERT_TRUE(shell_.Open(kShellWindowTitle));
+    ASSERT_TRUE(shell_.Open(runcontrol::kShellWindowTitle));
     shell_.Start([this](const platform::WindowMessage& m) {
-      if (m.msg != kHandInMessage) return;
+      if (m.msg != runcontrol::kHandInMessage) return;
       std::lock_guard<std::mutex> lock(mutex_);
       hand_ins_.push_back(platform_.GetClipboardText().value_or(""));
     });

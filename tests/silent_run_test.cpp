@@ -95,7 +95,7 @@ class SilentRunTest : public ::testing::Test {
   }
 
   void ListenAsShell() {
-    ASSERT_TRUE(shell_.Open(kShellWindowTitle));
+    ASSERT_TRUE(shell_.Open(runcontrol::kShellWindowTitle));
     shell_.Start([this](const platform::WindowMessage& m) {
       std::lock_guard<std::mutex> lock(mutex_);
       messages_.push_back({m.msg, platform_.GetClipboardText().value_or("")});
@@ -158,7 +158,7 @@ TEST_F(SilentRunTest, GradesThePaperAndHandsTheScoreLineToTheShell) {
 
   const auto messages = Messages();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].msg, kHandInMessage);
+  EXPECT_EQ(messages[0].msg, runcontrol::kHandInMessage);
   EXPECT_EQ(messages[0].clipboard, kSampleHandIn);
 
   EXPECT_EQ(Scores("tbl_AnalysisPaper", false), kSampleScores);
@@ -274,10 +274,10 @@ TEST_F(SilentRunTest, ReturnSequenceSendsMessage2026WithTheReturnText) {
   runtime::Settings settings;
   session::Session session(platform_, settings);
   session.context.manual_mode = true;  // the return ends the run even then
-  EXPECT_THROW(ReturnToExam(session), textnum::ProcessEnd);
+  EXPECT_THROW(runcontrol::ReturnToExam(session), textnum::ProcessEnd);
   const auto messages = Messages();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].msg, kReturnMessage);
+  EXPECT_EQ(messages[0].msg, runcontrol::kReturnMessage);
   EXPECT_EQ(messages[0].clipboard, "返回");
 }
 

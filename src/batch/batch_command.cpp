@@ -80,7 +80,7 @@ int WorkerMain(const BatchOptions& options) {
   ::close(null_input);
   if (::fcntl(kWorkerResponseFd, F_SETFD, FD_CLOEXEC) != 0) return 1;
   const runtime::Settings settings = runtime::Settings::Load(platform::LinuxPlatform());
-  platform::LinuxPlatform platform(PlatformOptionsFrom(settings));
+  platform::LinuxPlatform platform(runcontrol::PlatformOptionsFrom(settings));
   return RunWorkerLoop(platform, settings, options.worker_folder, requests, kWorkerResponseFd);
 }
 
@@ -174,7 +174,7 @@ int RunBatch(const BatchOptions& options) {
 
   const runtime::Settings settings = runtime::Settings::Load(platform::LinuxPlatform());
   if (!settings.Problems().empty()) std::fputs(settings.Problems().c_str(), stderr);
-  platform::LinuxPlatform platform(PlatformOptionsFrom(settings));
+  platform::LinuxPlatform platform(runcontrol::PlatformOptionsFrom(settings));
 
   // Examinees. Folders are made absolute: graders run in their job folder.
   ExamineeSet set;

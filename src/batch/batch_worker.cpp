@@ -24,7 +24,7 @@ constexpr const char* kRunLogName = "KRScore.log";
 
 // main's hooks for a run without an exam shell: the grading run's hand-in
 // becomes reading the scores into `result`.
-class BatchHooks : public MainHooks {
+class BatchHooks : public runcontrol::MainHooks {
  public:
   explicit BatchHooks(ExamineeResult& result) : result_(result) {}
 
@@ -33,12 +33,12 @@ class BatchHooks : public MainHooks {
   int RunGrading(session::Session& session) override {
     engine::GraderWaitScreen wait_screen;
     engine::ExternalOperationGrader operations(&wait_screen);
-    GradingRunServices services{operations, wait_screen, paras,
+    runcontrol::GradingRunServices services{operations, wait_screen, paras,
                                 session.settings.Get(runtime::key::kEditionComment)};
-    services.hand_in = [this](session::Session& run, const GradingRunResult& totals) {
+    services.hand_in = [this](session::Session& run, const runcontrol::GradingRunResult& totals) {
       TakeResult(run, totals);
     };
-    pingfen::RunGrading(session, services);
+    pingfen::runcontrol::RunGrading(session, services);
     return handed_in_ ? runtime::exitcode::kOk : runtime::exitcode::kFatal;
   }
 
@@ -46,7 +46,7 @@ class BatchHooks : public MainHooks {
   std::optional<std::string> AskAccessCode(const std::string&) override { return std::nullopt; }
 
  private:
-  void TakeResult(session::Session& session, const GradingRunResult& totals) {
+  void TakeResult(session::Session& session, const runcontrol::GradingRunResult& totals) {
     handed_in_ = true;
     try {
       result_.questions = ReadPaperResults(session.Grading());
@@ -150,7 +150,7 @@ ExamineeResult GradeExaminee(platform::Platform& platform, const runtime::Settin
     session::Session session(platform, settings);
     session.context.exchange_folder = exchange_folder;
     BatchHooks hooks(result);
-    status = RunMain(session, SilentCommandLine(examinee), hooks);
+    status = runcontrol::RunMain(session, SilentCommandLine(examinee), hooks);
   }
   if (result.graded || !result.failure.empty()) return result;
   std::string reason =

@@ -20,7 +20,7 @@ void ApplyStartChoice(const StartChoice& choice, runtime::RunContext& context) {
   context.show_results = true;
   context.question_filter.clear();
   context.admission_no = choice.admission_no;
-  ApplyRunFolders(choice.examinee_folder, choice.grading_folder, context);
+  runcontrol::ApplyRunFolders(choice.examinee_folder, choice.grading_folder, context);
   context.review_mode = true;
   context.allow_regrade = true;
   context.subjective_mode = choice.subjective_mode;
@@ -58,14 +58,14 @@ namespace {
 // Opens analysis.mdb of the chosen grading folder; the error text for the
 // "评分" message box when it cannot.
 std::optional<std::string> OpenGradingDatabase(session::Session& session) {
-  const std::string path = session.platform.NativePath(GradingDatabasePath(session.context));
+  const std::string path = session.platform.NativePath(runcontrol::GradingDatabasePath(session.context));
   try {
-    if (std::optional<RunFolderProblem> problem =
-            CheckRunFolders(session.platform, session.context)) {
+    if (std::optional<runcontrol::RunFolderProblem> problem =
+            runcontrol::CheckRunFolders(session.platform, session.context)) {
       return problem->number == textnum::logcode::kNoGradingDatabase ? problem->text + ": " + path
                                                             : problem->text;
     }
-    if (std::optional<std::string> busy = LockRunFolders(session, LockWait::kNoWait)) return busy;
+    if (std::optional<std::string> busy = runcontrol::LockRunFolders(session, runcontrol::LockWait::kNoWait)) return busy;
     session.grading_db = db::Database::Open(path);
     return std::nullopt;
   } catch (const textnum::Error& e) {

@@ -42,13 +42,13 @@ class ScriptedView : public ManualStartView {
   std::vector<std::string> messages;
 };
 
-class ManualStartTest : public testing::MainFixture {
+class ManualStartTest : public runcontrol::testing::MainFixture {
  protected:
   ManualStartTest() {
     session_.context.manual_mode = true;
     MakeDatabase(grading_ + "/analysis.mdb",
                  {"create table tbl_analysispaper (i_questionno integer)"});
-    platform_.AddWindow(kShellWindowTitle, 4242);
+    platform_.AddWindow(runcontrol::kShellWindowTitle, 4242);
   }
   StartChoice Choice(const std::string& number, bool subjective = false) {
     return {number, examinee_, grading_, subjective, false};
@@ -77,7 +77,7 @@ TEST_F(ManualStartTest, TwoExamineesOneAfterTheOther) {
     session.context.score_line = session.context.admission_no == "1001" ? "10|20|30" : "1|2|3";
     session.recycle_bin_requested = true;
     session.earned_score_total = 30;
-    HandUp(session);
+    runcontrol::HandUp(session);
   });
   EXPECT_EQ(status, runtime::exitcode::kOk);
   EXPECT_EQ(view_.fresh_forms, (std::vector<bool>{true, true, true}));  // reloaded after each run
@@ -93,7 +93,7 @@ TEST_F(ManualStartTest, TwoExamineesOneAfterTheOther) {
   EXPECT_TRUE(seen[1].database_open);
   EXPECT_EQ(session_.earned_score_total, 0.0f);
   EXPECT_EQ(session_.grading_db, nullptr);
-  EXPECT_EQ(ShellMessages(), (std::vector<int>{kHandInMessage, kHandInMessage}));
+  EXPECT_EQ(ShellMessages(), (std::vector<int>{runcontrol::kHandInMessage, runcontrol::kHandInMessage}));
   EXPECT_EQ(platform_.Messages()[0].clipboard, "交卷|10|20|30");
   EXPECT_EQ(platform_.Messages()[1].clipboard, "交卷|1|2|3");
 }
@@ -129,7 +129,7 @@ TEST_F(ManualStartTest, ChosenFoldersAreTreatedAsOnTheCommandLine) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.examinee + "," + c.grading);
     runtime::RunContext command_line;
-    ApplyLeadingFields({"1", c.examinee, c.grading, "1001", "0"}, command_line);
+    runcontrol::ApplyLeadingFields({"1", c.examinee, c.grading, "1001", "0"}, command_line);
     EXPECT_EQ(command_line.examinee_folder, c.examinee_used);
     EXPECT_EQ(command_line.grading_folder, c.grading_used);
 
@@ -263,12 +263,12 @@ TEST_F(ManualStartTest, ReturnEndsTheLoopAndErrorsOfARunAreShown) {
   int runs = 0;
   int status = RunManualStart(session_, view_, [&](session::Session& session) {
     if (++runs == 1) throw textnum::Error(3078, "找不到表");
-    ReturnToExam(session);
+    runcontrol::ReturnToExam(session);
   });
   EXPECT_EQ(runs, 2);
   EXPECT_EQ(status, runtime::exitcode::kOk);  // the return's own end of the process
   EXPECT_EQ(view_.messages, std::vector<std::string>{"评分|找不到表"});
-  EXPECT_EQ(ShellMessages(), std::vector<int>{kReturnMessage});
+  EXPECT_EQ(ShellMessages(), std::vector<int>{runcontrol::kReturnMessage});
   EXPECT_EQ(view_.forms_shown, 2);
 }
 

@@ -21,7 +21,7 @@ bool DisplayAvailable(const platform::Platform& platform) {
 
 std::string StartBaseFolder(const platform::Platform& platform) {
   std::string base =
-      platform.NativePath(ParentFolder(platform.ProgramFolder(), platform.CurrentFolder()));
+      platform.NativePath(runcontrol::ParentFolder(platform.ProgramFolder(), platform.CurrentFolder()));
   while (base.size() > 1 && base.back() == '/') base.pop_back();
   return base;
 }

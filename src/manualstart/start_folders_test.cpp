@@ -9,7 +9,7 @@
 namespace pingfen {
 namespace {
 
-class StartFoldersTest : public testing::MainFixture {
+class StartFoldersTest : public runcontrol::testing::MainFixture {
  protected:
   std::string Folder(const std::string& name) {
     platform_.CreateFolders(exam_ + "/" + name);

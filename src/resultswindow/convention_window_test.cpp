@@ -42,7 +42,7 @@ class ConventionWindowTest : public ::testing::Test {
     paper.platform().AddWindow("KRScore", 4242);
     paper.session().context.show_results = true;
     WindowRunServices services;
-    services.run_grading = [](session::Session&) { return GradingRunResult{}; };
+    services.run_grading = [](session::Session&) { return runcontrol::GradingRunResult{}; };
     services.inform = [](const QString&, const QString&) {};
     services.finished = [](int, bool) {};
     run = std::make_unique<WindowRun>(paper.session(), std::move(services));

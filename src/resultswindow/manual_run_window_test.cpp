@@ -67,7 +67,7 @@ class ManualRunWindowTest : public ::testing::Test {
       WindowRunServices services;
       services.run_grading = [](session::Session& s) {
         s.context.score_line = "2.|0.|2.";
-        GradingRunResult result;
+        runcontrol::GradingRunResult result;
         result.level1 = 2.0f;
         result.total = 2.0f;
         return result;

@@ -106,7 +106,7 @@ TEST(SampleExamWindow, HiddenCommandsLeaveTheHandInAsGraded) {
   // Window run, review tools off, re-grading by F5 off.
   const std::string command_line =
       "1," + exam + "/examinee/," + exam + "/grading,2026121500001,0,1,1,0,0,0,0,,0,0,0";
-  EXPECT_EQ(RunMain(session, command_line, hooks), 0);
+  EXPECT_EQ(runcontrol::RunMain(session, command_line, hooks), 0);
   EXPECT_EQ(hooks.pressed, 6);
   EXPECT_EQ(ReadFile(root.Sub("windows/clipboard")), kSampleHandIn);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), kSampleHandIn);

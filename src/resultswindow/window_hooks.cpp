@@ -70,9 +70,9 @@ WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(session::Session& session) {
   WaitScreen wait_screen(session.context.admission_no);
   engine::ExternalOperationGrader operations(&wait_screen);
   const std::string edition_comment = session.settings.Get(runtime::key::kEditionComment);
-  GradingRunServices grading{operations, wait_screen, paras, edition_comment};
+  runcontrol::GradingRunServices grading{operations, wait_screen, paras, edition_comment};
   if (!session.context.show_results && !session.context.subjective_mode) {
-    pingfen::RunGrading(session, grading);  // hands in and ends the process
+    pingfen::runcontrol::RunGrading(session, grading);  // hands in and ends the process
     return {runtime::exitcode::kOk, false};
   }
 
@@ -84,7 +84,7 @@ WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(session::Session& session) {
                                 demo_messages, std::move(demo_system));
   upload::UploadServices upload_services{
       session.platform, session.settings, session.log,
-      [&session](const std::string& xpath) { return ReadConfigValue(session, xpath); }};
+      [&session](const std::string& xpath) { return runcontrol::ReadConfigValue(session, xpath); }};
 
   QEventLoop loop;
   std::optional<ExamineeEnd> end;
@@ -96,7 +96,7 @@ WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(session::Session& session) {
       WaitScreen& screen;
       ~TakeDown() { screen.Unload(); }
     } take_down{wait_screen};
-    return pingfen::RunGrading(s, grading);
+    return pingfen::runcontrol::RunGrading(s, grading);
   };
   services.generate_answers = [](session::Session& s, answers::MessageSink& messages) {
     winops::WindowsOperations windows(s.platform, s.log, s.settings);

@@ -14,7 +14,7 @@ namespace pingfen::resultswindow {
 
 class WindowRun;
 
-class WindowHooks : public MainHooks {
+class WindowHooks : public runcontrol::MainHooks {
  public:
   // `command_line`: the process's argument text, for the upload's return log.
   explicit WindowHooks(std::string command_line = {});

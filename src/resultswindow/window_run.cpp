@@ -125,21 +125,21 @@ void WindowRun::Grade() {
     bool& flag;
     ~Reset() { flag = false; }
   } reset{running_};
-  const GradingRunResult result = services_.run_grading(session_);
+  const runcontrol::GradingRunResult result = services_.run_grading(session_);
   FillWindow(result);
   running_ = false;
   if (hand_in_pending_) HandIn();
 }
 
-void WindowRun::FillWindow(const GradingRunResult& result) {
+void WindowRun::FillWindow(const runcontrol::GradingRunResult& result) {
   runtime::RunContext& context = session_.context;
   ResultsWindow& window = *window_;
   // Level and total labels.
   std::string missing = result.missing_levels;
   bool levels_visible = context.show_level_scores && missing.find('2') == std::string::npos;
-  window.SetLevelLabels(Q("一级题分:" + ScoreTextN(result.level1)),
-                        Q("二级题分:" + ScoreTextN(result.level2)),
-                        Q("总分:" + ScoreTextN(result.total)), levels_visible);
+  window.SetLevelLabels(Q("一级题分:" + runcontrol::ScoreTextN(result.level1)),
+                        Q("二级题分:" + runcontrol::ScoreTextN(result.level2)),
+                        Q("总分:" + runcontrol::ScoreTextN(result.total)), levels_visible);
 
   // The list.
   const std::string query = results::ListQuery({.subjective_mode = context.subjective_mode,
@@ -175,7 +175,7 @@ void WindowRun::FillWindow(const GradingRunResult& result) {
   if (subtotals.has_operation) operation = Q("操作题：" + textnum::SingleText(subtotals.operation));
   window.SetSubtotals(theory, operation);
   if (!context.question_filter.empty()) {
-    window.SetTotalLabel(Q("总分:" + ScoreTextN(subtotals.operation + subtotals.theory)));
+    window.SetTotalLabel(Q("总分:" + runcontrol::ScoreTextN(subtotals.operation + subtotals.theory)));
   }
   window.ShowScoreSummary(session_.full_score_total, session_.earned_score_total);
   if (session_.recycle_bin_requested)
@@ -287,7 +287,7 @@ void WindowRun::HandIn() {
   window_->ClearPanes();
   CloseHandles();
   try {
-    HandUp(session_, SetDesktopClipboard);
+    runcontrol::HandUp(session_, SetDesktopClipboard);
   } catch (const textnum::ProcessEnd& end) {
     Finish(end.exit_code(), false);
     return;
@@ -299,7 +299,7 @@ void WindowRun::ReturnToExam() {
   if (ended_ || running_ || !ReviewButtonsOffered()) return;
   CloseHandles();
   try {
-    pingfen::ReturnToExam(session_, SetDesktopClipboard);
+    pingfen::runcontrol::ReturnToExam(session_, SetDesktopClipboard);
   } catch (const textnum::ProcessEnd& end) {
     Finish(end.exit_code(), false);
   }
@@ -344,7 +344,7 @@ void WindowRun::GradeAgain() {
     return;
   } catch (const textnum::Error& error) {
     // The preparation failed during a re-grade: logged and ended as main does.
-    session_.log.LogError(error, kMainErrorPrefix);
+    session_.log.LogError(error, runcontrol::kMainErrorPrefix);
     Finish(runtime::exitcode::kFatal, false);
     return;
   }

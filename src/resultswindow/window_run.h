@@ -33,7 +33,7 @@ namespace pingfen::resultswindow {
 struct WindowRunServices {
   // The grading run up to the score line (RunGrading with this run's wait
   // screen and graders).
-  std::function<GradingRunResult(session::Session&)> run_grading;
+  std::function<runcontrol::GradingRunResult(session::Session&)> run_grading;
   std::function<void(session::Session&, answers::MessageSink&)> generate_answers;
   std::function<bool(std::int32_t)> demo_available;
   std::function<void(std::int32_t)> play_demo;         // cmdDemo, wired by the media subsystem
@@ -91,7 +91,7 @@ class WindowRun {
   // The grading database as the grading folder holds it now.
   void ReopenGradingDb();
   void Grade();
-  void FillWindow(const GradingRunResult& result);
+  void FillWindow(const runcontrol::GradingRunResult& result);
   void CloseHandles();
   void Finish(int code, bool back_to_start_form);
 

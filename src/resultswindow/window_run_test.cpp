@@ -48,7 +48,7 @@ class WindowRunTest : public ::testing::Test {
       ++gradings;
       if (during_grading) during_grading();
       session.context.score_line = "30.|25.5|55.5";
-      GradingRunResult result;
+      runcontrol::GradingRunResult result;
       result.level1 = 30.0f;
       result.level2 = 25.5f;
       result.total = 55.5f;
@@ -262,10 +262,10 @@ TEST_F(WindowRunTest, RegradeOverAnEmptiedGradingDatabaseEndsWithoutAScore) {
     paper.session().grading_db = db::Database::Open(path);
     KeepOperationScores operations;
     engine::GraderWaitScreen wait_screen;
-    ExamParameters paras;
-    GradingRunServices grading{operations, wait_screen, paras, ""};
+    runcontrol::ExamParameters paras;
+    runcontrol::GradingRunServices grading{operations, wait_screen, paras, ""};
     WindowRunServices services = Services();
-    services.run_grading = [&](session::Session& session) { return RunGrading(session, grading); };
+    services.run_grading = [&](session::Session& session) { return runcontrol::RunGrading(session, grading); };
     WindowRun run(paper.session(), std::move(services));
     run.Start();
     const std::string first_total = Find<QLabel>(run, "LblScore")->text().toStdString();

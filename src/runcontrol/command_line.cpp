@@ -4,7 +4,8 @@
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+
+namespace pingfen::runcontrol {
 
 using textnum::Trim;
 
@@ -90,4 +91,4 @@ void ApplyOptionalFields(const std::vector<std::string>& fields, const std::stri
   context.reserved18 = has(18) ? text(18) : today;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

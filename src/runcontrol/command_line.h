@@ -15,7 +15,8 @@
 
 #include "runtime/run_context.h"
 
-namespace pingfen {
+
+namespace pingfen::runcontrol {
 
 // At most this many fields; one more is Error 9 (subscript out of range).
 inline constexpr std::size_t kMaxFields = 32;
@@ -54,4 +55,4 @@ void ApplyLeadingFields(const std::vector<std::string>& fields, runtime::RunCont
 void ApplyOptionalFields(const std::vector<std::string>& fields, const std::string& today,
                          runtime::RunContext& context);
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

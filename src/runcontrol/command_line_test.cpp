@@ -5,7 +5,7 @@
 #include "runtime/error.h"
 #include "textnum/testing/error_number.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 namespace {
 
 using Fields = std::vector<std::string>;
@@ -168,4 +168,4 @@ TEST(CommandLineFields, BadOptionalFieldsAreErrors) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

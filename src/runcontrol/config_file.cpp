@@ -8,7 +8,8 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+
+namespace pingfen::runcontrol {
 
 constexpr int kConfigReturnCode = 4;
 
@@ -43,4 +44,4 @@ std::string ReadConfigValue(session::Session& session, const std::string& xpath,
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

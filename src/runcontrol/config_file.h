@@ -5,11 +5,12 @@
 #include <functional>
 #include <string>
 
-namespace pingfen {
-
-namespace session {
+namespace pingfen::session {
 struct Session;
 }
+
+namespace pingfen::runcontrol {
+
 
 inline constexpr const char* kConfigFileName = "config.xml";
 
@@ -25,4 +26,4 @@ std::string ReadConfigValue(session::Session& session, const std::string& xpath,
 // The CRLF rule alone: "aCRLFb" and "acrlfb" -> "a\r\nb".
 std::string ExpandCrlf(const std::string& text);
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -9,7 +9,8 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+
+namespace pingfen::runcontrol {
 
 std::int32_t GetVIDUGrade(session::Session& session) {
   std::int32_t level = 0;
@@ -48,4 +49,4 @@ std::int32_t GetVIDUGrade(session::Session& session) {
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -6,11 +6,12 @@
 
 #include <cstdint>
 
-namespace pingfen {
-
-namespace session {
+namespace pingfen::session {
 struct Session;
 }
+
+namespace pingfen::runcontrol {
+
 
 inline constexpr const char* kExamShellExecutable = "QX.EXE";
 inline constexpr unsigned kLevelResource = 8003;     // "1": level 1, else 2
@@ -20,4 +21,4 @@ inline constexpr unsigned kMaxLevelResource = 8007;  // a higher level wins
 // file.
 std::int32_t GetVIDUGrade(session::Session& session);
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

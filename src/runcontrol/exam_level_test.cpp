@@ -5,7 +5,7 @@
 #include "runcontrol/testing/main_fixture.h"
 #include "runcontrol/testing/pe_image.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 namespace {
 
 class ExamLevelTest : public testing::MainFixture {
@@ -64,4 +64,4 @@ TEST_F(ExamLevelTest, OverflowingLevelIsTracedAndGivesZero) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -6,7 +6,8 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+
+namespace pingfen::runcontrol {
 
 void ExamParameters::SetDefaults() {
   is_net_ = false;
@@ -65,4 +66,4 @@ void InitXParasObject(session::Session& session, ExamParameters& paras) {
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -9,11 +9,12 @@
 #include <cstdint>
 #include <string>
 
-namespace pingfen {
-
-namespace session {
+namespace pingfen::session {
 struct Session;
 }
+
+namespace pingfen::runcontrol {
+
 
 inline constexpr const char* kParameterFileName = "RunTorvex.xml";
 
@@ -54,4 +55,4 @@ class ExamParameters {
 // the defaults. A missing file is no problem.
 void InitXParasObject(session::Session& session, ExamParameters& paras);
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

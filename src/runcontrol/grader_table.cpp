@@ -5,7 +5,8 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+
+namespace pingfen::runcontrol {
 
 void LoadGraderTable(session::Session& session) {
   session.grader_table.clear();
@@ -37,4 +38,4 @@ std::string FindGrader(const session::Session& session, std::string_view flag) {
   return "";
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -5,11 +5,12 @@
 #include <string>
 #include <string_view>
 
-namespace pingfen {
-
-namespace session {
+namespace pingfen::session {
 struct Session;
 }
+
+namespace pingfen::runcontrol {
+
 
 inline constexpr const char* kGraderDatabaseName = "torvex.mdb";
 
@@ -22,4 +23,4 @@ void LoadGraderTable(session::Session& session);
 // case; empty when none.
 std::string FindGrader(const session::Session& session, std::string_view flag);
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -24,7 +24,7 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 namespace {
 
 // Removes every "*.log" of the program folder (letter case ignored).
@@ -208,4 +208,4 @@ GradingRunResult RunGrading(session::Session& session, GradingRunServices& servi
   return result;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -8,11 +8,12 @@
 #include "engine/graders.h"
 #include "engine/operation_grader.h"
 
-namespace pingfen {
-
-namespace session {
+namespace pingfen::session {
 struct Session;
 }
+
+namespace pingfen::runcontrol {
+
 class ExamParameters;
 
 // What a run leaves for the results window.
@@ -50,4 +51,4 @@ std::string NonFiniteScoreSources(const GradingRunResult& result, float base_sco
 // The paper probe's query for the question filter.
 std::string PaperProbeQuery(const session::Session& session);
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

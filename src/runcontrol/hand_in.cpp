@@ -3,7 +3,7 @@
 #include "runtime/error.h"
 #include "session/session.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 namespace {
 
 void CloseGradingDb(session::Session& session) {
@@ -43,4 +43,4 @@ void ReturnToExam(session::Session& session, const ClipboardMirror& desktop_clip
   throw textnum::ProcessEnd(0);
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

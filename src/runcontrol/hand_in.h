@@ -7,11 +7,12 @@
 #include <functional>
 #include <string>
 
-namespace pingfen {
-
-namespace session {
+namespace pingfen::session {
 struct Session;
 }
+
+namespace pingfen::runcontrol {
+
 
 inline constexpr const char* kShellWindowTitle = "KRScore";
 inline constexpr int kHandInMessage = 2025;
@@ -30,4 +31,4 @@ void HandUp(session::Session& session, const ClipboardMirror& desktop_clipboard 
 // also in the manual mode.
 void ReturnToExam(session::Session& session, const ClipboardMirror& desktop_clipboard = nullptr);
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

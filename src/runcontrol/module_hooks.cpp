@@ -15,7 +15,8 @@
 #include "winops/recycle_bin.h"
 #include "winops/windows_operations.h"
 
-namespace pingfen {
+
+namespace pingfen::runcontrol {
 
 void ModuleHooks::GenerateAnswers(session::Session& session) {
   answers::RunLogMessageSink messages(session.log);
@@ -28,7 +29,7 @@ int ModuleHooks::RunGrading(session::Session& session) {
   engine::ExternalOperationGrader operations(&wait_screen);
   GradingRunServices services{operations, wait_screen, paras,
                               session.settings.Get(runtime::key::kEditionComment)};
-  pingfen::RunGrading(session, services);  // a silent run ends inside
+  pingfen::runcontrol::RunGrading(session, services);  // a silent run ends inside
   // A window run empties the recycle bin after grading when a convention
   // inspected it.
   if (session.recycle_bin_requested)
@@ -56,4 +57,4 @@ std::optional<std::string> ModuleHooks::AskAccessCode(const std::string& prompt)
   return ReadAccessCode(stdin, stderr, prompt);
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

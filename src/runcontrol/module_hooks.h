@@ -8,7 +8,8 @@
 
 #include "runcontrol/run_main.h"
 
-namespace pingfen {
+
+namespace pingfen::runcontrol {
 
 class ModuleHooks : public MainHooks {
  public:
@@ -18,4 +19,4 @@ class ModuleHooks : public MainHooks {
   std::optional<std::string> AskAccessCode(const std::string& prompt) override;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

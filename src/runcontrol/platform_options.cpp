@@ -6,7 +6,7 @@
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 namespace {
 
 // Pieces of `text` between `separator`s, trimmed, empty ones dropped. No
@@ -64,4 +64,4 @@ platform::LinuxPlatformOptions PlatformOptionsFrom(const runtime::Settings& sett
   return options;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -7,11 +7,12 @@
 
 #include "platform/linux_platform.h"
 
-namespace pingfen {
-
-namespace runtime {
+namespace pingfen::runtime {
 class Settings;
 }
+
+namespace pingfen::runcontrol {
+
 
 // DriveTable "C=/srv/c;D=/srv/d" -> {'C': "/srv/c", 'D': "/srv/d"}; entries
 // that are not "letter=folder" are skipped.
@@ -24,4 +25,4 @@ std::map<std::string, std::vector<std::string>> ParseOfficeProcesses(const std::
 // Drive table, message time-out, date-change switch and office table.
 platform::LinuxPlatformOptions PlatformOptionsFrom(const runtime::Settings& settings);
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -4,7 +4,7 @@
 
 #include "runtime/settings.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 namespace {
 
 TEST(PlatformOptions, DriveTableEntries) {
@@ -38,4 +38,4 @@ TEST(PlatformOptions, SettingsReachThePlatform) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -6,7 +6,8 @@
 #include "textnum/error.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+
+namespace pingfen::runcontrol {
 
 inline constexpr const char* kNoGradingDatabaseText = "没有用于评分的数据库";
 inline constexpr const char* kNoExamineeFolderText = "没有指定考生文件夹";
@@ -36,4 +37,4 @@ std::optional<RunFolderProblem> CheckRunFolders(const platform::Platform& platfo
   return std::nullopt;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -9,14 +9,15 @@
 #include <string>
 #include <string_view>
 
-namespace pingfen {
-
-namespace platform {
+namespace pingfen::platform {
 class Platform;
 }
-namespace runtime {
+namespace pingfen::runtime {
 struct RunContext;
 }
+
+namespace pingfen::runcontrol {
+
 
 // Sets ExamineeFolder and GradingFolder from the texts given: blanks at
 // both ends trimmed, the examinee folder ending in one separator (an empty
@@ -38,4 +39,4 @@ struct RunFolderProblem {
 std::optional<RunFolderProblem> CheckRunFolders(const platform::Platform& platform,
                                                 const runtime::RunContext& context);
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -9,7 +9,8 @@
 #include "session/session.h"
 #include "textnum/error.h"
 
-namespace pingfen {
+
+namespace pingfen::runcontrol {
 
 std::optional<std::string> LockRunFolders(session::Session& session, LockWait wait) {
   const std::string grading_folder = session.context.grading_folder;
@@ -37,4 +38,4 @@ std::optional<std::string> LockRunFolders(session::Session& session, LockWait wa
   return text;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -7,11 +7,12 @@
 #include <optional>
 #include <string>
 
-namespace pingfen {
-
-namespace session {
+namespace pingfen::session {
 struct Session;
 }
+
+namespace pingfen::runcontrol {
+
 
 // How long a run waits for another run's folders: a silent run up to the
 // setting RunLockTimeoutSeconds; a run started from a form someone is
@@ -25,4 +26,4 @@ enum class LockWait { kUpToSetting, kNoWait };
 // without touching the grading databases.
 std::optional<std::string> LockRunFolders(session::Session& session, LockWait wait = LockWait::kUpToSetting);
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -14,7 +14,7 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 namespace {
 
 constexpr int kCommandLineReturnCode = 2;
@@ -116,4 +116,4 @@ int RunMain(session::Session& session, const std::string& argument_text, MainHoo
   return status;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

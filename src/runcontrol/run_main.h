@@ -7,11 +7,12 @@
 
 #include "runcontrol/exam_parameters.h"
 
-namespace pingfen {
-
-namespace session {
+namespace pingfen::session {
 struct Session;
 }
+
+namespace pingfen::runcontrol {
+
 
 // The steps main hands over to other parts of the module. The executable
 // wires the real ones; a build without some part says so and ends.
@@ -48,4 +49,4 @@ int RunMain(session::Session& session, const std::string& argument_text, MainHoo
 // True when `typed` equals the access code setting, both upper-cased.
 bool AccessCodeMatches(const session::Session& session, const std::string& typed);
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

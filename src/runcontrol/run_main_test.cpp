@@ -6,7 +6,7 @@
 #include "runtime/exit_codes.h"
 #include "runtime/settings.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 namespace {
 
 // Records what main hands over.
@@ -268,4 +268,4 @@ TEST_F(RunMainTest, AccessCodeIsASettingComparedWithoutLetterCase) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -7,7 +7,7 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 namespace {
 
 // Calls `visit` with the name and value of every setup row, in table order,
@@ -64,4 +64,4 @@ void ReadSetupBaseScore(session::Session& session) {
   });
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -6,14 +6,15 @@
 
 #include <string>
 
-namespace pingfen {
-
-namespace platform {
+namespace pingfen::platform {
 class Platform;
 }
-namespace session {
+namespace pingfen::session {
 struct Session;
 }
+
+namespace pingfen::runcontrol {
+
 
 // Native path of info.mdb.
 std::string SetupDatabasePath(const platform::Platform& platform);
@@ -28,4 +29,4 @@ void ReadSetupTable(session::Session& session);
 // exists and its value is not Null. ShowScoreSeconds is not touched.
 void ReadSetupBaseScore(session::Session& session);
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

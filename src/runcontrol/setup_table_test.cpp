@@ -4,7 +4,7 @@
 
 #include "runcontrol/testing/main_fixture.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 namespace {
 
 class SetupTableTest : public testing::MainFixture {
@@ -76,4 +76,4 @@ TEST_F(SetupTableTest, OverflowingDisplayTimeIsAnError) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -121,7 +121,7 @@ TEST(AccessCodeDialog, AsksWithHiddenCharacters) {
   EXPECT_EQ(dialog->textEchoMode(), QLineEdit::Password);
 }
 
-class StartWindowsTest : public testing::MainFixture {};
+class StartWindowsTest : public runcontrol::testing::MainFixture {};
 
 // The real view over a folder layout: the load proposes the client
 // database's first number, and "确定" hands the form's choice back.

@@ -20,7 +20,7 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen::testing {
+namespace pingfen::runcontrol::testing {
 
 class MainFixture : public ::testing::Test {
  protected:
@@ -58,4 +58,4 @@ class MainFixture : public ::testing::Test {
   std::string exam_, program_, examinee_, grading_;
 };
 
-}  // namespace pingfen::testing
+}  // namespace pingfen::runcontrol::testing

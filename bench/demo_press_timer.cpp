@@ -124,9 +124,9 @@ void CloseWindowsTitled(const char* title) {
   XCloseDisplay(display);
 }
 
-class YieldingSink : public pingfen::DemoMessageSink {
+class YieldingSink : public pingfen::media::DemoMessageSink {
  public:
-  void ShowMessage(pingfen::MessageIcon, std::string_view title, std::string_view text) override {
+  void ShowMessage(pingfen::media::MessageIcon, std::string_view title, std::string_view text) override {
     std::fprintf(stderr, "message: %.*s: %.*s\n", static_cast<int>(title.size()), title.data(),
                  static_cast<int>(text.size()), text.data());
   }
@@ -154,9 +154,9 @@ int TimePress(int argc, char** argv, bool standby_mode, const std::string& playe
               const std::string& movie, int settle_ms) {
   QApplication app(argc, argv);
   pingfen::platform::LinuxPlatform platform;
-  pingfen::DemoPlayerStandby standby(platform, player);
+  pingfen::media::DemoPlayerStandby standby(platform, player);
   YieldingSink sink;
-  pingfen::DemoPlayerRequest request;
+  pingfen::media::DemoPlayerRequest request;
   request.player_program = player;
   request.movie = movie;
   request.title_rtf = "题面";
@@ -177,7 +177,7 @@ int TimePress(int argc, char** argv, bool standby_mode, const std::string& playe
     if (standby_mode) {
       standby.Run(sink, request);
     } else {
-      pingfen::RunDemoPlayer(platform, sink, request);
+      pingfen::media::RunDemoPlayer(platform, sink, request);
     }
     watcher.join();
   });

@@ -428,10 +428,10 @@ TEST_F(StandbyPlayerTest, TheWaitingPlayerPlaysTheMovieItIsHandedAndOnlyAFileTha
     const platform::ProcessHandle player =
         platform.StartProcessWithInput(PINGFEN_PLAYER, {"--standby", "--exit-when-shown"});
     ASSERT_TRUE(player);
-    DemoPlayerRequest request;
+    media::DemoPlayerRequest request;
     request.movie = Write(c.name, c.bytes).toStdString();
     request.title_rtf = "题面";
-    ASSERT_TRUE(platform.WriteProcessInput(player, EncodePlayerRequest(request), 5000ms));
+    ASSERT_TRUE(platform.WriteProcessInput(player, media::EncodePlayerRequest(request), 5000ms));
     const platform::WaitOutcome outcome = platform.WaitProcess(player, 60000ms);
     EXPECT_EQ(outcome.result, platform::WaitResult::kExited) << c.name;
     EXPECT_EQ(outcome.exit_code, c.exit_code) << c.name;
@@ -453,7 +453,7 @@ TEST_F(StandbyPlayerTest, APlayerNobodyNeededIsGoneWhenItsChannelClosesOrTheWind
   // The window run ends: the waiting player and its engine are gone.
   int group = 0;
   {
-    DemoPlayerStandby standby(platform, PINGFEN_PLAYER);
+    media::DemoPlayerStandby standby(platform, PINGFEN_PLAYER);
     standby.Start();
     Pause(1500);
     ASSERT_TRUE(standby.Waiting());

@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
                      });
     wait.exec();
     if (!handed) return 0;
-    const pingfen::DemoPlayerRequest& request = channel->request();
+    const pingfen::media::DemoPlayerRequest& request = channel->request();
     movie = QString::fromStdString(request.movie);
     title = QString::fromStdString(request.title_rtf);
     examinee_folder = QString::fromStdString(request.examinee_folder);

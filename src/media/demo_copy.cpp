@@ -12,7 +12,7 @@
 #include "runtime/run_log.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
 constexpr const char* kShareName = "等级考试";
@@ -114,4 +114,4 @@ bool CopyDemoFile(platform::Platform& platform, runtime::RunLog& log, const Demo
   return false;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::media

@@ -4,14 +4,15 @@
 #include <cstdint>
 #include <string>
 
-namespace pingfen {
-
-namespace platform {
+namespace pingfen::platform {
 class Platform;
 }
-namespace runtime {
+namespace pingfen::runtime {
 class RunLog;
 }
+
+namespace pingfen::media {
+
 
 // What a fetch needs: where the local tree and the share lie.
 struct DemoCopyPlaces {
@@ -34,4 +35,4 @@ bool CopyDemoFile(platform::Platform& platform, runtime::RunLog& log, const Demo
                   const std::string& server, const std::string& file_name,
                   const std::string& relative_folder, std::string& message);
 
-}  // namespace pingfen
+}  // namespace pingfen::media

@@ -6,7 +6,7 @@
 #include "media/demo_messages.h"
 #include "media/testing/demo_fixture.h"
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
 class CopyDemoFileTest : public ::testing::Test {
@@ -24,7 +24,7 @@ class CopyDemoFileTest : public ::testing::Test {
   }
   platform::testing::FakePlatform& platform() { return demo.paper.platform(); }
 
-  media_testing::DemoFixture demo;
+  testing::DemoFixture demo;
   DemoCopyPlaces places;
   unsigned long blocks = 100000;
   std::string message;
@@ -140,4 +140,4 @@ TEST_F(CopyDemoFileTest, AFolderOnTheShareIsNoDemonstration) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::media

@@ -11,7 +11,8 @@
 #include "runtime/run_log.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+
+namespace pingfen::media {
 
 std::string DemoLocalRoot(const std::string& program_folder) {
   std::string root = (std::filesystem::path(program_folder) / "..").lexically_normal().string();
@@ -77,4 +78,4 @@ bool MakePath(platform::Platform& platform, runtime::RunLog& log, const std::str
   return true;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::media

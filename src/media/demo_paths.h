@@ -10,14 +10,15 @@
 
 #include "platform/path_text.h"
 
-namespace pingfen {
-
-namespace platform {
+namespace pingfen::platform {
 class Platform;
 }
-namespace runtime {
+namespace pingfen::runtime {
 class RunLog;
 }
+
+namespace pingfen::media {
+
 
 // The folder that holds the local tree "MediaFile": the program folder's
 // parent ("<program>/.." written out, so that logs and the player see a
@@ -47,4 +48,4 @@ std::optional<std::string> FindPathNoCase(const platform::Platform& platform, co
 // "[MakePath]:" + the reason and returns false.
 bool MakePath(platform::Platform& platform, runtime::RunLog& log, const std::string& path);
 
-}  // namespace pingfen
+}  // namespace pingfen::media

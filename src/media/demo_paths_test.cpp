@@ -7,7 +7,7 @@
 #include "runtime/run_log.h"
 #include "runtime/settings.h"
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
 TEST(DemoLocalRoot, IsTheProgramFolderParent) {
@@ -103,4 +103,4 @@ TEST_F(MakePathTest, AFileInTheWayIsLoggedAndGivesFalse) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::media

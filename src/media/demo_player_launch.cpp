@@ -8,7 +8,7 @@
 #include "media/demo_message_sink.h"
 #include "platform/platform.h"
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
 constexpr std::chrono::milliseconds kWaitStep{100};
@@ -60,4 +60,4 @@ PlayerRunResult WaitForPlayer(platform::Platform& platform, DemoMessageSink& sin
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::media

@@ -6,13 +6,14 @@
 #include <cstdint>
 #include <string>
 
-namespace pingfen {
-
-class DemoMessageSink;
-namespace platform {
+namespace pingfen::platform {
 class Platform;
 struct ProcessHandle;
 }
+
+namespace pingfen::media {
+
+class DemoMessageSink;
 
 struct DemoPlayerRequest {
   std::string player_program;   // pingfen-demo-player
@@ -42,4 +43,4 @@ PlayerRunResult RunDemoPlayer(platform::Platform& platform, DemoMessageSink& sin
 PlayerRunResult WaitForPlayer(platform::Platform& platform, DemoMessageSink& sink, platform::ProcessHandle player,
                               std::chrono::milliseconds limit);
 
-}  // namespace pingfen
+}  // namespace pingfen::media

@@ -5,7 +5,7 @@
 #include "media/testing/demo_fixture.h"
 #include "platform/testing/fake_platform.h"
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
 class RunDemoPlayerTest : public ::testing::Test {
@@ -18,7 +18,7 @@ class RunDemoPlayerTest : public ::testing::Test {
     request.code_page = "CP936";
   }
   platform::testing::FakePlatform platform;
-  media_testing::RecordingDemoSink sink;
+  testing::RecordingDemoSink sink;
   DemoPlayerRequest request;
 };
 
@@ -79,4 +79,4 @@ TEST_F(RunDemoPlayerTest, AHungPlayerIsEndedAtTheLimit) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::media

@@ -2,7 +2,7 @@
 
 #include "media/demo_player_channel.h"
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
 constexpr const char* kStandbyOption = "--standby";
@@ -57,4 +57,4 @@ PlayerRunResult DemoPlayerStandby::Run(DemoMessageSink& sink, const DemoPlayerRe
   return result;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::media

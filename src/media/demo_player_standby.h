@@ -12,7 +12,8 @@
 #include "media/demo_player_launch.h"
 #include "platform/platform.h"
 
-namespace pingfen {
+
+namespace pingfen::media {
 
 class DemoMessageSink;
 
@@ -45,4 +46,4 @@ class DemoPlayerStandby {
   bool started_ = false;  // Start was asked for: keep one waiting
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::media

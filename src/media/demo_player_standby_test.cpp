@@ -6,7 +6,7 @@
 #include "media/testing/demo_fixture.h"
 #include "platform/testing/fake_platform.h"
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
 class DemoPlayerStandbyTest : public ::testing::Test {
@@ -32,7 +32,7 @@ class DemoPlayerStandbyTest : public ::testing::Test {
 
   platform::testing::FakePlatform platform;
   std::string program = platform.Root() + "/Program/pingfen-demo-player";
-  media_testing::RecordingDemoSink sink;
+  testing::RecordingDemoSink sink;
   DemoPlayerRequest request;
 };
 
@@ -109,4 +109,4 @@ TEST_F(DemoPlayerStandbyTest, WithoutAWaitingPlayerTheMovieStartsAPlayerOfItsOwn
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::media

@@ -11,7 +11,7 @@
 #include "runtime/run_log.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
 // A file of the grading folder, found without regard to letter case.
@@ -65,4 +65,4 @@ std::string GetQuestionTitle(const platform::Platform& platform, const std::stri
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::media

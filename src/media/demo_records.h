@@ -5,14 +5,15 @@
 #include <string>
 #include <string_view>
 
-namespace pingfen {
-
-namespace platform {
+namespace pingfen::platform {
 class Platform;
 }
-namespace runtime {
+namespace pingfen::runtime {
 class RunLog;
 }
+
+namespace pingfen::media {
+
 
 // Reads I_RecNo and the type's C_TestStyle (Null gives "") of question
 // `question_no` from the grading folder's "Analysis.mdb" (letter case of
@@ -27,4 +28,4 @@ bool GetRecNoAndSubjectName(platform::Platform& platform, runtime::RunLog& log, 
 std::string GetQuestionTitle(const platform::Platform& platform, const std::string& grading_folder,
                              const std::string& password, std::string_view question_no);
 
-}  // namespace pingfen
+}  // namespace pingfen::media

@@ -9,7 +9,7 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
 constexpr const char* kMediaFolder = "MediaFile";
@@ -233,4 +233,4 @@ void Demonstrations::Play(int question_no, const std::string& file) {
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::media

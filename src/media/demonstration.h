@@ -24,11 +24,12 @@
 #include "media/demo_message_sink.h"
 #include "media/demo_player_launch.h"
 
-namespace pingfen {
-
-namespace session {
+namespace pingfen::session {
 struct Session;
 }
+
+namespace pingfen::media {
+
 
 // The parameter file's demonstration settings (ExamParameters).
 struct DemoSource {
@@ -87,4 +88,4 @@ class Demonstrations {
   DemoSystem system_;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::media

@@ -4,7 +4,8 @@
 
 #include "platform/volumes.h"
 
-namespace pingfen {
+
+namespace pingfen::media {
 
 std::int32_t FreeSpaceKb(const platform::Volumes& volumes, const std::string& folder) {
   const std::optional<std::uint64_t> bytes = volumes.FreeSpaceBytes(folder);
@@ -14,4 +15,4 @@ std::int32_t FreeSpaceKb(const platform::Volumes& volumes, const std::string& fo
   return static_cast<std::int32_t>(kb);
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::media

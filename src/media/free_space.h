@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <string>
 
-namespace pingfen {
-
-namespace platform {
+namespace pingfen::platform {
 class Volumes;
 }
+
+namespace pingfen::media {
+
 
 // Free space available to this user in KB (Volumes::FreeSpaceBytes / 1024).
 // -1 when the figure does not fit 32 bits or cannot be read: the copy is
@@ -16,4 +17,4 @@ class Volumes;
 // that nobody can see.
 std::int32_t FreeSpaceKb(const platform::Volumes& volumes, const std::string& folder);
 
-}  // namespace pingfen
+}  // namespace pingfen::media

@@ -4,7 +4,7 @@
 
 #include "platform/testing/fake_platform.h"
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
 TEST(FreeSpaceKb, WholeKilobytesWhileTheyFitThirtyTwoBits) {
@@ -28,4 +28,4 @@ TEST(FreeSpaceKb, WholeKilobytesWhileTheyFitThirtyTwoBits) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::media

@@ -10,7 +10,7 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
 constexpr const char* kPieceExtension = ".a5r";
@@ -106,4 +106,4 @@ MediaRunResult RunMediaExplanation(session::Session& session, DemoMessageSink& s
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::media

@@ -19,16 +19,17 @@
 #include <string_view>
 #include <vector>
 
-namespace pingfen {
+namespace pingfen::runtime {
+class Settings;
+}
+namespace pingfen::session {
+struct Session;
+}
+
+namespace pingfen::media {
 
 class DemoMessageSink;
 class ScreenSaverState;
-namespace runtime {
-class Settings;
-}
-namespace session {
-struct Session;
-}
 
 namespace media_text {
 inline constexpr const char* kTitle = "评分";
@@ -75,4 +76,4 @@ std::chrono::milliseconds MediaTimeout(const runtime::Settings& settings);
 MediaRunResult RunMediaExplanation(session::Session& session, DemoMessageSink& sink,
                                    ScreenSaverState& screen_saver, std::string_view media_name);
 
-}  // namespace pingfen
+}  // namespace pingfen::media

@@ -16,11 +16,11 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
-using media_testing::RecordingDemoSink;
-using media_testing::RecordingScreenSaver;
+using testing::RecordingDemoSink;
+using testing::RecordingScreenSaver;
 using ::testing::ElementsAre;
 
 // A program folder with the runtime and the xtras folder on the fake
@@ -51,8 +51,8 @@ class MediaRunnerTest : public ::testing::Test {
   platform::testing::FakePlatform platform_;
   runtime::Settings settings_;
   session::Session session_;
-  RecordingDemoSink sink_;
-  RecordingScreenSaver saver_;
+  testing::RecordingDemoSink sink_;
+  testing::RecordingScreenSaver saver_;
 };
 
 TEST(MediaPieceNameTest, AppendsTheExtensionOnlyWhenTheNameLacksIt) {
@@ -248,8 +248,8 @@ class MediaRunnerProcessTest : public ::testing::Test {
   runtime::Settings settings_;
   std::unique_ptr<platform::LinuxPlatform> platform_;
   std::unique_ptr<session::Session> session_;
-  RecordingDemoSink sink_;
-  RecordingScreenSaver saver_;
+  testing::RecordingDemoSink sink_;
+  testing::RecordingScreenSaver saver_;
 };
 
 TEST_F(MediaRunnerProcessTest, SubstituteRuntimeGetsThePieceAsItsOnlyArgument) {
@@ -269,4 +269,4 @@ TEST_F(MediaRunnerProcessTest, HangingSubstituteRuntimeIsEndedAtTheShortenedTime
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::media

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
 constexpr const char* kTool = "xdg-screensaver";
@@ -59,4 +59,4 @@ bool XdgScreenSaverState::RunTool(const std::string& tool, const char* command) 
   return false;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::media

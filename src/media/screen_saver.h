@@ -9,7 +9,8 @@
 
 #include "platform/platform.h"
 
-namespace pingfen {
+
+namespace pingfen::media {
 
 class ScreenSaverState {
  public:
@@ -40,4 +41,4 @@ class XdgScreenSaverState : public ScreenSaverState {
 // Full path of `name` in the folders of the PATH variable; empty when absent.
 std::string FindOnPath(const platform::Platform& platform, const std::string& name);
 
-}  // namespace pingfen
+}  // namespace pingfen::media

@@ -5,7 +5,7 @@
 
 #include "platform/testing/fake_platform.h"
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
 using ::testing::ElementsAre;
@@ -56,4 +56,4 @@ TEST(XdgScreenSaverStateTest, FailedSuspendLeavesNothingToResume) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::media

@@ -82,11 +82,11 @@ QGroupBox* NewFrame(QWidget* parent, const char* name, const QString& caption, Q
 
 // Message boxes of the multimedia runner, and the repainting during its wait.
 // The window is disabled meanwhile, so the user's clicks go nowhere.
-class WindowMediaSink : public DemoMessageSink {
+class WindowMediaSink : public media::DemoMessageSink {
  public:
   explicit WindowMediaSink(const std::function<void(const QString&, const QString&)>& inform)
       : inform_(inform) {}
-  void ShowMessage(MessageIcon, std::string_view title, std::string_view text) override {
+  void ShowMessage(media::MessageIcon, std::string_view title, std::string_view text) override {
     if (inform_) inform_(Q(title), Q(text));
   }
   void YieldToMessages() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
@@ -378,8 +378,8 @@ void ConventionWindow::PlayMedia() {
 
 void ConventionWindow::RunMedia(const std::string& media_name) {
   WindowMediaSink sink(services_.inform);
-  XdgScreenSaverState screen_saver(session_.platform, static_cast<unsigned long>(winId()));
-  RunMediaExplanation(session_, sink, screen_saver, media_name);
+  media::XdgScreenSaverState screen_saver(session_.platform, static_cast<unsigned long>(winId()));
+  media::RunMediaExplanation(session_, sink, screen_saver, media_name);
 }
 
 void ConventionWindow::CenterContent() {

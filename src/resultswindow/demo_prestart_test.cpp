@@ -107,10 +107,10 @@ TEST_F(DemoPrestartTest, ASilentRunStartsNoPlayer) {
 
 TEST_F(DemoPrestartTest, AWindowClosedBeforeTheMomentPassedStartsNoPlayer) {
   platform::testing::FakePlatform& platform = paper.platform();
-  DemoSystem system;
+  media::DemoSystem system;
   system.player_program = platform.Root() + "/" + kPlayer;
-  struct : DemoMessageSink {
-    void ShowMessage(MessageIcon, std::string_view, std::string_view) override {}
+  struct : media::DemoMessageSink {
+    void ShowMessage(media::MessageIcon, std::string_view, std::string_view) override {}
   } sink;
   QWidget window;
   window.show();

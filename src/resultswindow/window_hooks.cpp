@@ -31,11 +31,11 @@ namespace {
 
 // The demonstrations' message boxes over the results window, which keeps
 // repainting while the player runs.
-class QtDemoMessageSink : public DemoMessageSink {
+class QtDemoMessageSink : public media::DemoMessageSink {
  public:
-  void ShowMessage(MessageIcon icon, std::string_view title, std::string_view text) override {
+  void ShowMessage(media::MessageIcon icon, std::string_view title, std::string_view text) override {
     windowtext::ShowTextBox(
-        icon == MessageIcon::kError ? QMessageBox::Critical : QMessageBox::Information, Q(title),
+        icon == media::MessageIcon::kError ? QMessageBox::Critical : QMessageBox::Information, Q(title),
         windowtext::FromOutsideUtf8(text), QMessageBox::Ok, QApplication::activeWindow());
   }
   void YieldToMessages() override { windowtext::YieldExceptUserInput(); }
@@ -77,10 +77,10 @@ WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(session::Session& session) {
   }
 
   QtDemoMessageSink demo_messages;
-  DemoSystem demo_system = DefaultDemoSystem(session);
+  media::DemoSystem demo_system = media::DefaultDemoSystem(session);
   DemoPrestart demo_prestart(session.platform, demo_system, demo_messages, paras.IsDemo());
-  Demonstrations demonstrations(session,
-                                DemoSource{paras.GradeDesc(), paras.IsNet(), paras.SvrName()},
+  media::Demonstrations demonstrations(session,
+                                media::DemoSource{paras.GradeDesc(), paras.IsNet(), paras.SvrName()},
                                 demo_messages, std::move(demo_system));
   upload::UploadServices upload_services{
       session.platform, session.settings, session.log,

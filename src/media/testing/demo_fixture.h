@@ -17,7 +17,7 @@
 #include "media/demo_message_sink.h"
 #include "media/demonstration.h"
 
-namespace pingfen::media_testing {
+namespace pingfen::media::testing {
 
 struct ShownMessage {
   MessageIcon icon;
@@ -93,4 +93,4 @@ class DemoFixture {
   std::vector<std::string> discs_;
 };
 
-}  // namespace pingfen::media_testing
+}  // namespace pingfen::media::testing

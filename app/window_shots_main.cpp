@@ -115,12 +115,12 @@ class ShotHooks : public resultswindow::WindowHooks {
 
   // The manual start form as the operator first sees it.
   void ShootStartForm(session::Session& session) {
-    const std::string base = StartBaseFolder(session.platform);
+    const std::string base = manualstart::StartBaseFolder(session.platform);
     StartFormServices services;
     services.admission_numbers =
-        ReadClientAdmissionNumbers(session.platform, session.settings, base);
+        manualstart::ReadClientAdmissionNumbers(session.platform, session.settings, base);
     services.propose = [&session, base](const std::string& number) {
-      return ProposeFolders(session.platform, base, number);
+      return manualstart::ProposeFolders(session.platform, base, number);
     };
     StartForm form(std::move(services));
     form.ChooseAdmissionNo(QString::fromStdString(session.context.admission_no));

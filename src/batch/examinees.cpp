@@ -27,7 +27,7 @@ std::vector<std::string> NumbersFromFolders(const std::vector<platform::DirEntry
   std::vector<std::string> numbers;
   for (const platform::DirEntry& entry : entries) {
     if (entry.name == "." || entry.name == ".." || !(entry.is_folder || entry.is_symlink)) continue;
-    if (!IsExamineeFolderName(entry.name)) continue;
+    if (!manualstart::IsExamineeFolderName(entry.name)) continue;
     const std::string number = NumberOfExamineeFolder(entry.name);
     if (!number.empty()) numbers.push_back(number);
   }
@@ -48,7 +48,7 @@ std::string Joined(const std::vector<std::string>& names) {
 std::string OwnerOf(const std::string& name, const std::vector<std::string>& numbers) {
   std::string owner;
   for (const std::string& number : numbers) {
-    if (number.size() > owner.size() && NameBeginsWith(name, number)) owner = number;
+    if (number.size() > owner.size() && manualstart::NameBeginsWith(name, number)) owner = number;
   }
   return owner;
 }
@@ -90,7 +90,7 @@ ExamineeSet DiscoverExaminees(const platform::Platform& platform, const runtime:
                               const std::string& base) {
   ExamineeSet set;
   const std::vector<platform::DirEntry> entries = platform.ListFolder(base);
-  std::vector<std::string> numbers = ReadClientAdmissionNumbers(platform, settings, base);
+  std::vector<std::string> numbers = manualstart::ReadClientAdmissionNumbers(platform, settings, base);
   if (numbers.empty()) {
     if (platform.FileExists(base + "/sysdata/client.mdb"))
       set.notes.push_back(
@@ -107,13 +107,13 @@ ExamineeSet DiscoverExaminees(const platform::Platform& platform, const runtime:
       set.rejected.push_back({number, "准考证号为空"});
       continue;
     }
-    const FolderProposal proposal = ProposeFolders(entries, base, number);
+    const manualstart::FolderProposal proposal = manualstart::ProposeFolders(entries, base, number);
     std::vector<std::string> examinee_folders, grading_folders, links;
     for (const std::string& path : proposal.folders) {
       const std::string name = BaseName(path);
       if (OwnerOf(name, numbers) != number) continue;  // a longer number's folder
-      const bool examinee = IsExamineeFolderName(name);
-      if (!examinee && !IsGradingFolderName(name)) continue;
+      const bool examinee = manualstart::IsExamineeFolderName(name);
+      if (!examinee && !manualstart::IsGradingFolderName(name)) continue;
       if (platform.IsSymlink(path)) {
         links.push_back(name);
         continue;

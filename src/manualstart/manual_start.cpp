@@ -10,7 +10,8 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+
+namespace pingfen::manualstart {
 
 std::string FolderConfirmationText(const StartChoice& choice) {
   return "考试路径:\n" + choice.examinee_folder + "\n评分库路径:\n" + choice.grading_folder;
@@ -111,4 +112,4 @@ int RunManualStart(session::Session& session, ManualStartView& view, const Grade
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::manualstart

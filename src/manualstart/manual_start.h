@@ -12,14 +12,15 @@
 #include <optional>
 #include <string>
 
-namespace pingfen {
-
-namespace runtime {
+namespace pingfen::runtime {
 struct RunContext;
 }
-namespace session {
+namespace pingfen::session {
 struct Session;
 }
+
+namespace pingfen::manualstart {
+
 
 inline constexpr const char* kStartFormCaption = "系统评分模块";
 inline constexpr const char* kNoAdmissionNoText = "请输入考生的考号";
@@ -71,4 +72,4 @@ using GradeExaminee = std::function<void(session::Session&)>;
 // the start form, the status of a ProcessEnd otherwise.
 int RunManualStart(session::Session& session, ManualStartView& view, const GradeExaminee& grade);
 
-}  // namespace pingfen
+}  // namespace pingfen::manualstart

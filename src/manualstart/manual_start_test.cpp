@@ -10,7 +10,7 @@
 #include "runtime/exit_codes.h"
 #include "runtime/settings.h"
 
-namespace pingfen {
+namespace pingfen::manualstart {
 namespace {
 
 // A start form that plays back the operator's choices and answers.
@@ -273,4 +273,4 @@ TEST_F(ManualStartTest, ReturnEndsTheLoopAndErrorsOfARunAreShown) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::manualstart

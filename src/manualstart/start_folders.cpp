@@ -9,7 +9,8 @@
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+
+namespace pingfen::manualstart {
 
 bool DisplayAvailable(const platform::Platform& platform) {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -100,4 +101,4 @@ FolderProposal ProposeFolders(const std::vector<platform::DirEntry>& entries, co
   return proposal;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::manualstart

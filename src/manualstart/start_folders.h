@@ -12,17 +12,18 @@
 #include <string_view>
 #include <vector>
 
-namespace pingfen {
-
-namespace platform {
+namespace pingfen::platform {
 class Platform;
 }
-namespace runtime {
+namespace pingfen::runtime {
 class Settings;
 }
-namespace platform {
+namespace pingfen::platform {
 struct DirEntry;
 }
+
+namespace pingfen::manualstart {
+
 
 struct FolderProposal {
   std::string examinee_folder;       // empty when no folder fits
@@ -70,4 +71,4 @@ FolderProposal ProposeFolders(const platform::Platform& platform, const std::str
 FolderProposal ProposeFolders(const std::vector<platform::DirEntry>& entries, const std::string& base,
                               std::string_view admission_no);
 
-}  // namespace pingfen
+}  // namespace pingfen::manualstart

@@ -6,7 +6,7 @@
 #include "dbengine/database.h"
 #include "runcontrol/testing/main_fixture.h"
 
-namespace pingfen {
+namespace pingfen::manualstart {
 namespace {
 
 class StartFoldersTest : public runcontrol::testing::MainFixture {
@@ -119,4 +119,4 @@ TEST_F(StartFoldersTest, UnreadableClientDatabasesGiveAnEmptyList) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::manualstart

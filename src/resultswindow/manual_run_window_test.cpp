@@ -18,10 +18,10 @@ namespace pingfen::resultswindow {
 namespace {
 
 // The operator's one choice; every question answered Yes.
-class OneChoice : public ManualStartView {
+class OneChoice : public manualstart::ManualStartView {
  public:
-  explicit OneChoice(StartChoice choice) : choice_(std::move(choice)) {}
-  std::optional<StartChoice> ShowStartForm(session::Session&, bool) override {
+  explicit OneChoice(manualstart::StartChoice choice) : choice_(std::move(choice)) {}
+  std::optional<manualstart::StartChoice> ShowStartForm(session::Session&, bool) override {
     if (shown_++ > 0) return std::nullopt;
     return choice_;
   }
@@ -32,7 +32,7 @@ class OneChoice : public ManualStartView {
   std::vector<std::string> messages;
 
  private:
-  StartChoice choice_;
+  manualstart::StartChoice choice_;
   int shown_ = 0;
 };
 
@@ -63,7 +63,7 @@ class ManualRunWindowTest : public ::testing::Test {
   // the filled window.
   void RunOneExaminee(const std::function<void(WindowRun&)>& inspect) {
     OneChoice view({"1001", examinee_, grading_ + "/", false, false});
-    const int status = RunManualStart(paper.session(), view, [&](session::Session& session) {
+    const int status = manualstart::RunManualStart(paper.session(), view, [&](session::Session& session) {
       WindowRunServices services;
       services.run_grading = [](session::Session& s) {
         s.context.score_line = "2.|0.|2.";

@@ -9,7 +9,7 @@ namespace pingfen {
 std::unique_ptr<QInputDialog> MakeAccessCodeDialog(const std::string& prompt, QWidget* parent) {
   auto dialog = std::make_unique<QInputDialog>(parent);
   dialog->setObjectName(QStringLiteral("AccessCode"));
-  dialog->setWindowTitle(QString::fromUtf8(kStartFormCaption));
+  dialog->setWindowTitle(QString::fromUtf8(manualstart::kStartFormCaption));
   dialog->setInputMode(QInputDialog::TextInput);
   dialog->setTextEchoMode(QLineEdit::Password);
   dialog->setLabelText(QString::fromStdString(prompt));

@@ -16,12 +16,12 @@ namespace pingfen {
 
 class StartForm;
 
-class QtManualStartView : public ManualStartView {
+class QtManualStartView : public manualstart::ManualStartView {
  public:
   QtManualStartView();
   ~QtManualStartView() override;
 
-  std::optional<StartChoice> ShowStartForm(session::Session& session, bool fresh) override;
+  std::optional<manualstart::StartChoice> ShowStartForm(session::Session& session, bool fresh) override;
   bool Confirm(const std::string& title, const std::string& text) override;
   void ShowMessage(const std::string& title, const std::string& text) override;
 
@@ -29,6 +29,6 @@ class QtManualStartView : public ManualStartView {
   std::unique_ptr<StartForm> form_;
 };
 
-int RunManualStartWindows(session::Session& session, const GradeExaminee& grade);
+int RunManualStartWindows(session::Session& session, const manualstart::GradeExaminee& grade);
 
 }  // namespace pingfen

@@ -36,7 +36,7 @@ StartFormServices Services(std::vector<QString>* picks = nullptr) {
   StartFormServices services;
   services.admission_numbers = {"1001", "1002"};
   services.propose = [](const std::string& number) {
-    FolderProposal proposal;
+    manualstart::FolderProposal proposal;
     if (number == "1001") {
       proposal = {"/b/1001.bak", "/b/1001data", {"/b/1001.bak", "/b/1001.old", "/b/1001data"}};
     }
@@ -99,7 +99,7 @@ TEST(StartForm, ChoiceTakesWhatTheFormShows) {
   Child<QComboBox>(form, "cmdID")->setCurrentText(u"1009"_qs);
   Child<QComboBox>(form, "txtPfPath")->setCurrentText(u"/typed/pf"_qs);
   Child<QCheckBox>(form, "Check1")->setChecked(true);
-  StartChoice choice = form.Choice();
+  manualstart::StartChoice choice = form.Choice();
   EXPECT_EQ(choice.admission_no, "1009");
   EXPECT_EQ(choice.examinee_folder, "/b/1001.bak");
   EXPECT_EQ(choice.grading_folder, "/typed/pf");
@@ -139,7 +139,7 @@ TEST_F(StartWindowsTest, FreshFormIsLoadedFromTheBaseFolder) {
     shown_examinee_folder = Child<QComboBox>(*form, "txtKsPath")->currentText();
     Child<QPushButton>(*form, "cmdOk")->click();
   });
-  std::optional<StartChoice> choice = view.ShowStartForm(session_, true);
+  std::optional<manualstart::StartChoice> choice = view.ShowStartForm(session_, true);
   ASSERT_TRUE(choice);
   EXPECT_EQ(shown_examinee_folder, QString::fromStdString(exam_ + "/1001.bak"));
   EXPECT_EQ(choice->admission_no, "1001");
@@ -167,9 +167,9 @@ TEST_F(StartWindowsTest, MessageBoxesShowFoldersAndErrorsAsPlainText) {
     });
   };
   answer(QMessageBox::Yes);
-  EXPECT_TRUE(view.Confirm(kFolderConfirmTitle, "考试路径:\n" + folder));
+  EXPECT_TRUE(view.Confirm(manualstart::kFolderConfirmTitle, "考试路径:\n" + folder));
   answer(QMessageBox::Ok);
-  view.ShowMessage(kGradingErrorTitle, error);
+  view.ShowMessage(manualstart::kGradingErrorTitle, error);
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0],
             std::make_pair(Qt::PlainText, QString::fromStdString("考试路径:\n" + folder)));

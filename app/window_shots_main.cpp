@@ -105,7 +105,7 @@ class ShotHooks : public resultswindow::WindowHooks {
 
   // The wait screen as the grading pass leaves it between two parts.
   void ShootWaitScreen(session::Session& session) {
-    WaitScreen screen(session.context.admission_no, /*animate=*/false);
+    startwindow::WaitScreen screen(session.context.admission_no, /*animate=*/false);
     screen.Show();
     screen.ShowProgress("正在处理选择题部分……");
     for (int i = 0; i < 4; ++i) screen.Tick();
@@ -116,13 +116,13 @@ class ShotHooks : public resultswindow::WindowHooks {
   // The manual start form as the operator first sees it.
   void ShootStartForm(session::Session& session) {
     const std::string base = manualstart::StartBaseFolder(session.platform);
-    StartFormServices services;
+    startwindow::StartFormServices services;
     services.admission_numbers =
         manualstart::ReadClientAdmissionNumbers(session.platform, session.settings, base);
     services.propose = [&session, base](const std::string& number) {
       return manualstart::ProposeFolders(session.platform, base, number);
     };
-    StartForm form(std::move(services));
+    startwindow::StartForm form(std::move(services));
     form.ChooseAdmissionNo(QString::fromStdString(session.context.admission_no));
     form.show();
     ok_ &= Save(form, folder_, "06-start-form.png");

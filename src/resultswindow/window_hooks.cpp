@@ -67,7 +67,7 @@ void WindowHooks::GenerateAnswers(session::Session& session) {
 }
 
 WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(session::Session& session) {
-  WaitScreen wait_screen(session.context.admission_no);
+  startwindow::WaitScreen wait_screen(session.context.admission_no);
   engine::ExternalOperationGrader operations(&wait_screen);
   const std::string edition_comment = session.settings.Get(runtime::key::kEditionComment);
   runcontrol::GradingRunServices grading{operations, wait_screen, paras, edition_comment};
@@ -93,7 +93,7 @@ WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(session::Session& session) {
   services.edition_comment = edition_comment;
   services.run_grading = [&grading, &wait_screen](session::Session& s) {
     struct TakeDown {  // the window replaces the wait screen, also after a failure
-      WaitScreen& screen;
+      startwindow::WaitScreen& screen;
       ~TakeDown() { screen.Unload(); }
     } take_down{wait_screen};
     return pingfen::runcontrol::RunGrading(s, grading);
@@ -139,7 +139,7 @@ WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(session::Session& session) {
 int WindowHooks::RunGrading(session::Session& session) { return GradeExaminee(session).exit_code; }
 
 int WindowHooks::ManualStart(session::Session& session) {
-  return RunManualStartWindows(session, [this](session::Session& s) {
+  return startwindow::RunManualStartWindows(session, [this](session::Session& s) {
     const ExamineeEnd end = GradeExaminee(s);
     // A return to the exam (or an upload) ends the manual mode too.
     if (!end.back_to_start_form) throw textnum::ProcessEnd(end.exit_code);
@@ -147,7 +147,7 @@ int WindowHooks::ManualStart(session::Session& session) {
 }
 
 std::optional<std::string> WindowHooks::AskAccessCode(const std::string& prompt) {
-  return AskAccessCodeInDialog(prompt);
+  return startwindow::AskAccessCodeInDialog(prompt);
 }
 
 }  // namespace pingfen::resultswindow

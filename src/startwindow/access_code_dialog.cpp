@@ -4,7 +4,8 @@
 
 #include "manualstart/manual_start.h"
 
-namespace pingfen {
+
+namespace pingfen::startwindow {
 
 std::unique_ptr<QInputDialog> MakeAccessCodeDialog(const std::string& prompt, QWidget* parent) {
   auto dialog = std::make_unique<QInputDialog>(parent);
@@ -22,4 +23,4 @@ std::optional<std::string> AskAccessCodeInDialog(const std::string& prompt, QWid
   return dialog->textValue().toStdString();
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::startwindow

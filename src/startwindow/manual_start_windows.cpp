@@ -7,7 +7,8 @@
 #include "startwindow/start_form.h"
 #include "windowtext/outside_text.h"
 
-namespace pingfen {
+
+namespace pingfen::startwindow {
 
 QtManualStartView::QtManualStartView() = default;
 QtManualStartView::~QtManualStartView() = default;
@@ -49,4 +50,4 @@ int RunManualStartWindows(session::Session& session, const manualstart::GradeExa
   return manualstart::RunManualStart(session, view, grade);
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::startwindow

@@ -12,7 +12,8 @@
 
 #include "manualstart/manual_start.h"
 
-namespace pingfen {
+
+namespace pingfen::startwindow {
 
 class StartForm;
 
@@ -31,4 +32,4 @@ class QtManualStartView : public manualstart::ManualStartView {
 
 int RunManualStartWindows(session::Session& session, const manualstart::GradeExaminee& grade);
 
-}  // namespace pingfen
+}  // namespace pingfen::startwindow

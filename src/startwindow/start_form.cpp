@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace pingfen {
+namespace pingfen::startwindow {
 namespace {
 
 QComboBox* EditableCombo(const char* name, const QString& accessible_name) {
@@ -139,4 +139,4 @@ manualstart::StartChoice StartForm::Choice() const {
   return choice;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::startwindow

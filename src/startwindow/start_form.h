@@ -16,7 +16,8 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 
-namespace pingfen {
+
+namespace pingfen::startwindow {
 
 struct StartFormServices {
   std::vector<std::string> admission_numbers;  // the cmdID list
@@ -52,4 +53,4 @@ class StartForm : public QDialog {
   StartFormServices services_;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::startwindow

@@ -16,7 +16,7 @@
 #include "startwindow/access_code_dialog.h"
 #include "startwindow/manual_start_windows.h"
 
-namespace pingfen {
+namespace pingfen::startwindow {
 namespace {
 
 template <typename T>
@@ -177,4 +177,4 @@ TEST_F(StartWindowsTest, MessageBoxesShowFoldersAndErrorsAsPlainText) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::startwindow

@@ -13,7 +13,8 @@
 
 class QLabel;
 
-namespace pingfen {
+
+namespace pingfen::startwindow {
 
 inline constexpr int kWaitAnimationMs = 200;
 
@@ -49,4 +50,4 @@ class WaitScreen : public QWidget, public engine::GraderWaitScreen {
   bool animate_;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::startwindow

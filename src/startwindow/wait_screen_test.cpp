@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QScreen>
 
-namespace pingfen {
+namespace pingfen::startwindow {
 namespace {
 
 QLabel* Label(const WaitScreen& screen, const char* name) {
@@ -77,4 +77,4 @@ TEST(WaitScreen, AnimationRunsOnlyWhileShown) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::startwindow

@@ -31,7 +31,7 @@
 // by name; Q_INIT_RESOURCE cannot stand inside a namespace.
 static void InitPlayerResources() { Q_INIT_RESOURCE(player); }
 
-namespace pingfen {
+namespace pingfen::demoplayer {
 namespace {
 
 constexpr int kTimerMs = 500;      // TimerDispFrame
@@ -519,4 +519,4 @@ bool DemoPlayerWindow::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::demoplayer

@@ -23,7 +23,8 @@ class QWebEnginePage;
 class QWebEngineProfile;
 class QWebEngineView;
 
-namespace pingfen {
+
+namespace pingfen::demoplayer {
 
 class LocalFileServer;
 class LocalOnlyInterceptor;
@@ -148,4 +149,4 @@ class DemoPlayerWindow : public QDialog {
 QString QuestionPanelText(const QString& rich_text, const QString& examinee_folder,
                           const std::string& code_page);
 
-}  // namespace pingfen
+}  // namespace pingfen::demoplayer

@@ -29,7 +29,7 @@
 #include "platform/linux_platform.h"
 #include "platform/proc_entries.h"
 
-namespace pingfen {
+namespace pingfen::demoplayer {
 namespace {
 
 using namespace std::chrono_literals;
@@ -465,10 +465,10 @@ TEST_F(StandbyPlayerTest, APlayerNobodyNeededIsGoneWhenItsChannelClosesOrTheWind
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::demoplayer
 
 int main(int argc, char** argv) {
-  pingfen::PrepareWebEngineEnvironment();
+  pingfen::demoplayer::PrepareWebEngineEnvironment();
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

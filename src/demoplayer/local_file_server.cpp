@@ -11,7 +11,7 @@
 
 #include "platform/path_text.h"
 
-namespace pingfen {
+namespace pingfen::demoplayer {
 namespace {
 
 constexpr qint64 kChunk = 256 * 1024;
@@ -162,4 +162,4 @@ void LocalFileServer::Serve(QTcpSocket* socket) {
   StreamFile(socket, file, from, to);
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::demoplayer

@@ -2,7 +2,8 @@
 
 #include <QDebug>
 
-namespace pingfen {
+
+namespace pingfen::demoplayer {
 
 void LocalOnlyInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info) {
   const QUrl url = info.requestUrl();
@@ -13,4 +14,4 @@ void LocalOnlyInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info) {
   info.block(true);
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::demoplayer

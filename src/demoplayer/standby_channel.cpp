@@ -4,7 +4,8 @@
 
 #include <cerrno>
 
-namespace pingfen {
+
+namespace pingfen::demoplayer {
 
 StandbyChannel::StandbyChannel(int fd, QObject* parent)
     : QObject(parent), fd_(fd), notifier_(fd, QSocketNotifier::Read) {
@@ -35,4 +36,4 @@ void StandbyChannel::OnReadable() {
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::demoplayer

@@ -8,7 +8,8 @@
 
 #include "media/demo_player_channel.h"
 
-namespace pingfen {
+
+namespace pingfen::demoplayer {
 
 class StandbyChannel : public QObject {
   Q_OBJECT
@@ -33,4 +34,4 @@ class StandbyChannel : public QObject {
   media::PlayerRequestReader reader_;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::demoplayer

@@ -114,7 +114,7 @@ class SilentRunTest : public ::testing::Test {
     auto rows = db->OpenRecordset(std::string("select * from ") + table);
     for (; !rows->Eof(); rows->MoveNext()) {
       std::string score = rows->Get("S_GetScore").ToText();
-      if (enciphered) score = db::FieldDecipher(score, "PelkaSorVu", db::kScoreMode);
+      if (enciphered) score = gradingdb::FieldDecipher(score, "PelkaSorVu", gradingdb::kScoreMode);
       scores[rows->Get("I_QuestionNo").ToInt32()] = score;
     }
     return scores;

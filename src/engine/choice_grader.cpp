@@ -26,7 +26,7 @@ std::int16_t Bitmask(std::string_view answer) {
 // all or nothing.
 std::int16_t ReadMoreChoiceRule(const GradingContext& run, std::int16_t type) {
   try {
-    std::unique_ptr<db::Database> bank = db::OpenQuestionBank(
+    std::unique_ptr<db::Database> bank = gradingdb::OpenQuestionBank(
         run.platform, run.grading_folder, run.settings.Get(runtime::key::kQuestionBankPassword));
     std::unique_ptr<db::Recordset> paper =
         bank->OpenRecordset("select I_MoreChoiceScore from tbl_paper");

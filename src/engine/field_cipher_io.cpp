@@ -13,16 +13,16 @@ namespace pingfen::engine {
 
 bool IsGroupEnciphered(const GradingContext& run, std::string_view group) {
   if (!run.grading_db) throw textnum::Error(textnum::err::kObjectRequired);
-  return db::FieldGroupCipherMode(*run.grading_db, run.log, group) != 0;
+  return gradingdb::FieldGroupCipherMode(*run.grading_db, run.log, group) != 0;
 }
 
 std::string DecipherField(const GradingContext& run, std::string text, CipherMode mode) {
   if (text.empty()) return text;
-  return db::FieldDecipher(text, run.cipher.decipher, static_cast<std::int32_t>(mode));
+  return gradingdb::FieldDecipher(text, run.cipher.decipher, static_cast<std::int32_t>(mode));
 }
 
 std::string EncipherField(const GradingContext& run, std::string text, CipherMode mode) {
-  return db::FieldEncipher(text, run.cipher.encipher, static_cast<std::int32_t>(mode));
+  return gradingdb::FieldEncipher(text, run.cipher.encipher, static_cast<std::int32_t>(mode));
 }
 
 std::string ReadGroupField(const GradingContext& run, const db::Recordset& row,

@@ -4,7 +4,7 @@
 #include "crypto/base64.h"
 #include "runtime/error.h"
 
-namespace pingfen::db {
+namespace pingfen::gradingdb {
 namespace {
 
 constexpr std::string_view kKeyLabel = "pingfen field cipher v1";
@@ -65,4 +65,4 @@ std::string FieldDecipher(std::string_view text, std::string_view key, std::int3
   return *plain;
 }
 
-}  // namespace pingfen::db
+}  // namespace pingfen::gradingdb

@@ -8,7 +8,7 @@
 #include "textnum/testing/error_number.h"
 #include "textnum/textnum.h"
 
-namespace pingfen::db {
+namespace pingfen::gradingdb {
 namespace {
 
 constexpr const char* kEncipherKey = "PelkaSorVi";
@@ -63,4 +63,4 @@ TEST(FieldCipherTest, WrongKeyModeOrDamageFails) {
 }
 
 }  // namespace
-}  // namespace pingfen::db
+}  // namespace pingfen::gradingdb

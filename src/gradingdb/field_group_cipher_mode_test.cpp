@@ -9,10 +9,10 @@
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
 
-namespace pingfen::db {
+namespace pingfen::gradingdb {
 namespace {
 
-using testing::MakeDatabase;
+using db::testing::MakeDatabase;
 
 class FieldGroupCipherModeTest : public ::testing::Test {
  protected:
@@ -35,7 +35,7 @@ class FieldGroupCipherModeTest : public ::testing::Test {
   runtime::Settings settings_;
   runtime::RunContext context_;
   runtime::RunLog log_{platform_, context_, settings_};
-  std::unique_ptr<Database> db_;
+  std::unique_ptr<db::Database> db_;
 };
 
 TEST_F(FieldGroupCipherModeTest, ReadsTheGroupRow) {
@@ -55,13 +55,13 @@ TEST_F(FieldGroupCipherModeTest, SeesChangesBetweenCalls) {
 // cannot change: each group is read once per transaction.
 TEST_F(FieldGroupCipherModeTest, ReadOncePerTransactionAndAgainInTheNext) {
   {
-    Transaction transaction(*db_);
+    db::Transaction transaction(*db_);
     EXPECT_EQ(FieldGroupCipherMode(*db_, log_, group::kScore), 0);
     db_->Execute("update tbl_encrypt set i_encryptno=1 where c_fieldname='s_score'");
     EXPECT_EQ(FieldGroupCipherMode(*db_, log_, group::kScore), 0);
     transaction.Commit();
   }
-  Transaction next(*db_);
+  db::Transaction next(*db_);
   EXPECT_EQ(FieldGroupCipherMode(*db_, log_, group::kScore), 1);
 
   // Another database's transaction reads its own table, and never hands its
@@ -69,7 +69,7 @@ TEST_F(FieldGroupCipherModeTest, ReadOncePerTransactionAndAgainInTheNext) {
   auto other = MakeDatabase(folder_.Sub("other.mdb"),
                             {"create table tbl_encrypt (c_fieldname TEXT, i_encryptno INTEGER)",
                              "insert into tbl_encrypt values ('s_score', 5)"});
-  Transaction other_transaction(*other);
+  db::Transaction other_transaction(*other);
   EXPECT_EQ(FieldGroupCipherMode(*other, log_, group::kScore), 5);
   EXPECT_EQ(FieldGroupCipherMode(*db_, log_, group::kScore), 1);
 }
@@ -91,4 +91,4 @@ TEST_F(FieldGroupCipherModeTest, ErrorsAreLoggedAndCountAsPlain) {
 }
 
 }  // namespace
-}  // namespace pingfen::db
+}  // namespace pingfen::gradingdb

@@ -9,7 +9,7 @@
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
 
-namespace pingfen::db {
+namespace pingfen::gradingdb {
 namespace {
 
 constexpr char32_t kEscapeBase = 0xF0000;  // U+F0000 + code: a code with no character
@@ -149,4 +149,4 @@ void ScrambleInPlace(std::string& text, const runtime::Settings& settings) {
   text = Scramble(text, settings);
 }
 
-}  // namespace pingfen::db
+}  // namespace pingfen::gradingdb

@@ -23,7 +23,7 @@ class Settings;
 }
 }
 
-namespace pingfen::db {
+namespace pingfen::gradingdb {
 
 class Scrambler {
  public:
@@ -48,4 +48,4 @@ class Scrambler {
 std::string Scramble(std::string_view text, const runtime::Settings& settings);
 void ScrambleInPlace(std::string& text, const runtime::Settings& settings);
 
-}  // namespace pingfen::db
+}  // namespace pingfen::gradingdb

@@ -5,7 +5,7 @@
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
 
-namespace pingfen::db {
+namespace pingfen::gradingdb {
 namespace {
 
 // Texts with ASCII, Chinese (GB18030 double-byte), characters outside the
@@ -76,4 +76,4 @@ TEST(ScrambleTest, SettingsGiveCodePageAndKey) {
 }
 
 }  // namespace
-}  // namespace pingfen::db
+}  // namespace pingfen::gradingdb

@@ -88,7 +88,7 @@ std::string RenderFillIn(const std::string& text, AnswerColumn column) {
 std::string RenderAnswer(const GridSources& sources, int question_no, int type_id, std::string v,
                          AnswerColumn column) {
   if (type_id == kTrueFalseType && (v == "-1" || v == "0")) return TrueFalseText(v);
-  v = ReadGroupText(sources, std::move(v), db::group::kAnswer, db::kAnswerMode);
+  v = ReadGroupText(sources, std::move(v), gradingdb::group::kAnswer, gradingdb::kAnswerMode);
   if (IsChoiceType(type_id)) {
     v = ChoiceLetters(sources, question_no, v);
   } else if (type_id == kFillInType) {

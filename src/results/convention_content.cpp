@@ -14,7 +14,7 @@ namespace pingfen::results {
 namespace {
 
 bool GroupOn(const engine::GradingContext& grading, const char* group_name) {
-  return db::FieldGroupCipherMode(*grading.grading_db, grading.log, group_name) != 0;
+  return gradingdb::FieldGroupCipherMode(*grading.grading_db, grading.log, group_name) != 0;
 }
 
 std::string QuestionQuery(const char* table, std::int32_t question_no) {
@@ -29,7 +29,7 @@ void RemoveIfPresent(platform::Platform& platform, const std::string& path) {
 // The convention as the window shows it: deciphered, then descrambled.
 std::string ShownStandardAnswer(const engine::GradingContext& grading, const db::Recordset& row) {
   std::string text = engine::ReadAnswerField(grading, row, "m_topicans");
-  if (GroupOn(grading, db::group::kTopicAns)) db::ScrambleInPlace(text, grading.settings);
+  if (GroupOn(grading, gradingdb::group::kTopicAns)) gradingdb::ScrambleInPlace(text, grading.settings);
   return ShownLineEnds(text);
 }
 
@@ -125,7 +125,7 @@ ConventionContent LoadConventionContent(const engine::GradingContext& context, d
     const db::Value& analysis = paper->Get("m_analysis");
     if (!analysis.IsNull()) {
       std::string text = analysis.ToText();
-      if (GroupOn(context, db::group::kAnalysis)) db::ScrambleInPlace(text, context.settings);
+      if (GroupOn(context, gradingdb::group::kAnalysis)) gradingdb::ScrambleInPlace(text, context.settings);
       content.explanation = ShownLineEnds(text);
     }
 
@@ -153,7 +153,7 @@ SaveResult SaveStandardAnswer(const engine::GradingContext& grading, std::int32_
     if (paper->Eof()) return SaveResult::kNoPaperRow;
     if (edited.empty()) return SaveResult::kEmpty;
     std::string text = StoredLineEnds(edited);
-    if (GroupOn(grading, db::group::kTopicAns)) db::ScrambleInPlace(text, grading.settings);
+    if (GroupOn(grading, gradingdb::group::kTopicAns)) gradingdb::ScrambleInPlace(text, grading.settings);
     paper->Edit();
     engine::SetGroupField(grading, *paper, "m_topicans", std::move(text), engine::group::kAnswer,
                   engine::CipherMode::kAnswer);

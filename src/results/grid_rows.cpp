@@ -31,7 +31,7 @@ void Step(const std::function<void()>& action) {
 
 std::string ScoreText(const GridSources& sources, const db::Recordset& record,
                       std::string_view field) {
-  return ReadGroupText(sources, record.Get(field).ToText(), db::group::kScore, db::kScoreMode);
+  return ReadGroupText(sources, record.Get(field).ToText(), gradingdb::group::kScore, gradingdb::kScoreMode);
 }
 
 // The score sheet and the type table, read once per fill and their rows

@@ -77,7 +77,7 @@ void LoadOptions(const DetailSources& sources, const GridRow& row, QuestionDetai
           : bank.Query("select * from tbl_choicevice where i_questionno=? order by C_ChoiceAnswer",
                        {detail.question_no});
   if (options->Eof()) return;
-  const bool scrambled = db::FieldGroupCipherMode(bank, sources.log, db::group::kAnswerCont) != 0;
+  const bool scrambled = gradingdb::FieldGroupCipherMode(bank, sources.log, gradingdb::group::kAnswerCont) != 0;
   const std::string standard = textnum::ToUpperAscii(row.cells[kStandardAnswer]);
   std::vector<OptionEntry> entries;
   bool large = false;
@@ -87,7 +87,7 @@ void LoadOptions(const DetailSources& sources, const GridRow& row, QuestionDetai
     entry.label = std::string(1, letter) + "、";
     entry.content = options->Get("M_AnswerCont").ToText();
     if (entry.content.size() > kLargeOptionBytes) large = true;
-    if (scrambled) entry.content = db::Scramble(entry.content, sources.settings);
+    if (scrambled) entry.content = gradingdb::Scramble(entry.content, sources.settings);
     entry.marked = standard.find(letter) != std::string::npos;
     entries.push_back(std::move(entry));
   }

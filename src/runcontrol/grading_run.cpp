@@ -105,7 +105,7 @@ GradingRunResult RunGrading(session::Session& session, GradingRunServices& servi
   GradingRunResult result;
 
   // Preparation: errors go to the caller.
-  auto bank = db::OpenQuestionBank(session.platform, context.grading_folder,
+  auto bank = gradingdb::OpenQuestionBank(session.platform, context.grading_folder,
                                    session.settings.Get(runtime::key::kQuestionBankPassword));
   // The working copies, the objective graders' writes and the statistics
   // land in one commit per file, the grading database first and the question
@@ -113,7 +113,7 @@ GradingRunResult RunGrading(session::Session& session, GradingRunServices& servi
   // commits the batch before any grader program starts.
   db::WriteBatch batch({session.grading_db.get(), bank.get()});
   batch.Open();
-  db::WorkingCopies(*bank, *session.grading_db, context.identity_numbering).Prepare();
+  gradingdb::WorkingCopies(*bank, *session.grading_db, context.identity_numbering).Prepare();
   if (context.subjective_mode) engine::MarkSubjectiveQuestions(session.Grading());
   LoadGraderTable(session);
 

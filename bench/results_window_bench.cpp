@@ -26,8 +26,8 @@ constexpr const char* kList =
     "Select TA.*,TC.I_Distin From Tbl_AnalysisPaper TA,Tbl_Account TC "
     "Where TA.I_QuestionNo=TC.I_QuestionNO   Order By TA.I_TypeID, TA.I_QuestionNO";
 
-results_testing::ResultsFixture& MakePaper(int questions) {
-  auto* p = new results_testing::ResultsFixture();
+results::testing::ResultsFixture& MakePaper(int questions) {
+  auto* p = new results::testing::ResultsFixture();
   p->AddType(1, "单项选择题");
   p->AddType(26, "填空题");
   p->AddType(27, "是非题");
@@ -66,8 +66,8 @@ results_testing::ResultsFixture& MakePaper(int questions) {
 }
 
 // One paper per size, made once for the whole run.
-results_testing::ResultsFixture& Paper(int questions) {
-  static std::map<int, results_testing::ResultsFixture*> papers;
+results::testing::ResultsFixture& Paper(int questions) {
+  static std::map<int, results::testing::ResultsFixture*> papers;
   auto& paper = papers[questions];
   if (paper == nullptr) paper = &MakePaper(questions);
   return *paper;
@@ -92,7 +92,7 @@ void BM_RowsWithoutQt(benchmark::State& state) {
 BENCHMARK(BM_RowsWithoutQt)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The window asks for a question's detail; the run answers it, as here.
-void ConnectDetails(resultswindow::ResultsWindow& window, results_testing::ResultsFixture& paper) {
+void ConnectDetails(resultswindow::ResultsWindow& window, results::testing::ResultsFixture& paper) {
   QObject::connect(&window, &resultswindow::ResultsWindow::DetailRequested,
                    [&paper, &window](const results::GridRow& row) {
                      window.ShowQuestionDetail(results::LoadQuestionDetail(paper.Details(), row));

@@ -12,7 +12,7 @@
 namespace pingfen::results {
 namespace {
 
-using results_testing::ResultsFixture;
+using results::testing::ResultsFixture;
 
 class ConventionContentTest : public ::testing::Test {
  protected:

@@ -11,8 +11,8 @@ namespace pingfen::results {
 namespace {
 
 using engine::testing::FixtureOptions;
-using results_testing::kWholePaper;
-using results_testing::ResultsFixture;
+using results::testing::kWholePaper;
+using results::testing::ResultsFixture;
 
 // A small paper: one of each rendered type, one operation question.
 void AddSmallPaper(ResultsFixture& paper) {
@@ -244,13 +244,13 @@ TEST(IsObjectiveTypeName, TheTenObjectiveNames) {
 }
 
 TEST(ListQuery, FilterAndOrdering) {
-  EXPECT_EQ(ListQuery({}), results_testing::kWholePaper);
+  EXPECT_EQ(ListQuery({}), results::testing::kWholePaper);
   EXPECT_EQ(ListQuery({.question_filter = {3, 7}}),
             "Select TA.*,TC.I_Distin From Tbl_AnalysisPaper TA,Tbl_Account TC "
             "Where TA.I_QuestionNo=TC.I_QuestionNO  And (TA.I_QuestionNo=3 or TA.I_QuestionNo=7) "
             "And TA.S_Score>0  Order By TA.I_TypeID, TA.I_QuestionNO");
   // No number above 0: the whole paper.
-  EXPECT_EQ(ListQuery({.question_filter = {0}}), results_testing::kWholePaper);
+  EXPECT_EQ(ListQuery({.question_filter = {0}}), results::testing::kWholePaper);
   EXPECT_NE(ListQuery({.is_operation = true, .subject_code = 4}).find("I_Distin,TA.I_QuestionNO"),
             std::string::npos);
   EXPECT_NE(ListQuery({.subjective_mode = true}).find("S_SubjectiveGetScore<>-1"),

@@ -78,7 +78,7 @@ class ConventionWindowTest : public ::testing::Test {
   }
   std::string Examinee(const char* name) { return paper.session().context.examinee_folder + name; }
 
-  results_testing::ResultsFixture paper;
+  results::testing::ResultsFixture paper;
   std::unique_ptr<WindowRun> run;
   std::function<void(const std::string&)> run_media;
   std::vector<QString> informed;

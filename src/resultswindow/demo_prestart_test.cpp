@@ -66,7 +66,7 @@ class DemoPrestartTest : public ::testing::Test {
     hooks.RunGrading(paper.session());
   }
 
-  results_testing::ResultsFixture paper;
+  results::testing::ResultsFixture paper;
   WindowHooks hooks;
 };
 

@@ -83,7 +83,7 @@ class ManualRunWindowTest : public ::testing::Test {
     EXPECT_TRUE(view.messages.empty()) << view.messages.front();
   }
 
-  results_testing::ResultsFixture paper;
+  results::testing::ResultsFixture paper;
   std::string examinee_, grading_;
 };
 

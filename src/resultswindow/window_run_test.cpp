@@ -74,7 +74,7 @@ class WindowRunTest : public ::testing::Test {
     return run.window().findChild<T*>(QString::fromUtf8(name));
   }
 
-  results_testing::ResultsFixture paper;
+  results::testing::ResultsFixture paper;
   int gradings = 0;
   int generations = 0;
   std::function<void()> during_grading;

@@ -9,7 +9,7 @@
 #include "results/grid_sources.h"
 #include "results/question_detail.h"
 
-namespace pingfen::results_testing {
+namespace pingfen::results::testing {
 
 class ResultsFixture : public engine::testing::GradingFixture {
  public:
@@ -44,4 +44,4 @@ inline constexpr const char* kWholePaper =
     "Select TA.*,TC.I_Distin From Tbl_AnalysisPaper TA,Tbl_Account TC "
     "Where TA.I_QuestionNo=TC.I_QuestionNO   Order By TA.I_TypeID, TA.I_QuestionNO";
 
-}  // namespace pingfen::results_testing
+}  // namespace pingfen::results::testing

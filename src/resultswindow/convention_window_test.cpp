@@ -27,7 +27,7 @@ constexpr int kQuestions = 12;
 class ConventionWindowTest : public ::testing::Test {
  protected:
   ConventionWindowTest() {
-    resultswindow_testing::TestApp();
+    resultswindow::testing::TestApp();
     paper.AddType(26, "填空题");
     for (int i = 1; i <= kQuestions; ++i) {
       paper.AddQuestion({.number = 100 + i,

@@ -23,7 +23,7 @@ constexpr const char* kPlayer = "pingfen-demo-player";
 class DemoPrestartTest : public ::testing::Test {
  protected:
   DemoPrestartTest() {
-    resultswindow_testing::TestApp();
+    resultswindow::testing::TestApp();
     paper.AddType(5, "Word操作");
     paper.AddQuestion({.number = 1, .type = 5, .full_score = "10", .score = "4", .record_no = 17});
     paper.AddTitle(1, 5, "第一题");

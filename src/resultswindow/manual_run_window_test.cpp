@@ -39,7 +39,7 @@ class OneChoice : public manualstart::ManualStartView {
 class ManualRunWindowTest : public ::testing::Test {
  protected:
   ManualRunWindowTest() {
-    resultswindow_testing::TestApp();
+    resultswindow::testing::TestApp();
     paper.AddType(26, "填空题");
     paper.AddQuestion({.number = 1,
                        .type = 26,

@@ -42,7 +42,7 @@ results::QuestionGrid SmallGrid() {
 class ResultsWindowTest : public ::testing::Test {
  protected:
   ResultsWindowTest() {
-    resultswindow_testing::TestApp();
+    resultswindow::testing::TestApp();
     load_detail = [this](const GridRow& row) {
       shown.push_back(row.question_no);
       QuestionDetail detail;
@@ -310,7 +310,7 @@ TEST_F(ResultsWindowTest, PanesPaintTheirTextAfterTheMarkerAndSizeChange) {
 }
 
 TEST(ScorePanel, FortyFiveOfSixty) {
-  resultswindow_testing::TestApp();
+  resultswindow::testing::TestApp();
   QWidget parent;
   ScorePanel panel(&parent);
   panel.Show(60, 45);

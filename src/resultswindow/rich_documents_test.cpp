@@ -17,7 +17,7 @@ QTextCharFormat FormatAt(QTextDocument& doc, const QString& text) {
 }
 
 TEST(FillDocument, StoredTextsThroughTheRichTextReader) {
-  resultswindow_testing::TestApp();
+  resultswindow::testing::TestApp();
   const struct {
     const char* code_page;
     std::string stored;
@@ -45,7 +45,7 @@ TEST(FillDocument, StoredTextsThroughTheRichTextReader) {
 }
 
 TEST(FillDocument, AHugeTextIsCutAtOneLimit) {
-  resultswindow_testing::TestApp();
+  resultswindow::testing::TestApp();
   for (const std::string& stored :
        {std::string(1 << 20, 'x'), "{\\rtf1\\ansi " + std::string(1 << 20, 'y') + "}"}) {
     QTextDocument doc;
@@ -57,7 +57,7 @@ TEST(FillDocument, AHugeTextIsCutAtOneLimit) {
 }
 
 TEST(RichDocuments, UserMarkerAndOptionsKeepTheirFormats) {
-  resultswindow_testing::TestApp();
+  resultswindow::testing::TestApp();
   QTextDocument title;
   FillDocument(title, R"({\rtf1\ansi {\i open %user%a.doc}})", PaneTextOptions("GB18030"));
   ASSERT_TRUE(ReplaceFirstUserMarker(title, "/exam/"));

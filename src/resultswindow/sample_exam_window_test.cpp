@@ -79,7 +79,7 @@ class PressHiddenCommands : public WindowHooks {
 TEST(SampleExamWindow, HiddenCommandsLeaveTheHandInAsGraded) {
   const char* bin = std::getenv("PINGFEN_TEST_BIN");
   if (bin == nullptr) GTEST_SKIP() << "PINGFEN_TEST_BIN is not set (run through ctest)";
-  resultswindow_testing::TestApp();
+  resultswindow::testing::TestApp();
   platform::testing::ScopedTempFolder root;
   platform::testing::ScopedEnv home("HOME", root.path());
   platform::testing::ScopedEnv config("XDG_CONFIG_HOME", root.Sub("config"));

@@ -26,7 +26,7 @@ namespace {
 class WindowRunTest : public ::testing::Test {
  protected:
   WindowRunTest() {
-    resultswindow_testing::TestApp();
+    resultswindow::testing::TestApp();
     paper.AddType(1, "单项选择题");
     paper.AddType(5, "Word操作");
     paper.AddQuestion({.number = 1,

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QTest>
 
-namespace pingfen::resultswindow_testing {
+namespace pingfen::resultswindow::testing {
 
 inline QApplication& TestApp() {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -19,4 +19,4 @@ inline QApplication& TestApp() {
   return *app;
 }
 
-}  // namespace pingfen::resultswindow_testing
+}  // namespace pingfen::resultswindow::testing

@@ -79,7 +79,7 @@ int Run(int argc, char** argv) {
   const WindowFeatures features{.results_window = true,
                                 .start_form = desktop,
                                 .wait_screen = desktop && settings.GetBool(runtime::key::kWaitScreen)};
-  if (ChooseFrontend(arguments, manualstart::DisplayAvailable(), features) == Frontend::kWindow) {
+  if (ChooseFrontend(arguments, DisplayAvailable(), features) == Frontend::kWindow) {
     ExecWindowProgram(argv);
     std::fprintf(stderr, "pingfen: %s could not be started; going on without a window\n",
                  kWindowProgramName);

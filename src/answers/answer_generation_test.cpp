@@ -49,7 +49,7 @@ class AnswerGenerationTest : public testing::AnswersTest {
   }
 
   std::string Answer(int number, const std::string& field = "M_StudentAnswer") {
-    db::Value value = engine::testing::PaperField(number, field);
+    db::Value value = PaperField(number, field);
     if (value.IsNull()) return "<null>";
     std::string text = value.ToText();
     return enciphered_ ? engine::DecipherField(session_.Grading(), text, engine::CipherMode::kAnswer) : text;

@@ -8,14 +8,12 @@
 
 #include "batch/examinee_result.h"
 
-namespace pingfen {
-namespace platform {
+namespace pingfen::platform {
 class Platform;
 }
-namespace runtime {
+namespace pingfen::runtime {
 class Settings;
 }
-}  // namespace pingfen
 
 namespace pingfen::batch {
 

@@ -7,10 +7,8 @@
 
 #include "batch/examinee_result.h"
 
-namespace pingfen {
-namespace engine {
+namespace pingfen::engine {
 struct GradingContext;
-}
 }
 
 namespace pingfen::batch {

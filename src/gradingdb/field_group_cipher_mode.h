@@ -4,15 +4,14 @@
 #include <cstdint>
 #include <string_view>
 
-namespace pingfen {
-namespace runtime {
+namespace pingfen::runtime {
 class RunLog;
 }
+namespace pingfen::db {
+class Database;
 }
 
 namespace pingfen::gradingdb {
-
-class Database;
 
 // The field groups the system names in tbl_encrypt.
 namespace group {

@@ -7,10 +7,8 @@
 
 #include "dbengine/database.h"
 
-namespace pingfen {
-namespace platform {
+namespace pingfen::platform {
 class Platform;
-}
 }
 
 namespace pingfen::gradingdb {

@@ -17,10 +17,8 @@
 #include <string>
 #include <string_view>
 
-namespace pingfen {
-namespace runtime {
+namespace pingfen::runtime {
 class Settings;
-}
 }
 
 namespace pingfen::gradingdb {

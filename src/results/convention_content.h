@@ -15,14 +15,12 @@
 #include <string>
 #include <string_view>
 
-namespace pingfen {
-namespace engine {
+namespace pingfen::engine {
 struct GradingContext;
 }
-namespace db {
+namespace pingfen::db {
 class Database;
 }
-}  // namespace pingfen
 
 namespace pingfen::results {
 

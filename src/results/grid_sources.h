@@ -7,14 +7,12 @@
 #include <string>
 #include <string_view>
 
-namespace pingfen {
-namespace runtime {
+namespace pingfen::runtime {
 class RunLog;
 }
-namespace db {
+namespace pingfen::db {
 class Database;
 }
-}  // namespace pingfen
 
 namespace pingfen::results {
 

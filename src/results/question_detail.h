@@ -12,15 +12,13 @@
 
 #include "results/grid_rows.h"
 
-namespace pingfen {
-namespace platform {
+namespace pingfen::platform {
 class Platform;
 }
-namespace runtime {
+namespace pingfen::runtime {
 class RunLog;
 class Settings;
 }
-}  // namespace pingfen
 
 namespace pingfen::results {
 

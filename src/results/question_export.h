@@ -5,10 +5,8 @@
 
 #include <string>
 
-namespace pingfen {
-namespace platform {
+namespace pingfen::platform {
 class Platform;
-}
 }
 
 namespace pingfen::results {

@@ -23,14 +23,12 @@ class QPushButton;
 class QTextDocument;
 class QTextEdit;
 
-namespace pingfen {
-namespace session {
+namespace pingfen::session {
 struct Session;
 }
-namespace db {
+namespace pingfen::db {
 class Database;
 }
-}  // namespace pingfen
 
 namespace pingfen::resultswindow {
 

@@ -16,17 +16,15 @@
 #include "runcontrol/grading_run.h"
 #include "runcontrol/run_main.h"
 
-namespace pingfen {
-namespace answers {
+namespace pingfen::answers {
 class MessageSink;
 }
-namespace session {
+namespace pingfen::session {
 struct Session;
 }
-namespace db {
+namespace pingfen::db {
 class Database;
 }
-}  // namespace pingfen
 
 namespace pingfen::resultswindow {
 

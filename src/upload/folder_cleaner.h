@@ -3,14 +3,12 @@
 
 #include <string>
 
-namespace pingfen {
-namespace platform {
+namespace pingfen::platform {
 class Platform;
 }
-namespace runtime {
+namespace pingfen::runtime {
 class RunLog;
 }
-}  // namespace pingfen
 
 namespace pingfen::upload {
 

@@ -6,15 +6,13 @@
 
 #include <string>
 
-namespace pingfen {
-namespace platform {
+namespace pingfen::platform {
 class Platform;
 }
-namespace runtime {
+namespace pingfen::runtime {
 class RunLog;
 class Settings;
 }
-}  // namespace pingfen
 
 namespace pingfen::upload {
 

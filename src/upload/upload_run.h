@@ -6,17 +6,15 @@
 #include <functional>
 #include <string>
 
-namespace pingfen {
-
-namespace platform {
+namespace pingfen::platform {
 class Platform;
 }
-namespace runtime {
+namespace pingfen::runtime {
 class RunLog;
 class Settings;
 }
 
-namespace upload {
+namespace pingfen::upload {
 
 struct UploadRun {
   std::string examinee_folder;  // the folders this run was given
@@ -45,5 +43,4 @@ inline constexpr const char* kCheckTitle = "验证";
 // names a campaign; never in a silent run.
 bool UploadButtonVisible(const UploadRun& run);
 
-}  // namespace upload
-}  // namespace pingfen
+}  // namespace pingfen::upload

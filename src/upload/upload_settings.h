@@ -3,10 +3,8 @@
 
 #include "platform/network.h"
 
-namespace pingfen {
-namespace runtime {
+namespace pingfen::runtime {
 class Settings;
-}
 }
 
 namespace pingfen::upload {

@@ -5,14 +5,14 @@
 #include <functional>
 #include <string_view>
 
+namespace pingfen::runtime {
+class RunLog;
+}
 
 namespace pingfen::winops {
 
 using ProgressWriter = std::function<void(std::string_view line)>;
 
-namespace runtime {
-class RunLog;
-}
 // Lines to the progress file ("quendalog.dat") through the run's log.
 ProgressWriter ProgressTo(runtime::RunLog& log);
 

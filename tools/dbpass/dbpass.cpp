@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     }
     std::cerr << kUsage;
     return 2;
-  } catch (const textnum::Error& e) {
+  } catch (const Error& e) {
     std::cerr << "pingfen-dbpass: " << e.number() << " " << e.description() << "\n";
     return 1;
   }

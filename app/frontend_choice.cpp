@@ -9,7 +9,7 @@
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::app {
 namespace {
 
 bool FlagField(const std::vector<std::string>& fields, std::size_t number) {
@@ -64,9 +64,9 @@ bool DisplayAvailable() {
   return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || EnvSet("QT_QPA_PLATFORM");
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::app
 
-namespace pingfen {
+namespace pingfen::app {
 
 void ExecWindowProgram(char** argv) {
   char self[PATH_MAX];
@@ -78,4 +78,4 @@ void ExecWindowProgram(char** argv) {
   execv(path.c_str(), argv);  // returns only when it failed
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::app

@@ -11,7 +11,7 @@
 #include "runtime/exit_codes.h"
 #include "runtime/settings.h"
 
-namespace pingfen {
+namespace pingfen::app {
 namespace {
 
 constexpr const char* kUsage =
@@ -89,8 +89,8 @@ int Run(int argc, char** argv) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::app
 
 int main(int argc, char** argv) {
-  return pingfen::GuardedMain("pingfen", pingfen::Run, argc, argv);
+  return pingfen::app::GuardedMain("pingfen", pingfen::app::Run, argc, argv);
 }

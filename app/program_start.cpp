@@ -9,7 +9,7 @@
 #include "runtime/exit_codes.h"
 #include "session/session.h"
 
-namespace pingfen {
+namespace pingfen::app {
 
 std::string ArgumentText(int argc, char** argv) {
   std::string text;
@@ -41,4 +41,4 @@ int GuardedMain(const char* program, int (*run)(int, char**), int argc, char** a
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::app

@@ -10,7 +10,7 @@
 #include "runcontrol/run_main.h"
 #include "runtime/settings.h"
 
-namespace pingfen {
+namespace pingfen::app {
 
 // argv[1..] joined by blanks: the exam shell's comma-separated command line
 // arrives in one piece or split at its blanks.
@@ -27,4 +27,4 @@ int RunGradingSession(const runtime::Settings& settings, const std::string& argu
 // under the program's name and ends with the fatal status.
 int GuardedMain(const char* program, int (*run)(int, char**), int argc, char** argv);
 
-}  // namespace pingfen
+}  // namespace pingfen::app

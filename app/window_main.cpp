@@ -12,7 +12,7 @@
 #include "resultswindow/window_hooks.h"
 #include "runtime/settings.h"
 
-namespace pingfen {
+namespace pingfen::app {
 namespace {
 
 int Run(int argc, char** argv) {
@@ -34,8 +34,8 @@ int Run(int argc, char** argv) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::app
 
 int main(int argc, char** argv) {
-  return pingfen::GuardedMain("pingfen-window", pingfen::Run, argc, argv);
+  return pingfen::app::GuardedMain("pingfen-window", pingfen::app::Run, argc, argv);
 }

@@ -31,7 +31,7 @@
 #include "uploadwindow/qt_upload_ui.h"
 #include "uploadwindow/upload_login_dialog.h"
 
-namespace pingfen {
+namespace pingfen::app {
 namespace {
 
 void Settle() {
@@ -177,7 +177,7 @@ class ShotHooks : public resultswindow::WindowHooks {
 };
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::app
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
     pingfen::runtime::Settings settings = pingfen::runtime::Settings::Load(pingfen::platform::LinuxPlatform());
     pingfen::platform::LinuxPlatform platform(pingfen::runcontrol::PlatformOptionsFrom(settings));
     pingfen::session::Session session(platform, settings);
-    pingfen::ShotHooks hooks(folder, arguments);
+    pingfen::app::ShotHooks hooks(folder, arguments);
     const int status = pingfen::runcontrol::RunMain(session, arguments, hooks);
     return hooks.ok() ? status : pingfen::runtime::exitcode::kFatal;
   } catch (const pingfen::textnum::ProcessEnd& end) {

@@ -8,7 +8,7 @@
 
 #include "platform/linux_platform.h"
 
-namespace pingfen {
+namespace pingfen::bench {
 namespace {
 
 void RunAndWait(benchmark::State& state, const std::string& program,
@@ -36,6 +36,6 @@ BENCHMARK(BM_GraderRunEndingItsGroup)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GraderRunEndingALeftChild)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::bench
 
 BENCHMARK_MAIN();

@@ -18,7 +18,7 @@
 #include "runtime/settings.h"
 #include "session/session.h"
 
-namespace pingfen {
+namespace pingfen::bench {
 namespace {
 
 constexpr int kQuestions = 2000;
@@ -175,6 +175,6 @@ BENCHMARK(BM_BaselineFixedScore)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::bench
 
 BENCHMARK_MAIN();

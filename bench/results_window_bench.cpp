@@ -19,7 +19,7 @@
 #include "results/testing/results_fixture.h"
 #include "resultswindow/results_window.h"
 
-namespace pingfen {
+namespace pingfen::bench {
 namespace {
 
 constexpr const char* kList =
@@ -172,12 +172,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
 };
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::bench
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  pingfen::RatioReporter reporter;
+  pingfen::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

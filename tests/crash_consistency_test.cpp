@@ -15,7 +15,7 @@
 
 #include "sample_exam_runs.h"
 
-namespace pingfen {
+namespace pingfen::e2e {
 namespace {
 
 using e2e::Exam;
@@ -152,4 +152,4 @@ TEST_F(CrashConsistencyTest, KilledRunLeavesIntactDatabasesAndGradingAgainScores
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::e2e

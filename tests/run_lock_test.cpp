@@ -8,7 +8,7 @@
 #include "runcontrol/hand_in.h"
 #include "sample_exam_runs.h"
 
-namespace pingfen {
+namespace pingfen::e2e {
 namespace {
 
 using e2e::Exam;
@@ -120,4 +120,4 @@ TEST_F(RunLockTest, RunBlockedPastTheWaitEndsWithTheError) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::e2e

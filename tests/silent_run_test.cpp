@@ -24,7 +24,7 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::e2e {
 namespace {
 
 namespace fs = std::filesystem;
@@ -282,4 +282,4 @@ TEST_F(SilentRunTest, ReturnSequenceSendsMessage2026WithTheReturnText) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::e2e

@@ -29,7 +29,7 @@
 #include "platform/linux_platform.h"
 #include "runtime/settings.h"
 
-namespace pingfen {
+namespace pingfen::office_grader {
 namespace {
 
 constexpr int kUsageError = 2;
@@ -124,10 +124,11 @@ int Try(const std::string& file, std::string checks, const runtime::Settings& se
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::office_grader
 
 int main(int argc, char** argv) {
   using namespace pingfen;
+  using namespace pingfen::office_grader;
   platform::LinuxPlatform platform;
   const runtime::Settings settings = runtime::Settings::Load(platform);
   if (argc >= 2 && std::string(argv[1]) == "--try") {

@@ -19,7 +19,7 @@
 #include "winops/date_text.h"
 #include "winops/windows_operations.h"
 
-namespace pingfen {
+namespace pingfen::winops_tool {
 namespace {
 
 constexpr int kUsageError = 2;
@@ -102,11 +102,11 @@ int Run(int argc, char** argv) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::winops_tool
 
 int main(int argc, char** argv) {
   try {
-    return pingfen::Run(argc, argv);
+    return pingfen::winops_tool::Run(argc, argv);
   } catch (const pingfen::textnum::ProcessEnd& end) {
     return end.exit_code();
   } catch (const std::exception& error) {

@@ -47,8 +47,8 @@ constexpr int kButtonHeight = 315;
 const char* const kNavigationCaptions[4] = {"上一题", "下一题", "第一题", "最后一题"};
 const QColor kPositionColour{0x00, 0x00, 0x80};  // &H800000
 
-QFont SongTi(double points) {
-  QFont font(QString::fromUtf8(kSongTi));
+QFont SimSunFont(double points) {
+  QFont font(QString::fromUtf8(kSimSunFamily));
   font.setPointSizeF(points);
   return font;
 }
@@ -119,7 +119,7 @@ ConventionWindow::ConventionWindow(session::Session& session, ResultsWindow& res
   setObjectName(QStringLiteral("frmLiLun"));
   setWindowTitle(QStringLiteral("题面和评分约定"));
   setAccessibleName(windowTitle());
-  setFont(SongTi(9));
+  setFont(SimSunFont(9));
   Build();
   media_button_timer_.setInterval(10);
   connect(&media_button_timer_, &QTimer::timeout, this, [this] { ShowMediaButton(); });
@@ -200,7 +200,7 @@ void ConventionWindow::Build() {
       Named(new QPlainTextEdit(convention_panel_), "rtfAnalysis", QStringLiteral("评分约定"));
   convention_layout->addWidget(convention_edit_, 1);
   save_button_ = NewButton(convention_panel_, "cmdOk", QStringLiteral("保存"));
-  save_button_->setFont(SongTi(12));
+  save_button_->setFont(SimSunFont(12));
   convention_layout->addWidget(save_button_, 0, Qt::AlignHCenter);
   connect(save_button_, &QPushButton::clicked, this, [this] { SaveAnswer(); });
 

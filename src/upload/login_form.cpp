@@ -77,9 +77,9 @@ std::string LoginForm::SendScore(const LoginEntries& entries) {
   try {
     SoapClient client(services_.platform, HttpLimitsFrom(settings, [this] { ui_.Yield(); }));
     HeaderHandler header(settings.Get(runtime::key::kHeaderNamespace));
-    header.Ldate = MakeLdate(services_.platform.Now());
+    header.request_time = MakeRequestTime(services_.platform.Now());
     const std::string request_key =
-        RequestKey(settings.Get(runtime::key::kUploadRequestKeyPrefix), header.Ldate);
+        RequestKey(settings.Get(runtime::key::kUploadRequestKeyPrefix), header.request_time);
     header.key = fnDeOrEnString(entries.card, request_key, false);
     header.password = fnDeOrEnString(entries.password, request_key, false);
     client.SetHeaderHandler(&header);

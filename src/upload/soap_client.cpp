@@ -64,8 +64,8 @@ SoapReply SoapClient::Call(const std::string& operation_name,
     return reply;
   }
   std::string header;
-  if (header_ && header_->IHeaderHandler_WillWriteHeaders())
-    header = header_->IHeaderHandler_WriteHeaders();
+  if (header_ && header_->WillWriteHeaders())
+    header = header_->WriteHeaders();
   platform::HttpResult answer =
       network_.HttpExchange({description_->endpoint,
                              BuildRequest(*operation, arguments, header),

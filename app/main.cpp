@@ -47,8 +47,9 @@ constexpr const char* kUsage =
 void PrintHelp() {
   std::fputs(kUsage, stdout);
   for (const auto& [name, fallback] : runtime::Settings::Defaults()) {
-    std::printf("  %-24s %s\n", name.c_str(),
-                runtime::Settings::IsSecret(name) ? "(secret)" : ("default \"" + fallback + "\"").c_str());
+    std::printf(
+        "  %-24s %s\n", name.c_str(),
+        runtime::Settings::IsSecret(name) ? "(secret)" : ("default \"" + fallback + "\"").c_str());
   }
 }
 
@@ -76,9 +77,10 @@ int Run(int argc, char** argv) {
   // The start form and the silent run's wait screen are for a desktop that
   // someone sees; an offscreen platform serves only the results window.
   const bool desktop = DesktopAvailable();
-  const WindowFeatures features{.results_window = true,
-                                .start_form = desktop,
-                                .wait_screen = desktop && settings.GetBool(runtime::key::kWaitScreen)};
+  const WindowFeatures features{
+      .results_window = true,
+      .start_form = desktop,
+      .wait_screen = desktop && settings.GetBool(runtime::key::kWaitScreen)};
   if (ChooseFrontend(arguments, DisplayAvailable(), features) == Frontend::kWindow) {
     ExecWindowProgram(argv);
     std::fprintf(stderr, "pingfen: %s could not be started; going on without a window\n",

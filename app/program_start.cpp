@@ -20,8 +20,8 @@ std::string ArgumentText(int argc, char** argv) {
   return text;
 }
 
-int RunGradingSession(const runtime::Settings& settings, const std::string& arguments, runcontrol::MainHooks& hooks,
-                      std::shared_ptr<platform::Network> network) {
+int RunGradingSession(const runtime::Settings& settings, const std::string& arguments,
+                      runcontrol::MainHooks& hooks, std::shared_ptr<platform::Network> network) {
   platform::LinuxPlatformOptions options = runcontrol::PlatformOptionsFrom(settings);
   options.network = std::move(network);
   platform::LinuxPlatform platform(std::move(options));

@@ -19,7 +19,8 @@ std::string ArgumentText(int argc, char** argv);
 // Builds the platform the settings configure, with `network` as its
 // transport (none in a silent run), reports the settings' problems on
 // standard error, and runs main's start order in a session.
-int RunGradingSession(const runtime::Settings& settings, const std::string& arguments, runcontrol::MainHooks& hooks,
+int RunGradingSession(const runtime::Settings& settings, const std::string& arguments,
+                      runcontrol::MainHooks& hooks,
                       std::shared_ptr<platform::Network> network = nullptr);
 
 // Runs `run` and turns every way the run ends into the process's exit

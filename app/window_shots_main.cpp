@@ -189,7 +189,8 @@ int main(int argc, char** argv) {
   try {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    pingfen::runtime::Settings settings = pingfen::runtime::Settings::Load(pingfen::platform::LinuxPlatform());
+    pingfen::runtime::Settings settings =
+        pingfen::runtime::Settings::Load(pingfen::platform::LinuxPlatform());
     pingfen::platform::LinuxPlatform platform(pingfen::runcontrol::PlatformOptionsFrom(settings));
     pingfen::session::Session session(platform, settings);
     pingfen::app::ShotHooks hooks(folder, arguments);

@@ -126,7 +126,8 @@ void CloseWindowsTitled(const char* title) {
 
 class YieldingSink : public pingfen::media::DemoMessageSink {
  public:
-  void ShowMessage(pingfen::media::MessageIcon, std::string_view title, std::string_view text) override {
+  void ShowMessage(pingfen::media::MessageIcon, std::string_view title,
+                   std::string_view text) override {
     std::fprintf(stderr, "message: %.*s: %.*s\n", static_cast<int>(title.size()), title.data(),
                  static_cast<int>(text.size()), text.data());
   }
@@ -140,8 +141,9 @@ long long Ms(Clock::duration d) {
 int TimePage(const std::string& program) {
   pingfen::platform::LinuxPlatform platform;
   const auto start = Clock::now();
-  const pingfen::platform::ProcessHandle page = platform.StartProcess(
-      program, {"--color", "red", "--stay"}, false, {}, pingfen::platform::ProcessGroupEnd::kWithProgram);
+  const pingfen::platform::ProcessHandle page =
+      platform.StartProcess(program, {"--color", "red", "--stay"}, false, {},
+                            pingfen::platform::ProcessGroupEnd::kWithProgram);
   if (!page) return 1;
   const std::optional<Clock::time_point> seen = WaitForColour(kRed);
   platform.TerminateProcess(page);

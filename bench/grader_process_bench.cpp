@@ -17,7 +17,8 @@ void RunAndWait(benchmark::State& state, const std::string& program,
   for (auto _ : state) {
     platform::ProcessHandle process = platform.StartProcess(program, args, true, {}, group_end);
     platform::WaitOutcome outcome = platform.WaitProcess(process, std::chrono::seconds(10));
-    if (outcome.result != platform::WaitResult::kExited) state.SkipWithError("the program did not exit");
+    if (outcome.result != platform::WaitResult::kExited)
+      state.SkipWithError("the program did not exit");
   }
 }
 
@@ -28,7 +29,8 @@ void BM_GraderRunEndingItsGroup(benchmark::State& state) {
   RunAndWait(state, "/bin/true", {}, platform::ProcessGroupEnd::kWithProgram);
 }
 void BM_GraderRunEndingALeftChild(benchmark::State& state) {
-  RunAndWait(state, "/bin/sh", {"-c", "sleep 30 & exit 0"}, platform::ProcessGroupEnd::kWithProgram);
+  RunAndWait(state, "/bin/sh", {"-c", "sleep 30 & exit 0"},
+             platform::ProcessGroupEnd::kWithProgram);
 }
 
 BENCHMARK(BM_GraderRunBaseline)->Unit(benchmark::kMillisecond);

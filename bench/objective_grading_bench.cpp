@@ -159,8 +159,9 @@ void BM_BaselineFixedScore(benchmark::State& state) {
       benchmark::DoNotOptimize(read(*rows, "S_Score", engine::CipherMode::kScore));
       rows->Edit();
       // Every score is enciphered afresh, as the graders write it.
-      rows->Set("S_GetScore", db::Value(enciphered ? engine::EncipherField(run, "1", engine::CipherMode::kScore)
-                                                   : std::string("1")));
+      rows->Set("S_GetScore",
+                db::Value(enciphered ? engine::EncipherField(run, "1", engine::CipherMode::kScore)
+                                     : std::string("1")));
       rows->Update();
     }
     rows->Close();

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> fields = runcontrol::SplitFields(line, ",");
     if (fields.empty() || fields.size() > runcontrol::kMaxFields) std::abort();
     runtime::RunContext context;
-    if (fields.size() >= runcontrol::kFullCommandLineFields) runcontrol::ApplyLeadingFields(fields, context);
+    if (fields.size() >= runcontrol::kFullCommandLineFields)
+      runcontrol::ApplyLeadingFields(fields, context);
     runcontrol::ApplyOptionalFields(fields, "2026-12-15", context);
   } catch (const textnum::Error&) {
   }

@@ -27,9 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!platform::IsPlainName(name)) std::abort();
     below += "/" + name;
   }
-  if (!platform::IsFolderOrBelow("/root", below) || !platform::IsFolderOrBelow("/root/", below)) std::abort();
+  if (!platform::IsFolderOrBelow("/root", below) || !platform::IsFolderOrBelow("/root/", below))
+    std::abort();
   // One plain name is a path of that one name.
-  if (platform::IsPlainName(relative) && !drive && (names->size() != 1 || names->front() != relative)) {
+  if (platform::IsPlainName(relative) && !drive &&
+      (names->size() != 1 || names->front() != relative)) {
     std::abort();
   }
   for (const std::string& name : platform::SplitRelativeFolder(relative)) {

@@ -111,7 +111,8 @@ bool Within(const std::string& real, const std::string& folder, bool folder_itse
 class SandboxPlatform : public platform::testing::FakePlatform {
  public:
   SandboxPlatform(const std::string& root, platform::LinuxPlatformOptions options)
-      : platform::testing::FakePlatform(root, std::move(options)), allowed_{Root() + "/exam", DesktopFolder()} {}
+      : platform::testing::FakePlatform(root, std::move(options)),
+        allowed_{Root() + "/exam", DesktopFolder()} {}
 
   platform::Status CreateFolders(const std::string& path) override {
     Check("CreateFolders", path, true, true);
@@ -135,7 +136,8 @@ class SandboxPlatform : public platform::testing::FakePlatform {
     if (!Spend(bytes.size())) return platform::Status::Failure(ENOSPC, path);
     return platform::testing::FakePlatform::AppendFile(path, bytes);
   }
-  platform::Status CopyFile(const std::string& from, const std::string& to, bool overwrite) override {
+  platform::Status CopyFile(const std::string& from, const std::string& to,
+                            bool overwrite) override {
     Check("CopyFile", to, true, false);
     if (!Spend(FileSize(from).value_or(0))) return platform::Status::Failure(ENOSPC, to);
     return platform::testing::FakePlatform::CopyFile(from, to, overwrite);

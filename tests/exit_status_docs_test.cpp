@@ -14,9 +14,10 @@
 
 namespace {
 
-constexpr int kStatuses[] = {pingfen::runtime::exitcode::kOk,           pingfen::runtime::exitcode::kFatal,
-                             pingfen::runtime::exitcode::kNotAvailable, pingfen::runtime::exitcode::kAccessDenied,
-                             pingfen::runtime::exitcode::kFolderBusy,   pingfen::runtime::exitcode::kUsage};
+constexpr int kStatuses[] = {
+    pingfen::runtime::exitcode::kOk,           pingfen::runtime::exitcode::kFatal,
+    pingfen::runtime::exitcode::kNotAvailable, pingfen::runtime::exitcode::kAccessDenied,
+    pingfen::runtime::exitcode::kFolderBusy,   pingfen::runtime::exitcode::kUsage};
 
 // Standard output of a shell command, and its exit status.
 std::pair<std::string, int> Output(const std::string& command) {

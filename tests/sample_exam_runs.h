@@ -163,8 +163,9 @@ class SampleExamTest : public ::testing::Test {
   // A fresh sample exam in root_/name, built by the sample-exam tool.
   Exam MakeSample(const std::string& name) {
     Exam exam{root_ / name};
-    platform::ProcessHandle maker = platform_.StartProcess(bin_ + "/tools/sample-exam/pingfen-sample-exam",
-                                                 {exam.root.string(), "--build", bin_}, true);
+    platform::ProcessHandle maker =
+        platform_.StartProcess(bin_ + "/tools/sample-exam/pingfen-sample-exam",
+                               {exam.root.string(), "--build", bin_}, true);
     EXPECT_TRUE(maker);
     platform::WaitOutcome made = platform_.WaitProcess(maker, std::chrono::seconds(60));
     if (made.result != platform::WaitResult::kExited) platform_.TerminateProcess(maker);

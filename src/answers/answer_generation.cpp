@@ -17,7 +17,6 @@
 #include "winops/date_text.h"
 #include "winops/windows_operations.h"
 
-
 namespace pingfen::answers {
 
 namespace {
@@ -69,7 +68,8 @@ class PackageCleanup {
 
 }  // namespace
 
-void GenerateWindowsOperations(const engine::GradingContext& run, winops::WindowsOperations& windows) {
+void GenerateWindowsOperations(const engine::GradingContext& run,
+                               winops::WindowsOperations& windows) {
   runtime::RunLog& log = run.log;
   auto rows = engine::OpenPaperRowsOfType(run, engine::qtype::kWindowsOperation);
   log.WriteProgress("");
@@ -87,7 +87,8 @@ void GenerateWindowsOperations(const engine::GradingContext& run, winops::Window
       log.WriteProgress("4");
       if (ContainsNoCase(convention, "day")) {
         rows->Edit();
-        WriteAnswerText(run, *rows, "m_studentanswer", winops::ShortDateText(windows.ReadBackDate()));
+        WriteAnswerText(run, *rows, "m_studentanswer",
+                        winops::ShortDateText(windows.ReadBackDate()));
         rows->Update();
       }
       log.WriteProgress("5");
@@ -137,7 +138,8 @@ void GenerateBrowserAndTableItems(const engine::GradingContext& run) {
   rows->Close();
 }
 
-void GenerateAnswers(const engine::GradingContext& run, MessageSink& messages, winops::WindowsOperations& windows) {
+void GenerateAnswers(const engine::GradingContext& run, MessageSink& messages,
+                     winops::WindowsOperations& windows) {
   GenerateObjectiveAnswers(run);
   GenerateFillInAnswers(run);
   GenerateClientAnswers(run);

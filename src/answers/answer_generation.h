@@ -27,6 +27,7 @@ class MessageSink;
 // the caller to log; the temporary "krxydoc*.zip" packages are removed on
 // every path. `windows` is the run's WindowsOperations, whose last date operation
 // outlives the pass.
-void GenerateAnswers(const engine::GradingContext& run, MessageSink& messages, winops::WindowsOperations& windows);
+void GenerateAnswers(const engine::GradingContext& run, MessageSink& messages,
+                     winops::WindowsOperations& windows);
 
 }  // namespace pingfen::answers

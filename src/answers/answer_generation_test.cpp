@@ -52,7 +52,9 @@ class AnswerGenerationTest : public testing::AnswersTest {
     db::Value value = PaperField(number, field);
     if (value.IsNull()) return "<null>";
     std::string text = value.ToText();
-    return enciphered_ ? engine::DecipherField(session_.Grading(), text, engine::CipherMode::kAnswer) : text;
+    return enciphered_
+               ? engine::DecipherField(session_.Grading(), text, engine::CipherMode::kAnswer)
+               : text;
   }
 
   void Encipher() {
@@ -71,21 +73,24 @@ class AnswerGenerationTest : public testing::AnswersTest {
       }
     }
     client->Close();
-    db::SetDatabasePassword(grading_ + "/client.mdb", "", settings_.Get(runtime::key::kClientDbPassword));
+    db::SetDatabasePassword(grading_ + "/client.mdb", "",
+                            settings_.Get(runtime::key::kClientDbPassword));
   }
 
   std::vector<std::string> ClientAnswers(const std::string& id) {
-    auto client = db::Database::Open(grading_ + "/client.mdb",
-                                     {.connect = ";pwd=" + settings_.Get(runtime::key::kClientDbPassword)});
+    auto client =
+        db::Database::Open(grading_ + "/client.mdb",
+                           {.connect = ";pwd=" + settings_.Get(runtime::key::kClientDbPassword)});
     auto rows = client->Query(
         "select M_StudentAnswer from tbl_answer where C_StudentID=? order by I_QuestionNo",
         {db::Value(id)});
     std::vector<std::string> answers;
     for (; !rows->Eof(); rows->MoveNext()) {
       std::string text = rows->Get("M_StudentAnswer").ToText();
-      answers.push_back(enciphered_ && text != "unanswered"
-                            ? engine::DecipherField(session_.Grading(), text, engine::CipherMode::kAnswer)
-                            : text);
+      answers.push_back(
+          enciphered_ && text != "unanswered"
+              ? engine::DecipherField(session_.Grading(), text, engine::CipherMode::kAnswer)
+              : text);
     }
     return answers;
   }

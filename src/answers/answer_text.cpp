@@ -5,7 +5,6 @@
 #include "engine/grading_context.h"
 #include "textnum/textnum.h"
 
-
 namespace pingfen::answers {
 
 std::string ReadAnswerText(const engine::GradingContext& run, const db::Recordset& row,

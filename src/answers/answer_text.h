@@ -15,7 +15,6 @@ struct GradingContext;
 
 namespace pingfen::answers {
 
-
 // A convention or answer text of the paper (field group "m_answer"),
 // deciphered when the group is enciphered; Null gives the empty text.
 std::string ReadAnswerText(const engine::GradingContext& run, const db::Recordset& row,

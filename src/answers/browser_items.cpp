@@ -11,7 +11,6 @@
 #include "winops/file_ops.h"
 #include "winops/path_guard.h"
 
-
 namespace pingfen::answers {
 
 namespace {
@@ -84,7 +83,8 @@ class BrowserItemMaker {
     std::string field = ItemValue(item);
     field = ReplaceNoCase(field, "EXAM\\", folder_);
     field = ReplaceNoCase(field, "FAVR\\", folder_ + "Favorites/");
-    field = ReplaceNoCase(field, "DESK\\", platform::WithTrailingSeparator(platform_.DesktopFolder()));
+    field =
+        ReplaceNoCase(field, "DESK\\", platform::WithTrailingSeparator(platform_.DesktopFolder()));
     FavouritePath favourite;
     favourite.absent = field.find('*') != std::string::npos;
     std::erase(field, '*');

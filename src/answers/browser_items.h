@@ -12,7 +12,6 @@ struct GradingContext;
 
 namespace pingfen::answers {
 
-
 // Creates or removes the favourites, mail-file lines and start page that the
 // convention's items describe. Every failure is ignored.
 void MakeBrowserItems(const engine::GradingContext& run, const std::string& examinee_folder,

@@ -10,7 +10,6 @@
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
 
-
 namespace pingfen::answers {
 
 namespace {
@@ -37,7 +36,8 @@ std::string ConnectFor(const engine::GradingContext& run, const std::string& fil
   return password.empty() ? std::string() : ";pwd=" + password;
 }
 
-std::unique_ptr<db::Database> OpenForMerge(const engine::GradingContext& run, const std::string& file) {
+std::unique_ptr<db::Database> OpenForMerge(const engine::GradingContext& run,
+                                           const std::string& file) {
   db::OpenOptions options;
   options.connect = ConnectFor(run, file);
   platform::Platform& platform = run.platform;
@@ -138,7 +138,8 @@ int MergeDatabase(const engine::GradingContext& run, MessageSink& sink, const st
       if (platform.IsSymlink(target)) platform.RemoveFile(target);
       platform.CreateFolders(ParentOf(platform.NativePath(target)));
       if (const platform::Status copied = platform.CopyFile(source, target, false); !copied) {
-        throw textnum::Error(textnum::err::kPathFileAccess, platform::WithReason("无法复制" + source + "到" + target, copied));
+        throw textnum::Error(textnum::err::kPathFileAccess,
+                             platform::WithReason("无法复制" + source + "到" + target, copied));
       }
       return 0;
     }
@@ -160,8 +161,8 @@ int MergeDatabase(const engine::GradingContext& run, MessageSink& sink, const st
   return 0;
 }
 
-void MergeExamineeDatabase(const engine::GradingContext& run, MessageSink& sink, const std::string& folder,
-                           const std::string& file_name) {
+void MergeExamineeDatabase(const engine::GradingContext& run, MessageSink& sink,
+                           const std::string& folder, const std::string& file_name) {
   platform::Platform& platform = run.platform;
   const std::string examinee = ExamineeFolderPath(run);
   const std::string here = platform::WithTrailingSeparator(platform.NativePath(folder));

@@ -20,8 +20,8 @@ class MessageSink;
 // into its counterpart under the examinee folder: `folder` lies under the
 // examinee folder's scratch folder "qmtTemp", the counterpart at the same
 // relative place without it. Failures are reported on the progress line.
-void MergeExamineeDatabase(const engine::GradingContext& run, MessageSink& sink, const std::string& folder,
-                           const std::string& file_name);
+void MergeExamineeDatabase(const engine::GradingContext& run, MessageSink& sink,
+                           const std::string& folder, const std::string& file_name);
 
 // Copies `source` to `target` when the target is missing; otherwise replaces
 // the rows of every table of the target that the source also has and adds the

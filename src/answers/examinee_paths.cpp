@@ -4,14 +4,14 @@
 #include "platform/platform.h"
 #include "textnum/textnum.h"
 
-
 namespace pingfen::answers {
 
 std::string ExamineeFolderPath(const engine::GradingContext& run) {
   return platform::WithTrailingSeparator(run.platform.NativePath(run.examinee_folder));
 }
 
-bool IsInsideFolder(const platform::Platform& platform, const std::string& root, const std::string& path) {
+bool IsInsideFolder(const platform::Platform& platform, const std::string& root,
+                    const std::string& path) {
   // A dangling link would resolve to its own place but lead elsewhere once written.
   if (platform.IsSymlink(path) && !platform.FileExists(path) && !platform.FolderExists(path)) {
     return false;
@@ -36,8 +36,9 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
 
 }  // namespace
 
-std::vector<std::string> MatchingPlainFiles(const platform::Platform& platform, const std::string& folder,
-                                            std::string_view prefix, std::string_view suffix) {
+std::vector<std::string> MatchingPlainFiles(const platform::Platform& platform,
+                                            const std::string& folder, std::string_view prefix,
+                                            std::string_view suffix) {
   std::vector<std::string> names;
   const std::string base = platform::WithTrailingSeparator(folder);
   for (const platform::DirEntry& entry : platform.ListFolder(folder)) {

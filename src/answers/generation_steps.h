@@ -16,7 +16,8 @@ void GenerateObjectiveAnswers(const engine::GradingContext& run);  // types 1, 1
 void GenerateFillInAnswers(const engine::GradingContext& run);     // type 26
 void GenerateClientAnswers(const engine::GradingContext& run);     // client.mdb
 void GenerateTypingResults(const engine::GradingContext& run);     // types 3, 2, 12
-void GenerateWindowsOperations(const engine::GradingContext& run, winops::WindowsOperations& windows);  // type 4
+void GenerateWindowsOperations(const engine::GradingContext& run,
+                               winops::WindowsOperations& windows);  // type 4
 void GenerateResultDocuments(const engine::GradingContext& run, MessageSink& messages);
 void GenerateBrowserAndTableItems(const engine::GradingContext& run);
 

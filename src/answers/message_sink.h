@@ -12,7 +12,6 @@ class RunLog;
 
 namespace pingfen::answers {
 
-
 class MessageSink {
  public:
   virtual ~MessageSink() = default;

@@ -11,7 +11,6 @@
 #include "runtime/error.h"
 #include "runtime/settings.h"
 
-
 namespace pingfen::answers {
 
 namespace {

@@ -3,7 +3,6 @@
 #include "engine/grading_context.h"
 #include "engine/paper_rows.h"
 
-
 namespace pingfen::answers {
 
 TypeQuestions TypeQuestionList(const engine::GradingContext& run, std::int16_t type) {
@@ -26,8 +25,8 @@ TypeQuestions TypeQuestionList(const engine::GradingContext& run, std::int16_t t
   return questions;
 }
 
-bool IsSelected(const engine::GradingContext& run, const TypeQuestions& questions, std::int16_t type,
-                std::int32_t question_no) {
+bool IsSelected(const engine::GradingContext& run, const TypeQuestions& questions,
+                std::int16_t type, std::int32_t question_no) {
   const auto& filter = run.question_filter;
   if (filter.empty()) return true;
   for (std::int16_t entry : filter) {

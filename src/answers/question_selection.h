@@ -11,7 +11,6 @@ struct GradingContext;
 
 namespace pingfen::answers {
 
-
 // The questions of one type in the paper table.
 struct TypeQuestions {
   int rows = 0;
@@ -28,7 +27,7 @@ TypeQuestions TypeQuestionList(const engine::GradingContext& run, std::int16_t t
 // is a filter entry, or a filter entry f is in the type's number list and
 // `question_no` is below 1 (the whole type) or equals f. A filter entry that
 // happens to equal the type number selects nothing by that alone.
-bool IsSelected(const engine::GradingContext& run, const TypeQuestions& questions, std::int16_t type,
-                std::int32_t question_no);
+bool IsSelected(const engine::GradingContext& run, const TypeQuestions& questions,
+                std::int16_t type, std::int32_t question_no);
 
 }  // namespace pingfen::answers

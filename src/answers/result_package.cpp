@@ -12,7 +12,6 @@
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
 
-
 namespace pingfen::answers {
 
 namespace {
@@ -182,17 +181,19 @@ class PackageMerger {
 
 }  // namespace
 
-void MergeResultPackage(const engine::GradingContext& run, MessageSink& sink, const std::string& name,
-                        std::int32_t question_no) {
+void MergeResultPackage(const engine::GradingContext& run, MessageSink& sink,
+                        const std::string& name, std::int32_t question_no) {
   PackageMerger(run, sink, question_no).Run(name);
 }
 
-std::vector<std::string> ListMatchingFiles(const engine::GradingContext& run, const std::string& folder,
-                                           const std::string& prefix, const std::string& suffix) {
+std::vector<std::string> ListMatchingFiles(const engine::GradingContext& run,
+                                           const std::string& folder, const std::string& prefix,
+                                           const std::string& suffix) {
   try {
     return MatchingPlainFiles(run.platform, folder, prefix, suffix);
   } catch (const std::exception& error) {
-    run.log.WriteScoreLog(textnum::err::kPathFileAccess, std::string(error.what()) + " 来自RETRUNFILE()");
+    run.log.WriteScoreLog(textnum::err::kPathFileAccess,
+                          std::string(error.what()) + " 来自RETRUNFILE()");
     return {};
   }
 }
@@ -203,7 +204,9 @@ void WriteWholeFile(const engine::GradingContext& run, const std::vector<unsigne
   if (const platform::Status written = run.platform.WriteFile(path, content); !written) {
     run.log.WriteScoreLog(
         textnum::logcode::kGenerationTrace,
-        platform::WithReason(textnum::err::Description(textnum::err::kPathFileAccess) + "错误来自binarytofile", written));
+        platform::WithReason(
+            textnum::err::Description(textnum::err::kPathFileAccess) + "错误来自binarytofile",
+            written));
   }
 }
 

@@ -23,13 +23,14 @@ inline constexpr const char* kScratchFolder = "qmtTemp";
 // Unpacks the archive E + `name` (E the examinee folder) and merges its files
 // into E, for question `question_no`. Failures go to "pinglog.log" or, for a
 // missing archive, to `sink`; a failure to read "total.mdb" throws.
-void MergeResultPackage(const engine::GradingContext& run, MessageSink& sink, const std::string& name,
-                        std::int32_t question_no);
+void MergeResultPackage(const engine::GradingContext& run, MessageSink& sink,
+                        const std::string& name, std::int32_t question_no);
 
 // The names of the plain files in `folder` matching prefix*suffix, in the
 // order the file system lists them.
-std::vector<std::string> ListMatchingFiles(const engine::GradingContext& run, const std::string& folder,
-                                           const std::string& prefix, const std::string& suffix);
+std::vector<std::string> ListMatchingFiles(const engine::GradingContext& run,
+                                           const std::string& folder, const std::string& prefix,
+                                           const std::string& suffix);
 
 // Writes `bytes` as the whole content of the file `path`; failures are
 // logged ("错误来自binarytofile").

@@ -4,7 +4,6 @@
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
 
-
 namespace pingfen::answers {
 
 namespace {

@@ -12,7 +12,6 @@ struct GradingContext;
 
 namespace pingfen::answers {
 
-
 // Replaces the file with `lines`, each followed by CR LF.
 bool WriteAnsiLines(const engine::GradingContext& run, const std::string& path,
                     const std::vector<std::string>& lines);

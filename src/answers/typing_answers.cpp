@@ -18,7 +18,6 @@
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
-
 namespace pingfen::answers {
 
 namespace {
@@ -32,15 +31,16 @@ std::optional<std::string> CountText(const engine::GradingContext& run, std::int
   if (!IsSelected(run, TypeQuestionList(run, type), type, 0)) return std::nullopt;
   auto rows = engine::OpenPaperRowsOfType(run, type);
   if (rows->Eof()) return std::nullopt;
-  const std::vector<std::string> fields = engine::SplitPlain(ReadAnswerText(run, *rows, "M_TopicAns"), ",");
+  const std::vector<std::string> fields =
+      engine::SplitPlain(ReadAnswerText(run, *rows, "M_TopicAns"), ",");
   rows->Close();
   return fields.size() > 1 ? fields[1] : std::string(kDefaultCount);
 }
 
 // Chinese (3) or English (2) typing: the count text and the first count
 // characters of the typing text.
-void TypingResult(const engine::GradingContext& run, std::int16_t type, const std::string& text_file,
-                  const std::string& result_file, bool trace) {
+void TypingResult(const engine::GradingContext& run, std::int16_t type,
+                  const std::string& text_file, const std::string& result_file, bool trace) {
   const std::string folder = ExamineeFolderPath(run);
   auto lines = ReadAnsiLines(run, folder + text_file);
   if (!lines) return;
@@ -62,7 +62,8 @@ void TypingResult(const engine::GradingContext& run, std::int16_t type, const st
 void GenerateTypingResults(const engine::GradingContext& run) {
   TypingResult(run, engine::qtype::kChineseTyping, "testcn.dat", "CResult.dat", /*trace=*/true);
   TypingResult(run, engine::qtype::kEnglishTyping, "testen.dat", "EResult.dat", /*trace=*/false);
-  const std::string typing_log = ExamineeFolderPath(run) + engine::TypingResultFile(engine::qtype::kTyping);
+  const std::string typing_log =
+      ExamineeFolderPath(run) + engine::TypingResultFile(engine::qtype::kTyping);
   if (run.platform.FileExists(typing_log) &&
       IsSelected(run, TypeQuestionList(run, engine::qtype::kTyping), engine::qtype::kTyping, 0)) {
     run.platform.RemoveFile(typing_log);

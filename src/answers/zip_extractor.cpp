@@ -15,7 +15,6 @@
 #include "runtime/run_log.h"
 #include "textnum/textnum.h"
 
-
 namespace pingfen::answers {
 
 struct ZipExtractor::Entry {
@@ -28,7 +27,8 @@ struct ZipExtractor::Entry {
   std::uint64_t declared_size = 0;
 };
 
-ZipExtractor::ZipExtractor(platform::Platform& platform, runtime::RunLog& log, std::string code_page)
+ZipExtractor::ZipExtractor(platform::Platform& platform, runtime::RunLog& log,
+                           std::string code_page)
     : platform_(platform), log_(log), code_page_(std::move(code_page)) {}
 
 void ZipExtractor::Refuse(const std::string& name, const std::string& reason) {
@@ -138,7 +138,8 @@ int ZipExtractor::Extract() {
 
 int ZipExtractor::ExtractEntry(void* archive, const Entry& entry) {
   const std::vector<std::string>& parts = *entry.components;
-  const std::string destination = platform::WithTrailingSeparator(platform_.NativePath(destination_));
+  const std::string destination =
+      platform::WithTrailingSeparator(platform_.NativePath(destination_));
   const std::string confinement =
       platform_.NativePath(confinement_.empty() ? destination_ : confinement_);
   if (parts.empty()) return kZipOk;  // the archive's root folder

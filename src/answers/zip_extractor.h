@@ -26,7 +26,6 @@ class RunLog;
 
 namespace pingfen::answers {
 
-
 // Results of Extract; 0 (and below) is success, as the zip component says.
 enum ZipResult : int {
   kZipOk = 0,

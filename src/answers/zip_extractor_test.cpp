@@ -149,12 +149,13 @@ with zipfile.ZipFile(sys.argv[1], 'w') as z:
 TEST_F(ZipExtractorTest, DoesNotWriteThroughALinkAlreadyInTheFolder) {
   const std::string outside = root_ + "/outside";
   platform_.CreateFolders(outside);
-  ASSERT_EQ(
-      std::system(("ln -s " + testing::ShellQuote(outside) + " " + testing::ShellQuote(examinee_ + "sub")).c_str()),
-      0);
-  ASSERT_EQ(std::system(
-                ("ln -s " + testing::ShellQuote(outside + "/a.doc") + " " + testing::ShellQuote(examinee_ + "a.doc"))
-                    .c_str()),
+  ASSERT_EQ(std::system(("ln -s " + testing::ShellQuote(outside) + " " +
+                         testing::ShellQuote(examinee_ + "sub"))
+                            .c_str()),
+            0);
+  ASSERT_EQ(std::system(("ln -s " + testing::ShellQuote(outside + "/a.doc") + " " +
+                         testing::ShellQuote(examinee_ + "a.doc"))
+                            .c_str()),
             0);
   ZipExtractor zip = Extractor(examinee_, true);
   EXPECT_EQ(zip.Extract(), kZipOk) << zip.LastError();

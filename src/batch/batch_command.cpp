@@ -92,8 +92,9 @@ bool HasOutputs(const platform::Platform& platform, const std::string& folder) {
 // The output folder: the one given (refused when it already holds a score
 // sheet or report: nothing is overwritten), or <base>/评分结果-<date>, with
 // "-2", "-3", ... when an earlier batch of the day has its outputs there.
-std::optional<std::string> ChooseOutFolder(const platform::Platform& platform, const BatchOptions& options,
-                                           const std::string& base, std::string& error) {
+std::optional<std::string> ChooseOutFolder(const platform::Platform& platform,
+                                           const BatchOptions& options, const std::string& base,
+                                           std::string& error) {
   if (!options.out_folder.empty()) {
     const std::string folder = WithoutTrailingSlash(Absolute(options.out_folder));
     if (HasOutputs(platform, folder)) {

@@ -34,7 +34,7 @@ class BatchHooks : public runcontrol::MainHooks {
     engine::GraderWaitScreen wait_screen;
     engine::ExternalOperationGrader operations(&wait_screen);
     runcontrol::GradingRunServices services{operations, wait_screen, paras,
-                                session.settings.Get(runtime::key::kEditionComment)};
+                                            session.settings.Get(runtime::key::kEditionComment)};
     services.hand_in = [this](session::Session& run, const runcontrol::GradingRunResult& totals) {
       TakeResult(run, totals);
     };
@@ -158,8 +158,8 @@ ExamineeResult GradeExaminee(platform::Platform& platform, const runtime::Settin
   return FailedResult(reason.empty() ? StatusText(status) : StatusText(status) + ": " + reason);
 }
 
-int RunWorkerLoop(platform::Platform& platform, const runtime::Settings& settings, const std::string& exchange_folder,
-                  int request_fd, int response_fd) {
+int RunWorkerLoop(platform::Platform& platform, const runtime::Settings& settings,
+                  const std::string& exchange_folder, int request_fd, int response_fd) {
   std::FILE* requests = ::fdopen(request_fd, "r");
   if (requests == nullptr) return runtime::exitcode::kFatal;
   std::string line;

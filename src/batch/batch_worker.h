@@ -32,7 +32,7 @@ ExamineeResult GradeExaminee(platform::Platform& platform, const runtime::Settin
 // The worker loop: reads examinee records (EncodeExaminee) line by line from
 // `request_fd` and writes one result record (EncodeResult) per examinee to
 // `response_fd`, until the requests end. Returns the process's exit status.
-int RunWorkerLoop(platform::Platform& platform, const runtime::Settings& settings, const std::string& exchange_folder,
-                  int request_fd, int response_fd);
+int RunWorkerLoop(platform::Platform& platform, const runtime::Settings& settings,
+                  const std::string& exchange_folder, int request_fd, int response_fd);
 
 }  // namespace pingfen::batch

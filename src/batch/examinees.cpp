@@ -77,7 +77,8 @@ std::string CommandLineProblem(const Examinee& examinee) {
       return "准考证号或文件夹名含逗号,评分命令行无法传递: " + *field;
   }
   try {
-    const std::vector<std::string> fields = runcontrol::SplitFields(SilentCommandLine(examinee), ",");
+    const std::vector<std::string> fields =
+        runcontrol::SplitFields(SilentCommandLine(examinee), ",");
     if (fields.size() == 5 && fields[1] == examinee.examinee_folder &&
         fields[2] == examinee.grading_folder && fields[3] == examinee.admission_no)
       return "";
@@ -90,7 +91,8 @@ ExamineeSet DiscoverExaminees(const platform::Platform& platform, const runtime:
                               const std::string& base) {
   ExamineeSet set;
   const std::vector<platform::DirEntry> entries = platform.ListFolder(base);
-  std::vector<std::string> numbers = manualstart::ReadClientAdmissionNumbers(platform, settings, base);
+  std::vector<std::string> numbers =
+      manualstart::ReadClientAdmissionNumbers(platform, settings, base);
   if (numbers.empty()) {
     if (platform.FileExists(base + "/sysdata/client.mdb"))
       set.notes.push_back(

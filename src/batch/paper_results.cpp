@@ -13,9 +13,10 @@ namespace {
 
 int IntOf(const db::Value& value) { return value.IsNull() ? 0 : value.ToInt32(); }
 
-double ScoreOf(const engine::GradingContext& run, const db::Recordset& row, std::string_view field) {
-  return textnum::LeadingNumber(
-      engine::ReadGroupField(run, row, field, engine::group::kScore, engine::CipherMode::kScore, true));
+double ScoreOf(const engine::GradingContext& run, const db::Recordset& row,
+               std::string_view field) {
+  return textnum::LeadingNumber(engine::ReadGroupField(run, row, field, engine::group::kScore,
+                                                       engine::CipherMode::kScore, true));
 }
 
 }  // namespace

@@ -94,7 +94,8 @@ Value CoerceForColumn(const Value& value, Affinity affinity, std::string_view co
       if (value.IsText()) {
         const std::string& text = std::get<std::string>(value.raw());
         if (!textnum::IsNumeric(text)) {
-          textnum::Fail(textnum::err::kConversion, "数据类型转换错误。字段 '" + std::string(column) + "'");
+          textnum::Fail(textnum::err::kConversion,
+                        "数据类型转换错误。字段 '" + std::string(column) + "'");
         }
         number = textnum::ToNumber(text);
       } else if (value.IsInteger()) {
@@ -135,7 +136,8 @@ Statement::~Statement() {
 void Statement::Bind(const std::vector<Value>& params) {
   int expected = sqlite3_bind_parameter_count(stmt_);
   if (static_cast<int>(params.size()) != expected) {
-    textnum::Fail(textnum::err::kTooFewParameters, "参数不足，期待是 " + std::to_string(expected) + "。");
+    textnum::Fail(textnum::err::kTooFewParameters,
+                  "参数不足，期待是 " + std::to_string(expected) + "。");
   }
   for (std::size_t i = 0; i < params.size(); ++i) Bind(static_cast<int>(i) + 1, params[i]);
 }
@@ -201,7 +203,9 @@ void Connection::Close() {
 }
 
 void Connection::EnsureOpen() const {
-  if (!handle_) textnum::Fail(textnum::err::kObjectClosed, "对象无效或不再被设置。数据库 '" + path_ + "' 已关闭。");
+  if (!handle_)
+    textnum::Fail(textnum::err::kObjectClosed,
+                  "对象无效或不再被设置。数据库 '" + path_ + "' 已关闭。");
 }
 
 Statement Connection::Prepare(const std::string& sql, bool cache) {
@@ -280,7 +284,7 @@ void Connection::Throw(int rc, std::string_view sql) const {
       textnum::Fail(textnum::err::kLocked, "不能更新；当前被锁定。(" + path_ + ")");
     case SQLITE_CONSTRAINT:
       textnum::Fail(textnum::err::kDuplicateValue,
-           "由于在索引、主关键字或关系中出现重复值，更改未成功。(" + message + ")");
+                    "由于在索引、主关键字或关系中出现重复值，更改未成功。(" + message + ")");
     case SQLITE_FULL:
       textnum::Fail(textnum::err::kDiskFull, "磁盘已满。");
     case SQLITE_NOTADB:
@@ -291,11 +295,12 @@ void Connection::Throw(int rc, std::string_view sql) const {
   }
   if (message.rfind("no such table: ", 0) == 0) {
     textnum::Fail(textnum::err::kTableNotFound,
-         "找不到输入表或查询 '" + NameAfter(message, "no such table: ") + "'。");
+                  "找不到输入表或查询 '" + NameAfter(message, "no such table: ") + "'。");
   }
   if (message.rfind("no such column: ", 0) == 0) {
-    textnum::Fail(textnum::err::kTooFewParameters,
-         "参数不足，期待是 1。(未知的字段 '" + NameAfter(message, "no such column: ") + "')");
+    textnum::Fail(
+        textnum::err::kTooFewParameters,
+        "参数不足，期待是 1。(未知的字段 '" + NameAfter(message, "no such column: ") + "')");
   }
   if (message.find("already exists") != std::string::npos) {
     std::string name = NameAfter(message, "table ");
@@ -304,15 +309,17 @@ void Connection::Throw(int rc, std::string_view sql) const {
   }
   if (message.rfind("duplicate column name: ", 0) == 0) {
     textnum::Fail(textnum::err::kFieldExists,
-         "不能多次定义字段 '" + NameAfter(message, "duplicate column name: ") + "'。");
+                  "不能多次定义字段 '" + NameAfter(message, "duplicate column name: ") + "'。");
   }
   if (message.find("syntax error") != std::string::npos ||
       message.find("incomplete input") != std::string::npos ||
       message.find("unrecognized token") != std::string::npos ||
       message.find("no such function") != std::string::npos) {
-    textnum::Fail(textnum::err::kSyntaxError, "查询表达式中的语法错误: " + message + " (" + statement + ")");
+    textnum::Fail(textnum::err::kSyntaxError,
+                  "查询表达式中的语法错误: " + message + " (" + statement + ")");
   }
-  textnum::Fail(textnum::err::kDatabaseEngine, "数据库引擎错误: " + message + " (" + statement + ")");
+  textnum::Fail(textnum::err::kDatabaseEngine,
+                "数据库引擎错误: " + message + " (" + statement + ")");
 }
 
 // ---- ExternalFiles ---------------------------------------------------------

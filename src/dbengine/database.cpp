@@ -111,7 +111,8 @@ class SqliteDatabase final : public Database {
 
   std::vector<FieldDef> Fields(std::string_view table) override {
     if (!HasTable(table)) {
-      textnum::Fail(textnum::err::kItemNotFound, "在此集合中找不到项目。(表 '" + std::string(table) + "')");
+      textnum::Fail(textnum::err::kItemNotFound,
+                    "在此集合中找不到项目。(表 '" + std::string(table) + "')");
     }
     Statement stmt = connection_->Prepare("SELECT name, type FROM pragma_table_info(?)");
     stmt.Bind(1, Value(std::string(table)));
@@ -172,7 +173,8 @@ class SqliteDatabase final : public Database {
     connection_->EnsureOpen();
     const JetTranslation translation = connection_->Translate(sql);
     if (!translation.make_table.empty() || !translation.is_select) {
-      textnum::Fail(textnum::err::kInvalidOperation, "无效的操作。不能对操作查询打开记录集: " + std::string(sql));
+      textnum::Fail(textnum::err::kInvalidOperation,
+                    "无效的操作。不能对操作查询打开记录集: " + std::string(sql));
     }
     ExternalFiles external(*connection_, translation.external_paths);
     bool editable = dynaset && !translation.rowid_sql.empty();

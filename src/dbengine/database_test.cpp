@@ -53,7 +53,8 @@ class DatabaseTest : public ::testing::Test {
 TEST(DatabaseOpenTest, MissingFileFailsWithoutCreatingIt) {
   platform::testing::ScopedTempFolder folder;
   std::string path = folder.Sub("none.mdb");
-  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { Database::Open(path); }), textnum::err::kFileNotFoundDb);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { Database::Open(path); }),
+            textnum::err::kFileNotFoundDb);
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
@@ -71,7 +72,8 @@ TEST(DatabaseOpenTest, CreateRefusesAnExistingFile) {
   platform::testing::ScopedTempFolder folder;
   std::string path = folder.Sub("a.mdb");
   Database::Create(path);
-  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { Database::Create(path); }), textnum::err::kDatabaseExists);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { Database::Create(path); }),
+            textnum::err::kDatabaseExists);
 }
 
 TEST(DatabasePasswordTest, WrongPasswordFailsAndRightOneOpens) {
@@ -90,7 +92,8 @@ TEST(DatabasePasswordTest, WrongPasswordFailsAndRightOneOpens) {
     EXPECT_EQ(e.number(), textnum::err::kNotAValidPassword);
     EXPECT_EQ(e.description(), "不是有效的密码。");
   }
-  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { Database::Open(path); }), textnum::err::kNotAValidPassword);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { Database::Open(path); }),
+            textnum::err::kNotAValidPassword);
   auto db = Database::Open(path, {.connect = ";pwd=qdelt823147"});
   // The metadata table stays out of sight.
   EXPECT_EQ(db->TableNames(), std::vector<std::string>{"tbl_Title"});
@@ -121,8 +124,10 @@ TEST_F(DatabaseTest, WalksRowsWithEofBofAndCounts) {
   EXPECT_EQ(empty->RecordCount(), 0);
   EXPECT_TRUE(empty->Eof());
   EXPECT_TRUE(empty->Bof());
-  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { empty->Get("S_Score"); }), textnum::err::kNoCurrentRecord);
-  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { empty->MoveNext(); }), textnum::err::kNoCurrentRecord);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { empty->Get("S_Score"); }),
+            textnum::err::kNoCurrentRecord);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { empty->MoveNext(); }),
+            textnum::err::kNoCurrentRecord);
 
   auto rs = db_->OpenRecordset("select * from tbl_AnalysisPaper order by I_QuestionNo asc");
   EXPECT_GT(rs->RecordCount(), 0);
@@ -136,7 +141,8 @@ TEST_F(DatabaseTest, WalksRowsWithEofBofAndCounts) {
   EXPECT_EQ(rs->Get("I_QUESTIONNO").ToInt32(), 3);
   rs->MoveFirst();
   EXPECT_FALSE(rs->Bof());
-  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { rs->Get("NoSuchField"); }), textnum::err::kItemNotFound);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { rs->Get("NoSuchField"); }),
+            textnum::err::kItemNotFound);
   EXPECT_TRUE(rs->HasField("s_getscore"));
   EXPECT_FALSE(rs->HasField("s_missing"));
 }
@@ -189,12 +195,15 @@ TEST_F(DatabaseTest, EditingFailuresCarryTheirNumbers) {
   EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { join->Edit(); }), textnum::err::kReadOnly);
 
   auto rs = db_->OpenRecordset("select * from tbl_AnalysisPaper", RecordsetType::kDynaset);
-  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { rs->Update(); }), textnum::err::kUpdateWithoutEdit);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { rs->Update(); }),
+            textnum::err::kUpdateWithoutEdit);
   EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { rs->Set("S_GetScore", "1"); }),
             textnum::err::kUpdateWithoutEdit);
   rs->Edit();
-  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { rs->Set("I_TypeID", "abc"); }), textnum::err::kConversion);
-  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { rs->Set("Nope", "1"); }), textnum::err::kItemNotFound);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { rs->Set("I_TypeID", "abc"); }),
+            textnum::err::kConversion);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { rs->Set("Nope", "1"); }),
+            textnum::err::kItemNotFound);
   rs->MoveLast();
   rs->MoveNext();
   EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { rs->Edit(); }), textnum::err::kNoCurrentRecord);
@@ -399,7 +408,8 @@ TEST_F(DatabaseTest, TransactionsRollBackUnlessCommitted) {
   }
   EXPECT_EQ(ScalarText("select S_GetScore from tbl_Account"), "1");
   EXPECT_EQ(db_->OpenRecordset("tbl_Account")->RecordCount(), 2);
-  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { db_->CommitTransaction(); }), textnum::err::kNoTransaction);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { db_->CommitTransaction(); }),
+            textnum::err::kNoTransaction);
 }
 
 TEST_F(DatabaseTest, ClosedDatabaseFailsClearly) {

@@ -68,7 +68,7 @@ std::vector<std::string> SplitDollar(const std::string& text) {
 std::string HashPassword(const std::string& password, int iterations) {
   if (iterations < 1 || iterations > kMaxPasswordIterations) {
     textnum::Fail(textnum::err::kInvalidProcedureCall,
-         "无效的过程调用或参数: 迭代次数 " + std::to_string(iterations));
+                  "无效的过程调用或参数: 迭代次数 " + std::to_string(iterations));
   }
   std::vector<unsigned char> salt(kSaltBytes);
   if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1) {

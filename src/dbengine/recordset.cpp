@@ -74,7 +74,8 @@ class SqliteRecordset final : public Recordset {
   void Edit() override {
     CurrentRow();
     if (!not_editable_reason_.empty()) {
-      textnum::Fail(textnum::err::kReadOnly, "不能更新。数据库或对象为只读。(" + not_editable_reason_ + ")");
+      textnum::Fail(textnum::err::kReadOnly,
+                    "不能更新。数据库或对象为只读。(" + not_editable_reason_ + ")");
     }
     connection_->EnsureOpen();
     pending_.assign(columns_.size(), std::nullopt);
@@ -83,7 +84,8 @@ class SqliteRecordset final : public Recordset {
 
   void Set(std::string_view name, const Value& value) override {
     std::size_t index = RequireField(name);
-    if (!editing_) textnum::Fail(textnum::err::kUpdateWithoutEdit, "更新或取消更新时没有添加新记录或编辑。");
+    if (!editing_)
+      textnum::Fail(textnum::err::kUpdateWithoutEdit, "更新或取消更新时没有添加新记录或编辑。");
     const Column& column = columns_[index];
     if (column.origin.empty()) {
       textnum::Fail(textnum::err::kReadOnly, "字段 '" + column.name + "' 不能更新。");
@@ -92,7 +94,8 @@ class SqliteRecordset final : public Recordset {
   }
 
   void Update() override {
-    if (!editing_) textnum::Fail(textnum::err::kUpdateWithoutEdit, "更新或取消更新时没有添加新记录或编辑。");
+    if (!editing_)
+      textnum::Fail(textnum::err::kUpdateWithoutEdit, "更新或取消更新时没有添加新记录或编辑。");
     std::size_t row = CurrentRow();
     std::vector<bool> columns(columns_.size());
     std::vector<Value> params;
@@ -169,7 +172,9 @@ class SqliteRecordset final : public Recordset {
   std::size_t RequireField(std::string_view name) const {
     EnsureOpen();
     auto index = IndexOf(name);
-    if (!index) textnum::Fail(textnum::err::kItemNotFound, "在此集合中找不到项目。(" + std::string(name) + ")");
+    if (!index)
+      textnum::Fail(textnum::err::kItemNotFound,
+                    "在此集合中找不到项目。(" + std::string(name) + ")");
     return *index;
   }
 

@@ -79,7 +79,8 @@ TEST(RecordsetPositionTest, MovesToAPlaceAndEditsThatRow) {
   rows->Edit();
   rows->Set("s", Value("z"));
   rows->SetAbsolutePosition(1);  // moving drops the pending edit
-  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { rows->Update(); }), textnum::err::kUpdateWithoutEdit);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { rows->Update(); }),
+            textnum::err::kUpdateWithoutEdit);
   rows->Edit();
   rows->Set("s", Value("y"));
   rows->Update();

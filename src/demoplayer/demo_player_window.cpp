@@ -218,7 +218,7 @@ bool DemoPlayerWindow::OpenMovie() {
   const QByteArray head = file.read(media::kDemoHeadBytes);
   const media::DemoFileCheck check =
       media::CheckDemoFile(file_name.toStdString(), std::string_view(head.constData(), head.size()),
-                    static_cast<std::uint64_t>(file.size()), max_bytes_);
+                           static_cast<std::uint64_t>(file.size()), max_bytes_);
   kind_ = check.kind;
   if (check.kind == media::DemoKind::kInvalid) {
     ShowProblem(QString::fromStdString(check.problem));
@@ -443,8 +443,8 @@ void DemoPlayerWindow::OnSliderScroll() {
   const bool timer_was_on = frame_timer_.isActive();
   frame_timer_.stop();
   int target = 0;
-  const media::MovieAction action = model_.OnSlider(slider_->value(), clock_.playing(),
-                                             kind_ == media::DemoKind::kVideo, current_frame_, target);
+  const media::MovieAction action = model_.OnSlider(
+      slider_->value(), clock_.playing(), kind_ == media::DemoKind::kVideo, current_frame_, target);
   DoMovie(action, target);
   if (timer_was_on && model_.controls().timer_on) frame_timer_.start();
 }
@@ -508,10 +508,11 @@ bool DemoPlayerWindow::eventFilter(QObject* watched, QEvent* event) {
     if (mouse->buttons() & Qt::LeftButton) {
       const QPoint at = question_panel_->mapFromGlobal(mouse->globalPosition().toPoint());
       const media::TwipRect panel{Twips(question_panel_->x()), Twips(question_panel_->y()),
-                           Twips(question_panel_->width()), Twips(question_panel_->height())};
-      const media::TwipRect moved =
-          media::DragQuestionPanel(panel, Twips(at.x() - drag_start_.x()), Twips(at.y() - drag_start_.y()),
-                            Twips(view_area_->width()), Twips(view_area_->height()));
+                                  Twips(question_panel_->width()),
+                                  Twips(question_panel_->height())};
+      const media::TwipRect moved = media::DragQuestionPanel(
+          panel, Twips(at.x() - drag_start_.x()), Twips(at.y() - drag_start_.y()),
+          Twips(view_area_->width()), Twips(view_area_->height()));
       question_panel_->move(Px(moved.left), Px(moved.top));
       return true;
     }

@@ -23,7 +23,6 @@ class QWebEnginePage;
 class QWebEngineProfile;
 class QWebEngineView;
 
-
 namespace pingfen::demoplayer {
 
 class LocalFileServer;

@@ -441,7 +441,8 @@ TEST_F(StandbyPlayerTest, TheWaitingPlayerPlaysTheMovieItIsHandedAndOnlyAFileTha
 
 TEST_F(StandbyPlayerTest, APlayerNobodyNeededIsGoneWhenItsChannelClosesOrTheWindowRunEnds) {
   // Its channel closed (as when the module ends in any way): it ends itself.
-  const platform::ProcessHandle player = platform.StartProcessWithInput(PINGFEN_PLAYER, {"--standby"});
+  const platform::ProcessHandle player =
+      platform.StartProcessWithInput(PINGFEN_PLAYER, {"--standby"});
   ASSERT_TRUE(player);
   Pause(1500);  // well into the browser engine's start
   platform.CloseProcessInput(player);
@@ -458,7 +459,8 @@ TEST_F(StandbyPlayerTest, APlayerNobodyNeededIsGoneWhenItsChannelClosesOrTheWind
     Pause(1500);
     ASSERT_TRUE(standby.Waiting());
     group = standby.WaitingProcess().id;  // it leads its own group
-    EXPECT_GT(platform::RunningGroupMembers(group).size(), 1u) << "the browser engine's helpers run";
+    EXPECT_GT(platform::RunningGroupMembers(group).size(), 1u)
+        << "the browser engine's helpers run";
   }
   ASSERT_NE(group, 0);
   EXPECT_TRUE(GroupGone(group));

@@ -12,7 +12,6 @@
 
 class QTcpSocket;
 
-
 namespace pingfen::demoplayer {
 
 class LocalFileServer : public QObject {

@@ -2,7 +2,6 @@
 
 #include <QDebug>
 
-
 namespace pingfen::demoplayer {
 
 void LocalOnlyInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info) {

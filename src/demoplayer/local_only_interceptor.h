@@ -7,7 +7,6 @@
 #include <atomic>
 #include <functional>
 
-
 namespace pingfen::demoplayer {
 
 class LocalOnlyInterceptor : public QWebEngineUrlRequestInterceptor {

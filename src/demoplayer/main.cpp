@@ -134,10 +134,11 @@ int main(int argc, char** argv) {
     channel = std::make_unique<pingfen::demoplayer::StandbyChannel>(STDIN_FILENO);
     QEventLoop wait;
     bool handed = false;
-    QObject::connect(channel.get(), &pingfen::demoplayer::StandbyChannel::requestReceived, &wait, [&] {
-      handed = true;
-      wait.quit();
-    });
+    QObject::connect(channel.get(), &pingfen::demoplayer::StandbyChannel::requestReceived, &wait,
+                     [&] {
+                       handed = true;
+                       wait.quit();
+                     });
     QObject::connect(channel.get(), &pingfen::demoplayer::StandbyChannel::closed, &wait,
                      [&](const QString& problem) {
                        if (!problem.isEmpty())
@@ -166,9 +167,9 @@ int main(int argc, char** argv) {
   window.setQuestionTitle(title);
   window.setExamineeFolder(examinee_folder);
   if (max_bytes > 0) window.setMaxBytes(max_bytes);
-  window.setTextCodePage(args.code_page.isEmpty()
-                             ? pingfen::runtime::Settings().Get(pingfen::runtime::key::kAnsiCodePage)
-                             : args.code_page.toStdString());
+  window.setTextCodePage(args.code_page.isEmpty() ? pingfen::runtime::Settings().Get(
+                                                        pingfen::runtime::key::kAnsiCodePage)
+                                                  : args.code_page.toStdString());
   int exit_code = 0;
   if (args.exit_when_shown) {
     QObject::connect(&window, &pingfen::demoplayer::DemoPlayerWindow::movieReady, &window, [&] {

@@ -1,7 +1,6 @@
 // What the browser engine needs before the application object exists.
 #pragma once
 
-
 namespace pingfen::demoplayer {
 
 // The engine's sandbox stays on, except for root, where Chromium refuses

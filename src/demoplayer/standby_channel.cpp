@@ -4,7 +4,6 @@
 
 #include <cerrno>
 
-
 namespace pingfen::demoplayer {
 
 StandbyChannel::StandbyChannel(int fd, QObject* parent)

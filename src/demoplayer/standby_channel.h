@@ -8,7 +8,6 @@
 
 #include "media/demo_player_channel.h"
 
-
 namespace pingfen::demoplayer {
 
 class StandbyChannel : public QObject {

@@ -107,8 +107,8 @@ TEST_P(ChoiceRuleTest, RuleComesFromTheQuestionBank) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, ChoiceRuleTest,
     ::testing::Values(RuleCase{db::Value(1), true, "0"}, RuleCase{db::Value(2), true, "1"},
-                    RuleCase{db::Value(3), true, "1"}, RuleCase{db::Value(0), true, "0"},
-                    RuleCase{db::Value(), true, "0"}, RuleCase{db::Value(), false, "0"}));
+                      RuleCase{db::Value(3), true, "1"}, RuleCase{db::Value(0), true, "0"},
+                      RuleCase{db::Value(), true, "0"}, RuleCase{db::Value(), false, "0"}));
 
 TEST(GradeChoiceTypeTest, WritesFinishedScoreTextOfEveryQuestion) {
   testing::GradingFixture paper({.more_choice_rule = 2});

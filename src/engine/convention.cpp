@@ -133,7 +133,8 @@ std::string Unescape(std::string_view text, char escape) {
 
 std::string GetAnsFromFlag(std::string_view part) { return TextAfterMark(part, "*]"); }
 
-std::string GetExeFromFlag(std::string_view part, const std::vector<runtime::GraderEntry>& grader_table) {
+std::string GetExeFromFlag(std::string_view part,
+                           const std::vector<runtime::GraderEntry>& grader_table) {
   std::size_t dollar = part.find('$');
   if (dollar == std::string_view::npos) return {};
   std::string flag = textnum::ToUpperAscii(StripConvention(part.substr(0, dollar), false));

@@ -8,7 +8,6 @@
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
-
 namespace pingfen::engine {
 
 bool IsGroupEnciphered(const GradingContext& run, std::string_view group) {
@@ -51,7 +50,8 @@ std::string ReadAnswerField(const GradingContext& run, const db::Recordset& row,
 float ReadFullScore(const GradingContext& run, const db::Recordset& row) {
   const double full = textnum::ToNumber(ReadScoreField(run, row, "S_Score"));
   const float single = textnum::ToSingle(full);
-  if (!std::isfinite(single)) throw textnum::Error(textnum::err::kOverflow);  // beyond a single's range
+  if (!std::isfinite(single))
+    throw textnum::Error(textnum::err::kOverflow);  // beyond a single's range
   return single;
 }
 

@@ -10,7 +10,6 @@
 
 #include "dbengine/database.h"
 
-
 namespace pingfen::engine {
 
 struct GradingContext;

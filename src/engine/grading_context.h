@@ -16,7 +16,6 @@
 #include "runtime/run_log.h"
 #include "runtime/settings.h"
 
-
 namespace pingfen::engine {
 
 // The key texts of the field cipher (settings EncipherKey, DecipherKey).
@@ -46,7 +45,7 @@ struct GradingContext {
   const std::string& admission_no;
   const float& base_score;
   const std::int32_t& exam_level;
-  platform::Platform& platform;        // grader programs, result files, the question bank's path
+  platform::Platform& platform;       // grader programs, result files, the question bank's path
   const runtime::Settings& settings;  // code page, grader time-out, question-bank password
 };
 

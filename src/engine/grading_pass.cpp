@@ -107,7 +107,8 @@ void RunGrader(const GradingContext& run, std::string_view grader_name, Grade gr
   } catch (const textnum::Error& e) {
     run.log.LogError(e.number(), "错误来自" + std::string(grader_name), e.description());
   } catch (const std::exception& e) {
-    run.log.LogError(textnum::err::kDatabaseEngine, "错误来自" + std::string(grader_name), e.what());
+    run.log.LogError(textnum::err::kDatabaseEngine, "错误来自" + std::string(grader_name),
+                     e.what());
   }
 }
 

@@ -35,7 +35,8 @@ class RecordingOperations : public OperationGrader {
                           const std::string& grader_program,
                           const std::string& type_name) override {
     calls.push_back({type, grader_program, type_name});
-    if (failing_types.count(type)) throw textnum::Error(textnum::err::kDatabaseEngine, "grader broke");
+    if (failing_types.count(type))
+      throw textnum::Error(textnum::err::kDatabaseEngine, "grader broke");
   }
   std::vector<OperationCall> calls;
   std::set<std::int16_t> failing_types;

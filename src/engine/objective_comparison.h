@@ -8,7 +8,6 @@
 
 #include "runtime/error.h"
 
-
 namespace pingfen::engine {
 
 // Paper-wide scoring rules for questions with several correct options

@@ -2,10 +2,10 @@
 
 #include "runtime/os_helpers.h"
 
-
 namespace pingfen::engine {
 
-void CloseAppWindows(platform::Platform& platform, const std::string& name, bool by_class, bool kill) {
+void CloseAppWindows(platform::Platform& platform, const std::string& name, bool by_class,
+                     bool kill) {
   runtime::SetKeyboardLayout(platform, runtime::kEnglishUsLayout, 1);
   const runtime::WindowRef window{name, by_class};
   for (int attempt = 0; attempt < 10; ++attempt) {

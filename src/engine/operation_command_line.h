@@ -16,7 +16,6 @@
 
 #include "platform/platform.h"
 
-
 namespace pingfen::engine {
 
 inline constexpr char kGraderFieldSeparator = '`';

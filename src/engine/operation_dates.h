@@ -8,7 +8,6 @@
 #include "dbengine/database.h"
 #include "platform/platform.h"
 
-
 namespace pingfen::engine {
 
 // "yyyy-mm-dd" of the date part.

@@ -36,8 +36,10 @@ std::string ReadAndDelete(platform::Platform& platform, const std::string& path)
   // points at is never read: the notes are shown to the examinee.
   if (platform.IsSymlink(path)) {
     platform.RemoveFile(path);
-    throw textnum::Error(textnum::err::kPathFileAccess,
-                platform::WithReason(textnum::err::Description(textnum::err::kPathFileAccess), platform::Status::Failure(ELOOP, path)));
+    throw textnum::Error(
+        textnum::err::kPathFileAccess,
+        platform::WithReason(textnum::err::Description(textnum::err::kPathFileAccess),
+                             platform::Status::Failure(ELOOP, path)));
   }
   std::optional<std::string> bytes = platform.ReadFile(path);
   platform.RemoveFile(path);

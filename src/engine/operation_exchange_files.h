@@ -13,7 +13,6 @@
 #include "platform/path_text.h"
 #include "platform/platform.h"
 
-
 namespace pingfen::engine {
 
 inline constexpr std::string_view kScoreFileName = "score.dat";

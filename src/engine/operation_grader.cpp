@@ -101,17 +101,21 @@ void StageMailDatabase(const GradingContext& run, const std::string& staging_fol
   platform::Platform& platform = run.platform;
   if (platform.IsSymlink(staging_folder)) {
     const platform::Status removed = platform.RemoveFile(staging_folder);
-    run.log.WriteScoreLog(textnum::logcode::kGraderTrace,
-                      "邮件评分文件夹" + staging_folder +
-                          (removed ? "是符号链接，已删除该链接并改建为文件夹"
-                                   : platform::WithReason("是符号链接，无法删除，本题不评分", removed)));
+    run.log.WriteScoreLog(
+        textnum::logcode::kGraderTrace,
+        "邮件评分文件夹" + staging_folder +
+            (removed ? "是符号链接，已删除该链接并改建为文件夹"
+                     : platform::WithReason("是符号链接，无法删除，本题不评分", removed)));
     if (!removed)
-      throw textnum::Error(textnum::err::kPathFileAccess,
-                  platform::WithReason(textnum::err::Description(textnum::err::kPathFileAccess), removed));
+      throw textnum::Error(
+          textnum::err::kPathFileAccess,
+          platform::WithReason(textnum::err::Description(textnum::err::kPathFileAccess), removed));
   }
   if (!platform.FolderExists(staging_folder)) {
     if (const platform::Status made = platform.CreateFolders(staging_folder); !made)
-      throw textnum::Error(textnum::err::kPathNotFound, platform::WithReason(textnum::err::Description(textnum::err::kPathNotFound), made));
+      throw textnum::Error(
+          textnum::err::kPathNotFound,
+          platform::WithReason(textnum::err::Description(textnum::err::kPathNotFound), made));
   }
   const std::string name = "outlook" + std::to_string(staging_number) + ".mdb";
   std::optional<std::string> source = platform::FindFileNoCase(platform, ExamineeFolder(run), name);
@@ -119,7 +123,9 @@ void StageMailDatabase(const GradingContext& run, const std::string& staging_fol
   if (const platform::Status copied =
           platform.CopyFile(*source, platform::JoinPath(staging_folder, "outlook.mdb"), true);
       !copied) {
-    throw textnum::Error(textnum::err::kPathFileAccess, platform::WithReason(textnum::err::Description(textnum::err::kPathFileAccess), copied));
+    throw textnum::Error(
+        textnum::err::kPathFileAccess,
+        platform::WithReason(textnum::err::Description(textnum::err::kPathFileAccess), copied));
   }
 }
 
@@ -159,7 +165,8 @@ void ExternalOperationGrader::GradeOperationType(const GradingContext& run, std:
     screen_->ShowProgress("");
     return;
   }
-  for (const char* window_class : {runtime::kWordWindowClass, runtime::kExcelWindowClass, runtime::kPowerPointWindowClass}) {
+  for (const char* window_class :
+       {runtime::kWordWindowClass, runtime::kExcelWindowClass, runtime::kPowerPointWindowClass}) {
     CloseAppWindows(run.platform, window_class, true, true);
   }
   screen_->ShowProgress("");
@@ -337,7 +344,7 @@ GraderResult ExternalOperationGrader::RunExternalGrader(
         // termination below end its whole process group), so nothing of it
         // can write the exchange files once its result has been read.
         process = runtime::RunProgram(platform, start.program_path, start.argument, false,
-                             run.exchange_folder, platform::ProcessGroupEnd::kWithProgram);
+                                      run.exchange_folder, platform::ProcessGroupEnd::kWithProgram);
       }
       if (!process) return {0.0f, opmsg::CannotStartNote(program)};
 
@@ -369,8 +376,9 @@ GraderResult ExternalOperationGrader::RunExternalGrader(
         result.notes += opmsg::kNoScoreFile;
       }
       const long cap = run.settings.GetInt(runtime::key::kMaxExchangeFileBytes);
-      result.notes += TakeGraderNotes(platform, folders, run.settings.Get(runtime::key::kAnsiCodePage),
-                                      static_cast<std::uint64_t>(cap > 0 ? cap : 0));
+      result.notes +=
+          TakeGraderNotes(platform, folders, run.settings.Get(runtime::key::kAnsiCodePage),
+                          static_cast<std::uint64_t>(cap > 0 ? cap : 0));
       return result;
     }
   } catch (const textnum::Error& error) {

@@ -61,8 +61,7 @@ class GraderProcessGroupTest : public ::testing::Test {
   }
 
   void AddQuestion(int number, std::int16_t type) {
-    testing::AddOperationQuestion(*session_.grading_db, number, type, "10", "x",
-                                         100 + number);
+    testing::AddOperationQuestion(*session_.grading_db, number, type, "10", "x", 100 + number);
   }
 
   std::string Field(int number, const char* field) {

@@ -64,7 +64,7 @@ class OperationGraderProcessTest : public ::testing::Test {
   void AddQuestion(int number, std::int16_t type, const char* full_score,
                    const std::string& convention) {
     testing::AddOperationQuestion(*session_.grading_db, number, type, full_score, convention,
-                                         2000 + number);
+                                  2000 + number);
   }
 
   std::string Field(int number, const char* field) {
@@ -115,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         GraderCase{"noscore-grader", "x", "0",
                    std::string(opmsg::kNoScoreFile) + "评分程序未能完成评分\r\n"},
         GraderCase{"garbage-grader", "x", "0",
-                   opmsg::RunErrorNote(textnum::err::kTypeMismatch, textnum::err::Description(textnum::err::kTypeMismatch))},
+                   opmsg::RunErrorNote(textnum::err::kTypeMismatch,
+                                       textnum::err::Description(textnum::err::kTypeMismatch))},
         GraderCase{"no-such-grader", "x", "0", opmsg::CannotStartNote("no-such-grader")}));
 
 TEST_F(OperationGraderProcessTest, WindowsOperationGraderGetsTheDates) {

@@ -95,7 +95,8 @@ class OperationGraderTest : public ::testing::Test {
           GraderCall call = ParseCall(program, args);
           calls_.push_back(call);
           auto found = graders_.find(call.program);
-          return found == graders_.end() ? platform::testing::FakeProcessScript{} : found->second(call);
+          return found == graders_.end() ? platform::testing::FakeProcessScript{}
+                                         : found->second(call);
         });
   }
 
@@ -283,8 +284,8 @@ TEST_F(OperationGraderTest, ConventionWithoutGraderProgram) {
   EXPECT_EQ(NotesOf(2), "\r\n" + std::string(opmsg::kNoGrader));
 }
 
-const std::string kOverflowNote =
-    "*错误：评分时出现错误！错误号为6错误内容：" + textnum::err::Description(textnum::err::kOverflow);
+const std::string kOverflowNote = "*错误：评分时出现错误！错误号为6错误内容：" +
+                                  textnum::err::Description(textnum::err::kOverflow);
 
 struct FailureCase {
   const char* name;
@@ -311,30 +312,30 @@ TEST_P(GraderOutputTest, ScoreAndNotesFollowWhatTheGraderLeft) {
 INSTANTIATE_TEST_SUITE_P(
     Outputs, GraderOutputTest,
     ::testing::Values(FailureCase{"NoScoreFile",
-                                std::nullopt,
-                                {"未能打开文档", "第二行"},
-                                "0",
-                                "错误：没有生成评分文件！未能打开文档\r\n第二行\r\n"},
-                    FailureCase{
-                        "NotesWithScore", "6.25", {"标题格式不对"}, "6.2", "标题格式不对\r\n"},
-                    FailureCase{"BlanksAroundTheScore", "  8 ", {}, "8", ""},
-                    FailureCase{"GarbageScore",
-                                "full marks!",
-                                {},
-                                "0",
-                                "*错误：评分时出现错误！错误号为13错误内容：" +
-                                    textnum::err::Description(textnum::err::kTypeMismatch)},
-                    FailureCase{"EmptyScoreFile",
-                                "",
-                                {},
-                                "0",
-                                "*错误：评分时出现错误！错误号为13错误内容：" +
-                                    textnum::err::Description(textnum::err::kTypeMismatch)},
-                    FailureCase{"HugeScore", "1e38", {}, "0", kOverflowNote},
-                    FailureCase{"HugeNegativeScore", "-1e38", {}, "0", kOverflowNote},
-                    FailureCase{"ScoreBeyondTheTenthsRange", "1e18", {}, "0", kOverflowNote},
-                    FailureCase{"ScoreBeyondASingle", "1e9999", {}, "0", kOverflowNote},
-                    FailureCase{"LargestScoreThatFits", "9e17", {}, "900000020235812864", ""}),
+                                  std::nullopt,
+                                  {"未能打开文档", "第二行"},
+                                  "0",
+                                  "错误：没有生成评分文件！未能打开文档\r\n第二行\r\n"},
+                      FailureCase{
+                          "NotesWithScore", "6.25", {"标题格式不对"}, "6.2", "标题格式不对\r\n"},
+                      FailureCase{"BlanksAroundTheScore", "  8 ", {}, "8", ""},
+                      FailureCase{"GarbageScore",
+                                  "full marks!",
+                                  {},
+                                  "0",
+                                  "*错误：评分时出现错误！错误号为13错误内容：" +
+                                      textnum::err::Description(textnum::err::kTypeMismatch)},
+                      FailureCase{"EmptyScoreFile",
+                                  "",
+                                  {},
+                                  "0",
+                                  "*错误：评分时出现错误！错误号为13错误内容：" +
+                                      textnum::err::Description(textnum::err::kTypeMismatch)},
+                      FailureCase{"HugeScore", "1e38", {}, "0", kOverflowNote},
+                      FailureCase{"HugeNegativeScore", "-1e38", {}, "0", kOverflowNote},
+                      FailureCase{"ScoreBeyondTheTenthsRange", "1e18", {}, "0", kOverflowNote},
+                      FailureCase{"ScoreBeyondASingle", "1e9999", {}, "0", kOverflowNote},
+                      FailureCase{"LargestScoreThatFits", "9e17", {}, "900000020235812864", ""}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 TEST_F(OperationGraderTest, BadScoreIsLoggedAndTheNextQuestionStillGraded) {
@@ -556,8 +557,8 @@ TEST_F(OperationGraderTest, ErrorBeforeTheFirstGradedQuestionEndsTheType) {
   Grade();
   EXPECT_TRUE(platform_.Starts().empty());
   EXPECT_TRUE(Field(2, "S_GetScore").IsNull());
-  EXPECT_THAT(Log("KRScore.log"), HasSubstr("13,\"错误来自PingTypeScore  " + textnum::err::Description(13) +
-                                            "   试题类型序号30\""));
+  EXPECT_THAT(Log("KRScore.log"), HasSubstr("13,\"错误来自PingTypeScore  " +
+                                            textnum::err::Description(13) + "   试题类型序号30\""));
   EXPECT_EQ(screen_.events.back(), "progress:");
 }
 
@@ -668,7 +669,7 @@ TEST_P(ProgressLineTest, NamesTheTypeOnTheWaitScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Names, ProgressLineTest,
                          ::testing::Values(ProgressCase{"Word", "正在处理Word操作题……"},
-                                         ProgressCase{"Word操作题", "正在处理Word操作题……"}));
+                                           ProgressCase{"Word操作题", "正在处理Word操作题……"}));
 
 TEST_F(OperationGraderTest, ProgressLineUsesTheLevelTypeName) {
   session_.grading_db->Execute("insert into tbl_QuestionType values (30, 'Word操作', 'w.exe')");

@@ -8,7 +8,6 @@
 
 #include "dbengine/database.h"
 
-
 namespace pingfen::engine {
 
 // The type name of question `question_no` for exam level `level`, or ""

@@ -5,7 +5,6 @@
 #include "engine/grading_context.h"
 #include "runtime/error.h"
 
-
 namespace pingfen::engine {
 
 std::unique_ptr<db::Recordset> OpenPaperRowsOfType(const GradingContext& run, std::int16_t type) {

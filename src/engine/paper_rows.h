@@ -7,7 +7,6 @@
 
 #include "dbengine/database.h"
 
-
 namespace pingfen::engine {
 
 struct GradingContext;

@@ -3,7 +3,6 @@
 
 #include <string>
 
-
 namespace pingfen::engine {
 
 // Cuts the score down (never rounds it up) to one decimal and returns its

@@ -9,7 +9,6 @@
 #include "engine/score_text.h"
 #include "textnum/textnum.h"
 
-
 namespace pingfen::engine {
 
 namespace {
@@ -53,7 +52,8 @@ void WriteQuestionScore(const GradingContext& run, db::Recordset& paper, float s
   paper.Update();
 }
 
-void LogObjectiveTypeError(const GradingContext& run, const textnum::Error& error, std::int16_t type) {
+void LogObjectiveTypeError(const GradingContext& run, const textnum::Error& error,
+                           std::int16_t type) {
   run.log.WriteScoreLog(error.number(), "错误来自KRChoosePing" + error.description() + "   " +
                                             "试题类型序号" + std::to_string(type));
 }
@@ -76,7 +76,8 @@ void GradeRowsOfType(const GradingContext& run, db::Recordset& paper, std::int16
       } catch (const textnum::Error& error) {
         LogObjectiveTypeError(run, error, type);
       } catch (const std::exception& error) {  // a fault of ours: still only this row
-        LogObjectiveTypeError(run, textnum::Error(textnum::err::kInternalError, error.what()), type);
+        LogObjectiveTypeError(run, textnum::Error(textnum::err::kInternalError, error.what()),
+                              type);
       }
     }
   } catch (const textnum::Error& error) {  // the walk itself failed: keep what was written

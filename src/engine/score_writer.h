@@ -11,7 +11,6 @@
 #include "dbengine/database.h"
 #include "runtime/error.h"
 
-
 namespace pingfen::engine {
 
 struct GradingContext;
@@ -30,7 +29,8 @@ void WriteQuestionScore(const GradingContext& run, db::Recordset& paper, float s
 
 // The objective graders' error line in the run log (KRScore.log): the error
 // number and "错误来自KRChoosePing" + description + "   试题类型序号" + type.
-void LogObjectiveTypeError(const GradingContext& run, const textnum::Error& error, std::int16_t type);
+void LogObjectiveTypeError(const GradingContext& run, const textnum::Error& error,
+                           std::int16_t type);
 
 // Commits the writes of one question type; a failing commit is logged as
 // above (the rows then keep their old scores).

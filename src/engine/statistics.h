@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 
-
 namespace pingfen::engine {
 
 struct GradingContext;

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-
 namespace pingfen::engine {
 
 struct GradingContext;

@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-
 namespace pingfen::engine {
 
 // The typing convention "F,T,G,D[,R]" (M_TopicAns).

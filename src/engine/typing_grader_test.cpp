@@ -64,14 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Ratio, TypingScoreTest,
     ::testing::Values(ScoreCase{"100,200,10,1,0.6", 2, 120, 10, 0},   // not above R
-                    ScoreCase{"100,200,10,1,0.6", 2, 121, 10, 7},   // Int(6.05) + 1
-                    ScoreCase{"100,200,10,1,0.6", 12, 121, 10, 7},  // same for every type
-                    ScoreCase{"100,200,10,1,0.6", 2, 200, 10, 10},  // 11 capped at S
-                    ScoreCase{"100,200,10,1,0.6", 2, 400, 10, 10},  // never above S
-                    ScoreCase{"100,200,10,1,0.6", 2, 1, 10, 0},
-                    // R of 0 or below selects the deduction rule.
-                    ScoreCase{"100,200,10,1,0", 12, 175, 10, 9},
-                    ScoreCase{"100,200,10,1,-1", 12, 175, 10, 9}));
+                      ScoreCase{"100,200,10,1,0.6", 2, 121, 10, 7},   // Int(6.05) + 1
+                      ScoreCase{"100,200,10,1,0.6", 12, 121, 10, 7},  // same for every type
+                      ScoreCase{"100,200,10,1,0.6", 2, 200, 10, 10},  // 11 capped at S
+                      ScoreCase{"100,200,10,1,0.6", 2, 400, 10, 10},  // never above S
+                      ScoreCase{"100,200,10,1,0.6", 2, 1, 10, 0},
+                      // R of 0 or below selects the deduction rule.
+                      ScoreCase{"100,200,10,1,0", 12, 175, 10, 9},
+                      ScoreCase{"100,200,10,1,-1", 12, 175, 10, 9}));
 
 TEST(TypingScore, ZeroDivisorsAndOverflowAreErrors) {
   EXPECT_EQ(
@@ -80,9 +80,9 @@ TEST(TypingScore, ZeroDivisorsAndOverflowAreErrors) {
   EXPECT_EQ(
       textnum::testing::ErrorNumberOf([] { TypingScore(Convention("0,200,10,1"), 2, 150, 10); }),
       textnum::err::kDivisionByZero);
-  EXPECT_EQ(
-      textnum::testing::ErrorNumberOf([] { TypingScore(Convention("100,0,10,1,0.5"), 2, 150, 10); }),
-      textnum::err::kDivisionByZero);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf(
+                [] { TypingScore(Convention("100,0,10,1,0.5"), 2, 150, 10); }),
+            textnum::err::kDivisionByZero);
   // T - N beyond 16 bits, and a score beyond 16 bits.
   EXPECT_EQ(textnum::testing::ErrorNumberOf(
                 [] { TypingScore(Convention("100,-30000,10,1"), 2, 5000, 10); }),
@@ -129,12 +129,16 @@ TEST(ReadTypedCount, ReadsTheFirstItem) {
 }
 
 TEST(ReadTypedCount, EmptyOrBadFilesAreErrors) {
-  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ReadTypedCount(""); }), textnum::err::kInputPastEndOfFile);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ReadTypedCount(""); }),
+            textnum::err::kInputPastEndOfFile);
   EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ReadTypedCount(" \r\n"); }),
             textnum::err::kInputPastEndOfFile);
-  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ReadTypedCount("abc\r\n"); }), textnum::err::kTypeMismatch);
-  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ReadTypedCount("12abc"); }), textnum::err::kTypeMismatch);
-  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ReadTypedCount("40000"); }), textnum::err::kOverflow);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ReadTypedCount("abc\r\n"); }),
+            textnum::err::kTypeMismatch);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ReadTypedCount("12abc"); }),
+            textnum::err::kTypeMismatch);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ReadTypedCount("40000"); }),
+            textnum::err::kOverflow);
 }
 
 TEST(TypingResultFile, NamesTheFileOfEachTypingType) {

@@ -59,7 +59,8 @@ TEST(FieldCipherTest, WrongKeyModeOrDamageFails) {
       [&] { FieldDecipher("~not base64!", kDecipherKey, kScoreMode); },
       [&] { FieldDecipher("~QUJD", kDecipherKey, kScoreMode); },  // too short
   };
-  for (const auto& f : failing) EXPECT_EQ(textnum::testing::ErrorNumberOf(f), textnum::err::kCipherFailed);
+  for (const auto& f : failing)
+    EXPECT_EQ(textnum::testing::ErrorNumberOf(f), textnum::err::kCipherFailed);
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ ModesOfTransaction& Remembered() {
   return remembered;
 }
 
-std::int16_t ReadFieldGroupCipherMode(db::Database& db, runtime::RunLog& log, std::string_view group_name) {
+std::int16_t ReadFieldGroupCipherMode(db::Database& db, runtime::RunLog& log,
+                                      std::string_view group_name) {
   try {
     // The group name is bound, never pasted into the statement. Asked for
     // every enciphered field, so it reads the one value without a record set.
@@ -38,7 +39,8 @@ std::int16_t ReadFieldGroupCipherMode(db::Database& db, runtime::RunLog& log, st
 
 }  // namespace
 
-std::int16_t FieldGroupCipherMode(db::Database& db, runtime::RunLog& log, std::string_view group_name) {
+std::int16_t FieldGroupCipherMode(db::Database& db, runtime::RunLog& log,
+                                  std::string_view group_name) {
   const std::uint64_t serial = db.TransactionSerial();
   if (serial == 0) return ReadFieldGroupCipherMode(db, log, group_name);
   ModesOfTransaction& remembered = Remembered();

@@ -17,7 +17,7 @@ namespace pingfen::gradingdb {
 // Throws pingfen::Error when the file is missing (3024), the password is
 // wrong (3031) or the file cannot be opened.
 std::unique_ptr<db::Database> OpenQuestionBank(const platform::Platform& platform,
-                                           const std::string& grading_folder,
-                                           const std::string& password);
+                                               const std::string& grading_folder,
+                                               const std::string& password);
 
 }  // namespace pingfen::gradingdb

@@ -66,7 +66,8 @@ TEST(ScrambleTest, CodeWithoutACharacterGetsAnEscapeThatComesBack) {
 }
 
 TEST(ScrambleTest, SettingsGiveCodePageAndKey) {
-  runtime::Settings settings = runtime::Settings::FromText("ScrambleKey = 15\nAnsiCodePage = GB18030\n");
+  runtime::Settings settings =
+      runtime::Settings::FromText("ScrambleKey = 15\nAnsiCodePage = GB18030\n");
   EXPECT_EQ(Scrambler(settings).key(), 15);
   std::string text = "说明文字 text";
   std::string copy = text;

@@ -99,8 +99,8 @@ void RemoveCharAt(std::string& text, std::size_t position) {
   text = textnum::Left(text, position - 1) + textnum::Mid(text, position + 1);
 }
 
-WorkingCopies::WorkingCopies(db::Database& question_bank, db::Database& grading_db, bool identity_numbering,
-                             UniformSource uniform)
+WorkingCopies::WorkingCopies(db::Database& question_bank, db::Database& grading_db,
+                             bool identity_numbering, UniformSource uniform)
     : question_bank_(question_bank),
       grading_db_(grading_db),
       identity_numbering_(identity_numbering),
@@ -176,7 +176,9 @@ void WorkingCopies::CreateWorkingCopies() {
   });
   question_bank_.RefreshTableDefs();
   grading_db_.RefreshTableDefs();
-  ignore_failure([&] { question_bank_.AppendField("ls_title", {"i_newno", db::FieldType::kLong, 0}); });
+  ignore_failure([&] {
+    question_bank_.AppendField("ls_title", {"i_newno", db::FieldType::kLong, 0});
+  });
   ignore_failure([&] {
     question_bank_.AppendField("ls_choicevice", {"c_newanswer", db::FieldType::kText, 0});
   });
@@ -267,7 +269,8 @@ db::Value WorkingCopies::GetNoValue(std::int32_t no, bool IsGetNew) const {
   return db::Value();
 }
 
-db::Value WorkingCopies::GetAnswerValue(std::int32_t no, std::string_view str, bool IsGetNew) const {
+db::Value WorkingCopies::GetAnswerValue(std::int32_t no, std::string_view str,
+                                        bool IsGetNew) const {
   if (str.empty()) return db::Value();
   if (const auto found = shuffle_index_.find(no); found != shuffle_index_.end()) {
     const ShuffleRecord& record = shuffle_table_[found->second];

@@ -186,7 +186,8 @@ TEST_F(WorkingCopiesTest, ShuffledLookupsGoBothWays) {
               db::Value(record.question_no));
     for (const char* letter : {"A", "B", "C", "D"}) {
       db::Value shuffled = copies.GetAnswerValue(record.question_no, letter, true);
-      EXPECT_EQ(copies.GetAnswerValue(record.question_no, shuffled.ToText(), false), db::Value(letter));
+      EXPECT_EQ(copies.GetAnswerValue(record.question_no, shuffled.ToText(), false),
+                db::Value(letter));
     }
   }
 }

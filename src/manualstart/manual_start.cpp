@@ -10,7 +10,6 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-
 namespace pingfen::manualstart {
 
 std::string FolderConfirmationText(const StartChoice& choice) {
@@ -59,14 +58,17 @@ namespace {
 // Opens analysis.mdb of the chosen grading folder; the error text for the
 // "评分" message box when it cannot.
 std::optional<std::string> OpenGradingDatabase(session::Session& session) {
-  const std::string path = session.platform.NativePath(runcontrol::GradingDatabasePath(session.context));
+  const std::string path =
+      session.platform.NativePath(runcontrol::GradingDatabasePath(session.context));
   try {
     if (std::optional<runcontrol::RunFolderProblem> problem =
             runcontrol::CheckRunFolders(session.platform, session.context)) {
       return problem->number == textnum::logcode::kNoGradingDatabase ? problem->text + ": " + path
-                                                            : problem->text;
+                                                                     : problem->text;
     }
-    if (std::optional<std::string> busy = runcontrol::LockRunFolders(session, runcontrol::LockWait::kNoWait)) return busy;
+    if (std::optional<std::string> busy =
+            runcontrol::LockRunFolders(session, runcontrol::LockWait::kNoWait))
+      return busy;
     session.grading_db = db::Database::Open(path);
     return std::nullopt;
   } catch (const textnum::Error& e) {

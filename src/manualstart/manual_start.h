@@ -21,7 +21,6 @@ struct Session;
 
 namespace pingfen::manualstart {
 
-
 inline constexpr const char* kStartFormCaption = "系统评分模块";
 inline constexpr const char* kNoAdmissionNoText = "请输入考生的考号";
 inline constexpr const char* kFolderConfirmTitle = "路径是否正确";

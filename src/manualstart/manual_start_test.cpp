@@ -93,7 +93,8 @@ TEST_F(ManualStartTest, TwoExamineesOneAfterTheOther) {
   EXPECT_TRUE(seen[1].database_open);
   EXPECT_EQ(session_.earned_score_total, 0.0f);
   EXPECT_EQ(session_.grading_db, nullptr);
-  EXPECT_EQ(ShellMessages(), (std::vector<int>{runcontrol::kHandInMessage, runcontrol::kHandInMessage}));
+  EXPECT_EQ(ShellMessages(),
+            (std::vector<int>{runcontrol::kHandInMessage, runcontrol::kHandInMessage}));
   EXPECT_EQ(platform_.Messages()[0].clipboard, "交卷|10|20|30");
   EXPECT_EQ(platform_.Messages()[1].clipboard, "交卷|1|2|3");
 }
@@ -158,7 +159,8 @@ TEST_F(ManualStartTest, EmptyExamineeFolderIsRefusedOnTheForm) {
   no_folder.examinee_folder = "  ";
   view_.choices = {no_folder};
   int runs = 0;
-  EXPECT_EQ(RunManualStart(session_, view_, [&](session::Session&) { ++runs; }), runtime::exitcode::kOk);
+  EXPECT_EQ(RunManualStart(session_, view_, [&](session::Session&) { ++runs; }),
+            runtime::exitcode::kOk);
   EXPECT_EQ(runs, 0);
   EXPECT_EQ(view_.messages, std::vector<std::string>{"评分|没有指定考生文件夹"});
   EXPECT_FALSE(session_.grading_db);
@@ -210,7 +212,8 @@ TEST_F(ManualStartTest, EachRunHoldsItsFoldersAndABusyFolderIsReported) {
     }
   };
 
-  platform::FolderLockResult other_run = platform_.LockFolders({grading_}, std::chrono::milliseconds(0));
+  platform::FolderLockResult other_run =
+      platform_.LockFolders({grading_}, std::chrono::milliseconds(0));
   ASSERT_TRUE(other_run.lock);
   view_.choices = {Choice("1001")};
   EXPECT_EQ(RunManualStart(session_, view_, grade), runtime::exitcode::kOk);

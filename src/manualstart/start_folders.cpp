@@ -9,7 +9,6 @@
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
 
-
 namespace pingfen::manualstart {
 
 bool DisplayAvailable(const platform::Platform& platform) {
@@ -21,8 +20,8 @@ bool DisplayAvailable(const platform::Platform& platform) {
 }
 
 std::string StartBaseFolder(const platform::Platform& platform) {
-  std::string base =
-      platform.NativePath(runcontrol::ParentFolder(platform.ProgramFolder(), platform.CurrentFolder()));
+  std::string base = platform.NativePath(
+      runcontrol::ParentFolder(platform.ProgramFolder(), platform.CurrentFolder()));
   while (base.size() > 1 && base.back() == '/') base.pop_back();
   return base;
 }
@@ -80,8 +79,8 @@ FolderProposal ProposeFolders(const platform::Platform& platform, const std::str
   return ProposeFolders(platform.ListFolder(base), base, admission_no);
 }
 
-FolderProposal ProposeFolders(const std::vector<platform::DirEntry>& entries, const std::string& base,
-                              std::string_view admission_no) {
+FolderProposal ProposeFolders(const std::vector<platform::DirEntry>& entries,
+                              const std::string& base, std::string_view admission_no) {
   std::vector<std::string> names;
   for (const platform::DirEntry& entry : entries) {
     if (entry.name == "." || entry.name == ".." || !entry.is_folder) continue;

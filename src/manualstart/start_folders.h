@@ -24,7 +24,6 @@ struct DirEntry;
 
 namespace pingfen::manualstart {
 
-
 struct FolderProposal {
   std::string examinee_folder;       // empty when no folder fits
   std::string grading_folder;        // empty when no folder fits
@@ -68,7 +67,7 @@ FolderProposal ProposeFolders(const platform::Platform& platform, const std::str
                               std::string_view admission_no);
 // The same over a listing of `base` already read (a room of a thousand
 // examinees is listed once, not once per number).
-FolderProposal ProposeFolders(const std::vector<platform::DirEntry>& entries, const std::string& base,
-                              std::string_view admission_no);
+FolderProposal ProposeFolders(const std::vector<platform::DirEntry>& entries,
+                              const std::string& base, std::string_view admission_no);
 
 }  // namespace pingfen::manualstart

@@ -86,10 +86,12 @@ TEST_F(StartFoldersTest, HiddenFoldersOfTheBaseOnlyAreShown) {
 
   ShowHiddenFolders(platform_, exam_);
 
-  EXPECT_EQ(*platform_.GetAttributes(hidden) & (platform::kAttrHidden | platform::kAttrSystem), platform::kAttrSystem);
-  EXPECT_TRUE(*platform_.GetAttributes(nested) & platform::kAttrHidden);               // not directly in base
-  EXPECT_TRUE(*platform_.GetAttributes(outside) & platform::kAttrHidden);              // behind a link
-  EXPECT_TRUE(*platform_.GetAttributes(exam_ + "/file.txt") & platform::kAttrHidden);  // not a folder
+  EXPECT_EQ(*platform_.GetAttributes(hidden) & (platform::kAttrHidden | platform::kAttrSystem),
+            platform::kAttrSystem);
+  EXPECT_TRUE(*platform_.GetAttributes(nested) & platform::kAttrHidden);   // not directly in base
+  EXPECT_TRUE(*platform_.GetAttributes(outside) & platform::kAttrHidden);  // behind a link
+  EXPECT_TRUE(*platform_.GetAttributes(exam_ + "/file.txt") &
+              platform::kAttrHidden);  // not a folder
 }
 
 TEST_F(StartFoldersTest, ClientNumbersInTableOrderWithoutNulls) {
@@ -104,7 +106,8 @@ TEST_F(StartFoldersTest, ClientNumbersInTableOrderWithoutNulls) {
 TEST_F(StartFoldersTest, ClientNumbersOfAProtectedFileUseTheSetting) {
   MakeClient(
       {"create table tbl_restore (c_studentid text)", "insert into tbl_restore values ('7')"});
-  db::SetDatabasePassword(exam_ + "/sysdata/client.mdb", "", settings_.Get(runtime::key::kClientDbPassword));
+  db::SetDatabasePassword(exam_ + "/sysdata/client.mdb", "",
+                          settings_.Get(runtime::key::kClientDbPassword));
   EXPECT_EQ(ReadClientAdmissionNumbers(platform_, settings_, exam_), std::vector<std::string>{"7"});
   settings_.Set(runtime::key::kClientDbPassword, "another");
   EXPECT_TRUE(ReadClientAdmissionNumbers(platform_, settings_, exam_).empty());

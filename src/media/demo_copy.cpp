@@ -98,8 +98,9 @@ bool CopyDemoFile(platform::Platform& platform, runtime::RunLog& log, const Demo
     // What fetches killed half-way left here (each of them up to a whole
     // movie). One run at a time holds the program folder, so no other
     // fetch into this tree is under way.
-    platform.RemoveFilesInFolder(
-        *target_folder, [](const platform::FolderFile& file) { return IsLeftByInterruptedFetch(file.name); });
+    platform.RemoveFilesInFolder(*target_folder, [](const platform::FolderFile& file) {
+      return IsLeftByInterruptedFetch(file.name);
+    });
     if (const platform::Status copied = platform.CopyFile(*source, partial, true); !copied) {
       failure = platform::WithReason("复制" + *source + "失败", copied);
     } else if (const platform::Status moved = platform.MoveFile(partial, target);

@@ -13,7 +13,6 @@ class RunLog;
 
 namespace pingfen::media {
 
-
 // What a fetch needs: where the local tree and the share lie.
 struct DemoCopyPlaces {
   // The program folder (native); the local tree lies in its parent.

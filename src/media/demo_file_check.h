@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-
 namespace pingfen::media {
 
 enum class DemoKind { kInvalid, kFlash, kVideo };

@@ -5,7 +5,6 @@
 
 #include <string_view>
 
-
 namespace pingfen::media {
 
 enum class MessageIcon { kError, kInformation };

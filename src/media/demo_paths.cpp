@@ -11,7 +11,6 @@
 #include "runtime/run_log.h"
 #include "textnum/textnum.h"
 
-
 namespace pingfen::media {
 
 std::string DemoLocalRoot(const std::string& program_folder) {
@@ -36,7 +35,8 @@ std::vector<std::string> DemoFileNames(std::string_view rec_no) {
   return {base + ".Swf", base + ".mp4", base + ".webm"};
 }
 
-std::optional<std::string> FindPathNoCase(const platform::Platform& platform, const std::string& base,
+std::optional<std::string> FindPathNoCase(const platform::Platform& platform,
+                                          const std::string& base,
                                           const std::vector<std::string>& names) {
   std::string path = base;
   for (std::size_t i = 0; i < names.size(); ++i) {

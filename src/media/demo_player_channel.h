@@ -10,7 +10,6 @@
 
 #include "media/demo_player_launch.h"
 
-
 namespace pingfen::media {
 
 std::string EncodePlayerRequest(const DemoPlayerRequest& request);

@@ -46,8 +46,8 @@ PlayerRunResult RunDemoPlayer(platform::Platform& platform, DemoMessageSink& sin
   return result;
 }
 
-PlayerRunResult WaitForPlayer(platform::Platform& platform, DemoMessageSink& sink, platform::ProcessHandle player,
-                              std::chrono::milliseconds limit) {
+PlayerRunResult WaitForPlayer(platform::Platform& platform, DemoMessageSink& sink,
+                              platform::ProcessHandle player, std::chrono::milliseconds limit) {
   const std::int64_t deadline = platform.MonotonicMs() + limit.count();
   for (;;) {
     const platform::WaitOutcome outcome = platform.WaitProcess(player, kWaitStep);

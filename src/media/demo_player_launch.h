@@ -9,7 +9,7 @@
 namespace pingfen::platform {
 class Platform;
 struct ProcessHandle;
-}
+}  // namespace pingfen::platform
 
 namespace pingfen::media {
 
@@ -40,7 +40,7 @@ PlayerRunResult RunDemoPlayer(platform::Platform& platform, DemoMessageSink& sin
 
 // Waits for a started player in short steps, letting `sink` run the
 // window's message loop; ends it after `limit` (kEnded).
-PlayerRunResult WaitForPlayer(platform::Platform& platform, DemoMessageSink& sink, platform::ProcessHandle player,
-                              std::chrono::milliseconds limit);
+PlayerRunResult WaitForPlayer(platform::Platform& platform, DemoMessageSink& sink,
+                              platform::ProcessHandle player, std::chrono::milliseconds limit);
 
 }  // namespace pingfen::media

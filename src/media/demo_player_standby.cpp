@@ -35,7 +35,8 @@ void DemoPlayerStandby::Stop() {
 
 bool DemoPlayerStandby::Waiting() {
   if (!waiting_) return false;
-  if (platform_.WaitProcess(waiting_, std::chrono::milliseconds(0)).result == platform::WaitResult::kTimedOut)
+  if (platform_.WaitProcess(waiting_, std::chrono::milliseconds(0)).result ==
+      platform::WaitResult::kTimedOut)
     return true;
   waiting_ = {};  // it ended (and is reaped now)
   return false;

@@ -12,7 +12,6 @@
 #include "media/demo_player_launch.h"
 #include "platform/platform.h"
 
-
 namespace pingfen::media {
 
 class DemoMessageSink;

@@ -15,15 +15,16 @@ namespace pingfen::media {
 namespace {
 
 // A file of the grading folder, found without regard to letter case.
-std::optional<std::string> GradingFile(const platform::Platform& platform, const std::string& grading_folder,
-                                       const std::string& name) {
+std::optional<std::string> GradingFile(const platform::Platform& platform,
+                                       const std::string& grading_folder, const std::string& name) {
   return FindPathNoCase(platform, platform.NativePath(grading_folder), {name});
 }
 
 }  // namespace
 
-bool GetRecNoAndSubjectName(platform::Platform& platform, runtime::RunLog& log, const std::string& grading_folder,
-                            int question_no, std::string& rec_no, std::string& type_name) {
+bool GetRecNoAndSubjectName(platform::Platform& platform, runtime::RunLog& log,
+                            const std::string& grading_folder, int question_no, std::string& rec_no,
+                            std::string& type_name) {
   try {
     const std::optional<std::string> path = GradingFile(platform, grading_folder, "Analysis.mdb");
     if (!path) throw textnum::Error(textnum::err::kFileNotFoundDb, "找不到文件 Analysis.mdb");

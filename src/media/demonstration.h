@@ -30,7 +30,6 @@ struct Session;
 
 namespace pingfen::media {
 
-
 // The parameter file's demonstration settings (ExamParameters).
 struct DemoSource {
   std::string grade_desc;
@@ -52,7 +51,8 @@ DemoSystem DefaultDemoSystem(const session::Session& session);
 
 class Demonstrations {
  public:
-  Demonstrations(session::Session& session, DemoSource source, DemoMessageSink& sink, DemoSystem system);
+  Demonstrations(session::Session& session, DemoSource source, DemoMessageSink& sink,
+                 DemoSystem system);
 
   // True when question `question_no` has a demonstration to play (or, in
   // network mode, may get one). In network mode a fetch happens here, with

@@ -137,9 +137,10 @@ TEST_F(DemonstrationTest, NoLevelMeansNoDemonstrations) {
   EXPECT_FALSE(demos.DemoAvailable(kQuestion));
   EXPECT_TRUE(demo.sink.shown.empty());
   demos.PlayQuestionDemo(kQuestion);
-  EXPECT_EQ(demo.sink.shown,
-            (std::vector<testing::ShownMessage>{{MessageIcon::kError, "评分",
-                                        "请检查所使用的题库是否为等级考试模拟练习系统题库！  "}}));
+  EXPECT_EQ(
+      demo.sink.shown,
+      (std::vector<testing::ShownMessage>{
+          {MessageIcon::kError, "评分", "请检查所使用的题库是否为等级考试模拟练习系统题库！  "}}));
   EXPECT_TRUE(demo.played.empty());
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace pingfen::media {
 
 void FlashPlayerModel::Start(int total_frames) {

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 
-
 namespace pingfen::media {
 
 // What the window must do to the movie after a command.

@@ -4,7 +4,6 @@
 
 #include "platform/volumes.h"
 
-
 namespace pingfen::media {
 
 std::int32_t FreeSpaceKb(const platform::Volumes& volumes, const std::string& folder) {

@@ -10,7 +10,6 @@ class Volumes;
 
 namespace pingfen::media {
 
-
 // Free space available to this user in KB (Volumes::FreeSpaceBytes / 1024).
 // -1 when the figure does not fit 32 bits or cannot be read: the copy is
 // then tried and its own failure reported, rather than a full disk claimed

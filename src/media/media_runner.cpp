@@ -39,8 +39,8 @@ std::string MediaPieceName(std::string_view media_name) {
   return name;
 }
 
-MediaCommand MediaRunnerCommand(const runtime::Settings& settings, const std::string& program_folder,
-                                const std::string& piece) {
+MediaCommand MediaRunnerCommand(const runtime::Settings& settings,
+                                const std::string& program_folder, const std::string& piece) {
   std::string runner = textnum::Trim(settings.Get(runtime::key::kMediaRunner));
   if (runner.empty()) runner = runtime::Settings().Get(runtime::key::kMediaRunner);
   if (!IsAbsolute(runner)) runner = program_folder + "/" + runner;
@@ -85,7 +85,8 @@ MediaRunResult RunMediaExplanation(session::Session& session, DemoMessageSink& s
   const std::string& runner = command.args.size() > 1 ? command.args.front() : command.program;
   const bool runner_exists = platform.FileExists(runner);
   const platform::ProcessHandle process =
-      runner_exists ? platform.StartProcess(command.program, command.args, false) : platform::ProcessHandle{};
+      runner_exists ? platform.StartProcess(command.program, command.args, false)
+                    : platform::ProcessHandle{};
   if (!process) {
     const std::string text = media_text::kNotStarted + (runner_exists ? command.program : runner);
     log.WriteGradingLog(text);

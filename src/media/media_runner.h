@@ -63,8 +63,8 @@ struct MediaCommand {
   std::string program;
   std::vector<std::string> args;
 };
-MediaCommand MediaRunnerCommand(const runtime::Settings& settings, const std::string& program_folder,
-                                const std::string& piece);
+MediaCommand MediaRunnerCommand(const runtime::Settings& settings,
+                                const std::string& program_folder, const std::string& piece);
 
 // MediaTimeoutMinutes; 100 minutes when the setting is not a positive number.
 std::chrono::milliseconds MediaTimeout(const runtime::Settings& settings);

@@ -19,9 +19,9 @@
 namespace pingfen::media {
 namespace {
 
+using ::testing::ElementsAre;
 using testing::RecordingDemoSink;
 using testing::RecordingScreenSaver;
-using ::testing::ElementsAre;
 
 // A program folder with the runtime and the xtras folder on the fake
 // platform; nothing is ever really started.

@@ -9,7 +9,6 @@
 
 #include "platform/platform.h"
 
-
 namespace pingfen::media {
 
 class ScreenSaverState {

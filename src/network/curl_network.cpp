@@ -85,7 +85,8 @@ CURLcode Perform(CURL* easy, const std::function<void()>& idle) {
 
 }  // namespace
 
-platform::HttpResult CurlNetwork::HttpExchange(const platform::HttpRequest& request, const platform::HttpLimits& limits) {
+platform::HttpResult CurlNetwork::HttpExchange(const platform::HttpRequest& request,
+                                               const platform::HttpLimits& limits) {
   GlobalInit();
   platform::HttpResult result;
   if (!platform::IsHttpUrl(request.url)) {
@@ -113,8 +114,10 @@ platform::HttpResult CurlNetwork::HttpExchange(const platform::HttpRequest& requ
   return result;
 }
 
-platform::HttpResult CurlNetwork::Transfer(const std::string& url, const platform::HttpRequest& request,
-                                 const platform::HttpLimits& limits, std::string& redirect) const {
+platform::HttpResult CurlNetwork::Transfer(const std::string& url,
+                                           const platform::HttpRequest& request,
+                                           const platform::HttpLimits& limits,
+                                           std::string& redirect) const {
   const std::string* post_body = request.post_body ? &*request.post_body : nullptr;
   platform::HttpResult result;
   Easy easy(curl_easy_init(), &curl_easy_cleanup);

@@ -16,12 +16,13 @@ namespace pingfen::network {
 // by the limits, redirects checked here (libcurl never follows one itself).
 class CurlNetwork : public platform::Network {
  public:
-  platform::HttpResult HttpExchange(const platform::HttpRequest& request, const platform::HttpLimits& limits) override;
+  platform::HttpResult HttpExchange(const platform::HttpRequest& request,
+                                    const platform::HttpLimits& limits) override;
 
  private:
   // One request; `redirect` receives the address a 3xx reply points to.
-  platform::HttpResult Transfer(const std::string& url, const platform::HttpRequest& request, const platform::HttpLimits& limits,
-                      std::string& redirect) const;
+  platform::HttpResult Transfer(const std::string& url, const platform::HttpRequest& request,
+                                const platform::HttpLimits& limits, std::string& redirect) const;
 };
 
 }  // namespace pingfen::network

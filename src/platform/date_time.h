@@ -1,7 +1,6 @@
 // The calendar date-time the platform reads and sets (clock, file times).
 #pragma once
 
-
 namespace pingfen::platform {
 
 // A calendar date-time in local time, as the system clock shows it.

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-
 namespace pingfen::platform {
 
 // Folders are native paths without a trailing separator. Nothing here

@@ -11,7 +11,6 @@
 #include "platform/date_time.h"
 #include "platform/status.h"
 
-
 namespace pingfen::platform {
 
 // DOS file attributes as Windows keeps them.

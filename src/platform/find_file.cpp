@@ -4,7 +4,6 @@
 #include "platform/platform.h"
 #include "textnum/textnum.h"
 
-
 namespace pingfen::platform {
 
 std::optional<std::string> FindFileNoCase(const Platform& platform, std::string_view folder,

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-
 namespace pingfen::platform {
 
 // The hidden file in a folder that FolderLocks::LockFolders locks.

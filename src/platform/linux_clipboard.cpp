@@ -11,7 +11,6 @@
 #include "platform/linux_util.h"
 #include "platform/window_socket.h"
 
-
 namespace pingfen::platform {
 
 namespace {

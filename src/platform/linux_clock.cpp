@@ -6,7 +6,6 @@
 #include "platform/linux_platform.h"
 #include "platform/linux_util.h"
 
-
 namespace pingfen::platform {
 
 DateTime LinuxPlatform::Now() const { return LocalDateTime(std::time(nullptr)); }

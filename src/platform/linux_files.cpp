@@ -13,7 +13,6 @@
 #include "platform/linux_platform.h"
 #include "platform/linux_util.h"
 
-
 namespace pingfen::platform {
 
 namespace fs = std::filesystem;

@@ -1,7 +1,6 @@
 // Network: the exchange goes to the transport the options name.
 #include "platform/linux_platform.h"
 
-
 namespace pingfen::platform {
 
 HttpResult LinuxPlatform::HttpExchange(const HttpRequest& request, const HttpLimits& limits) {

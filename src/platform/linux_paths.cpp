@@ -10,7 +10,6 @@
 #include "platform/linux_platform.h"
 #include "platform/linux_util.h"
 
-
 namespace pingfen::platform {
 
 LinuxPlatform::LinuxPlatform(LinuxPlatformOptions options)

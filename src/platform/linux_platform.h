@@ -30,7 +30,6 @@
 
 #include "platform/platform.h"
 
-
 namespace pingfen::platform {
 
 class RegistryIni;

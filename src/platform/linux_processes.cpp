@@ -25,7 +25,6 @@
 
 extern char** environ;
 
-
 namespace pingfen::platform {
 
 namespace {

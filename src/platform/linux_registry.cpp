@@ -16,7 +16,6 @@
 #include "platform/linux_util.h"
 #include "platform/registry_ini.h"
 
-
 namespace pingfen::platform {
 
 std::string LinuxPlatform::RegistryFile() const { return ConfigHome() + "/pingfen/registry.ini"; }

@@ -22,7 +22,6 @@
 #include "platform/linux_platform.h"
 #include "platform/linux_util.h"
 
-
 namespace pingfen::platform {
 
 namespace {

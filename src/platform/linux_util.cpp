@@ -12,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 
-
 namespace pingfen::platform {
 
 UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {

@@ -13,7 +13,6 @@
 #include "platform/platform.h"
 #include "platform/write_all.h"
 
-
 namespace pingfen::platform {
 
 // Owns a file descriptor; closes it on destruction.

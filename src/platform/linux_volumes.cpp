@@ -6,7 +6,6 @@
 #include "platform/linux_platform.h"
 #include "platform/mount_table.h"
 
-
 namespace pingfen::platform {
 
 std::optional<std::uint64_t> LinuxPlatform::FreeSpaceBytes(const std::string& folder) const {

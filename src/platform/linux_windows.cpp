@@ -12,7 +12,6 @@
 #include "platform/window_socket.h"
 #include "textnum/textnum.h"
 
-
 namespace pingfen::platform {
 
 namespace {

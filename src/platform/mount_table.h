@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-
 namespace pingfen::platform {
 
 // Mount points of the iso9660 and udf entries of a /proc/self/mountinfo

@@ -2,7 +2,6 @@
 
 #include "textnum/textnum.h"
 
-
 namespace pingfen::platform {
 
 bool IsHttpUrl(const std::string& url) {

@@ -1,6 +1,5 @@
 #include "platform/path_text.h"
 
-
 namespace pingfen::platform {
 
 bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }

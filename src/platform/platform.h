@@ -33,7 +33,6 @@
 #include "platform/system_clock.h"
 #include "platform/volumes.h"
 
-
 namespace pingfen::platform {
 
 class Platform : public FileSystem,

@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-
 namespace pingfen::platform {
 
 // One process as /proc shows it.

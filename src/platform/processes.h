@@ -10,7 +10,6 @@
 
 #include "platform/status.h"
 
-
 namespace pingfen::platform {
 
 // A started child process. id 0 means "not started"; `status` then says why.

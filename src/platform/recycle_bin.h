@@ -3,7 +3,6 @@
 
 #include <string>
 
-
 namespace pingfen::platform {
 
 class RecycleBin {

@@ -7,7 +7,6 @@
 
 #include "platform/status.h"
 
-
 namespace pingfen::platform {
 
 // An entry found where the platform keeps a file of its own (the registry

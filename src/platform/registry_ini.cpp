@@ -3,7 +3,6 @@
 #include "platform/linux_util.h"
 #include "textnum/textnum.h"
 
-
 namespace pingfen::platform {
 
 namespace {

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-
 namespace pingfen::platform {
 
 Status Status::Failure(int error_number, std::string path) {

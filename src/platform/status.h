@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-
 namespace pingfen::platform {
 
 // A default Status is success. It tests true on success, so a caller that

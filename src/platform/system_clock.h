@@ -6,7 +6,6 @@
 
 #include "platform/date_time.h"
 
-
 namespace pingfen::platform {
 
 class SystemClock {

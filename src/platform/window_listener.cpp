@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <vector>
 
-
 namespace pingfen::platform {
 
 namespace {

@@ -25,7 +25,6 @@
 #include "platform/linux_util.h"
 #include "platform/window_socket.h"
 
-
 namespace pingfen::platform {
 
 class WindowListener {

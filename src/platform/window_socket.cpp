@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 
-
 namespace pingfen::platform {
 
 std::string WindowsFolderFromEnvironment() {

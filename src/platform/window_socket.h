@@ -14,7 +14,6 @@
 
 #include "platform/linux_util.h"
 
-
 namespace pingfen::platform {
 
 struct WindowMessage {

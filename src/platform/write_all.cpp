@@ -4,7 +4,6 @@
 
 #include <cerrno>
 
-
 namespace pingfen::platform {
 
 bool WriteAll(int fd, const char* data, std::size_t size) {

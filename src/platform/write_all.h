@@ -4,7 +4,6 @@
 
 #include <cstddef>
 
-
 namespace pingfen::platform {
 
 // Writes every byte, retrying after EINTR and short writes. False on any

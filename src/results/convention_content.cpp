@@ -29,7 +29,8 @@ void RemoveIfPresent(platform::Platform& platform, const std::string& path) {
 // The convention as the window shows it: deciphered, then descrambled.
 std::string ShownStandardAnswer(const engine::GradingContext& grading, const db::Recordset& row) {
   std::string text = engine::ReadAnswerField(grading, row, "m_topicans");
-  if (GroupOn(grading, gradingdb::group::kTopicAns)) gradingdb::ScrambleInPlace(text, grading.settings);
+  if (GroupOn(grading, gradingdb::group::kTopicAns))
+    gradingdb::ScrambleInPlace(text, grading.settings);
   return ShownLineEnds(text);
 }
 
@@ -45,7 +46,9 @@ void WriteDocumentArchive(const engine::GradingContext& grading, const db::Value
   if (const platform::Status written = grading.platform.WriteFile(path, bytes); !written) {
     grading.log.WriteScoreLog(
         textnum::err::kPathFileAccess,
-        platform::WithReason(textnum::err::Description(textnum::err::kPathFileAccess) + "错误来自binarytofile", written));
+        platform::WithReason(
+            textnum::err::Description(textnum::err::kPathFileAccess) + "错误来自binarytofile",
+            written));
   }
 }
 
@@ -97,8 +100,8 @@ std::string StoredLineEnds(std::string_view shown) {
   return stored;
 }
 
-ConventionContent LoadConventionContent(const engine::GradingContext& context, db::Database* question_bank,
-                                        std::int32_t question_no) {
+ConventionContent LoadConventionContent(const engine::GradingContext& context,
+                                        db::Database* question_bank, std::int32_t question_no) {
   ConventionContent content;
   try {
     if (!context.grading_db) throw textnum::Error(textnum::err::kObjectRequired);
@@ -125,7 +128,8 @@ ConventionContent LoadConventionContent(const engine::GradingContext& context, d
     const db::Value& analysis = paper->Get("m_analysis");
     if (!analysis.IsNull()) {
       std::string text = analysis.ToText();
-      if (GroupOn(context, gradingdb::group::kAnalysis)) gradingdb::ScrambleInPlace(text, context.settings);
+      if (GroupOn(context, gradingdb::group::kAnalysis))
+        gradingdb::ScrambleInPlace(text, context.settings);
       content.explanation = ShownLineEnds(text);
     }
 
@@ -153,10 +157,11 @@ SaveResult SaveStandardAnswer(const engine::GradingContext& grading, std::int32_
     if (paper->Eof()) return SaveResult::kNoPaperRow;
     if (edited.empty()) return SaveResult::kEmpty;
     std::string text = StoredLineEnds(edited);
-    if (GroupOn(grading, gradingdb::group::kTopicAns)) gradingdb::ScrambleInPlace(text, grading.settings);
+    if (GroupOn(grading, gradingdb::group::kTopicAns))
+      gradingdb::ScrambleInPlace(text, grading.settings);
     paper->Edit();
     engine::SetGroupField(grading, *paper, "m_topicans", std::move(text), engine::group::kAnswer,
-                  engine::CipherMode::kAnswer);
+                          engine::CipherMode::kAnswer);
     paper->Update();
     paper->Close();
     return SaveResult::kSaved;

@@ -53,8 +53,8 @@ int ConventionTargetRow(int button, int current, int count);
 // writes the paper row's O_Aimcont there as krxydoc.zip, byte for byte. An
 // error ends the loading at once: logged with "错误来自frmlilun", and what
 // was loaded so far is returned.
-ConventionContent LoadConventionContent(const engine::GradingContext& context, db::Database* question_bank,
-                                        std::int32_t question_no);
+ConventionContent LoadConventionContent(const engine::GradingContext& context,
+                                        db::Database* question_bank, std::int32_t question_no);
 
 enum class SaveResult { kSaved, kEmpty, kNoPaperRow, kFailed };
 

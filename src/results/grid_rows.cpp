@@ -31,7 +31,8 @@ void Step(const std::function<void()>& action) {
 
 std::string ScoreText(const GridSources& sources, const db::Recordset& record,
                       std::string_view field) {
-  return ReadGroupText(sources, record.Get(field).ToText(), gradingdb::group::kScore, gradingdb::kScoreMode);
+  return ReadGroupText(sources, record.Get(field).ToText(), gradingdb::group::kScore,
+                       gradingdb::kScoreMode);
 }
 
 // The score sheet and the type table, read once per fill and their rows
@@ -63,7 +64,7 @@ class RowLookups {
         const db::Recordset* type = type_id ? types_.Find(*type_id, 0) : nullptr;
         if (type == nullptr) continue;
         return engine::TypeDisplayName(level, account->Get("I_Distin"), account->Get("I_TypeID"),
-                               type->Get("C_TestStyle"));
+                                       type->Get("C_TestStyle"));
       }
     } catch (const textnum::Error&) {
       return "";

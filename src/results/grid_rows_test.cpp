@@ -74,8 +74,8 @@ class GridRowsTest : public ::testing::TestWithParam<bool> {};
 // The same paper plain and enciphered gives the same rows.
 TEST_P(GridRowsTest, SmallPaperRowsTextsAndColours) {
   const bool enciphered = GetParam();
-  ResultsFixture paper(
-      engine::testing::FixtureOptions{.scores_enciphered = enciphered, .answers_enciphered = enciphered});
+  ResultsFixture paper(engine::testing::FixtureOptions{.scores_enciphered = enciphered,
+                                                       .answers_enciphered = enciphered});
   AddSmallPaper(paper);
   const QuestionGrid grid = FillQuestionGrid(paper.Sources(), kWholePaper);
 
@@ -220,7 +220,8 @@ TEST(TypeDisplayName, ByLevelAndType) {
       {3, 6, "程序设计"}, {5, 6, "Word操作"}, {1, 42, ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(engine::TypeDisplayName(c.level, c.question, db), c.name) << c.level << "/" << c.question;
+    EXPECT_EQ(engine::TypeDisplayName(c.level, c.question, db), c.name)
+        << c.level << "/" << c.question;
   }
   // The grid reads the score sheet and the type table once and finds each
   // question's rows itself: its type column must say what the look-up says.

@@ -77,7 +77,8 @@ void LoadOptions(const DetailSources& sources, const GridRow& row, QuestionDetai
           : bank.Query("select * from tbl_choicevice where i_questionno=? order by C_ChoiceAnswer",
                        {detail.question_no});
   if (options->Eof()) return;
-  const bool scrambled = gradingdb::FieldGroupCipherMode(bank, sources.log, gradingdb::group::kAnswerCont) != 0;
+  const bool scrambled =
+      gradingdb::FieldGroupCipherMode(bank, sources.log, gradingdb::group::kAnswerCont) != 0;
   const std::string standard = textnum::ToUpperAscii(row.cells[kStandardAnswer]);
   std::vector<OptionEntry> entries;
   bool large = false;

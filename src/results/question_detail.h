@@ -18,7 +18,7 @@ class Platform;
 namespace pingfen::runtime {
 class RunLog;
 class Settings;
-}
+}  // namespace pingfen::runtime
 
 namespace pingfen::results {
 

@@ -63,22 +63,23 @@ class ManualRunWindowTest : public ::testing::Test {
   // the filled window.
   void RunOneExaminee(const std::function<void(WindowRun&)>& inspect) {
     OneChoice view({"1001", examinee_, grading_ + "/", false, false});
-    const int status = manualstart::RunManualStart(paper.session(), view, [&](session::Session& session) {
-      WindowRunServices services;
-      services.run_grading = [](session::Session& s) {
-        s.context.score_line = "2.|0.|2.";
-        runcontrol::GradingRunResult result;
-        result.level1 = 2.0f;
-        result.total = 2.0f;
-        return result;
-      };
-      services.inform = [](const QString&, const QString&) {};
-      services.finished = [](int, bool) {};
-      WindowRun run(session, std::move(services));
-      run.Start();
-      inspect(run);
-      run.window().findChild<QPushButton*>("HandUp")->click();  // 退出: the hand-in
-    });
+    const int status =
+        manualstart::RunManualStart(paper.session(), view, [&](session::Session& session) {
+          WindowRunServices services;
+          services.run_grading = [](session::Session& s) {
+            s.context.score_line = "2.|0.|2.";
+            runcontrol::GradingRunResult result;
+            result.level1 = 2.0f;
+            result.total = 2.0f;
+            return result;
+          };
+          services.inform = [](const QString&, const QString&) {};
+          services.finished = [](int, bool) {};
+          WindowRun run(session, std::move(services));
+          run.Start();
+          inspect(run);
+          run.window().findChild<QPushButton*>("HandUp")->click();  // 退出: the hand-in
+        });
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(view.messages.empty()) << view.messages.front();
   }

@@ -33,10 +33,11 @@ namespace {
 // repainting while the player runs.
 class QtDemoMessageSink : public media::DemoMessageSink {
  public:
-  void ShowMessage(media::MessageIcon icon, std::string_view title, std::string_view text) override {
+  void ShowMessage(media::MessageIcon icon, std::string_view title,
+                   std::string_view text) override {
     windowtext::ShowTextBox(
-        icon == media::MessageIcon::kError ? QMessageBox::Critical : QMessageBox::Information, Q(title),
-        windowtext::FromOutsideUtf8(text), QMessageBox::Ok, QApplication::activeWindow());
+        icon == media::MessageIcon::kError ? QMessageBox::Critical : QMessageBox::Information,
+        Q(title), windowtext::FromOutsideUtf8(text), QMessageBox::Ok, QApplication::activeWindow());
   }
   void YieldToMessages() override { windowtext::YieldExceptUserInput(); }
 };
@@ -79,9 +80,9 @@ WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(session::Session& session) {
   QtDemoMessageSink demo_messages;
   media::DemoSystem demo_system = media::DefaultDemoSystem(session);
   DemoPrestart demo_prestart(session.platform, demo_system, demo_messages, paras.IsDemo());
-  media::Demonstrations demonstrations(session,
-                                media::DemoSource{paras.GradeDesc(), paras.IsNet(), paras.SvrName()},
-                                demo_messages, std::move(demo_system));
+  media::Demonstrations demonstrations(
+      session, media::DemoSource{paras.GradeDesc(), paras.IsNet(), paras.SvrName()}, demo_messages,
+      std::move(demo_system));
   upload::UploadServices upload_services{
       session.platform, session.settings, session.log,
       [&session](const std::string& xpath) { return runcontrol::ReadConfigValue(session, xpath); }};

@@ -175,7 +175,8 @@ void WindowRun::FillWindow(const runcontrol::GradingRunResult& result) {
   if (subtotals.has_operation) operation = Q("操作题：" + textnum::SingleText(subtotals.operation));
   window.SetSubtotals(theory, operation);
   if (!context.question_filter.empty()) {
-    window.SetTotalLabel(Q("总分:" + runcontrol::ScoreTextN(subtotals.operation + subtotals.theory)));
+    window.SetTotalLabel(
+        Q("总分:" + runcontrol::ScoreTextN(subtotals.operation + subtotals.theory)));
   }
   window.ShowScoreSummary(session_.full_score_total, session_.earned_score_total);
   if (session_.recycle_bin_requested)

@@ -265,7 +265,9 @@ TEST_F(WindowRunTest, RegradeOverAnEmptiedGradingDatabaseEndsWithoutAScore) {
     runcontrol::ExamParameters paras;
     runcontrol::GradingRunServices grading{operations, wait_screen, paras, ""};
     WindowRunServices services = Services();
-    services.run_grading = [&](session::Session& session) { return runcontrol::RunGrading(session, grading); };
+    services.run_grading = [&](session::Session& session) {
+      return runcontrol::RunGrading(session, grading);
+    };
     WindowRun run(paper.session(), std::move(services));
     run.Start();
     const std::string first_total = Find<QLabel>(run, "LblScore")->text().toStdString();

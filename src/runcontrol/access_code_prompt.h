@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-
 namespace pingfen::runcontrol {
 
 // Reads one line from `input` (CR LF and LF both end it); nullopt when the

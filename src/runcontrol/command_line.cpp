@@ -4,7 +4,6 @@
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
-
 namespace pingfen::runcontrol {
 
 using textnum::Trim;

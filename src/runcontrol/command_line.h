@@ -15,7 +15,6 @@
 
 #include "runtime/run_context.h"
 
-
 namespace pingfen::runcontrol {
 
 // At most this many fields; one more is Error 9 (subscript out of range).

@@ -8,7 +8,6 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-
 namespace pingfen::runcontrol {
 
 constexpr int kConfigReturnCode = 4;
@@ -30,7 +29,8 @@ std::string ReadConfigValue(session::Session& session, const std::string& xpath,
     session.log.WriteReturnLog(kConfigReturnCode, "DOMDocument");
     pugi::xml_document document;
     session.log.WriteReturnLog(kConfigReturnCode, "DOMDocument finish");
-    auto path = platform::FindFileNoCase(session.platform, session.platform.ProgramFolder(), kConfigFileName);
+    auto path = platform::FindFileNoCase(session.platform, session.platform.ProgramFolder(),
+                                         kConfigFileName);
     if (!path) return "";
     auto bytes = session.platform.ReadFile(*path);
     if (!bytes || !LoadXml(*bytes, document)) return "";

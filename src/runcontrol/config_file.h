@@ -11,7 +11,6 @@ struct Session;
 
 namespace pingfen::runcontrol {
 
-
 inline constexpr const char* kConfigFileName = "config.xml";
 
 // Shows an unexpected error to the user (a message box in a window run).

@@ -9,7 +9,6 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-
 namespace pingfen::runcontrol {
 
 std::int32_t GetVIDUGrade(session::Session& session) {

@@ -12,7 +12,6 @@ struct Session;
 
 namespace pingfen::runcontrol {
 
-
 inline constexpr const char* kExamShellExecutable = "QX.EXE";
 inline constexpr unsigned kLevelResource = 8003;     // "1": level 1, else 2
 inline constexpr unsigned kMaxLevelResource = 8007;  // a higher level wins

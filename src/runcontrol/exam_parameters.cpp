@@ -6,7 +6,6 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-
 namespace pingfen::runcontrol {
 
 void ExamParameters::SetDefaults() {
@@ -46,7 +45,8 @@ bool ExamParameters::GetParasValue(session::Session& session, std::string& error
     std::string operation = text("//Paras/IsOperation");
     is_operation_ = operation == "1" || textnum::EqualsNoCase(operation, "TRUE");
   } catch (const textnum::Error& e) {
-    session.log.WriteScoreLog(textnum::logcode::kParameterTrace, "[GetParasValue]" + e.description());
+    session.log.WriteScoreLog(textnum::logcode::kParameterTrace,
+                              "[GetParasValue]" + e.description());
     return false;
   }
   return true;
@@ -54,15 +54,17 @@ bool ExamParameters::GetParasValue(session::Session& session, std::string& error
 
 void InitXParasObject(session::Session& session, ExamParameters& paras) {
   try {
-    auto path =
-        platform::FindFileNoCase(session.platform, session.platform.ProgramFolder(), kParameterFileName);
+    auto path = platform::FindFileNoCase(session.platform, session.platform.ProgramFolder(),
+                                         kParameterFileName);
     if (!path) return;
     paras.xml_file = *path;
     std::string error_text;
     if (!paras.GetParasValue(session, error_text))
-      session.log.WriteScoreLog(textnum::logcode::kParameterTrace, "[InitXParasObject]" + error_text);
+      session.log.WriteScoreLog(textnum::logcode::kParameterTrace,
+                                "[InitXParasObject]" + error_text);
   } catch (const textnum::Error& e) {
-    session.log.WriteScoreLog(textnum::logcode::kParameterTrace, "[InitXParasObject]" + e.description());
+    session.log.WriteScoreLog(textnum::logcode::kParameterTrace,
+                              "[InitXParasObject]" + e.description());
   }
 }
 

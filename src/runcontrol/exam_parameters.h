@@ -15,7 +15,6 @@ struct Session;
 
 namespace pingfen::runcontrol {
 
-
 inline constexpr const char* kParameterFileName = "RunTorvex.xml";
 
 class ExamParameters {

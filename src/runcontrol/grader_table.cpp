@@ -5,13 +5,12 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-
 namespace pingfen::runcontrol {
 
 void LoadGraderTable(session::Session& session) {
   session.grader_table.clear();
-  auto path =
-      platform::FindFileNoCase(session.platform, session.platform.ProgramFolder(), kGraderDatabaseName);
+  auto path = platform::FindFileNoCase(session.platform, session.platform.ProgramFolder(),
+                                       kGraderDatabaseName);
   if (!path) return;
   try {
     db::OpenOptions options;

@@ -11,7 +11,6 @@ struct Session;
 
 namespace pingfen::runcontrol {
 
-
 inline constexpr const char* kGraderDatabaseName = "torvex.mdb";
 
 // Replaces Session::grader_table with the rows of tbl_pinginfo in row order

@@ -105,8 +105,9 @@ GradingRunResult RunGrading(session::Session& session, GradingRunServices& servi
   GradingRunResult result;
 
   // Preparation: errors go to the caller.
-  auto bank = gradingdb::OpenQuestionBank(session.platform, context.grading_folder,
-                                   session.settings.Get(runtime::key::kQuestionBankPassword));
+  auto bank =
+      gradingdb::OpenQuestionBank(session.platform, context.grading_folder,
+                                  session.settings.Get(runtime::key::kQuestionBankPassword));
   // The working copies, the objective graders' writes and the statistics
   // land in one commit per file, the grading database first and the question
   // bank (whose numbers say the copies are ready) last; the grading pass
@@ -144,7 +145,7 @@ GradingRunResult RunGrading(session::Session& session, GradingRunServices& servi
   if (!context.subjective_mode) {
     step([&] {
       paper_read = engine::GradingPass(session.Grading(), services.operations, services.wait_screen,
-                               services.edition_comment, &batch);
+                                       services.edition_comment, &batch);
     });
   }
   if (!paper_read) {
@@ -189,7 +190,8 @@ GradingRunResult RunGrading(session::Session& session, GradingRunServices& servi
       !sources.empty()) {
     // A score line of "inf" would reach the shell as a score: end the run.
     services.wait_screen.Unload();
-    session.log.WriteScoreLog(textnum::err::kOverflow, "错误来自评分统计  总分不是有限数: " + sources);
+    session.log.WriteScoreLog(textnum::err::kOverflow,
+                              "错误来自评分统计  总分不是有限数: " + sources);
     throw textnum::ProcessEnd(runtime::exitcode::kFatal);
   }
   context.score_line =

@@ -13,7 +13,6 @@ struct Session;
 
 namespace pingfen::runcontrol {
 
-
 inline constexpr const char* kShellWindowTitle = "KRScore";
 inline constexpr int kHandInMessage = 2025;
 inline constexpr int kReturnMessage = 2026;

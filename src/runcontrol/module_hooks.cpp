@@ -15,7 +15,6 @@
 #include "winops/recycle_bin.h"
 #include "winops/windows_operations.h"
 
-
 namespace pingfen::runcontrol {
 
 void ModuleHooks::GenerateAnswers(session::Session& session) {

@@ -8,7 +8,6 @@
 
 #include "runcontrol/run_main.h"
 
-
 namespace pingfen::runcontrol {
 
 class ModuleHooks : public MainHooks {

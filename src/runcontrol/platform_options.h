@@ -13,7 +13,6 @@ class Settings;
 
 namespace pingfen::runcontrol {
 
-
 // DriveTable "C=/srv/c;D=/srv/d" -> {'C': "/srv/c", 'D': "/srv/d"}; entries
 // that are not "letter=folder" are skipped.
 std::map<char, std::string> ParseDriveTable(const std::string& text);

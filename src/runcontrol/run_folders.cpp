@@ -6,7 +6,6 @@
 #include "textnum/error.h"
 #include "textnum/textnum.h"
 
-
 namespace pingfen::runcontrol {
 
 inline constexpr const char* kNoGradingDatabaseText = "没有用于评分的数据库";

@@ -18,7 +18,6 @@ struct RunContext;
 
 namespace pingfen::runcontrol {
 
-
 // Sets ExamineeFolder and GradingFolder from the texts given: blanks at
 // both ends trimmed, the examinee folder ending in one separator (an empty
 // one stays empty), the grading folder without trailing separators (a root

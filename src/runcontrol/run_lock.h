@@ -13,7 +13,6 @@ struct Session;
 
 namespace pingfen::runcontrol {
 
-
 // How long a run waits for another run's folders: a silent run up to the
 // setting RunLockTimeoutSeconds; a run started from a form someone is
 // looking at does not wait (the form would freeze), it reports at once and
@@ -24,6 +23,7 @@ enum class LockWait { kUpToSetting, kNoWait };
 // into session.run_lock. When they cannot be had, logs the cause with
 // logcode::kRunLockFailed and returns its text; the run must then end
 // without touching the grading databases.
-std::optional<std::string> LockRunFolders(session::Session& session, LockWait wait = LockWait::kUpToSetting);
+std::optional<std::string> LockRunFolders(session::Session& session,
+                                          LockWait wait = LockWait::kUpToSetting);
 
 }  // namespace pingfen::runcontrol

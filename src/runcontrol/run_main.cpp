@@ -37,7 +37,8 @@ int ManualRun(session::Session& session, MainHooks& hooks) {
   return hooks.ManualStart(session);
 }
 
-int CommandLineRun(session::Session& session, const std::vector<std::string>& fields, MainHooks& hooks) {
+int CommandLineRun(session::Session& session, const std::vector<std::string>& fields,
+                   MainHooks& hooks) {
   runtime::RunContext& context = session.context;
   // The examinee folder is known from here on: the records logged before it
   // go into its files now.
@@ -60,7 +61,8 @@ int CommandLineRun(session::Session& session, const std::vector<std::string>& fi
   // the whole paper.
   if (IsGenerationRequest(context.generation_request)) {
     hooks.GenerateAnswers(session);
-    session.platform.Sleep(std::chrono::milliseconds(session.settings.GetInt(runtime::key::kCreatePauseMs)));
+    session.platform.Sleep(
+        std::chrono::milliseconds(session.settings.GetInt(runtime::key::kCreatePauseMs)));
   }
   ApplyOptionalFields(fields, Today(session.platform), context);
   ReadSetupTable(session);

@@ -13,7 +13,6 @@ struct Session;
 
 namespace pingfen::runcontrol {
 
-
 // The steps main hands over to other parts of the module. The executable
 // wires the real ones; a build without some part says so and ends.
 class MainHooks {

@@ -183,7 +183,8 @@ TEST_F(RunMainTest, FolderHeldByAnotherRunEndsBusyWithoutGrading) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.held);
     if (c.timeout_setting) settings_.Set(runtime::key::kRunLockTimeoutSeconds, c.timeout_setting);
-    platform::FolderLockResult other = platform_.LockFolders({c.held}, std::chrono::milliseconds(0));
+    platform::FolderLockResult other =
+        platform_.LockFolders({c.held}, std::chrono::milliseconds(0));
     ASSERT_TRUE(other.lock);
     platform_.RemoveFile(examinee_ + "/KRScore.log");
     const auto slept_before = platform_.TotalSlept();

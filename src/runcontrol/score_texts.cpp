@@ -2,7 +2,6 @@
 
 #include "textnum/textnum.h"
 
-
 namespace pingfen::runcontrol {
 
 std::string ScoreTextF(float score) { return textnum::FormatPattern(score); }

@@ -3,7 +3,6 @@
 
 #include <string>
 
-
 namespace pingfen::runcontrol {
 
 // F(x): "##0.##" - the decimal point always written: 30 -> "30.".

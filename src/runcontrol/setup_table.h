@@ -15,7 +15,6 @@ struct Session;
 
 namespace pingfen::runcontrol {
 
-
 // Native path of info.mdb.
 std::string SetupDatabasePath(const platform::Platform& platform);
 

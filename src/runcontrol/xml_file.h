@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-
 namespace pingfen::runcontrol {
 
 // Parses `bytes` into `document`. A document that declares a legacy code

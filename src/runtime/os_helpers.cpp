@@ -7,12 +7,12 @@
 
 #include "runtime/settings.h"
 
-
 namespace pingfen::runtime {
 
 platform::ProcessHandle RunProgram(platform::Platform& platform, const std::string& program,
-                         const std::string& argument, bool hidden,
-                         const std::string& working_folder, platform::ProcessGroupEnd group_end) {
+                                   const std::string& argument, bool hidden,
+                                   const std::string& working_folder,
+                                   platform::ProcessGroupEnd group_end) {
   if (program.empty()) return {};
   std::vector<std::string> args;
   if (!argument.empty()) args.push_back(argument);

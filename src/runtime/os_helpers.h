@@ -13,7 +13,6 @@
 
 #include "platform/platform.h"
 
-
 namespace pingfen::runtime {
 
 class Settings;
@@ -36,10 +35,10 @@ inline constexpr const char* kExamWindowTitle = "VIDU";
 // caller's when empty). `hidden` asks that its first window be hidden;
 // `group_end` whether what it starts ends with it. Returns a null handle
 // when the start failed.
-platform::ProcessHandle RunProgram(platform::Platform& platform, const std::string& program,
-                         const std::string& argument, bool hidden,
-                         const std::string& working_folder = {},
-                         platform::ProcessGroupEnd group_end = platform::ProcessGroupEnd::kNever);
+platform::ProcessHandle RunProgram(
+    platform::Platform& platform, const std::string& program, const std::string& argument,
+    bool hidden, const std::string& working_folder = {},
+    platform::ProcessGroupEnd group_end = platform::ProcessGroupEnd::kNever);
 
 // Mode 0 activates English (United States) whatever `layout` says; mode 1
 // activates `layout` unless it is already the current one; any other mode

@@ -40,7 +40,7 @@ std::string RunLog::ExamineeFolder() const {
 }
 
 platform::Status RunLog::AppendExamineeFile(const std::string& folder, const char* name,
-                                  const std::string& bytes) {
+                                            const std::string& bytes) {
   const std::string path = folder + name;
   const platform::Status appended = platform_.AppendFile(path, bytes);
   if (appended) return appended;

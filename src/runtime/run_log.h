@@ -121,7 +121,8 @@ class RunLog {
   platform::Status WriteHeldRecords(const std::string& folder);
   // Appends to the file `name` in the examinee folder `folder`; a link or
   // special file in its place is removed first and a note about it queued.
-  platform::Status AppendExamineeFile(const std::string& folder, const char* name, const std::string& bytes);
+  platform::Status AppendExamineeFile(const std::string& folder, const char* name,
+                                      const std::string& bytes);
   // Writes the queued notes into KRScore.log; what fails stays queued.
   void WriteLinkNotes(const std::string& folder);
 

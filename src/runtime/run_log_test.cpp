@@ -122,7 +122,8 @@ TEST_F(RunLogTest, AFolderInPlaceOfTheRunLogIsAFailure) {
 TEST_F(RunLogTest, ARunLogWriteOnAFullDiskNamesTheReason) {
   context_.examinee_folder = examinee_;
   log_.WriteScoreLog(1, "first");
-  platform_.FailNext(platform::testing::FakeOperation::kAppendFile, examinee_ + "/KRScore.log", ENOSPC);
+  platform_.FailNext(platform::testing::FakeOperation::kAppendFile, examinee_ + "/KRScore.log",
+                     ENOSPC);
   try {
     log_.WriteScoreLog(2, "second");
     FAIL() << "createlog returned";

@@ -14,7 +14,6 @@ class Platform;
 
 namespace pingfen::runtime {
 
-
 class Settings {
  public:
   // Defaults only.

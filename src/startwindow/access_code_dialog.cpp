@@ -4,7 +4,6 @@
 
 #include "manualstart/manual_start.h"
 
-
 namespace pingfen::startwindow {
 
 std::unique_ptr<QInputDialog> MakeAccessCodeDialog(const std::string& prompt, QWidget* parent) {

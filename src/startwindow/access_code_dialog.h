@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-
 namespace pingfen::startwindow {
 
 std::unique_ptr<QInputDialog> MakeAccessCodeDialog(const std::string& prompt,

@@ -7,13 +7,13 @@
 #include "startwindow/start_form.h"
 #include "windowtext/outside_text.h"
 
-
 namespace pingfen::startwindow {
 
 QtManualStartView::QtManualStartView() = default;
 QtManualStartView::~QtManualStartView() = default;
 
-std::optional<manualstart::StartChoice> QtManualStartView::ShowStartForm(session::Session& session, bool fresh) {
+std::optional<manualstart::StartChoice> QtManualStartView::ShowStartForm(session::Session& session,
+                                                                         bool fresh) {
   if (fresh || !form_) {
     // The form's load: the base folder's hidden folders shown, the client
     // database's numbers listed, the first number's folders proposed.

@@ -12,7 +12,6 @@
 
 #include "manualstart/manual_start.h"
 
-
 namespace pingfen::startwindow {
 
 class StartForm;
@@ -22,7 +21,8 @@ class QtManualStartView : public manualstart::ManualStartView {
   QtManualStartView();
   ~QtManualStartView() override;
 
-  std::optional<manualstart::StartChoice> ShowStartForm(session::Session& session, bool fresh) override;
+  std::optional<manualstart::StartChoice> ShowStartForm(session::Session& session,
+                                                        bool fresh) override;
   bool Confirm(const std::string& title, const std::string& text) override;
   void ShowMessage(const std::string& title, const std::string& text) override;
 

@@ -16,7 +16,6 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 
-
 namespace pingfen::startwindow {
 
 struct StartFormServices {

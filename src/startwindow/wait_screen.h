@@ -13,7 +13,6 @@
 
 class QLabel;
 
-
 namespace pingfen::startwindow {
 
 inline constexpr int kWaitAnimationMs = 200;

@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <string>
 
-
 namespace pingfen::textnum {
 
 // Every error number, by the name the code uses. The language runtime's

@@ -7,7 +7,8 @@
 namespace pingfen::upload {
 namespace {
 
-constexpr std::uint32_t kKeptByDeletion = platform::kAttrHidden | platform::kAttrSystem | platform::kAttrReadOnly;
+constexpr std::uint32_t kKeptByDeletion =
+    platform::kAttrHidden | platform::kAttrSystem | platform::kAttrReadOnly;
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
   if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) return folder + name;
@@ -28,7 +29,8 @@ void NoteRefusal(runtime::RunLog& log, const char* text, const std::string& fold
 bool EmptyFolder(platform::Platform& platform, runtime::RunLog& log, const std::string& folder) {
   if (folder.empty()) return false;
   const platform::FolderFilesRemoved result = platform.RemoveFilesInFolder(
-      folder, [](const platform::FolderFile& file) { return (file.attributes & kKeptByDeletion) == 0; });
+      folder,
+      [](const platform::FolderFile& file) { return (file.attributes & kKeptByDeletion) == 0; });
   switch (result.refusal) {
     case platform::FolderRefusal::kNone:
       return true;

@@ -14,7 +14,7 @@ namespace pingfen::upload {
 std::string MakeRequestTime(const platform::DateTime& now);
 
 // Key text of the request's enciphered values: the two-letter prefix agreed
-// with the service followed by request_time.
+// with the service followed by the request time.
 std::string RequestKey(const std::string& prefix, const std::string& request_time);
 
 // The header writer handed to the SOAP client.
@@ -23,9 +23,9 @@ class HeaderHandler {
   explicit HeaderHandler(std::string header_namespace)
       : header_namespace_(std::move(header_namespace)) {}
 
-  std::string key;       // enciphered card number
-  std::string password;  // enciphered password
-  std::string request_time;     // request time stamp
+  std::string key;           // enciphered card number
+  std::string password;      // enciphered password
+  std::string request_time;  // request time stamp
 
   bool WillWriteHeaders() const { return true; }
   // The one header element, as raw XML:

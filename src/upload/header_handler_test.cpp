@@ -29,8 +29,7 @@ TEST(HeaderHandlerTest, EmptyValuesOmitTheirElements) {
   header.request_time = "1";
   EXPECT_EQ(header.WriteHeaders(),
             "<WsHeader  xmlns=\"urn:x\"><Key>K1</Key><Time>1</Time></WsHeader>");
-  EXPECT_EQ(HeaderHandler("urn:x").WriteHeaders(),
-            "<WsHeader  xmlns=\"urn:x\"></WsHeader>");
+  EXPECT_EQ(HeaderHandler("urn:x").WriteHeaders(), "<WsHeader  xmlns=\"urn:x\"></WsHeader>");
 }
 
 TEST(HeaderHandlerTest, ValuesAreEscapedSoTheyCannotAddElements) {

@@ -22,8 +22,8 @@ StoredLogin LoadLogin(const platform::Platform& platform, const runtime::Setting
   return login;
 }
 
-bool StoreLogin(platform::Platform& platform, const runtime::Settings& settings, runtime::RunLog& log, const std::string& card,
-                const std::string& password) {
+bool StoreLogin(platform::Platform& platform, const runtime::Settings& settings,
+                runtime::RunLog& log, const std::string& card, const std::string& password) {
   std::string enciphered;
   try {
     enciphered = fnDeOrEnString(password, settings.Get(runtime::key::kPasswordStoreKey), false);

@@ -12,7 +12,7 @@ class Platform;
 namespace pingfen::runtime {
 class RunLog;
 class Settings;
-}
+}  // namespace pingfen::runtime
 
 namespace pingfen::upload {
 
@@ -28,7 +28,7 @@ struct StoredLogin {
 StoredLogin LoadLogin(const platform::Platform& platform, const runtime::Settings& settings);
 // False when the store could not be written; never throws. What the store
 // found planted in its place (a link, a folder) goes to `log`.
-bool StoreLogin(platform::Platform& platform, const runtime::Settings& settings, runtime::RunLog& log, const std::string& card,
-                const std::string& password);
+bool StoreLogin(platform::Platform& platform, const runtime::Settings& settings,
+                runtime::RunLog& log, const std::string& card, const std::string& password);
 
 }  // namespace pingfen::upload

@@ -36,7 +36,8 @@ std::string SoapClient::Init(const std::string& wsdl_location) {
   std::string error;
   std::optional<std::string> text;
   if (platform::IsHttpUrl(wsdl_location)) {
-    platform::HttpResult fetched = network_.HttpExchange({wsdl_location, std::nullopt, {}}, limits_);
+    platform::HttpResult fetched =
+        network_.HttpExchange({wsdl_location, std::nullopt, {}}, limits_);
     if (!fetched.ok) return "无法读取服务描述 " + wsdl_location + ": " + fetched.error;
     if (fetched.status != 200)
       return "无法读取服务描述 " + wsdl_location + ": HTTP " + std::to_string(fetched.status);
@@ -64,8 +65,7 @@ SoapReply SoapClient::Call(const std::string& operation_name,
     return reply;
   }
   std::string header;
-  if (header_ && header_->WillWriteHeaders())
-    header = header_->WriteHeaders();
+  if (header_ && header_->WillWriteHeaders()) header = header_->WriteHeaders();
   platform::HttpResult answer =
       network_.HttpExchange({description_->endpoint,
                              BuildRequest(*operation, arguments, header),

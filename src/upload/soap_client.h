@@ -19,7 +19,8 @@ class HeaderHandler;
 class SoapClient {
  public:
   // Exchanges go through `network`, which must outlive the client.
-  SoapClient(platform::Network& network, platform::HttpLimits limits) : network_(network), limits_(std::move(limits)) {}
+  SoapClient(platform::Network& network, platform::HttpLimits limits)
+      : network_(network), limits_(std::move(limits)) {}
 
   // The handler's header goes into every request while it is attached (the
   // caller keeps it alive); nullptr detaches it.

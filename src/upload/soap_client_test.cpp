@@ -174,7 +174,8 @@ TEST(SoapClientTest, ExchangesGoThroughThePlatformsNetwork) {
   };
   for (const auto& c : cases) {
     platform.SetHttpScript([&](const platform::HttpRequest& request) {
-      if (!request.post_body) return platform::HttpResult{true, 200, StubWsdl("http://svc/soap"), ""};
+      if (!request.post_body)
+        return platform::HttpResult{true, 200, StubWsdl("http://svc/soap"), ""};
       return platform::HttpResult{true, c.status, c.body, ""};
     });
     SoapClient client(platform, ShortLimits());

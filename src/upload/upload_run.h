@@ -12,7 +12,7 @@ class Platform;
 namespace pingfen::runtime {
 class RunLog;
 class Settings;
-}
+}  // namespace pingfen::runtime
 
 namespace pingfen::upload {
 

@@ -11,6 +11,7 @@ namespace pingfen::upload {
 
 // UploadConnectTimeoutSeconds, UploadTimeoutSeconds, UploadMaxReplyBytes;
 // `idle` runs while a transfer waits.
-platform::HttpLimits HttpLimitsFrom(const runtime::Settings& settings, std::function<void()> idle = {});
+platform::HttpLimits HttpLimitsFrom(const runtime::Settings& settings,
+                                    std::function<void()> idle = {});
 
 }  // namespace pingfen::upload

@@ -7,7 +7,6 @@
 
 #include "platform/platform.h"
 
-
 namespace pingfen::winops {
 
 // The date part only (time of day 00:00:00).

@@ -41,7 +41,8 @@ bool FileOps::Delcopy(const std::string& folder) {
     if (const platform::Status removed = platform_.RemoveFile(path); !removed) {
       WriteDelcopyError(
           textnum::err::kPathFileAccess,
-          platform::WithReason("错误描述为：删除" + *root + "/" + entry.name + "文件时失败！", removed));
+          platform::WithReason("错误描述为：删除" + *root + "/" + entry.name + "文件时失败！",
+                               removed));
       failed = true;
     }
   }
@@ -49,8 +50,9 @@ bool FileOps::Delcopy(const std::string& folder) {
   for (const auto& entry : entries) {
     if (!entry.is_folder || entry.is_symlink) continue;
     if (subfolders.size() == kMaxSubfolders) {
-      WriteDelcopyError(textnum::err::kSubscriptOutOfRange,
-                        "错误描述为：" + textnum::err::Description(textnum::err::kSubscriptOutOfRange));
+      WriteDelcopyError(
+          textnum::err::kSubscriptOutOfRange,
+          "错误描述为：" + textnum::err::Description(textnum::err::kSubscriptOutOfRange));
       return false;
     }
     subfolders.push_back(*root + "/" + entry.name);
@@ -63,7 +65,8 @@ bool FileOps::Delcopy(const std::string& folder) {
     if (const platform::Status removed = platform_.RemoveFolder(*root, false); !removed) {
       WriteDelcopyError(
           textnum::err::kPathFileAccess,
-          platform::WithReason("错误描述为：" + textnum::err::Description(textnum::err::kPathFileAccess), removed));
+          platform::WithReason(
+              "错误描述为：" + textnum::err::Description(textnum::err::kPathFileAccess), removed));
       return false;
     }
   }

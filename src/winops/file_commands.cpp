@@ -60,7 +60,9 @@ void FileTimeCommand(FileOps& ops, const std::string& operands) {
   if (!dates) return;
   double kind = textnum::LeadingNumber(Piece(a, 2));
   // Only the creation (1) and last-write (2) dates can be asked for.
-  const platform::DateTime* compared = kind == 1 ? &dates->created : kind == 2 ? &dates->written : nullptr;
+  const platform::DateTime* compared = kind == 1   ? &dates->created
+                                       : kind == 2 ? &dates->written
+                                                   : nullptr;
   if (!compared) return;
   auto wanted = ParseDateText(Piece(a, 3));
   if (!wanted) return;

@@ -20,7 +20,8 @@ class FileCommandsTest : public testing::WinopsTest {
   FileCommandsTest() : ops_(MakeOps()) {}
   std::uint32_t Attrs(const std::string& path) {
     return platform().GetAttributes(path).value_or(0) &
-           (platform::kAttrHidden | platform::kAttrSystem | platform::kAttrArchive | platform::kAttrReadOnly);
+           (platform::kAttrHidden | platform::kAttrSystem | platform::kAttrArchive |
+            platform::kAttrReadOnly);
   }
   void SetAttrs(const std::string& path, std::uint32_t attrs) {
     ASSERT_TRUE(platform().SetAttributes(path, attrs));

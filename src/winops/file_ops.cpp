@@ -10,7 +10,8 @@
 namespace pingfen::winops {
 namespace {
 
-constexpr std::uint32_t kWritableAttrs = platform::kAttrReadOnly | platform::kAttrHidden | platform::kAttrSystem | platform::kAttrArchive;
+constexpr std::uint32_t kWritableAttrs = platform::kAttrReadOnly | platform::kAttrHidden |
+                                         platform::kAttrSystem | platform::kAttrArchive;
 constexpr std::uint64_t kChunkBytes = 1 << 20;
 
 std::uint32_t AttrOfLetter(char letter) {

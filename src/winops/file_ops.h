@@ -16,7 +16,6 @@
 #include "winops/progress.h"
 #include "winops/search_mask.h"
 
-
 namespace pingfen::winops {
 
 // Calendar dates of a file (times as stored, time of day dropped).
@@ -30,7 +29,8 @@ class FileOps {
  public:
   // `code_page` is the ANSI code page of text files written for other
   // programs (the AnsiCodePage setting).
-  FileOps(platform::Platform& platform, ProgressWriter progress, PathGuard guard, std::string code_page);
+  FileOps(platform::Platform& platform, ProgressWriter progress, PathGuard guard,
+          std::string code_page);
   // Confined to the examinee folder and the desktop folder, as the runner is.
   static FileOps ForExaminee(platform::Platform& platform, ProgressWriter progress,
                              const std::string& examinee_folder, std::string code_page);

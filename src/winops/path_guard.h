@@ -16,7 +16,6 @@ class Platform;
 
 namespace pingfen::winops {
 
-
 class PathGuard {
  public:
   // Each root is resolved once; an empty root, one that cannot be resolved

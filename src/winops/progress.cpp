@@ -2,7 +2,6 @@
 
 #include "runtime/run_log.h"
 
-
 namespace pingfen::winops {
 
 ProgressWriter ProgressTo(runtime::RunLog& log) {

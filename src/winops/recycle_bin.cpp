@@ -2,7 +2,6 @@
 
 #include "platform/platform.h"
 
-
 namespace pingfen::winops {
 
 void EmptyRecycledFolder(platform::Platform& platform, const std::string& examinee_folder) {

@@ -11,7 +11,6 @@ class Platform;
 
 namespace pingfen::winops {
 
-
 // Empties the recycle bin of the examinee folder's volume, where "recycled"
 // put the exam's entries: files are deleted, folders removed only when
 // empty, hidden and system entries kept. Failures are ignored.

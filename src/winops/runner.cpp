@@ -85,10 +85,13 @@ std::string NormaliseConvention(std::string text) {
   return text;
 }
 
-OperationRunner::OperationRunner(platform::Platform& platform, ProgressWriter progress, std::string code_page)
+OperationRunner::OperationRunner(platform::Platform& platform, ProgressWriter progress,
+                                 std::string code_page)
     : platform_(platform), progress_(std::move(progress)), code_page_(std::move(code_page)) {}
 
-void OperationRunner::SetReferenceDate(const platform::DateTime& date) { reference_date_ = DateOnly(date); }
+void OperationRunner::SetReferenceDate(const platform::DateTime& date) {
+  reference_date_ = DateOnly(date);
+}
 
 void OperationRunner::SetExamineeFolder(const std::string& path) {
   examinee_folder_ = platform::WithTrailingSeparator(path);

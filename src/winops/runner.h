@@ -17,7 +17,6 @@
 #include "platform/platform.h"
 #include "winops/progress.h"
 
-
 namespace pingfen::winops {
 
 class FileOps;

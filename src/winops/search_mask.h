@@ -11,7 +11,6 @@ class Platform;
 
 namespace pingfen::winops {
 
-
 enum class SearchMask {
   kPlain,                 // files that are neither hidden nor system
   kHidden,                // files, also hidden ones

@@ -110,7 +110,8 @@ void CreateFolderShortcut(FileOps& ops, const std::string& target, const std::st
   WriteShortcut(ops, folder, name, target, arguments);
 }
 
-std::int32_t SetScreenSaver(platform::Platform& platform, const std::string& name, std::int32_t seconds) {
+std::int32_t SetScreenSaver(platform::Platform& platform, const std::string& name,
+                            std::int32_t seconds) {
   std::string file = name;
   if (!textnum::ToLowerAscii(file).ends_with(".scr")) file += ".scr";
   std::string full = platform.SystemFolder() + "/" + file;

@@ -34,7 +34,8 @@ void CreateFolderShortcut(FileOps& ops, const std::string& target, const std::st
 // "HKCU\Control Panel\Desktop": SCRNSAVE.EXE = the screensaver's path in
 // the system folder (empty when it does not exist), ScreenSaveTimeOut =
 // seconds. Always 0.
-std::int32_t SetScreenSaver(platform::Platform& platform, const std::string& name, std::int32_t seconds);
+std::int32_t SetScreenSaver(platform::Platform& platform, const std::string& name,
+                            std::int32_t seconds);
 
 // The runner's line handlers. `line` is the operation text without score.
 void DesktopShortcutLine(FileOps& ops, const std::string& line, const std::string& test_path);

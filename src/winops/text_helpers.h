@@ -17,7 +17,6 @@ class Platform;
 
 namespace pingfen::winops {
 
-
 enum class CompareMode { kBinary, kText };  // kText ignores ASCII letter case
 
 // Replaces every occurrence of `find` left to right, continuing after the

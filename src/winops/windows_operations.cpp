@@ -5,10 +5,10 @@
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
 
-
 namespace pingfen::winops {
 
-WindowsOperations::WindowsOperations(platform::Platform& platform, runtime::RunLog& log, const runtime::Settings& settings)
+WindowsOperations::WindowsOperations(platform::Platform& platform, runtime::RunLog& log,
+                                     const runtime::Settings& settings)
     : WindowsOperations(platform, ProgressTo(log), settings.Get(runtime::key::kAnsiCodePage)) {}
 
 WindowsOperations::WindowsOperations(platform::Platform& platform, ProgressWriter progress,

@@ -13,16 +13,16 @@
 namespace pingfen::runtime {
 class RunLog;
 class Settings;
-}
+}  // namespace pingfen::runtime
 
 namespace pingfen::winops {
-
 
 class WindowsOperations {
  public:
   // Progress lines go to the progress file; text files are written in the
   // AnsiCodePage setting's code page.
-  WindowsOperations(platform::Platform& platform, runtime::RunLog& log, const runtime::Settings& settings);
+  WindowsOperations(platform::Platform& platform, runtime::RunLog& log,
+                    const runtime::Settings& settings);
   WindowsOperations(platform::Platform& platform, ProgressWriter progress, std::string code_page);
 
   // Deletes "ping*.log" beside the program, then runs the convention `convention`

@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     if (options.once && (m.msg == 2025 || m.msg == 2026)) finished = true;
   };
-  if (options.vidu) vidu.Start([&](const pingfen::platform::WindowMessage& m) { print("VIDU ", m); });
+  if (options.vidu)
+    vidu.Start([&](const pingfen::platform::WindowMessage& m) { print("VIDU ", m); });
 
   const auto start = std::chrono::steady_clock::now();
   while (!finished && !g_stop) {

@@ -53,7 +53,8 @@ std::string NativeName(std::string name) {
   return name;
 }
 
-int Grade(int argc, char** argv, const platform::Platform& platform, const runtime::Settings& settings) {
+int Grade(int argc, char** argv, const platform::Platform& platform,
+          const runtime::Settings& settings) {
   auto request = grader::ParseRequest(argc, argv, "pingfen-office-grader");
   if (!request) return kUsageError;
   const office::Limits limits = LimitsOf(settings);
@@ -71,8 +72,8 @@ int Grade(int argc, char** argv, const platform::Platform& platform, const runti
       const std::size_t slash = name.rfind('/');
       const std::string sub =
           slash == std::string::npos ? folder : folder + "/" + name.substr(0, slash);
-      auto path =
-          platform::FindFileNoCase(platform, sub, name.substr(slash == std::string::npos ? 0 : slash + 1));
+      auto path = platform::FindFileNoCase(platform, sub,
+                                           name.substr(slash == std::string::npos ? 0 : slash + 1));
       if (!path) {
         office::LoadedDocument missing;
         missing.problem = office::Problem::kMissing;

@@ -136,7 +136,8 @@ void EncipherGroups(const fs::path& file) {
     const bool paper = std::string(table) == "tbl_AnalysisPaper";
     for (; !rows->Eof(); rows->MoveNext()) {
       rows->Edit();
-      rows->Set("S_Score", gradingdb::FieldEncipher(rows->Get("S_Score").ToText(), key, gradingdb::kScoreMode));
+      rows->Set("S_Score", gradingdb::FieldEncipher(rows->Get("S_Score").ToText(), key,
+                                                    gradingdb::kScoreMode));
       if (paper) {
         for (const char* field : {"M_TopicAns", "M_StudentAnswer"}) {
           const db::Value& value = rows->Get(field);

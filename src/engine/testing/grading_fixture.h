@@ -233,7 +233,8 @@ class GradingFixture {
       transaction.Commit();
       bank->Close();
     }
-    db::SetDatabasePassword(QuestionBankPath(), "", settings_.Get(runtime::key::kQuestionBankPassword));
+    db::SetDatabasePassword(QuestionBankPath(), "",
+                            settings_.Get(runtime::key::kQuestionBankPassword));
   }
 
   FixtureOptions options_;

@@ -10,7 +10,6 @@
 #include "platform/linux_util.h"
 #include "textnum/textnum.h"
 
-
 namespace pingfen::platform::testing {
 
 namespace fs = std::filesystem;

@@ -69,7 +69,6 @@
 #include "platform/linux_platform.h"
 #include "platform/platform.h"
 
-
 namespace pingfen::platform::testing {
 
 // What a scripted process does. The defaults: starts, exits at once with 0.

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 
-
 namespace pingfen::platform::testing {
 
 // A fresh folder under $TMPDIR (or /tmp), removed with its contents (even

@@ -17,8 +17,9 @@ class ResultsFixture : public engine::testing::GradingFixture {
       : engine::testing::GradingFixture(options), bank_(OpenQuestionBank()) {}
 
   results::GridSources Sources(std::int32_t exam_level = 0) {
-    return {grading_db(), bank_.get(),     session().log, settings().Get(runtime::key::kDecipherKey),
-            exam_level,   edition_comment, shuffle_active};
+    return {
+        grading_db(), bank_.get(),     session().log, settings().Get(runtime::key::kDecipherKey),
+        exam_level,   edition_comment, shuffle_active};
   }
   results::DetailSources Details() {
     results::DetailSources sources{grading_db(), bank_.get(), session().log,

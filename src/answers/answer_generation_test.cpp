@@ -16,7 +16,7 @@ namespace {
 using testing::AnswersTest;
 using testing::HaveCommand;
 
-class AnswerGenerationTest : public testing::AnswersTest {
+class AnswerGenerationTest : public AnswersTest {
  protected:
   AnswerGenerationTest() : windows_(platform_, session_.log, settings_) {}
 
@@ -199,7 +199,7 @@ TEST_F(AnswerGenerationTest, TypingFilesNeedTheirTextAndQuestion) {
 }
 
 TEST_F(AnswerGenerationTest, ResultDocumentsAreUnpackedAndTheirArchivesRemoved) {
-  if (!testing::HaveCommand("zip")) GTEST_SKIP() << "zip (Info-ZIP) is not installed";
+  if (!HaveCommand("zip")) GTEST_SKIP() << "zip (Info-ZIP) is not installed";
   const std::string package = root_ + "/package";
   Write(package + "/report.doc", "finished report");
   Zip(package, root_ + "/first.zip");
@@ -225,7 +225,7 @@ TEST_F(AnswerGenerationTest, ResultDocumentsAreUnpackedAndTheirArchivesRemoved) 
 }
 
 TEST_F(AnswerGenerationTest, ErrorEndsThePassWithoutLeavingPackages) {
-  if (!testing::HaveCommand("zip")) GTEST_SKIP() << "zip (Info-ZIP) is not installed";
+  if (!HaveCommand("zip")) GTEST_SKIP() << "zip (Info-ZIP) is not installed";
   platform_.RemoveFile(root_ + "/system/data/total.mdb");
   Write(root_ + "/package/a.doc", "a");
   Zip(root_ + "/package", root_ + "/a.zip");

@@ -14,7 +14,7 @@ namespace {
 
 using testing::AnswersTest;
 
-class BrowserItemsTest : public testing::AnswersTest {};
+class BrowserItemsTest : public AnswersTest {};
 
 TEST_F(BrowserItemsTest, FavouriteFileIsCreatedAndRemoved) {
   MakeBrowserItems(session_.Grading(), examinee_, "#Bcheckiefile|FAVR\\新闻.url");

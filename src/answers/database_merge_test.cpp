@@ -18,7 +18,7 @@ TEST(DelimitedNameTest, DoublesTheDelimiter) {
   EXPECT_EQ(QuotedLiteral("/x/o'neil/u.mdb"), "'/x/o''neil/u.mdb'");
 }
 
-class DatabaseMergeTest : public testing::AnswersTest {
+class DatabaseMergeTest : public AnswersTest {
  protected:
   std::unique_ptr<db::Database> Create(const std::string& path) {
     platform_.CreateFolders(path.substr(0, path.find_last_of('/')));

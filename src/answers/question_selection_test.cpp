@@ -9,7 +9,7 @@ namespace {
 
 using testing::AnswersTest;
 
-class QuestionSelectionTest : public testing::AnswersTest {
+class QuestionSelectionTest : public AnswersTest {
  protected:
   void SetUp() override {
     CreatePaper();

@@ -12,10 +12,10 @@ namespace {
 using testing::AnswersTest;
 using testing::HaveCommand;
 
-class ResultPackageTest : public testing::AnswersTest {
+class ResultPackageTest : public AnswersTest {
  protected:
   void SetUp() override {
-    if (!testing::HaveCommand("zip")) GTEST_SKIP() << "zip (Info-ZIP) is not installed";
+    if (!HaveCommand("zip")) GTEST_SKIP() << "zip (Info-ZIP) is not installed";
     package_ = root_ + "/package";
   }
 

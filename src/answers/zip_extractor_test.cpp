@@ -15,10 +15,10 @@ using testing::AnswersTest;
 using testing::HaveCommand;
 using testing::ShellQuote;
 
-class ZipExtractorTest : public testing::AnswersTest {
+class ZipExtractorTest : public AnswersTest {
  protected:
   void SetUp() override {
-    if (!testing::HaveCommand("zip")) GTEST_SKIP() << "zip (Info-ZIP) is not installed";
+    if (!HaveCommand("zip")) GTEST_SKIP() << "zip (Info-ZIP) is not installed";
     source_ = root_ + "/source";
     Write(source_ + "/a.doc", "document");
     Write(source_ + "/sub/b.txt", "nested file");
@@ -42,8 +42,8 @@ class ZipExtractorTest : public testing::AnswersTest {
   void RunPython(const std::string& script, const std::vector<std::string>& args) {
     const std::string path = root_ + "/make_package.py";
     Write(path, script);
-    std::string command = "python3 " + testing::ShellQuote(path);
-    for (const std::string& arg : args) command += " " + testing::ShellQuote(arg);
+    std::string command = "python3 " + ShellQuote(path);
+    for (const std::string& arg : args) command += " " + ShellQuote(arg);
     ASSERT_EQ(std::system(command.c_str()), 0) << script;
   }
 
@@ -88,7 +88,7 @@ TEST_F(ZipExtractorTest, MissingOrDamagedArchiveFails) {
 }
 
 TEST_F(ZipExtractorTest, NamesInTheAnsiCodePageBecomeUtf8) {
-  if (!testing::HaveCommand("python3")) GTEST_SKIP() << "python3 is not installed";
+  if (!HaveCommand("python3")) GTEST_SKIP() << "python3 is not installed";
   const std::string archive = root_ + "/gbk.zip";
   // A name of four placeholder bytes, patched to "新闻" in GB18030 afterwards
   // (Windows archivers store names so, without the UTF-8 flag).
@@ -109,7 +109,7 @@ open(path, 'wb').write(data)
 // A hostile package: entries that climb out, are absolute, are symbolic
 // links, next to an ordinary file that must still arrive.
 TEST_F(ZipExtractorTest, RefusesEntriesThatWouldLeaveTheExamineeFolder) {
-  if (!testing::HaveCommand("python3")) GTEST_SKIP() << "python3 is not installed";
+  if (!HaveCommand("python3")) GTEST_SKIP() << "python3 is not installed";
   const std::string archive = root_ + "/hostile.zip";
   const std::string outside = root_ + "/outside";
   platform_.CreateFolders(outside);
@@ -149,13 +149,12 @@ with zipfile.ZipFile(sys.argv[1], 'w') as z:
 TEST_F(ZipExtractorTest, DoesNotWriteThroughALinkAlreadyInTheFolder) {
   const std::string outside = root_ + "/outside";
   platform_.CreateFolders(outside);
-  ASSERT_EQ(std::system(("ln -s " + testing::ShellQuote(outside) + " " +
-                         testing::ShellQuote(examinee_ + "sub"))
-                            .c_str()),
-            0);
-  ASSERT_EQ(std::system(("ln -s " + testing::ShellQuote(outside + "/a.doc") + " " +
-                         testing::ShellQuote(examinee_ + "a.doc"))
-                            .c_str()),
+  ASSERT_EQ(
+      std::system(("ln -s " + ShellQuote(outside) + " " + ShellQuote(examinee_ + "sub")).c_str()),
+      0);
+  ASSERT_EQ(std::system(
+                ("ln -s " + ShellQuote(outside + "/a.doc") + " " + ShellQuote(examinee_ + "a.doc"))
+                    .c_str()),
             0);
   ZipExtractor zip = Extractor(examinee_, true);
   EXPECT_EQ(zip.Extract(), kZipOk) << zip.LastError();
@@ -176,7 +175,7 @@ TEST_F(ZipExtractorTest, RefusesAPackageLargerThanTheBudget) {
 }
 
 TEST_F(ZipExtractorTest, RefusesEntriesWhoseSizeLies) {
-  if (!testing::HaveCommand("python3")) GTEST_SKIP() << "python3 is not installed";
+  if (!HaveCommand("python3")) GTEST_SKIP() << "python3 is not installed";
   const std::string archive = root_ + "/sizes.zip";
   // "huge.bin" declares 2 GiB (more than the default limit of 512 MiB);
   // "small.bin" declares 5 bytes but inflates to 100000.

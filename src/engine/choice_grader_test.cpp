@@ -94,7 +94,7 @@ class ChoiceRuleTest : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(ChoiceRuleTest, RuleComesFromTheQuestionBank) {
   const RuleCase& c = GetParam();
-  testing::GradingFixture paper;
+  GradingFixture paper;
   paper.SetMoreChoiceRule(c.has_row ? std::optional<db::Value>(c.stored_rule) : std::nullopt);
   paper.AddQuestion({.number = 1, .type = 11, .convention = "5", .answer = "1"});
   paper.AddQuestion({.number = 2, .type = 11, .convention = "5", .answer = "5"});
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{db::Value(), true, "0"}, RuleCase{db::Value(), false, "0"}));
 
 TEST(GradeChoiceTypeTest, WritesFinishedScoreTextOfEveryQuestion) {
-  testing::GradingFixture paper({.more_choice_rule = 2});
+  GradingFixture paper({.more_choice_rule = 2});
   paper.AddQuestion({.number = 1, .type = 1, .convention = "7", .answer = "1"});
   paper.AddQuestion({.number = 2, .type = 1, .full_score = "3", .convention = "4", .answer = "4"});
   paper.AddQuestion({.number = 3, .type = 1, .convention = "4", .answer = std::nullopt});
@@ -124,7 +124,7 @@ TEST(GradeChoiceTypeTest, WritesFinishedScoreTextOfEveryQuestion) {
 }
 
 TEST(GradeChoiceTypeTest, OddTenthsCutToHalfPoints) {
-  testing::GradingFixture paper({.more_choice_rule = 2});
+  GradingFixture paper({.more_choice_rule = 2});
   paper.session().odd_tenths = true;
   paper.AddQuestion({.number = 1, .type = 1, .convention = "7", .answer = "1"});
   paper.AddQuestion(
@@ -135,7 +135,7 @@ TEST(GradeChoiceTypeTest, OddTenthsCutToHalfPoints) {
 }
 
 TEST(GradeChoiceTypeTest, TrueFalseIsAllOrNothingAndDeciphersAnswersThatAreNotNumbers) {
-  testing::GradingFixture paper({.more_choice_rule = 2});
+  GradingFixture paper({.more_choice_rule = 2});
   // Answers enciphered although tbl_encrypt says the group is plain.
   auto enciphered = [&](const char* text) {
     return EncipherField(paper.grading(), text, CipherMode::kAnswer);
@@ -155,7 +155,7 @@ TEST(GradeChoiceTypeTest, TrueFalseIsAllOrNothingAndDeciphersAnswersThatAreNotNu
 }
 
 TEST(GradeChoiceTypeTest, EncipheredGroupsAreReadAndWrittenEnciphered) {
-  testing::GradingFixture paper(
+  GradingFixture paper(
       {.scores_enciphered = true, .answers_enciphered = true, .more_choice_rule = 3});
   paper.AddQuestion({.number = 1, .type = 1, .full_score = "4", .convention = "15", .answer = "3"});
   paper.AddQuestion({.number = 2, .type = 27, .convention = "-1", .answer = "-1"});
@@ -173,7 +173,7 @@ TEST(GradeChoiceTypeTest, EncipheredGroupsAreReadAndWrittenEnciphered) {
 }
 
 TEST(GradeChoiceTypeTest, BadRowsAreLoggedAndTheOthersStillGraded) {
-  testing::GradingFixture paper;
+  GradingFixture paper;
   paper.AddQuestion(
       {.number = 1, .type = 1, .convention = std::nullopt, .answer = "1", .score = "7"});
   paper.AddQuestion(
@@ -197,7 +197,7 @@ TEST(GradeChoiceTypeTest, BadRowsAreLoggedAndTheOthersStillGraded) {
 }
 
 TEST(GradeChoiceTypeTest, HugeFullScoresNeverCostTheOtherRows) {
-  testing::GradingFixture paper;
+  GradingFixture paper;
   paper.AddQuestion(
       {.number = 1, .type = 1, .full_score = "1e15", .convention = "1", .answer = "1"});
   paper.AddQuestion(
@@ -212,7 +212,7 @@ TEST(GradeChoiceTypeTest, HugeFullScoresNeverCostTheOtherRows) {
 }
 
 TEST(GradeChoiceTypeTest, MissingQuestionBankCountsAsAllOrNothing) {
-  testing::GradingFixture paper({.question_bank = false});
+  GradingFixture paper({.question_bank = false});
   paper.AddQuestion({.number = 1, .type = 11, .convention = "5", .answer = "1"});
   paper.AddQuestion({.number = 2, .type = 11, .convention = "5", .answer = "5"});
   GradeChoiceType(paper.grading(), 11);
@@ -222,14 +222,14 @@ TEST(GradeChoiceTypeTest, MissingQuestionBankCountsAsAllOrNothing) {
 }
 
 TEST(GradeChoiceTypeTest, MissingPaperTableIsLogged) {
-  testing::GradingFixture paper;
+  GradingFixture paper;
   paper.grading_db().Execute("drop table tbl_AnalysisPaper");
   GradeChoiceType(paper.grading(), 1);
   EXPECT_NE(paper.Log().find("错误来自KRChoosePing"), std::string::npos);
 }
 
 TEST(GradeChoiceTypeTest, NoGradingDatabaseIsLogged) {
-  testing::GradingFixture paper;
+  GradingFixture paper;
   paper.session().grading_db.reset();
   GradeChoiceType(paper.grading(), 1);
   GradeFillType(paper.grading(), 26);

@@ -21,7 +21,7 @@ class FieldCipherIoTest : public ::testing::Test {
     return row;
   }
 
-  testing::GradingFixture paper_{{.scores_enciphered = true, .answers_enciphered = false}};
+  GradingFixture paper_{{.scores_enciphered = true, .answers_enciphered = false}};
 };
 
 TEST_F(FieldCipherIoTest, ReadsDecipherOnlyTheEncipheredGroup) {

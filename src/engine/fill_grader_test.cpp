@@ -106,7 +106,7 @@ TEST(ScoreFillInTest, NormalisesBothTextsInPlace) {
 // --- GradeFillType over a grading database ------------------------------------
 
 TEST(GradeFillTypeTest, FlagsComeFromTheConventionWithoutTheColumn) {
-  testing::GradingFixture paper;
+  GradingFixture paper;
   paper.AddQuestion({.number = 1,
                      .type = 26,
                      .full_score = "3",
@@ -123,7 +123,7 @@ TEST(GradeFillTypeTest, FlagsComeFromTheConventionWithoutTheColumn) {
 }
 
 TEST(GradeFillTypeTest, FlagsComeFromTheColumnWhenItExists) {
-  testing::GradingFixture paper({.subjective_flag_column = true});
+  GradingFixture paper({.subjective_flag_column = true});
   paper.AddQuestion({.number = 1,
                      .type = 26,
                      .full_score = "3",
@@ -142,7 +142,7 @@ TEST(GradeFillTypeTest, FlagsComeFromTheColumnWhenItExists) {
 }
 
 TEST(GradeFillTypeTest, BadRowsAreLoggedAndDoNotTakeAnotherRowsScore) {
-  testing::GradingFixture paper({.subjective_flag_column = true});
+  GradingFixture paper({.subjective_flag_column = true});
   paper.AddQuestion({.number = 1, .type = 26, .convention = "a", .answer = "a", .subjective = "F"});
   paper.AddQuestion(
       {.number = 2, .type = 26, .convention = "a@b", .answer = "a@b2", .subjective = "none"});
@@ -177,7 +177,7 @@ TEST(GradeFillTypeTest, BadRowsAreLoggedAndDoNotTakeAnotherRowsScore) {
 }
 
 TEST(GradeFillTypeTest, EncipheredAnswersAndScores) {
-  testing::GradingFixture paper({.scores_enciphered = true, .answers_enciphered = true});
+  GradingFixture paper({.scores_enciphered = true, .answers_enciphered = true});
   paper.AddQuestion(
       {.number = 1, .type = 28, .full_score = "3", .convention = "A@B@C", .answer = "A@C@B"});
   paper.AddQuestion({.number = 2, .type = 28, .convention = R"(a\@b@c)", .answer = R"(a\@b@c)"});
@@ -194,7 +194,7 @@ TEST(GradeFillTypeTest, EncipheredAnswersAndScores) {
 }
 
 TEST(GradeFillTypeTest, ProportionalScoreIsRoundedThenCut) {
-  testing::GradingFixture paper;
+  GradingFixture paper;
   // 1 of 3 blanks of 2 points: 0.6666667, rounded to 0.67, cut to 0.6.
   paper.AddQuestion({.number = 1, .type = 26, .convention = "a@b@c", .answer = "a"});
   // 2 of 7 blanks of 1 point: 0.2857143, rounded to 0.29, cut to 0.2.

@@ -29,7 +29,7 @@ TEST(RoundScoreTwoDecimalsTest, RoundsTheSinglesDecimalValue) {
 }
 
 TEST(ScoreFieldTextTest, RoundsCutsAndEnciphersAsThePaperSays) {
-  testing::GradingFixture paper;
+  GradingFixture paper;
   EXPECT_EQ(ScoreFieldText(paper.grading(), 2.0f / 3.0f), "0.6");
   EXPECT_EQ(ScoreFieldText(paper.grading(), 1.96f), "1.9");
   EXPECT_EQ(ScoreFieldText(paper.grading(), 1.996f), "2");  // rounded to 2 first
@@ -43,7 +43,7 @@ TEST(ScoreFieldTextTest, RoundsCutsAndEnciphersAsThePaperSays) {
 }
 
 TEST(WriteQuestionScoreTest, StoresTheTextInTheCurrentRow) {
-  testing::GradingFixture paper;
+  GradingFixture paper;
   paper.AddQuestion({.number = 1, .type = 1, .convention = "1", .answer = "1", .score = "old"});
   paper.AddQuestion({.number = 2, .type = 1, .convention = "1", .answer = "1"});
   auto rows = paper.grading_db().OpenRecordset(

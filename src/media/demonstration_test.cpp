@@ -23,7 +23,7 @@ class DemonstrationTest : public ::testing::Test {
  protected:
   void SetUp() override { demo.AddOperationQuestion(kQuestion, 2, "Word操作", 17); }
   std::string Local(const std::string& relative) { return demo.Root() + "/" + relative; }
-  testing::DemoFixture demo;
+  DemoFixture demo;
 };
 
 // --- the local tree ------------------------------------------------------------
@@ -35,7 +35,7 @@ TEST_F(DemonstrationTest, LevelFolderFollowsGradeDescAndVariant) {
     const char* folder;
   } cases[] = {{"1A", false, "1A"}, {"1B", false, "1A"}, {"1B", true, "1AJH"}, {"2", true, "2"}};
   for (const Case& c : cases) {
-    testing::DemoFixture fixture;
+    DemoFixture fixture;
     fixture.AddOperationQuestion(kQuestion, 2, "Word操作", 17);
     const std::string movie =
         fixture.AddFile("MediaFile/" + std::string(c.folder) + "/Word操作/17.Swf");
@@ -137,17 +137,16 @@ TEST_F(DemonstrationTest, NoLevelMeansNoDemonstrations) {
   EXPECT_FALSE(demos.DemoAvailable(kQuestion));
   EXPECT_TRUE(demo.sink.shown.empty());
   demos.PlayQuestionDemo(kQuestion);
-  EXPECT_EQ(
-      demo.sink.shown,
-      (std::vector<testing::ShownMessage>{
-          {MessageIcon::kError, "评分", "请检查所使用的题库是否为等级考试模拟练习系统题库！  "}}));
+  EXPECT_EQ(demo.sink.shown,
+            (std::vector<ShownMessage>{{MessageIcon::kError, "评分",
+                                        "请检查所使用的题库是否为等级考试模拟练习系统题库！  "}}));
   EXPECT_TRUE(demo.played.empty());
 }
 
 TEST_F(DemonstrationTest, MissingEverywhereTellsWhichDemonstrationToWatch) {
   struct Case {
     std::int16_t subject;
-    testing::ShownMessage message;
+    ShownMessage message;
   } cases[] = {
       {9, {MessageIcon::kInformation, "等级考试", "答题操作请观看第1套基本操作题的演示！"}},
       {0, {MessageIcon::kInformation, "操作演示", "答题操作请观看第1套题的演示！"}},
@@ -159,7 +158,7 @@ TEST_F(DemonstrationTest, MissingEverywhereTellsWhichDemonstrationToWatch) {
     EXPECT_FALSE(demos.DemoAvailable(kQuestion));
     EXPECT_TRUE(demo.sink.shown.empty());
     demos.PlayQuestionDemo(kQuestion);
-    EXPECT_EQ(demo.sink.shown, std::vector<testing::ShownMessage>{c.message});
+    EXPECT_EQ(demo.sink.shown, std::vector<ShownMessage>{c.message});
   }
   EXPECT_TRUE(demo.played.empty());
 }
@@ -290,8 +289,8 @@ TEST_F(NetworkDemonstrationTest, FetchFailuresShowTheirMessage) {
     c.arrange();
     EXPECT_FALSE(Net().DemoAvailable(kQuestion)) << c.name;
     Net().PlayQuestionDemo(kQuestion);
-    const testing::ShownMessage expected{MessageIcon::kError, "评分", c.message};
-    EXPECT_EQ(demo.sink.shown, (std::vector<testing::ShownMessage>{expected, expected})) << c.name;
+    const ShownMessage expected{MessageIcon::kError, "评分", c.message};
+    EXPECT_EQ(demo.sink.shown, (std::vector<ShownMessage>{expected, expected})) << c.name;
   }
   EXPECT_TRUE(demo.played.empty());
   EXPECT_EQ(LocalBytes("17.Swf"), std::nullopt);

@@ -51,8 +51,8 @@ class MediaRunnerTest : public ::testing::Test {
   platform::testing::FakePlatform platform_;
   runtime::Settings settings_;
   session::Session session_;
-  testing::RecordingDemoSink sink_;
-  testing::RecordingScreenSaver saver_;
+  RecordingDemoSink sink_;
+  RecordingScreenSaver saver_;
 };
 
 TEST(MediaPieceNameTest, AppendsTheExtensionOnlyWhenTheNameLacksIt) {
@@ -248,8 +248,8 @@ class MediaRunnerProcessTest : public ::testing::Test {
   runtime::Settings settings_;
   std::unique_ptr<platform::LinuxPlatform> platform_;
   std::unique_ptr<session::Session> session_;
-  testing::RecordingDemoSink sink_;
-  testing::RecordingScreenSaver saver_;
+  RecordingDemoSink sink_;
+  RecordingScreenSaver saver_;
 };
 
 TEST_F(MediaRunnerProcessTest, SubstituteRuntimeGetsThePieceAsItsOnlyArgument) {

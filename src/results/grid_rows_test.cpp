@@ -74,8 +74,8 @@ class GridRowsTest : public ::testing::TestWithParam<bool> {};
 // The same paper plain and enciphered gives the same rows.
 TEST_P(GridRowsTest, SmallPaperRowsTextsAndColours) {
   const bool enciphered = GetParam();
-  ResultsFixture paper(engine::testing::FixtureOptions{.scores_enciphered = enciphered,
-                                                       .answers_enciphered = enciphered});
+  ResultsFixture paper(
+      FixtureOptions{.scores_enciphered = enciphered, .answers_enciphered = enciphered});
   AddSmallPaper(paper);
   const QuestionGrid grid = FillQuestionGrid(paper.Sources(), kWholePaper);
 
@@ -127,7 +127,7 @@ TEST(GridRows, QueryThatCannotRunGivesAnEmptyGrid) {
 }
 
 TEST(GridRows, AnswerThatDoesNotDecipherLeavesItsCellEmpty) {
-  ResultsFixture paper(engine::testing::FixtureOptions{.answers_enciphered = true});
+  ResultsFixture paper(FixtureOptions{.answers_enciphered = true});
   paper.AddType(1, "单项选择题");
   paper.AddQuestion({.number = 1, .type = 1, .convention = "1", .answer = "1", .score = "2"});
   paper.grading_db().Execute("update tbl_AnalysisPaper set M_StudentAnswer = '~broken'");
@@ -245,13 +245,13 @@ TEST(IsObjectiveTypeName, TheTenObjectiveNames) {
 }
 
 TEST(ListQuery, FilterAndOrdering) {
-  EXPECT_EQ(ListQuery({}), results::testing::kWholePaper);
+  EXPECT_EQ(ListQuery({}), kWholePaper);
   EXPECT_EQ(ListQuery({.question_filter = {3, 7}}),
             "Select TA.*,TC.I_Distin From Tbl_AnalysisPaper TA,Tbl_Account TC "
             "Where TA.I_QuestionNo=TC.I_QuestionNO  And (TA.I_QuestionNo=3 or TA.I_QuestionNo=7) "
             "And TA.S_Score>0  Order By TA.I_TypeID, TA.I_QuestionNO");
   // No number above 0: the whole paper.
-  EXPECT_EQ(ListQuery({.question_filter = {0}}), results::testing::kWholePaper);
+  EXPECT_EQ(ListQuery({.question_filter = {0}}), kWholePaper);
   EXPECT_NE(ListQuery({.is_operation = true, .subject_code = 4}).find("I_Distin,TA.I_QuestionNO"),
             std::string::npos);
   EXPECT_NE(ListQuery({.subjective_mode = true}).find("S_SubjectiveGetScore<>-1"),

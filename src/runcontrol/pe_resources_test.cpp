@@ -11,7 +11,7 @@ using testing::BuildPeImage;
 
 TEST(PeStringResources, ReadsStringsFromBothImageKinds) {
   for (bool pe32_plus : {false, true}) {
-    std::string image = testing::BuildPeImage(
+    std::string image = BuildPeImage(
         {{8003, u"1"}, {8007, u"3"}, {101, u"三级"}, {0, u"first"}, {15, u"last"}}, pe32_plus);
     auto resources = PeStringResources::Parse(image);
     ASSERT_TRUE(resources) << pe32_plus;
@@ -30,7 +30,7 @@ TEST(PeStringResources, ReadsStringsFromBothImageKinds) {
 TEST(PeStringResources, LongStringsAreCutLikeLoadString) {
   std::u16string long_text(300, u'x');
   long_text += u"𠀀";  // a surrogate pair beyond the limit
-  auto image = testing::BuildPeImage({{8003, long_text}});
+  auto image = BuildPeImage({{8003, long_text}});
   auto resources = PeStringResources::Parse(image);
   ASSERT_TRUE(resources);
   EXPECT_EQ(resources->Get(8003)->size(), 255u);
@@ -38,7 +38,7 @@ TEST(PeStringResources, LongStringsAreCutLikeLoadString) {
 }
 
 TEST(PeStringResources, ImageWithoutResourcesHasNoStrings) {
-  auto resources = PeStringResources::Parse(testing::BuildPeImage({}));
+  auto resources = PeStringResources::Parse(BuildPeImage({}));
   ASSERT_TRUE(resources);
   EXPECT_EQ(resources->Get(8003), std::nullopt);
 }
@@ -47,14 +47,14 @@ TEST(PeStringResources, RejectsWhatIsNotAnImage) {
   for (std::string bad :
        {std::string(), std::string("MZ"), std::string("hello world"), std::string(4096, '\0')})
     EXPECT_FALSE(PeStringResources::Parse(bad)) << bad.size();
-  std::string image = testing::BuildPeImage({{8003, u"1"}});
+  std::string image = BuildPeImage({{8003, u"1"}});
   image[0x40] = 'X';  // broken PE signature
   EXPECT_FALSE(PeStringResources::Parse(image));
 }
 
 TEST(PeStringResources, TruncatedImagesNeverReadOutOfBounds) {
   // Run under the sanitizers, this is where a read past the image shows.
-  std::string image = testing::BuildPeImage({{8003, u"1"}, {8007, u"3"}});
+  std::string image = BuildPeImage({{8003, u"1"}, {8007, u"3"}});
   for (std::size_t size = 0; size < image.size(); size += 7) {
     std::string cut = image.substr(0, size);
     if (auto resources = PeStringResources::Parse(cut)) {

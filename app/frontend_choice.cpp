@@ -9,14 +9,14 @@
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::app {
 namespace {
 
 bool FlagField(const std::vector<std::string>& fields, std::size_t number) {
   if (fields.size() < number) return false;
   try {
-    return ParseFlagField(fields[number - 1]);
-  } catch (const Error&) {
+    return runcontrol::ParseFlagField(fields[number - 1]);
+  } catch (const textnum::Error&) {
     return false;  // main reports the bad field itself
   }
 }
@@ -33,8 +33,8 @@ Frontend ChooseFrontend(const std::string& argument_text, bool display_available
   if (!display_available) return Frontend::kSilent;
   std::vector<std::string> fields;
   try {
-    fields = SplitFields(argument_text, ",");
-  } catch (const Error&) {
+    fields = runcontrol::SplitFields(argument_text, ",");
+  } catch (const textnum::Error&) {
     return Frontend::kSilent;  // main reports the bad command line
   }
   if (fields.size() < 5) return features.start_form ? Frontend::kWindow : Frontend::kSilent;
@@ -50,8 +50,8 @@ bool IsSilentRun(const std::string& argument_text) {
       .results_window = true, .start_form = true, .wait_screen = false};
   std::vector<std::string> fields;
   try {
-    fields = SplitFields(argument_text, ",");
-  } catch (const Error&) {
+    fields = runcontrol::SplitFields(argument_text, ",");
+  } catch (const textnum::Error&) {
     return false;
   }
   return fields.size() >= 5 &&
@@ -64,9 +64,9 @@ bool DisplayAvailable() {
   return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || EnvSet("QT_QPA_PLATFORM");
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::app
 
-namespace pingfen {
+namespace pingfen::app {
 
 void ExecWindowProgram(char** argv) {
   char self[PATH_MAX];
@@ -78,4 +78,4 @@ void ExecWindowProgram(char** argv) {
   execv(path.c_str(), argv);  // returns only when it failed
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::app

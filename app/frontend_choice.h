@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace pingfen {
+namespace pingfen::app {
 
 enum class Frontend { kSilent, kWindow };
 
@@ -44,4 +44,4 @@ inline constexpr const char* kWindowProgramName = "pingfen-window";
 // same arguments; returns only when that failed (the run then goes on here).
 void ExecWindowProgram(char** argv);
 
-}  // namespace pingfen
+}  // namespace pingfen::app

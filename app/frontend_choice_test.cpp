@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace pingfen {
+namespace pingfen::app {
 namespace {
 
 constexpr WindowFeatures kAll{.results_window = true, .start_form = true, .wait_screen = true};
@@ -54,4 +54,4 @@ TEST(IsSilentRun, FiveFieldsWithoutAResultsWindow) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::app

@@ -11,7 +11,7 @@
 #include "runtime/exit_codes.h"
 #include "runtime/settings.h"
 
-namespace pingfen {
+namespace pingfen::app {
 namespace {
 
 constexpr const char* kUsage =
@@ -46,9 +46,10 @@ constexpr const char* kUsage =
 
 void PrintHelp() {
   std::fputs(kUsage, stdout);
-  for (const auto& [name, fallback] : Settings::Defaults()) {
-    std::printf("  %-24s %s\n", name.c_str(),
-                Settings::IsSecret(name) ? "(secret)" : ("default \"" + fallback + "\"").c_str());
+  for (const auto& [name, fallback] : runtime::Settings::Defaults()) {
+    std::printf(
+        "  %-24s %s\n", name.c_str(),
+        runtime::Settings::IsSecret(name) ? "(secret)" : ("default \"" + fallback + "\"").c_str());
   }
 }
 
@@ -56,41 +57,42 @@ int Run(int argc, char** argv) {
   std::string arguments = ArgumentText(argc, argv);
   if (arguments == "--help" || arguments == "-h") {
     PrintHelp();
-    return exitcode::kOk;
+    return runtime::exitcode::kOk;
   }
   if (arguments == "--version") {
     std::printf("pingfen %s\n", PINGFEN_VERSION);
-    return exitcode::kOk;
+    return runtime::exitcode::kOk;
   }
   if (arguments.rfind("--", 0) == 0) {
     std::fprintf(stderr, "pingfen: unknown option %s (see pingfen --help)\n", arguments.c_str());
-    return exitcode::kUsage;
+    return runtime::exitcode::kUsage;
   }
 
   // The settings file lies beside the program; the platform's own options
   // come from it.
-  Settings settings = Settings::Load(LinuxPlatform());
+  runtime::Settings settings = runtime::Settings::Load(platform::LinuxPlatform());
 
   // A run that needs a window is served by pingfen-window; this executable
   // never loads Qt.
   // The start form and the silent run's wait screen are for a desktop that
   // someone sees; an offscreen platform serves only the results window.
   const bool desktop = DesktopAvailable();
-  const WindowFeatures features{.results_window = true,
-                                .start_form = desktop,
-                                .wait_screen = desktop && settings.GetBool(key::kWaitScreen)};
+  const WindowFeatures features{
+      .results_window = true,
+      .start_form = desktop,
+      .wait_screen = desktop && settings.GetBool(runtime::key::kWaitScreen)};
   if (ChooseFrontend(arguments, DisplayAvailable(), features) == Frontend::kWindow) {
     ExecWindowProgram(argv);
     std::fprintf(stderr, "pingfen: %s could not be started; going on without a window\n",
                  kWindowProgramName);
   }
-  ModuleHooks hooks;
+  runcontrol::ModuleHooks hooks;
   return RunGradingSession(settings, arguments, hooks);
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::app
 
 int main(int argc, char** argv) {
-  return pingfen::GuardedMain("pingfen", pingfen::Run, argc, argv);
+  return pingfen::app::GuardedMain("pingfen", pingfen::app::Run, argc, argv);
 }

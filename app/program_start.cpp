@@ -9,7 +9,7 @@
 #include "runtime/exit_codes.h"
 #include "session/session.h"
 
-namespace pingfen {
+namespace pingfen::app {
 
 std::string ArgumentText(int argc, char** argv) {
   std::string text;
@@ -20,25 +20,25 @@ std::string ArgumentText(int argc, char** argv) {
   return text;
 }
 
-int RunGradingSession(const Settings& settings, const std::string& arguments, MainHooks& hooks,
-                      std::shared_ptr<Network> network) {
-  LinuxPlatformOptions options = PlatformOptionsFrom(settings);
+int RunGradingSession(const runtime::Settings& settings, const std::string& arguments,
+                      runcontrol::MainHooks& hooks, std::shared_ptr<platform::Network> network) {
+  platform::LinuxPlatformOptions options = runcontrol::PlatformOptionsFrom(settings);
   options.network = std::move(network);
-  LinuxPlatform platform(std::move(options));
+  platform::LinuxPlatform platform(std::move(options));
   if (!settings.Problems().empty()) std::fputs(settings.Problems().c_str(), stderr);
-  Session session(platform, settings);
-  return RunMain(session, arguments, hooks);
+  session::Session session(platform, settings);
+  return runcontrol::RunMain(session, arguments, hooks);
 }
 
 int GuardedMain(const char* program, int (*run)(int, char**), int argc, char** argv) {
   try {
     return run(argc, argv);
-  } catch (const ProcessEnd& end) {
+  } catch (const textnum::ProcessEnd& end) {
     return end.exit_code();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", program, e.what());
-    return exitcode::kFatal;
+    return runtime::exitcode::kFatal;
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::app

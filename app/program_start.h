@@ -10,7 +10,7 @@
 #include "runcontrol/run_main.h"
 #include "runtime/settings.h"
 
-namespace pingfen {
+namespace pingfen::app {
 
 // argv[1..] joined by blanks: the exam shell's comma-separated command line
 // arrives in one piece or split at its blanks.
@@ -19,12 +19,13 @@ std::string ArgumentText(int argc, char** argv);
 // Builds the platform the settings configure, with `network` as its
 // transport (none in a silent run), reports the settings' problems on
 // standard error, and runs main's start order in a session.
-int RunGradingSession(const Settings& settings, const std::string& arguments, MainHooks& hooks,
-                      std::shared_ptr<Network> network = nullptr);
+int RunGradingSession(const runtime::Settings& settings, const std::string& arguments,
+                      runcontrol::MainHooks& hooks,
+                      std::shared_ptr<platform::Network> network = nullptr);
 
 // Runs `run` and turns every way the run ends into the process's exit
 // status: a requested end keeps its code, anything unexpected is reported
 // under the program's name and ends with the fatal status.
 int GuardedMain(const char* program, int (*run)(int, char**), int argc, char** argv);
 
-}  // namespace pingfen
+}  // namespace pingfen::app

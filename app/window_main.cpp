@@ -12,7 +12,7 @@
 #include "resultswindow/window_hooks.h"
 #include "runtime/settings.h"
 
-namespace pingfen {
+namespace pingfen::app {
 namespace {
 
 int Run(int argc, char** argv) {
@@ -27,15 +27,15 @@ int Run(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);  // the hand-in ends the run
-  Settings settings = Settings::Load(LinuxPlatform());
+  runtime::Settings settings = runtime::Settings::Load(platform::LinuxPlatform());
   resultswindow::WindowHooks hooks(arguments);
   // The upload's exchanges: only this program links libcurl.
   return RunGradingSession(settings, arguments, hooks, std::make_shared<network::CurlNetwork>());
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::app
 
 int main(int argc, char** argv) {
-  return pingfen::GuardedMain("pingfen-window", pingfen::Run, argc, argv);
+  return pingfen::app::GuardedMain("pingfen-window", pingfen::app::Run, argc, argv);
 }

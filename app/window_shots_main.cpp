@@ -31,7 +31,7 @@
 #include "uploadwindow/qt_upload_ui.h"
 #include "uploadwindow/upload_login_dialog.h"
 
-namespace pingfen {
+namespace pingfen::app {
 namespace {
 
 void Settle() {
@@ -63,7 +63,7 @@ class ShotHooks : public resultswindow::WindowHooks {
   bool ok() const { return ok_; }
 
  protected:
-  void WindowShown(Session& session, resultswindow::WindowRun& run) override {
+  void WindowShown(session::Session& session, resultswindow::WindowRun& run) override {
     ShootResultsWindow(run.window());
     ShootWaitScreen(session);
     ShootStartForm(session);
@@ -104,8 +104,8 @@ class ShotHooks : public resultswindow::WindowHooks {
   }
 
   // The wait screen as the grading pass leaves it between two parts.
-  void ShootWaitScreen(Session& session) {
-    WaitScreen screen(session.context.admission_no, /*animate=*/false);
+  void ShootWaitScreen(session::Session& session) {
+    startwindow::WaitScreen screen(session.context.admission_no, /*animate=*/false);
     screen.Show();
     screen.ShowProgress("正在处理选择题部分……");
     for (int i = 0; i < 4; ++i) screen.Tick();
@@ -114,22 +114,22 @@ class ShotHooks : public resultswindow::WindowHooks {
   }
 
   // The manual start form as the operator first sees it.
-  void ShootStartForm(Session& session) {
-    const std::string base = StartBaseFolder(session.platform);
-    StartFormServices services;
+  void ShootStartForm(session::Session& session) {
+    const std::string base = manualstart::StartBaseFolder(session.platform);
+    startwindow::StartFormServices services;
     services.admission_numbers =
-        ReadClientAdmissionNumbers(session.platform, session.settings, base);
+        manualstart::ReadClientAdmissionNumbers(session.platform, session.settings, base);
     services.propose = [&session, base](const std::string& number) {
-      return ProposeFolders(session.platform, base, number);
+      return manualstart::ProposeFolders(session.platform, base, number);
     };
-    StartForm form(std::move(services));
+    startwindow::StartForm form(std::move(services));
     form.ChooseAdmissionNo(QString::fromStdString(session.context.admission_no));
     form.show();
     ok_ &= Save(form, folder_, "06-start-form.png");
   }
 
   // The upload's login form (nothing is sent: the form only loads).
-  void ShootLoginForm(Session& session) {
+  void ShootLoginForm(session::Session& session) {
     upload::UploadRun run;
     run.examinee_folder = session.context.examinee_folder;
     run.grading_folder = session.context.grading_folder;
@@ -177,25 +177,26 @@ class ShotHooks : public resultswindow::WindowHooks {
 };
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::app
 
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: pingfen-window-shots OUTDIR COMMAND-LINE\n");
-    return pingfen::exitcode::kUsage;
+    return pingfen::runtime::exitcode::kUsage;
   }
   const std::string folder = argv[1];
   const std::string arguments = argv[2];
   try {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    pingfen::Settings settings = pingfen::Settings::Load(pingfen::LinuxPlatform());
-    pingfen::LinuxPlatform platform(pingfen::PlatformOptionsFrom(settings));
-    pingfen::Session session(platform, settings);
-    pingfen::ShotHooks hooks(folder, arguments);
-    const int status = pingfen::RunMain(session, arguments, hooks);
-    return hooks.ok() ? status : pingfen::exitcode::kFatal;
-  } catch (const pingfen::ProcessEnd& end) {
+    pingfen::runtime::Settings settings =
+        pingfen::runtime::Settings::Load(pingfen::platform::LinuxPlatform());
+    pingfen::platform::LinuxPlatform platform(pingfen::runcontrol::PlatformOptionsFrom(settings));
+    pingfen::session::Session session(platform, settings);
+    pingfen::app::ShotHooks hooks(folder, arguments);
+    const int status = pingfen::runcontrol::RunMain(session, arguments, hooks);
+    return hooks.ok() ? status : pingfen::runtime::exitcode::kFatal;
+  } catch (const pingfen::textnum::ProcessEnd& end) {
     return end.exit_code();
   }
 }

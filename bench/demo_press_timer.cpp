@@ -124,9 +124,10 @@ void CloseWindowsTitled(const char* title) {
   XCloseDisplay(display);
 }
 
-class YieldingSink : public pingfen::DemoMessageSink {
+class YieldingSink : public pingfen::media::DemoMessageSink {
  public:
-  void ShowMessage(pingfen::MessageIcon, std::string_view title, std::string_view text) override {
+  void ShowMessage(pingfen::media::MessageIcon, std::string_view title,
+                   std::string_view text) override {
     std::fprintf(stderr, "message: %.*s: %.*s\n", static_cast<int>(title.size()), title.data(),
                  static_cast<int>(text.size()), text.data());
   }
@@ -138,10 +139,11 @@ long long Ms(Clock::duration d) {
 }
 
 int TimePage(const std::string& program) {
-  pingfen::LinuxPlatform platform;
+  pingfen::platform::LinuxPlatform platform;
   const auto start = Clock::now();
-  const pingfen::ProcessHandle page = platform.StartProcess(
-      program, {"--color", "red", "--stay"}, false, {}, pingfen::ProcessGroupEnd::kWithProgram);
+  const pingfen::platform::ProcessHandle page =
+      platform.StartProcess(program, {"--color", "red", "--stay"}, false, {},
+                            pingfen::platform::ProcessGroupEnd::kWithProgram);
   if (!page) return 1;
   const std::optional<Clock::time_point> seen = WaitForColour(kRed);
   platform.TerminateProcess(page);
@@ -153,10 +155,10 @@ int TimePage(const std::string& program) {
 int TimePress(int argc, char** argv, bool standby_mode, const std::string& player,
               const std::string& movie, int settle_ms) {
   QApplication app(argc, argv);
-  pingfen::LinuxPlatform platform;
-  pingfen::DemoPlayerStandby standby(platform, player);
+  pingfen::platform::LinuxPlatform platform;
+  pingfen::media::DemoPlayerStandby standby(platform, player);
   YieldingSink sink;
-  pingfen::DemoPlayerRequest request;
+  pingfen::media::DemoPlayerRequest request;
   request.player_program = player;
   request.movie = movie;
   request.title_rtf = "题面";
@@ -177,7 +179,7 @@ int TimePress(int argc, char** argv, bool standby_mode, const std::string& playe
     if (standby_mode) {
       standby.Run(sink, request);
     } else {
-      pingfen::RunDemoPlayer(platform, sink, request);
+      pingfen::media::RunDemoPlayer(platform, sink, request);
     }
     watcher.join();
   });

@@ -8,27 +8,29 @@
 
 #include "platform/linux_platform.h"
 
-namespace pingfen {
+namespace pingfen::bench {
 namespace {
 
 void RunAndWait(benchmark::State& state, const std::string& program,
-                const std::vector<std::string>& args, ProcessGroupEnd group_end) {
-  LinuxPlatform platform;
+                const std::vector<std::string>& args, platform::ProcessGroupEnd group_end) {
+  platform::LinuxPlatform platform;
   for (auto _ : state) {
-    ProcessHandle process = platform.StartProcess(program, args, true, {}, group_end);
-    WaitOutcome outcome = platform.WaitProcess(process, std::chrono::seconds(10));
-    if (outcome.result != WaitResult::kExited) state.SkipWithError("the program did not exit");
+    platform::ProcessHandle process = platform.StartProcess(program, args, true, {}, group_end);
+    platform::WaitOutcome outcome = platform.WaitProcess(process, std::chrono::seconds(10));
+    if (outcome.result != platform::WaitResult::kExited)
+      state.SkipWithError("the program did not exit");
   }
 }
 
 void BM_GraderRunBaseline(benchmark::State& state) {
-  RunAndWait(state, "/bin/true", {}, ProcessGroupEnd::kNever);
+  RunAndWait(state, "/bin/true", {}, platform::ProcessGroupEnd::kNever);
 }
 void BM_GraderRunEndingItsGroup(benchmark::State& state) {
-  RunAndWait(state, "/bin/true", {}, ProcessGroupEnd::kWithProgram);
+  RunAndWait(state, "/bin/true", {}, platform::ProcessGroupEnd::kWithProgram);
 }
 void BM_GraderRunEndingALeftChild(benchmark::State& state) {
-  RunAndWait(state, "/bin/sh", {"-c", "sleep 30 & exit 0"}, ProcessGroupEnd::kWithProgram);
+  RunAndWait(state, "/bin/sh", {"-c", "sleep 30 & exit 0"},
+             platform::ProcessGroupEnd::kWithProgram);
 }
 
 BENCHMARK(BM_GraderRunBaseline)->Unit(benchmark::kMillisecond);
@@ -36,6 +38,6 @@ BENCHMARK(BM_GraderRunEndingItsGroup)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GraderRunEndingALeftChild)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::bench
 
 BENCHMARK_MAIN();

@@ -19,7 +19,7 @@
 #include "runtime/settings.h"
 #include "session/session.h"
 
-namespace pingfen {
+namespace pingfen::bench {
 namespace {
 
 constexpr int kQuestions = 2000;
@@ -54,7 +54,7 @@ GeneratedQuestion Generate(int i) {
 class BenchPaper {
  public:
   BenchPaper(int rule, bool enciphered) : session_(platform_, settings_) {
-    RunContext& context = session_.context;
+    runtime::RunContext& context = session_.context;
     context.examinee_folder = platform_.Root() + "/exam/";
     context.grading_folder = platform_.Root() + "/grading";
     platform_.CreateFolders(context.examinee_folder);
@@ -63,15 +63,15 @@ class BenchPaper {
     const std::string bank = context.grading_folder + "/pbase.mdb";
     {
       auto db = db::Database::Create(bank);
-      db::CreateQuestionBankTables(*db);
+      gradingdb::CreateQuestionBankTables(*db);
       db->Execute("insert into tbl_paper values (?)", {rule});
       db->Close();
     }
-    db::SetDatabasePassword(bank, "", settings_.Get(key::kQuestionBankPassword));
+    db::SetDatabasePassword(bank, "", settings_.Get(runtime::key::kQuestionBankPassword));
 
     session_.grading_db = db::Database::Create(context.grading_folder + "/analysis.mdb");
     db::Database& grading_db = *session_.grading_db;
-    db::CreateGradingTables(grading_db);
+    gradingdb::CreateGradingTables(grading_db);
     grading_db.Execute("insert into tbl_QuestionType values (1, '选择题', NULL)");
     grading_db.Execute("insert into tbl_QuestionType values (26, '填空题', NULL)");
     grading_db.Execute("insert into tbl_QuestionType values (27, '是非题', NULL)");
@@ -84,32 +84,32 @@ class BenchPaper {
       grading_db.Execute(
           "insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_Score, M_TopicAns, "
           "M_StudentAnswer) values (?, ?, ?, ?, ?)",
-          {i, q.type, Stored(q.full_score, enciphered, CipherMode::kScore),
-           Stored(q.convention, enciphered, CipherMode::kAnswer),
-           Stored(q.answer, enciphered, CipherMode::kAnswer)});
+          {i, q.type, Stored(q.full_score, enciphered, engine::CipherMode::kScore),
+           Stored(q.convention, enciphered, engine::CipherMode::kAnswer),
+           Stored(q.answer, enciphered, engine::CipherMode::kAnswer)});
     }
     transaction.Commit();
   }
 
-  Session& session() { return session_; }
+  session::Session& session() { return session_; }
 
  private:
-  db::Value Stored(const std::string& text, bool enciphered, CipherMode mode) {
-    return db::Value(enciphered ? EncipherField(session_.Grading(), text, mode) : text);
+  db::Value Stored(const std::string& text, bool enciphered, engine::CipherMode mode) {
+    return db::Value(enciphered ? engine::EncipherField(session_.Grading(), text, mode) : text);
   }
 
-  FakePlatform platform_;
-  Settings settings_;
-  Session session_;
+  platform::testing::FakePlatform platform_;
+  runtime::Settings settings_;
+  session::Session session_;
 };
 
-class NoOperations : public OperationGrader {
+class NoOperations : public engine::OperationGrader {
  public:
-  void GradeOperationType(const GradingContext&, std::int16_t, const std::string&,
+  void GradeOperationType(const engine::GradingContext&, std::int16_t, const std::string&,
                           const std::string&) override {}
 };
 
-class NoProgress : public ProgressObserver {
+class NoProgress : public engine::ProgressObserver {
  public:
   void ShowProgress(const std::string&) override {}
 };
@@ -121,7 +121,7 @@ void BM_GradeObjectivePaper(benchmark::State& state) {
   NoOperations operations;
   NoProgress progress;
   for (auto _ : state) {
-    GradingPass(paper.session().Grading(), operations, progress, "");
+    engine::GradingPass(paper.session().Grading(), operations, progress, "");
   }
   state.SetItemsProcessed(state.iterations() * kQuestions);
 }
@@ -138,25 +138,26 @@ BENCHMARK(BM_GradeObjectivePaper)
 void BM_BaselineFixedScore(benchmark::State& state) {
   const bool enciphered = state.range(0) != 0;
   BenchPaper paper(1, enciphered);
-  Session& session = paper.session();
-  const GradingContext run = session.Grading();
+  session::Session& session = paper.session();
+  const engine::GradingContext run = session.Grading();
   db::Database& grading_db = *session.grading_db;
-  auto read = [&](const db::Recordset& row, const char* field, CipherMode mode) {
+  auto read = [&](const db::Recordset& row, const char* field, engine::CipherMode mode) {
     std::string text = row.Get(field).ToText();
-    return enciphered ? DecipherField(run, std::move(text), mode) : text;
+    return enciphered ? engine::DecipherField(run, std::move(text), mode) : text;
   };
   for (auto _ : state) {
     db::Transaction transaction(grading_db);
     auto rows =
         grading_db.OpenRecordset("select * from tbl_analysispaper", db::RecordsetType::kDynaset);
     for (; !rows->Eof(); rows->MoveNext()) {
-      benchmark::DoNotOptimize(read(*rows, "M_TopicAns", CipherMode::kAnswer));
-      benchmark::DoNotOptimize(read(*rows, "M_StudentAnswer", CipherMode::kAnswer));
-      benchmark::DoNotOptimize(read(*rows, "S_Score", CipherMode::kScore));
+      benchmark::DoNotOptimize(read(*rows, "M_TopicAns", engine::CipherMode::kAnswer));
+      benchmark::DoNotOptimize(read(*rows, "M_StudentAnswer", engine::CipherMode::kAnswer));
+      benchmark::DoNotOptimize(read(*rows, "S_Score", engine::CipherMode::kScore));
       rows->Edit();
       // Every score is enciphered afresh, as the graders write it.
-      rows->Set("S_GetScore", db::Value(enciphered ? EncipherField(run, "1", CipherMode::kScore)
-                                                   : std::string("1")));
+      rows->Set("S_GetScore",
+                db::Value(enciphered ? engine::EncipherField(run, "1", engine::CipherMode::kScore)
+                                     : std::string("1")));
       rows->Update();
     }
     rows->Close();
@@ -171,6 +172,6 @@ BENCHMARK(BM_BaselineFixedScore)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::bench
 
 BENCHMARK_MAIN();

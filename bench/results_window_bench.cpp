@@ -25,15 +25,15 @@
 #include "results/testing/results_fixture.h"
 #include "resultswindow/results_window.h"
 
-namespace pingfen {
+namespace pingfen::bench {
 namespace {
 
 constexpr const char* kList =
     "Select TA.*,TC.I_Distin From Tbl_AnalysisPaper TA,Tbl_Account TC "
     "Where TA.I_QuestionNo=TC.I_QuestionNO   Order By TA.I_TypeID, TA.I_QuestionNO";
 
-results_testing::ResultsFixture& MakePaper(int questions) {
-  auto* p = new results_testing::ResultsFixture();
+results::testing::ResultsFixture& MakePaper(int questions) {
+  auto* p = new results::testing::ResultsFixture();
   p->AddType(1, "单项选择题");
   p->AddType(26, "填空题");
   p->AddType(27, "是非题");
@@ -44,7 +44,7 @@ results_testing::ResultsFixture& MakePaper(int questions) {
   for (int n = 1; n <= questions; ++n) {
     const int kind = n % 4;
     const int type = kind == 0 ? 1 : kind == 1 ? 26 : kind == 2 ? 27 : 5;
-    engine_testing::NewQuestion q;
+    engine::testing::NewQuestion q;
     q.number = n;
     q.type = type;
     q.full_score = "2.5";
@@ -72,8 +72,8 @@ results_testing::ResultsFixture& MakePaper(int questions) {
 }
 
 // One paper per size, made once for the whole run.
-results_testing::ResultsFixture& Paper(int questions) {
-  static std::map<int, results_testing::ResultsFixture*> papers;
+results::testing::ResultsFixture& Paper(int questions) {
+  static std::map<int, results::testing::ResultsFixture*> papers;
   auto& paper = papers[questions];
   if (paper == nullptr) paper = &MakePaper(questions);
   return *paper;
@@ -98,7 +98,7 @@ void BM_RowsWithoutQt(benchmark::State& state) {
 BENCHMARK(BM_RowsWithoutQt)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The window asks for a question's detail; the run answers it, as here.
-void ConnectDetails(resultswindow::ResultsWindow& window, results_testing::ResultsFixture& paper) {
+void ConnectDetails(resultswindow::ResultsWindow& window, results::testing::ResultsFixture& paper) {
   QObject::connect(&window, &resultswindow::ResultsWindow::DetailRequested,
                    [&paper, &window](const results::GridRow& row) {
                      window.ShowQuestionDetail(results::LoadQuestionDetail(paper.Details(), row));
@@ -210,12 +210,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
 };
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::bench
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  pingfen::RatioReporter reporter;
+  pingfen::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     if (arg == "--stay") stay = true;
     if (arg == "--color" && i + 1 < argc) colour = QString::fromLocal8Bit(argv[++i]);
   }
-  pingfen::PrepareWebEngineEnvironment();
+  pingfen::demoplayer::PrepareWebEngineEnvironment();
   QApplication app(argc, argv);
   QWebEngineView view;
   QObject::connect(&view, &QWebEngineView::loadFinished, &app, [&](bool ok) {

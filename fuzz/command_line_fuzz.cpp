@@ -9,27 +9,28 @@ using namespace pingfen;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view line = fuzz::AsText(data, size);
-  ParentFolder(line, "C:\\exam");
-  IsGenerationRequest(line);
+  runcontrol::ParentFolder(line, "C:\\exam");
+  runcontrol::IsGenerationRequest(line);
   try {
-    ParseQuestionFilter(line);  // a number beyond 16 bits is Error 6, logged by main
-  } catch (const Error&) {
+    runcontrol::ParseQuestionFilter(line);  // a number beyond 16 bits is Error 6, logged by main
+  } catch (const textnum::Error&) {
   }
   try {
-    ParseFlagField(line);
-  } catch (const Error&) {
+    runcontrol::ParseFlagField(line);
+  } catch (const textnum::Error&) {
   }
   try {
-    ParseInt16Field(line);
-  } catch (const Error&) {
+    runcontrol::ParseInt16Field(line);
+  } catch (const textnum::Error&) {
   }
   try {
-    std::vector<std::string> fields = SplitFields(line, ",");
-    if (fields.empty() || fields.size() > kMaxFields) std::abort();
-    RunContext context;
-    if (fields.size() >= kFullCommandLineFields) ApplyLeadingFields(fields, context);
-    ApplyOptionalFields(fields, "2026-12-15", context);
-  } catch (const Error&) {
+    std::vector<std::string> fields = runcontrol::SplitFields(line, ",");
+    if (fields.empty() || fields.size() > runcontrol::kMaxFields) std::abort();
+    runtime::RunContext context;
+    if (fields.size() >= runcontrol::kFullCommandLineFields)
+      runcontrol::ApplyLeadingFields(fields, context);
+    runcontrol::ApplyOptionalFields(fields, "2026-12-15", context);
+  } catch (const textnum::Error&) {
   }
   return 0;
 }

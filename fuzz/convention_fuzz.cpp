@@ -14,30 +14,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& answer = pieces[1];
   const std::string& flags = pieces[2];
   try {
-    StripConvention(convention, true);
-    StripConvention(convention, false);
-    SplitLines(convention);
-    SplitEscaped(convention);
-    SplitUnescaped(convention, '|');
-    Unescape(convention);
-    for (const std::string& part : SplitPlain(convention, "[*")) {
-      GetAnsFromFlag(part);
-      GetExeFromFlag(part, {{"a", "gradera.exe"}, {"doc", "wordping.exe"}});
+    engine::StripConvention(convention, true);
+    engine::StripConvention(convention, false);
+    engine::SplitLines(convention);
+    engine::SplitEscaped(convention);
+    engine::SplitUnescaped(convention, '|');
+    engine::Unescape(convention);
+    for (const std::string& part : engine::SplitPlain(convention, "[*")) {
+      engine::GetAnsFromFlag(part);
+      engine::GetExeFromFlag(part, {{"a", "gradera.exe"}, {"doc", "wordping.exe"}});
       try {
-        GetTotalFromFlag(part);
-      } catch (const Error&) {
+        engine::GetTotalFromFlag(part);
+      } catch (const textnum::Error&) {
       }
     }
-    for (const std::string& section : SplitPlain(convention, "/*")) {
-      GetCurrentAns(section);
+    for (const std::string& section : engine::SplitPlain(convention, "/*")) {
+      engine::GetCurrentAns(section);
       try {
-        GetCurrentTotal(section);
-      } catch (const Error&) {
+        engine::GetCurrentTotal(section);
+      } catch (const textnum::Error&) {
       }
     }
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
   }
-  ObjectiveComparison compare;
+  engine::ObjectiveComparison compare;
   for (std::int16_t rule : {1, 2, 3}) {
     float score = 0;
     compare.ScoreChoice(convention, answer, rule, 10, score);
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool has_wrong = false;
     compare.ScoreFillIn(standard, examinee, flags.empty() ? fill_flags : flags, 10, score,
                         has_wrong);
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
   }
   return 0;
 }

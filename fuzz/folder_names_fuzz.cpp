@@ -12,7 +12,7 @@ using namespace pingfen;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view relative = fuzz::AsText(data, size);
   std::string reason;
-  const auto names = NamesInsideFolder(relative, &reason);
+  const auto names = platform::NamesInsideFolder(relative, &reason);
   const bool drive = relative.size() >= 2 && relative[1] == ':' &&
                      std::isalpha(static_cast<unsigned char>(relative[0]));
   // A drive prefix ("C:" at the start) is refused; elsewhere a colon is
@@ -24,15 +24,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::string below = "/root";
   for (const std::string& name : *names) {
-    if (!IsPlainName(name)) std::abort();
+    if (!platform::IsPlainName(name)) std::abort();
     below += "/" + name;
   }
-  if (!IsFolderOrBelow("/root", below) || !IsFolderOrBelow("/root/", below)) std::abort();
+  if (!platform::IsFolderOrBelow("/root", below) || !platform::IsFolderOrBelow("/root/", below))
+    std::abort();
   // One plain name is a path of that one name.
-  if (IsPlainName(relative) && !drive && (names->size() != 1 || names->front() != relative)) {
+  if (platform::IsPlainName(relative) && !drive &&
+      (names->size() != 1 || names->front() != relative)) {
     std::abort();
   }
-  for (const std::string& name : SplitRelativeFolder(relative)) {
+  for (const std::string& name : platform::SplitRelativeFolder(relative)) {
     if (name.empty() || name.find_first_of("/\\") != std::string::npos) std::abort();
   }
   return 0;

@@ -13,12 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text = fuzz::AsText(data, size);
   try {
     db::TranslateJetSql(text);
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
   }
   try {
     const std::string quoted = db::QuoteIdentifier(text);
     if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"') std::abort();
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
   }
   return 0;
 }

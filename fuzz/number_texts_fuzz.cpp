@@ -27,10 +27,10 @@ void CheckTexts(double value) {
   if (std::isfinite(single) && !textnum::IsNumeric(shortest)) std::abort();
   for (bool odd_tenths : {false, true}) {
     try {
-      const std::string finished = FinishScore(single, odd_tenths);
-      if (!ScoreFits(single) || !textnum::IsNumeric(finished)) std::abort();
-    } catch (const Error& error) {
-      if (ScoreFits(single) || error.number() != err::kOverflow) std::abort();
+      const std::string finished = engine::FinishScore(single, odd_tenths);
+      if (!engine::ScoreFits(single) || !textnum::IsNumeric(finished)) std::abort();
+    } catch (const textnum::Error& error) {
+      if (engine::ScoreFits(single) || error.number() != textnum::err::kOverflow) std::abort();
     }
   }
 }
@@ -42,12 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckTexts(textnum::LeadingNumber(text));
   try {
     CheckTexts(textnum::ToNumber(text));
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
   }
   try {
     textnum::ToInt16(textnum::LeadingNumber(text));
     textnum::ToInt32(textnum::LeadingNumber(text));
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
   }
   // The raw bytes as a double and as a single: every bit pattern.
   if (size >= sizeof(double)) {

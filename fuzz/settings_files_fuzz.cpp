@@ -10,14 +10,14 @@ using namespace pingfen;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   pugi::xml_document document;
-  if (!LoadXml(fuzz::AsText(data, size), document)) return 0;
+  if (!runcontrol::LoadXml(fuzz::AsText(data, size), document)) return 0;
   for (const char* xpath : {"//Paras/IsNet", "//Paras/GradeDesc", "//Paras/Demo", "//Paras/SvrName",
                             "//Paras/Grade", "//Paras/SubjectCode", "//Paras/IsOperation",
                             "//config/DemoPath", "//config/*", "//*", "/"}) {
-    const std::string text = SelectText(document, xpath).value_or("");
+    const std::string text = runcontrol::SelectText(document, xpath).value_or("");
     try {
       if (textnum::IsNumeric(text)) textnum::ToInt32(textnum::ToNumber(text));
-    } catch (const Error&) {
+    } catch (const textnum::Error&) {
     }
   }
   return 0;

@@ -10,11 +10,11 @@ using namespace pingfen;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto pieces = fuzz::Pieces(fuzz::AsText(data, size), 2);
   try {
-    const std::int16_t typed = ReadTypedCount(pieces[1]);
-    if (auto convention = ParseTypingConvention(pieces[0])) {
-      for (std::int16_t type : {2, 3, 12}) TypingScore(*convention, type, typed, 10);
+    const std::int16_t typed = engine::ReadTypedCount(pieces[1]);
+    if (auto convention = engine::ParseTypingConvention(pieces[0])) {
+      for (std::int16_t type : {2, 3, 12}) engine::TypingScore(*convention, type, typed, 10);
     }
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
   }
   return 0;
 }

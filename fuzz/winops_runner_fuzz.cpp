@@ -108,58 +108,60 @@ bool Within(const std::string& real, const std::string& folder, bool folder_itse
 
 // The fake platform of the tests (real files under its root, everything
 // else in memory) with a tripwire on every change to the file system.
-class SandboxPlatform : public FakePlatform {
+class SandboxPlatform : public platform::testing::FakePlatform {
  public:
-  SandboxPlatform(const std::string& root, LinuxPlatformOptions options)
-      : FakePlatform(root, std::move(options)), allowed_{Root() + "/exam", DesktopFolder()} {}
+  SandboxPlatform(const std::string& root, platform::LinuxPlatformOptions options)
+      : platform::testing::FakePlatform(root, std::move(options)),
+        allowed_{Root() + "/exam", DesktopFolder()} {}
 
-  Status CreateFolders(const std::string& path) override {
+  platform::Status CreateFolders(const std::string& path) override {
     Check("CreateFolders", path, true, true);
-    return FakePlatform::CreateFolders(path);
+    return platform::testing::FakePlatform::CreateFolders(path);
   }
-  Status RemoveFile(const std::string& path) override {
+  platform::Status RemoveFile(const std::string& path) override {
     Check("RemoveFile", path, false, false);
-    return FakePlatform::RemoveFile(path);
+    return platform::testing::FakePlatform::RemoveFile(path);
   }
-  Status RemoveFolder(const std::string& path, bool recursive) override {
+  platform::Status RemoveFolder(const std::string& path, bool recursive) override {
     Check("RemoveFolder", path, false, false);
-    return FakePlatform::RemoveFolder(path, recursive);
+    return platform::testing::FakePlatform::RemoveFolder(path, recursive);
   }
-  Status WriteFile(const std::string& path, const std::string& bytes) override {
+  platform::Status WriteFile(const std::string& path, const std::string& bytes) override {
     Check("WriteFile", path, true, false);
-    if (!Spend(bytes.size())) return Status::Failure(ENOSPC, path);
-    return FakePlatform::WriteFile(path, bytes);
+    if (!Spend(bytes.size())) return platform::Status::Failure(ENOSPC, path);
+    return platform::testing::FakePlatform::WriteFile(path, bytes);
   }
-  Status AppendFile(const std::string& path, const std::string& bytes) override {
+  platform::Status AppendFile(const std::string& path, const std::string& bytes) override {
     Check("AppendFile", path, true, false);
-    if (!Spend(bytes.size())) return Status::Failure(ENOSPC, path);
-    return FakePlatform::AppendFile(path, bytes);
+    if (!Spend(bytes.size())) return platform::Status::Failure(ENOSPC, path);
+    return platform::testing::FakePlatform::AppendFile(path, bytes);
   }
-  Status CopyFile(const std::string& from, const std::string& to, bool overwrite) override {
+  platform::Status CopyFile(const std::string& from, const std::string& to,
+                            bool overwrite) override {
     Check("CopyFile", to, true, false);
-    if (!Spend(FileSize(from).value_or(0))) return Status::Failure(ENOSPC, to);
-    return FakePlatform::CopyFile(from, to, overwrite);
+    if (!Spend(FileSize(from).value_or(0))) return platform::Status::Failure(ENOSPC, to);
+    return platform::testing::FakePlatform::CopyFile(from, to, overwrite);
   }
-  Status MoveFile(const std::string& from, const std::string& to) override {
+  platform::Status MoveFile(const std::string& from, const std::string& to) override {
     Check("MoveFile", from, false, false);
     Check("MoveFile", to, false, false);
-    return FakePlatform::MoveFile(from, to);
+    return platform::testing::FakePlatform::MoveFile(from, to);
   }
-  bool SetFileTimes(const std::string& path, const FileTimes& times) override {
+  bool SetFileTimes(const std::string& path, const platform::FileTimes& times) override {
     Check("SetFileTimes", path, true, true);
-    return FakePlatform::SetFileTimes(path, times);
+    return platform::testing::FakePlatform::SetFileTimes(path, times);
   }
-  bool SetFileTimesUtc(const std::string& path, const FileTimes& times) override {
+  bool SetFileTimesUtc(const std::string& path, const platform::FileTimes& times) override {
     Check("SetFileTimesUtc", path, true, true);
-    return FakePlatform::SetFileTimesUtc(path, times);
+    return platform::testing::FakePlatform::SetFileTimesUtc(path, times);
   }
   bool SetAttributes(const std::string& path, std::uint32_t attrs) override {
     Check("SetAttributes", path, true, true);
-    return FakePlatform::SetAttributes(path, attrs);
+    return platform::testing::FakePlatform::SetAttributes(path, attrs);
   }
   bool MoveToRecycleBin(const std::string& path) override {
     Check("MoveToRecycleBin", path, false, false);
-    return FakePlatform::MoveToRecycleBin(path);
+    return platform::testing::FakePlatform::MoveToRecycleBin(path);
   }
 
  private:
@@ -327,14 +329,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Sandbox& sandbox = fuzz::Sandbox::Instance();
   sandbox.Reset();
   {
-    LinuxPlatformOptions options;
+    platform::LinuxPlatformOptions options;
     options.drive_table = {{'C', sandbox.root()}, {'D', sandbox.exam()}};
     fuzz::SandboxPlatform platform(sandbox.root(), options);
     // The process stays where libFuzzer started it (its corpus paths are
     // relative); a relative path reaching the platform is caught by the
     // tripwire, since it would land there.
     platform.SetCurrentFolder(sandbox.cwd());
-    OperationRunner runner(
+    winops::OperationRunner runner(
         platform, [](std::string_view) {}, "GB18030");
     runner.SetReferenceDate({2010, 5, 10});
     runner.SetExamineeFolder(sandbox.exam());

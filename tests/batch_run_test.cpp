@@ -64,11 +64,11 @@ class BatchRunTest : public SampleExamTest {
   }
 
   int Run(const std::string& program, const std::vector<std::string>& args) {
-    ProcessHandle process = platform_.StartProcess(program, args, true);
+    platform::ProcessHandle process = platform_.StartProcess(program, args, true);
     EXPECT_TRUE(process) << program;
-    WaitOutcome outcome = platform_.WaitProcess(process, std::chrono::seconds(240));
-    if (outcome.result != WaitResult::kExited) platform_.TerminateProcess(process);
-    EXPECT_EQ(outcome.result, WaitResult::kExited) << program;
+    platform::WaitOutcome outcome = platform_.WaitProcess(process, std::chrono::seconds(240));
+    if (outcome.result != platform::WaitResult::kExited) platform_.TerminateProcess(process);
+    EXPECT_EQ(outcome.result, platform::WaitResult::kExited) << program;
     return outcome.exit_code;
   }
 

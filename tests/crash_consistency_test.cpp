@@ -15,7 +15,7 @@
 
 #include "sample_exam_runs.h"
 
-namespace pingfen {
+namespace pingfen::e2e {
 namespace {
 
 using e2e::Exam;
@@ -52,10 +52,10 @@ class CrashConsistencyTest : public e2e::SampleExamTest {
 
   // An undisturbed run to its end; its exit status.
   int RunToEnd(const Exam& exam) {
-    ProcessHandle process = StartPingfen(exam);
+    platform::ProcessHandle process = StartPingfen(exam);
     if (!process) return -1;
-    WaitOutcome outcome = platform_.WaitProcess(process, seconds(120));
-    if (outcome.result != WaitResult::kExited) {
+    platform::WaitOutcome outcome = platform_.WaitProcess(process, seconds(120));
+    if (outcome.result != platform::WaitResult::kExited) {
       platform_.TerminateProcess(process);
       return -1;
     }
@@ -113,7 +113,7 @@ TEST_F(CrashConsistencyTest, KilledRunLeavesIntactDatabasesAndGradingAgainScores
     e2e::CopyExam(pristine.root, work.root);
     platform_.ClearClipboard();
 
-    ProcessHandle run = StartPingfen(work);
+    platform::ProcessHandle run = StartPingfen(work);
     ASSERT_TRUE(run);
     platform_.Sleep(offset);
     if (::kill(run.id, SIGKILL) == 0 &&
@@ -152,4 +152,4 @@ TEST_F(CrashConsistencyTest, KilledRunLeavesIntactDatabasesAndGradingAgainScores
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::e2e

@@ -14,9 +14,10 @@
 
 namespace {
 
-constexpr int kStatuses[] = {pingfen::exitcode::kOk,           pingfen::exitcode::kFatal,
-                             pingfen::exitcode::kNotAvailable, pingfen::exitcode::kAccessDenied,
-                             pingfen::exitcode::kFolderBusy,   pingfen::exitcode::kUsage};
+constexpr int kStatuses[] = {
+    pingfen::runtime::exitcode::kOk,           pingfen::runtime::exitcode::kFatal,
+    pingfen::runtime::exitcode::kNotAvailable, pingfen::runtime::exitcode::kAccessDenied,
+    pingfen::runtime::exitcode::kFolderBusy,   pingfen::runtime::exitcode::kUsage};
 
 // Standard output of a shell command, and its exit status.
 std::pair<std::string, int> Output(const std::string& command) {
@@ -65,7 +66,7 @@ TEST_F(ExitStatusDocsTest, WrongAccessCodeEndsWithItsStatus) {
       "mkdir -p '" + folder + "/bin' && cp '" + pingfen_ + "' '" + folder + "/bin/' && cd '" +
       folder + "' && echo WRONG | env -u DISPLAY -u WAYLAND_DISPLAY PINGFEN_WINDOWS='" + folder +
       "' HOME='" + folder + "' XDG_CONFIG_HOME='" + folder + "/config' bin/pingfen 2>&1");
-  EXPECT_EQ(status, pingfen::exitcode::kAccessDenied) << out;
+  EXPECT_EQ(status, pingfen::runtime::exitcode::kAccessDenied) << out;
   std::system(("rm -rf '" + folder + "'").c_str());
 }
 

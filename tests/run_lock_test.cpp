@@ -8,7 +8,7 @@
 #include "runcontrol/hand_in.h"
 #include "sample_exam_runs.h"
 
-namespace pingfen {
+namespace pingfen::e2e {
 namespace {
 
 using e2e::Exam;
@@ -21,18 +21,18 @@ class RunLockTest : public e2e::SampleExamTest {
     SampleExamTest::TearDown();
   }
 
-  int Finish(ProcessHandle process) {
+  int Finish(platform::ProcessHandle process) {
     if (!process) return -1;
-    WaitOutcome outcome = platform_.WaitProcess(process, seconds(120));
-    if (outcome.result != WaitResult::kExited) platform_.TerminateProcess(process);
-    EXPECT_EQ(outcome.result, WaitResult::kExited);
+    platform::WaitOutcome outcome = platform_.WaitProcess(process, seconds(120));
+    if (outcome.result != platform::WaitResult::kExited) platform_.TerminateProcess(process);
+    EXPECT_EQ(outcome.result, platform::WaitResult::kExited);
     return outcome.exit_code;
   }
 
   void ListenAsShell() {
-    ASSERT_TRUE(shell_.Open(kShellWindowTitle));
-    shell_.Start([this](const WindowMessage& m) {
-      if (m.msg != kHandInMessage) return;
+    ASSERT_TRUE(shell_.Open(runcontrol::kShellWindowTitle));
+    shell_.Start([this](const platform::WindowMessage& m) {
+      if (m.msg != runcontrol::kHandInMessage) return;
       std::lock_guard<std::mutex> lock(mutex_);
       hand_ins_.push_back(platform_.GetClipboardText().value_or(""));
     });
@@ -43,7 +43,7 @@ class RunLockTest : public e2e::SampleExamTest {
     return hand_ins_;
   }
 
-  WindowListener shell_;
+  platform::WindowListener shell_;
   std::mutex mutex_;
   std::vector<std::string> hand_ins_;
 };
@@ -69,9 +69,9 @@ TEST_F(RunLockTest, RunsStartedTogetherScoreLikeOneRun) {
       std::lock_guard<std::mutex> lock(mutex_);
       hand_ins_.clear();
     }
-    std::vector<ProcessHandle> runs;
+    std::vector<platform::ProcessHandle> runs;
     for (int i = 0; i < 3; ++i) runs.push_back(StartPingfen(shared));
-    for (ProcessHandle run : runs) EXPECT_EQ(Finish(run), 0);
+    for (platform::ProcessHandle run : runs) EXPECT_EQ(Finish(run), 0);
 
     EXPECT_THAT(HandIns(), ::testing::ElementsAre(one_run, one_run, one_run));
     for (const char* table : {"tbl_AnalysisPaper", "tbl_Account"}) {
@@ -101,7 +101,7 @@ TEST_F(RunLockTest, RunBlockedPastTheWaitEndsWithTheError) {
     SCOPED_TRACE(c.named);
     e2e::fs::remove(exam.Examinee() / "KRScore.log");
     const auto database_time = e2e::fs::last_write_time(exam.Grading() / "analysis.mdb");
-    FolderLockResult other = platform_.LockFolders({c.held.string()}, seconds(0));
+    platform::FolderLockResult other = platform_.LockFolders({c.held.string()}, seconds(0));
     ASSERT_TRUE(other.lock) << other.detail;
 
     const std::int64_t start = platform_.MonotonicMs();
@@ -120,4 +120,4 @@ TEST_F(RunLockTest, RunBlockedPastTheWaitEndsWithTheError) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::e2e

@@ -163,25 +163,26 @@ class SampleExamTest : public ::testing::Test {
   // A fresh sample exam in root_/name, built by the sample-exam tool.
   Exam MakeSample(const std::string& name) {
     Exam exam{root_ / name};
-    ProcessHandle maker = platform_.StartProcess(bin_ + "/tools/sample-exam/pingfen-sample-exam",
-                                                 {exam.root.string(), "--build", bin_}, true);
+    platform::ProcessHandle maker =
+        platform_.StartProcess(bin_ + "/tools/sample-exam/pingfen-sample-exam",
+                               {exam.root.string(), "--build", bin_}, true);
     EXPECT_TRUE(maker);
-    WaitOutcome made = platform_.WaitProcess(maker, std::chrono::seconds(60));
-    if (made.result != WaitResult::kExited) platform_.TerminateProcess(maker);
-    EXPECT_EQ(made.result, WaitResult::kExited);
+    platform::WaitOutcome made = platform_.WaitProcess(maker, std::chrono::seconds(60));
+    if (made.result != platform::WaitResult::kExited) platform_.TerminateProcess(maker);
+    EXPECT_EQ(made.result, platform::WaitResult::kExited);
     EXPECT_EQ(made.exit_code, 0);
     return exam;
   }
 
   // A silent run of the exam's own pingfen on its command line.
-  ProcessHandle StartPingfen(const Exam& exam) {
-    ProcessHandle process =
+  platform::ProcessHandle StartPingfen(const Exam& exam) {
+    platform::ProcessHandle process =
         platform_.StartProcess((exam.Program() / "pingfen").string(), {exam.CommandLine()}, true);
     EXPECT_TRUE(process);
     return process;
   }
 
-  LinuxPlatform platform_;
+  platform::LinuxPlatform platform_;
   std::string bin_;
   fs::path root_;
 };

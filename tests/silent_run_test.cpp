@@ -24,7 +24,7 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::e2e {
 namespace {
 
 namespace fs = std::filesystem;
@@ -68,12 +68,12 @@ class SilentRunTest : public ::testing::Test {
 
   // Runs a program to its end (at most 120 s) and returns its exit status.
   int Run(const std::string& program, const std::vector<std::string>& args) {
-    ProcessHandle process = platform_.StartProcess(program, args, true);
+    platform::ProcessHandle process = platform_.StartProcess(program, args, true);
     EXPECT_TRUE(process) << "cannot start " << program;
     if (!process) return -1;
-    WaitOutcome outcome = platform_.WaitProcess(process, std::chrono::seconds(120));
-    if (outcome.result != WaitResult::kExited) platform_.TerminateProcess(process);
-    EXPECT_EQ(outcome.result, WaitResult::kExited) << program << " did not finish";
+    platform::WaitOutcome outcome = platform_.WaitProcess(process, std::chrono::seconds(120));
+    if (outcome.result != platform::WaitResult::kExited) platform_.TerminateProcess(process);
+    EXPECT_EQ(outcome.result, platform::WaitResult::kExited) << program << " did not finish";
     return outcome.exit_code;
   }
 
@@ -95,8 +95,8 @@ class SilentRunTest : public ::testing::Test {
   }
 
   void ListenAsShell() {
-    ASSERT_TRUE(shell_.Open(kShellWindowTitle));
-    shell_.Start([this](const WindowMessage& m) {
+    ASSERT_TRUE(shell_.Open(runcontrol::kShellWindowTitle));
+    shell_.Start([this](const platform::WindowMessage& m) {
       std::lock_guard<std::mutex> lock(mutex_);
       messages_.push_back({m.msg, platform_.GetClipboardText().value_or("")});
     });
@@ -114,7 +114,7 @@ class SilentRunTest : public ::testing::Test {
     auto rows = db->OpenRecordset(std::string("select * from ") + table);
     for (; !rows->Eof(); rows->MoveNext()) {
       std::string score = rows->Get("S_GetScore").ToText();
-      if (enciphered) score = db::FieldDecipher(score, "PelkaSorVu", db::kScoreMode);
+      if (enciphered) score = gradingdb::FieldDecipher(score, "PelkaSorVu", gradingdb::kScoreMode);
       scores[rows->Get("I_QuestionNo").ToInt32()] = score;
     }
     return scores;
@@ -143,8 +143,8 @@ class SilentRunTest : public ::testing::Test {
     return verdict;
   }
 
-  LinuxPlatform platform_;
-  WindowListener shell_;
+  platform::LinuxPlatform platform_;
+  platform::WindowListener shell_;
   std::string bin_;
   fs::path root_;
   std::mutex mutex_;
@@ -158,7 +158,7 @@ TEST_F(SilentRunTest, GradesThePaperAndHandsTheScoreLineToTheShell) {
 
   const auto messages = Messages();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].msg, kHandInMessage);
+  EXPECT_EQ(messages[0].msg, runcontrol::kHandInMessage);
   EXPECT_EQ(messages[0].clipboard, kSampleHandIn);
 
   EXPECT_EQ(Scores("tbl_AnalysisPaper", false), kSampleScores);
@@ -271,15 +271,15 @@ TEST_F(SilentRunTest, CreateRequestWritesTheAnswersBeforeGrading) {
 // the real Linux platform and a real listening window.
 TEST_F(SilentRunTest, ReturnSequenceSendsMessage2026WithTheReturnText) {
   ListenAsShell();
-  Settings settings;
-  Session session(platform_, settings);
+  runtime::Settings settings;
+  session::Session session(platform_, settings);
   session.context.manual_mode = true;  // the return ends the run even then
-  EXPECT_THROW(ReturnToExam(session), ProcessEnd);
+  EXPECT_THROW(runcontrol::ReturnToExam(session), textnum::ProcessEnd);
   const auto messages = Messages();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].msg, kReturnMessage);
+  EXPECT_EQ(messages[0].msg, runcontrol::kReturnMessage);
   EXPECT_EQ(messages[0].clipboard, "返回");
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::e2e

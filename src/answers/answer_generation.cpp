@@ -17,7 +17,7 @@
 #include "winops/date_text.h"
 #include "winops/windows_operations.h"
 
-namespace pingfen {
+namespace pingfen::answers {
 
 namespace {
 
@@ -36,9 +36,9 @@ std::int32_t QuestionNoOf(const db::Recordset& row) {
 
 // The date the operation graders last judged against; before any operation
 // question has been graded in this process there is none, and today serves.
-DateTime JudgingDate(const GradingContext& run) {
-  if (auto published = ParseDateText(run.judging_date)) return DateOnly(*published);
-  return DateOnly(run.platform.Now());
+platform::DateTime JudgingDate(const engine::GradingContext& run) {
+  if (auto published = winops::ParseDateText(run.judging_date)) return winops::DateOnly(*published);
+  return winops::DateOnly(run.platform.Now());
 }
 
 std::vector<unsigned char> PackageBytes(const db::Value& value) {
@@ -52,7 +52,7 @@ std::vector<unsigned char> PackageBytes(const db::Value& value) {
 // Removes the temporary packages however the pass ends.
 class PackageCleanup {
  public:
-  explicit PackageCleanup(const GradingContext& run) : run_(run) {}
+  explicit PackageCleanup(const engine::GradingContext& run) : run_(run) {}
   ~PackageCleanup() {
     const std::string folder = ExamineeFolderPath(run_);
     for (const std::string& name : ListMatchingFiles(run_, folder, "krxydoc", ".zip")) {
@@ -63,14 +63,15 @@ class PackageCleanup {
   PackageCleanup& operator=(const PackageCleanup&) = delete;
 
  private:
-  const GradingContext& run_;
+  const engine::GradingContext& run_;
 };
 
 }  // namespace
 
-void GenerateWindowsOperations(const GradingContext& run, WindowsOperations& windows) {
-  RunLog& log = run.log;
-  auto rows = OpenPaperRowsOfType(run, qtype::kWindowsOperation);
+void GenerateWindowsOperations(const engine::GradingContext& run,
+                               winops::WindowsOperations& windows) {
+  runtime::RunLog& log = run.log;
+  auto rows = engine::OpenPaperRowsOfType(run, engine::qtype::kWindowsOperation);
   log.WriteProgress("");
   if (!rows->Eof()) {
     log.WriteProgress("0");
@@ -86,7 +87,8 @@ void GenerateWindowsOperations(const GradingContext& run, WindowsOperations& win
       log.WriteProgress("4");
       if (ContainsNoCase(convention, "day")) {
         rows->Edit();
-        WriteAnswerText(run, *rows, "m_studentanswer", ShortDateText(windows.ReadBackDate()));
+        WriteAnswerText(run, *rows, "m_studentanswer",
+                        winops::ShortDateText(windows.ReadBackDate()));
         rows->Update();
       }
       log.WriteProgress("5");
@@ -96,7 +98,7 @@ void GenerateWindowsOperations(const GradingContext& run, WindowsOperations& win
   log.WriteProgress("100");
 }
 
-void GenerateResultDocuments(const GradingContext& run, MessageSink& messages) {
+void GenerateResultDocuments(const engine::GradingContext& run, MessageSink& messages) {
   PackageCleanup cleanup(run);
   const std::string folder = ExamineeFolderPath(run);
   auto rows = run.grading_db->OpenRecordset(
@@ -118,7 +120,7 @@ void GenerateResultDocuments(const GradingContext& run, MessageSink& messages) {
   rows->Close();
 }
 
-void GenerateBrowserAndTableItems(const GradingContext& run) {
+void GenerateBrowserAndTableItems(const engine::GradingContext& run) {
   auto rows = run.grading_db->OpenRecordset("select * from tbl_analysispaper");
   for (; !rows->Eof(); rows->MoveNext()) {
     if (rows->Get("m_topicans").IsNull()) continue;
@@ -136,7 +138,8 @@ void GenerateBrowserAndTableItems(const GradingContext& run) {
   rows->Close();
 }
 
-void GenerateAnswers(const GradingContext& run, MessageSink& messages, WindowsOperations& windows) {
+void GenerateAnswers(const engine::GradingContext& run, MessageSink& messages,
+                     winops::WindowsOperations& windows) {
   GenerateObjectiveAnswers(run);
   GenerateFillInAnswers(run);
   GenerateClientAnswers(run);
@@ -146,4 +149,4 @@ void GenerateAnswers(const GradingContext& run, MessageSink& messages, WindowsOp
   GenerateBrowserAndTableItems(run);
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

@@ -6,11 +6,16 @@
 // the "生成答案" button).
 #pragma once
 
-namespace pingfen {
+namespace pingfen::winops {
+class WindowsOperations;
+}
+namespace pingfen::engine {
+struct GradingContext;
+}
+
+namespace pingfen::answers {
 
 class MessageSink;
-class WindowsOperations;
-struct GradingContext;
 
 // The whole pass, question type by question type: objective answers,
 // fill-in answers, the client database, typing results, Windows operations,
@@ -22,6 +27,7 @@ struct GradingContext;
 // the caller to log; the temporary "krxydoc*.zip" packages are removed on
 // every path. `windows` is the run's WindowsOperations, whose last date operation
 // outlives the pass.
-void GenerateAnswers(const GradingContext& run, MessageSink& messages, WindowsOperations& windows);
+void GenerateAnswers(const engine::GradingContext& run, MessageSink& messages,
+                     winops::WindowsOperations& windows);
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

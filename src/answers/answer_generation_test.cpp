@@ -10,7 +10,7 @@
 #include "engine/field_cipher_io.h"
 #include "winops/windows_operations.h"
 
-namespace pingfen {
+namespace pingfen::answers {
 namespace {
 
 using testing::AnswersTest;
@@ -45,14 +45,16 @@ class AnswerGenerationTest : public AnswersTest {
   // group "m_answer" is).
   db::Value Text(const std::string& text) {
     if (!enciphered_) return db::Value(text);
-    return db::Value(EncipherField(session_.Grading(), text, CipherMode::kAnswer));
+    return db::Value(engine::EncipherField(session_.Grading(), text, engine::CipherMode::kAnswer));
   }
 
   std::string Answer(int number, const std::string& field = "M_StudentAnswer") {
     db::Value value = PaperField(number, field);
     if (value.IsNull()) return "<null>";
     std::string text = value.ToText();
-    return enciphered_ ? DecipherField(session_.Grading(), text, CipherMode::kAnswer) : text;
+    return enciphered_
+               ? engine::DecipherField(session_.Grading(), text, engine::CipherMode::kAnswer)
+               : text;
   }
 
   void Encipher() {
@@ -71,21 +73,24 @@ class AnswerGenerationTest : public AnswersTest {
       }
     }
     client->Close();
-    db::SetDatabasePassword(grading_ + "/client.mdb", "", settings_.Get(key::kClientDbPassword));
+    db::SetDatabasePassword(grading_ + "/client.mdb", "",
+                            settings_.Get(runtime::key::kClientDbPassword));
   }
 
   std::vector<std::string> ClientAnswers(const std::string& id) {
-    auto client = db::Database::Open(grading_ + "/client.mdb",
-                                     {.connect = ";pwd=" + settings_.Get(key::kClientDbPassword)});
+    auto client =
+        db::Database::Open(grading_ + "/client.mdb",
+                           {.connect = ";pwd=" + settings_.Get(runtime::key::kClientDbPassword)});
     auto rows = client->Query(
         "select M_StudentAnswer from tbl_answer where C_StudentID=? order by I_QuestionNo",
         {db::Value(id)});
     std::vector<std::string> answers;
     for (; !rows->Eof(); rows->MoveNext()) {
       std::string text = rows->Get("M_StudentAnswer").ToText();
-      answers.push_back(enciphered_ && text != "unanswered"
-                            ? DecipherField(session_.Grading(), text, CipherMode::kAnswer)
-                            : text);
+      answers.push_back(
+          enciphered_ && text != "unanswered"
+              ? engine::DecipherField(session_.Grading(), text, engine::CipherMode::kAnswer)
+              : text);
     }
     return answers;
   }
@@ -96,7 +101,7 @@ class AnswerGenerationTest : public AnswersTest {
     return ListMatchingFiles(session_.Grading(), examinee_, "krxydoc", ".zip").empty();
   }
 
-  WindowsOperations windows_;
+  winops::WindowsOperations windows_;
   bool enciphered_ = false;
 };
 
@@ -125,7 +130,7 @@ TEST_F(AnswerGenerationTest, WholePaperIsAnswered) {
   EXPECT_TRUE(platform_.FolderExists(examinee_ + "made"));
   EXPECT_TRUE(platform_.FolderExists(examinee_ + "other"));
   ASSERT_FALSE(platform_.DateChanges().empty());
-  EXPECT_EQ(platform_.DateChanges().back(), (FakeDate{2010, 5, 9}));
+  EXPECT_EQ(platform_.DateChanges().back(), (platform::testing::FakeDate{2010, 5, 9}));
   EXPECT_EQ(Answer(7), "2010-05-09");
   EXPECT_EQ(Answer(8), "kept");
   // Browser and table items.
@@ -226,10 +231,10 @@ TEST_F(AnswerGenerationTest, ErrorEndsThePassWithoutLeavingPackages) {
   Zip(root_ + "/package", root_ + "/a.zip");
   AddQuestion(20, 6, Text("doc"), Text(""), db::Value(Bytes(root_ + "/a.zip")));
   AddQuestion(21, 5, Text("#Bcheckiefile|FAVR\\a.url"));
-  EXPECT_THROW(Generate(), Error);
+  EXPECT_THROW(Generate(), textnum::Error);
   EXPECT_TRUE(NoPackagesLeft());
   EXPECT_FALSE(platform_.FileExists(examinee_ + "Favorites/a.url"));  // step 9 not reached
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::answers

@@ -5,21 +5,21 @@
 #include "engine/grading_context.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::answers {
 
-std::string ReadAnswerText(const GradingContext& run, const db::Recordset& row,
+std::string ReadAnswerText(const engine::GradingContext& run, const db::Recordset& row,
                            std::string_view field) {
-  return ReadAnswerField(run, row, field, /*null_as_empty=*/true);
+  return engine::ReadAnswerField(run, row, field, /*null_as_empty=*/true);
 }
 
-void WriteAnswerText(const GradingContext& run, db::Recordset& row, std::string_view field,
+void WriteAnswerText(const engine::GradingContext& run, db::Recordset& row, std::string_view field,
                      const std::string& text) {
-  SetGroupField(run, row, field, text, group::kAnswer, CipherMode::kAnswer);
+  engine::SetGroupField(run, row, field, text, engine::group::kAnswer, engine::CipherMode::kAnswer);
 }
 
-std::string EncodeAnswerText(const GradingContext& run, const std::string& text) {
-  if (!IsGroupEnciphered(run, group::kAnswer)) return text;
-  return EncipherField(run, text, CipherMode::kAnswer);
+std::string EncodeAnswerText(const engine::GradingContext& run, const std::string& text) {
+  if (!engine::IsGroupEnciphered(run, engine::group::kAnswer)) return text;
+  return engine::EncipherField(run, text, engine::CipherMode::kAnswer);
 }
 
 std::string RemoveMarkers(std::string text, std::initializer_list<std::string_view> markers) {
@@ -35,13 +35,13 @@ std::string RemoveMarkers(std::string text, std::initializer_list<std::string_vi
 std::string FirstAcceptedAnswers(std::string_view convention) {
   std::string answer;
   bool first_blank = true;
-  for (const std::string& blank : SplitEscaped(convention, '@')) {
+  for (const std::string& blank : engine::SplitEscaped(convention, '@')) {
     if (!first_blank) answer += '@';
     first_blank = false;
-    const std::vector<std::string> alternatives = SplitEscaped(blank, '#');
+    const std::vector<std::string> alternatives = engine::SplitEscaped(blank, '#');
     if (!alternatives.empty()) answer += textnum::Trim(alternatives.front());
   }
   return RemoveMarkers(answer, {"[YN]", "[NN]", "[NY]", "[YY]"});
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

@@ -9,19 +9,21 @@
 
 #include "dbengine/database.h"
 
-namespace pingfen {
-
+namespace pingfen::engine {
 struct GradingContext;
+}
+
+namespace pingfen::answers {
 
 // A convention or answer text of the paper (field group "m_answer"),
 // deciphered when the group is enciphered; Null gives the empty text.
-std::string ReadAnswerText(const GradingContext& run, const db::Recordset& row,
+std::string ReadAnswerText(const engine::GradingContext& run, const db::Recordset& row,
                            std::string_view field);
 // Stores `text` in the field, enciphered when the group is enciphered.
-void WriteAnswerText(const GradingContext& run, db::Recordset& row, std::string_view field,
+void WriteAnswerText(const engine::GradingContext& run, db::Recordset& row, std::string_view field,
                      const std::string& text);
 // `text` enciphered when the group "m_answer" is enciphered.
-std::string EncodeAnswerText(const GradingContext& run, const std::string& text);
+std::string EncodeAnswerText(const engine::GradingContext& run, const std::string& text);
 
 // Removes every occurrence of the markers, letter case ignored.
 std::string RemoveMarkers(std::string text, std::initializer_list<std::string_view> markers);
@@ -33,4 +35,4 @@ std::string RemoveMarkers(std::string text, std::initializer_list<std::string_vi
 // "A#a@B[YN]" gives "A@B".
 std::string FirstAcceptedAnswers(std::string_view convention);
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

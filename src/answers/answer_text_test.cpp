@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace pingfen {
+namespace pingfen::answers {
 namespace {
 
 struct FirstAnswerCase {
@@ -37,4 +37,4 @@ TEST(RemoveMarkersTest, IgnoresLetterCase) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::answers

@@ -11,7 +11,7 @@
 #include "winops/file_ops.h"
 #include "winops/path_guard.h"
 
-namespace pingfen {
+namespace pingfen::answers {
 
 namespace {
 
@@ -36,7 +36,7 @@ std::string ParentOf(const std::string& path) {
 // Field 2 of the item's first line (the path or value of the item).
 std::string ItemValue(const std::string& item) {
   std::string first_line = item.substr(0, item.find_first_of("\r\n"));
-  std::vector<std::string> fields = SplitPlain(first_line, "|");
+  std::vector<std::string> fields = engine::SplitPlain(first_line, "|");
   return fields.size() >= 2 ? fields[1] : std::string();
 }
 
@@ -51,10 +51,10 @@ class BrowserItemMaker {
  public:
   // Favourites may change only the examinee folder and the desktop, the
   // folders the Windows-operation runner is confined to.
-  BrowserItemMaker(const GradingContext& run, const std::string& examinee_folder)
+  BrowserItemMaker(const engine::GradingContext& run, const std::string& examinee_folder)
       : run_(run),
         platform_(run.platform),
-        folder_(WithTrailingSeparator(platform_.NativePath(examinee_folder))),
+        folder_(platform::WithTrailingSeparator(platform_.NativePath(examinee_folder))),
         guard_(platform_, {folder_, platform_.DesktopFolder()}) {}
 
   void Make(const std::string& item) {
@@ -74,7 +74,7 @@ class BrowserItemMaker {
   // the refusal went to the progress file, as the runner writes it.
   std::optional<std::string> Confined(const std::string& path) {
     auto confined = guard_.Confine(path);
-    if (!confined) run_.log.WriteProgress(std::string(kRefusedLine) + path);
+    if (!confined) run_.log.WriteProgress(std::string(winops::kRefusedLine) + path);
     return confined;
   }
 
@@ -83,7 +83,8 @@ class BrowserItemMaker {
     std::string field = ItemValue(item);
     field = ReplaceNoCase(field, "EXAM\\", folder_);
     field = ReplaceNoCase(field, "FAVR\\", folder_ + "Favorites/");
-    field = ReplaceNoCase(field, "DESK\\", WithTrailingSeparator(platform_.DesktopFolder()));
+    field =
+        ReplaceNoCase(field, "DESK\\", platform::WithTrailingSeparator(platform_.DesktopFolder()));
     FavouritePath favourite;
     favourite.absent = field.find('*') != std::string::npos;
     std::erase(field, '*');
@@ -126,29 +127,29 @@ class BrowserItemMaker {
     if (relative.empty()) return;
     const std::string target = platform_.NativePath(folder_ + relative);
     if (!IsInsideFolder(platform_, folder_, target)) {
-      run_.log.WriteProgress(std::string(kRefusedLine) + target);
+      run_.log.WriteProgress(std::string(winops::kRefusedLine) + target);
       return;
     }
     if (!platform_.FileExists(target)) platform_.CreateFolders(ParentOf(target));
-    std::vector<std::string> lines = SplitPlain(item, "\r\n");
+    std::vector<std::string> lines = engine::SplitPlain(item, "\r\n");
     if (!lines.empty() && lines.back().empty()) lines.pop_back();  // the item's own line end
     if (lines.size() < 2) return;
     AppendAnsiLines(run_, target, std::vector<std::string>(lines.begin() + 1, lines.end()));
   }
 
-  const GradingContext& run_;
-  Platform& platform_;
+  const engine::GradingContext& run_;
+  platform::Platform& platform_;
   const std::string folder_;
-  const PathGuard guard_;
+  const winops::PathGuard guard_;
 };
 
 // The dBase file named by a "checkdeltable" item, letter case of the name on
 // disk ignored as Windows ignores it.
-std::string ExistingNoCase(const Platform& platform, const std::string& path) {
+std::string ExistingNoCase(const platform::Platform& platform, const std::string& path) {
   if (platform.FileExists(path)) return path;
   const std::string parent = ParentOf(path);
   const std::string name = path.substr(parent.size() + 1);
-  for (const DirEntry& entry : platform.ListFolder(parent)) {
+  for (const platform::DirEntry& entry : platform.ListFolder(parent)) {
     if (!entry.is_folder && textnum::EqualsNoCase(entry.name, name))
       return parent + "/" + entry.name;
   }
@@ -157,12 +158,12 @@ std::string ExistingNoCase(const Platform& platform, const std::string& path) {
 
 }  // namespace
 
-void MakeBrowserItems(const GradingContext& run, const std::string& examinee_folder,
+void MakeBrowserItems(const engine::GradingContext& run, const std::string& examinee_folder,
                       const std::string& convention) {
   std::size_t first = convention.find("#B");
   const std::string items = first == std::string::npos ? convention : convention.substr(first + 1);
   BrowserItemMaker maker(run, examinee_folder);
-  for (const std::string& item : SplitPlain(items, "#B")) {
+  for (const std::string& item : engine::SplitPlain(items, "#B")) {
     try {
       maker.Make(item);
     } catch (const std::exception&) {
@@ -171,10 +172,10 @@ void MakeBrowserItems(const GradingContext& run, const std::string& examinee_fol
   }
 }
 
-int CheckDeltable(const GradingContext& run, const std::string& convention) {
-  Platform& platform = run.platform;
+int CheckDeltable(const engine::GradingContext& run, const std::string& convention) {
+  platform::Platform& platform = run.platform;
   const std::string folder = ExamineeFolderPath(run);
-  for (std::string piece : SplitPlain(convention, "#B")) {
+  for (std::string piece : engine::SplitPlain(convention, "#B")) {
     try {
       if (piece.empty() || !ContainsNoCase(piece, "checkdeltable")) continue;
       for (std::string_view remove : {"#E", "\r", "\n"}) {
@@ -183,13 +184,13 @@ int CheckDeltable(const GradingContext& run, const std::string& convention) {
           piece.erase(at, remove.size());
         }
       }
-      std::vector<std::string> fields = SplitPlain(piece, "|");
+      std::vector<std::string> fields = engine::SplitPlain(piece, "|");
       if (fields.size() < 6 || fields[5] != "1") continue;
       std::string table = fields[4];
       if (!textnum::ToLowerAscii(table).ends_with(".dbf")) table += ".dbf";
       const std::string path = platform.NativePath(folder + table);
       if (!IsInsideFolder(platform, folder, path)) {  // tables live in the examinee folder
-        run.log.WriteProgress(std::string(kRefusedLine) + path);
+        run.log.WriteProgress(std::string(winops::kRefusedLine) + path);
         continue;
       }
       const std::string existing = ExistingNoCase(platform, path);
@@ -201,4 +202,4 @@ int CheckDeltable(const GradingContext& run, const std::string& convention) {
   return 0;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

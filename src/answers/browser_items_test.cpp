@@ -9,7 +9,7 @@
 #include "answers/testing/answers_fixture.h"
 #include "winops/file_ops.h"
 
-namespace pingfen {
+namespace pingfen::answers {
 namespace {
 
 using testing::AnswersTest;
@@ -60,7 +60,7 @@ TEST_F(BrowserItemsTest, MailFileLinesAreAppendedInTheAnsiCodePage) {
   // A mail file outside the examinee folder is not written.
   MakeBrowserItems(session_.Grading(), examinee_, "#Bcheckoefile|..\\escaped.txt\r\nline");
   EXPECT_FALSE(platform_.FileExists(root_ + "/escaped.txt"));
-  EXPECT_NE(Read(program_ + "/quendalog.dat").find(Ansi(std::string(kRefusedLine))),
+  EXPECT_NE(Read(program_ + "/quendalog.dat").find(Ansi(std::string(winops::kRefusedLine))),
             std::string::npos);
 }
 
@@ -109,7 +109,7 @@ TEST_F(BrowserItemsTest, FavouritesOutsideTheExamineeFolderAndDesktopAreRefused)
     MakeBrowserItems(session_.Grading(), examinee_, c.convention);
     struct stat st;
     EXPECT_EQ(::lstat(c.path.c_str(), &st) == 0, c.exists_before) << c.convention;
-    EXPECT_NE(Read(program_ + "/quendalog.dat").find(Ansi(std::string(kRefusedLine))),
+    EXPECT_NE(Read(program_ + "/quendalog.dat").find(Ansi(std::string(winops::kRefusedLine))),
               std::string::npos)
         << c.convention;
   }
@@ -149,9 +149,9 @@ TEST_F(BrowserItemsTest, CheckDeltableDeletesMarkedTables) {
   Write(root_ + "/outside.dbf", "not the examinee's");
   CheckDeltable(session_.Grading(), "#Bcheckdeltable|a|b|c|../outside|1");
   EXPECT_TRUE(platform_.FileExists(root_ + "/outside.dbf"));
-  EXPECT_NE(Read(program_ + "/quendalog.dat").find(Ansi(std::string(kRefusedLine))),
+  EXPECT_NE(Read(program_ + "/quendalog.dat").find(Ansi(std::string(winops::kRefusedLine))),
             std::string::npos);
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::answers

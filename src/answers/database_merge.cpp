@@ -10,7 +10,7 @@
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::answers {
 
 namespace {
 
@@ -31,15 +31,16 @@ std::string ParentOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-std::string ConnectFor(const GradingContext& run, const std::string& file) {
+std::string ConnectFor(const engine::GradingContext& run, const std::string& file) {
   std::string password = JetPassword(run, file);
   return password.empty() ? std::string() : ";pwd=" + password;
 }
 
-std::unique_ptr<db::Database> OpenForMerge(const GradingContext& run, const std::string& file) {
+std::unique_ptr<db::Database> OpenForMerge(const engine::GradingContext& run,
+                                           const std::string& file) {
   db::OpenOptions options;
   options.connect = ConnectFor(run, file);
-  Platform& platform = run.platform;
+  platform::Platform& platform = run.platform;
   options.native_path = [&platform](const std::string& path) { return platform.NativePath(path); };
   return db::Database::Open(file, options);
 }
@@ -70,7 +71,7 @@ std::string ColumnList(const std::vector<std::string>& columns) {
 // The target's rows are replaced inside one transaction, so a failure leaves
 // the table as it was. (An external-database clause cannot be used inside a
 // transaction, so the rows are carried over one by one, as bound values.)
-void ReplaceRows(const GradingContext& run, MessageSink& sink, db::Database& source,
+void ReplaceRows(const engine::GradingContext& run, MessageSink& sink, db::Database& source,
                  db::Database& target, const std::string& table) {
   const std::vector<std::string> columns = SharedColumns(source, target, table);
   auto rows = source.OpenRecordset("select * from " + DelimitedName(table));
@@ -108,36 +109,37 @@ bool HasTable(db::Database& database, std::string_view name) {
     if (database.HasTable(name)) return true;
     database.OpenRecordset("select * from " + DelimitedName(name))->Close();
     return true;
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
     return false;
   }
 }
 
-std::string JetPassword(const GradingContext& run, const std::string& file) {
+std::string JetPassword(const engine::GradingContext& run, const std::string& file) {
   try {
     db::Database::Open(file, {})->Close();
     return {};
-  } catch (const Error& error) {
-    if (error.number() != err::kNotAValidPassword) return {};
+  } catch (const textnum::Error& error) {
+    if (error.number() != textnum::err::kNotAValidPassword) return {};
   }
-  std::string client_password = run.settings.Get(key::kClientDbPassword);
+  std::string client_password = run.settings.Get(runtime::key::kClientDbPassword);
   try {
     db::Database::Open(file, {.connect = ";pwd=" + client_password})->Close();
     return client_password;
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
     return {};
   }
 }
 
-int MergeDatabase(const GradingContext& run, MessageSink& sink, const std::string& source,
+int MergeDatabase(const engine::GradingContext& run, MessageSink& sink, const std::string& source,
                   const std::string& target) {
-  Platform& platform = run.platform;
+  platform::Platform& platform = run.platform;
   try {
     if (!platform.FileExists(target)) {
       if (platform.IsSymlink(target)) platform.RemoveFile(target);
       platform.CreateFolders(ParentOf(platform.NativePath(target)));
-      if (const Status copied = platform.CopyFile(source, target, false); !copied) {
-        throw Error(err::kPathFileAccess, WithReason("无法复制" + source + "到" + target, copied));
+      if (const platform::Status copied = platform.CopyFile(source, target, false); !copied) {
+        throw textnum::Error(textnum::err::kPathFileAccess,
+                             platform::WithReason("无法复制" + source + "到" + target, copied));
       }
       return 0;
     }
@@ -153,17 +155,17 @@ int MergeDatabase(const GradingContext& run, MessageSink& sink, const std::strin
     }
     target_db->Close();
     source_db->Close();
-  } catch (const Error& error) {
+  } catch (const textnum::Error& error) {
     run.log.WriteProgress(error.description() + " createufdata");
   }
   return 0;
 }
 
-void MergeExamineeDatabase(const GradingContext& run, MessageSink& sink, const std::string& folder,
-                           const std::string& file_name) {
-  Platform& platform = run.platform;
+void MergeExamineeDatabase(const engine::GradingContext& run, MessageSink& sink,
+                           const std::string& folder, const std::string& file_name) {
+  platform::Platform& platform = run.platform;
   const std::string examinee = ExamineeFolderPath(run);
-  const std::string here = WithTrailingSeparator(platform.NativePath(folder));
+  const std::string here = platform::WithTrailingSeparator(platform.NativePath(folder));
   for (const std::string& name : MatchingPlainFiles(platform, here, file_name, "")) {
     if (!textnum::EqualsNoCase(name, file_name)) continue;
     // The same relative place under the examinee folder, without "qmtTemp/".
@@ -179,7 +181,7 @@ void MergeExamineeDatabase(const GradingContext& run, MessageSink& sink, const s
     MergeDatabase(run, sink, here + name, target);
   }
   std::vector<std::string> subfolders;
-  for (const DirEntry& entry : platform.ListFolder(here)) {
+  for (const platform::DirEntry& entry : platform.ListFolder(here)) {
     if (entry.name.starts_with(".") || !entry.is_folder || entry.is_symlink) continue;
     subfolders.push_back(here + entry.name + "/");
   }
@@ -188,4 +190,4 @@ void MergeExamineeDatabase(const GradingContext& run, MessageSink& sink, const s
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

@@ -8,24 +8,27 @@
 
 #include "dbengine/database.h"
 
-namespace pingfen {
+namespace pingfen::engine {
+struct GradingContext;
+}
+
+namespace pingfen::answers {
 
 class MessageSink;
-struct GradingContext;
 
 // Merges every file named `file_name` in `folder` (and in its subfolders)
 // into its counterpart under the examinee folder: `folder` lies under the
 // examinee folder's scratch folder "qmtTemp", the counterpart at the same
 // relative place without it. Failures are reported on the progress line.
-void MergeExamineeDatabase(const GradingContext& run, MessageSink& sink, const std::string& folder,
-                           const std::string& file_name);
+void MergeExamineeDatabase(const engine::GradingContext& run, MessageSink& sink,
+                           const std::string& folder, const std::string& file_name);
 
 // Copies `source` to `target` when the target is missing; otherwise replaces
 // the rows of every table of the target that the source also has and adds the
 // source's other tables. Table names and the source path can change no
 // statement (delimited identifier, quoted literal). Any failure ends the merge
 // with a progress line. Returns 0.
-int MergeDatabase(const GradingContext& run, MessageSink& sink, const std::string& source,
+int MergeDatabase(const engine::GradingContext& run, MessageSink& sink, const std::string& source,
                   const std::string& target);
 
 // True when the database has a table of that name (letter case ignored), or
@@ -36,10 +39,10 @@ bool HasTable(db::Database& database, std::string_view name);
 // their password, so it cannot be read from the file: the empty text when
 // the file opens without one, else the client-database password setting
 // when that opens it, else the empty text (opening then fails clearly).
-std::string JetPassword(const GradingContext& run, const std::string& file);
+std::string JetPassword(const engine::GradingContext& run, const std::string& file);
 
 // Jet SQL pieces that keep outside text from changing a statement.
 std::string DelimitedName(std::string_view name);  // "na""me"
 std::string QuotedLiteral(std::string_view text);  // 'it''s'
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

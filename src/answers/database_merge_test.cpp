@@ -7,7 +7,7 @@
 
 #include "answers/testing/answers_fixture.h"
 
-namespace pingfen {
+namespace pingfen::answers {
 namespace {
 
 using testing::AnswersTest;
@@ -88,7 +88,7 @@ TEST_F(DatabaseMergeTest, FailureEndsTheMergeOnTheProgressLine) {
 TEST_F(DatabaseMergeTest, ProtectedFilesOpenWithTheClientPassword) {
   const std::string source = examinee_ + "qmtTemp/ufdata.mdb";
   const std::string target = examinee_ + "ufdata.mdb";
-  const std::string password = settings_.Get(key::kClientDbPassword);
+  const std::string password = settings_.Get(runtime::key::kClientDbPassword);
   {
     auto db = Create(source);
     db->Execute("create table t (v TEXT)");
@@ -130,4 +130,4 @@ TEST_F(DatabaseMergeTest, MergeExamineeDatabaseWalksTheScratchTree) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::answers

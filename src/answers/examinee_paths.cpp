@@ -4,13 +4,14 @@
 #include "platform/platform.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::answers {
 
-std::string ExamineeFolderPath(const GradingContext& run) {
-  return WithTrailingSeparator(run.platform.NativePath(run.examinee_folder));
+std::string ExamineeFolderPath(const engine::GradingContext& run) {
+  return platform::WithTrailingSeparator(run.platform.NativePath(run.examinee_folder));
 }
 
-bool IsInsideFolder(const Platform& platform, const std::string& root, const std::string& path) {
+bool IsInsideFolder(const platform::Platform& platform, const std::string& root,
+                    const std::string& path) {
   // A dangling link would resolve to its own place but lead elsewhere once written.
   if (platform.IsSymlink(path) && !platform.FileExists(path) && !platform.FolderExists(path)) {
     return false;
@@ -18,7 +19,7 @@ bool IsInsideFolder(const Platform& platform, const std::string& root, const std
   auto real_root = platform.ResolvePath(root);
   auto real_path = platform.ResolvePath(path);
   if (!real_root || !real_path) return false;
-  return IsFolderOrBelow(*real_root, *real_path);
+  return platform::IsFolderOrBelow(*real_root, *real_path);
 }
 
 namespace {
@@ -35,19 +36,20 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
 
 }  // namespace
 
-std::vector<std::string> MatchingPlainFiles(const Platform& platform, const std::string& folder,
-                                            std::string_view prefix, std::string_view suffix) {
+std::vector<std::string> MatchingPlainFiles(const platform::Platform& platform,
+                                            const std::string& folder, std::string_view prefix,
+                                            std::string_view suffix) {
   std::vector<std::string> names;
-  const std::string base = WithTrailingSeparator(folder);
-  for (const DirEntry& entry : platform.ListFolder(folder)) {
+  const std::string base = platform::WithTrailingSeparator(folder);
+  for (const platform::DirEntry& entry : platform.ListFolder(folder)) {
     if (entry.is_folder || entry.is_symlink) continue;
     if (entry.name.size() < prefix.size() + suffix.size()) continue;
     if (!StartsWithNoCase(entry.name, prefix) || !EndsWithNoCase(entry.name, suffix)) continue;
     auto attributes = platform.GetAttributes(base + entry.name);
-    if (attributes && (*attributes & (kAttrHidden | kAttrSystem))) continue;
+    if (attributes && (*attributes & (platform::kAttrHidden | platform::kAttrSystem))) continue;
     names.push_back(entry.name);
   }
   return names;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

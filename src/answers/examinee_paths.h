@@ -8,23 +8,29 @@
 
 #include "platform/path_text.h"
 
-namespace pingfen {
-
+namespace pingfen::platform {
 class Platform;
+}
+namespace pingfen::engine {
 struct GradingContext;
+}
+
+namespace pingfen::answers {
 
 // The examinee folder as a native path that ends in '/'.
-std::string ExamineeFolderPath(const GradingContext& run);
+std::string ExamineeFolderPath(const engine::GradingContext& run);
 
 // True when `path`, with every symbolic link resolved, lies inside `root`
 // (also resolved). A path that cannot be resolved, or a symbolic link that
 // leads nowhere, is not inside.
-bool IsInsideFolder(const Platform& platform, const std::string& root, const std::string& path);
+bool IsInsideFolder(const platform::Platform& platform, const std::string& root,
+                    const std::string& path);
 
 // Names of the plain files (neither hidden nor system, not symbolic links)
 // in `folder` whose names begin with `prefix` and end with `suffix`, letter
 // case ignored, in the order the file system lists them.
-std::vector<std::string> MatchingPlainFiles(const Platform& platform, const std::string& folder,
-                                            std::string_view prefix, std::string_view suffix);
+std::vector<std::string> MatchingPlainFiles(const platform::Platform& platform,
+                                            const std::string& folder, std::string_view prefix,
+                                            std::string_view suffix);
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

@@ -5,10 +5,11 @@
 #include "runtime/error.h"
 #include "runtime/run_log.h"
 
-namespace pingfen {
+namespace pingfen::answers {
 
 void RunLogMessageSink::ShowInformation(std::string_view title, std::string_view text) {
-  log_.WriteScoreLog(logcode::kGenerationTrace, std::string(title) + ":" + std::string(text));
+  log_.WriteScoreLog(textnum::logcode::kGenerationTrace,
+                     std::string(title) + ":" + std::string(text));
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

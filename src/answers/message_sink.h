@@ -6,9 +6,11 @@
 
 #include <string_view>
 
-namespace pingfen {
-
+namespace pingfen::runtime {
 class RunLog;
+}
+
+namespace pingfen::answers {
 
 class MessageSink {
  public:
@@ -23,11 +25,11 @@ class MessageSink {
 // the code of the answer-generation traces).
 class RunLogMessageSink : public MessageSink {
  public:
-  explicit RunLogMessageSink(RunLog& log) : log_(log) {}
+  explicit RunLogMessageSink(runtime::RunLog& log) : log_(log) {}
   void ShowInformation(std::string_view title, std::string_view text) override;
 
  private:
-  RunLog& log_;
+  runtime::RunLog& log_;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

@@ -11,13 +11,13 @@
 #include "runtime/error.h"
 #include "runtime/settings.h"
 
-namespace pingfen {
+namespace pingfen::answers {
 
 namespace {
 
 // The client database: the first that exists of the grading folder's, the
 // program folder's and the program folder's sysdata one.
-std::string ClientDatabasePath(const GradingContext& run) {
+std::string ClientDatabasePath(const engine::GradingContext& run) {
   const std::string program = run.platform.ProgramFolder();
   for (const std::string& path : {run.grading_folder + "/client.mdb", program + "/client.mdb",
                                   program + "/sysdata/client.mdb"}) {
@@ -27,7 +27,7 @@ std::string ClientDatabasePath(const GradingContext& run) {
 }
 
 // The positive entries of the question filter, joined by ",".
-std::string FilterText(const GradingContext& run) {
+std::string FilterText(const engine::GradingContext& run) {
   std::string filter;
   for (std::int16_t number : run.question_filter) {
     if (number <= 0) continue;
@@ -38,7 +38,7 @@ std::string FilterText(const GradingContext& run) {
 }
 
 // True for the rows whose recorded answer the objective step has just set.
-bool AnswerWasGenerated(const GradingContext& run, std::int32_t question_no) {
+bool AnswerWasGenerated(const engine::GradingContext& run, std::int32_t question_no) {
   const auto& filter = run.question_filter;
   if (FilterText(run).empty()) return true;
   for (std::int16_t number : filter) {
@@ -49,18 +49,18 @@ bool AnswerWasGenerated(const GradingContext& run, std::int32_t question_no) {
 
 }  // namespace
 
-void GenerateObjectiveAnswers(const GradingContext& run) {
+void GenerateObjectiveAnswers(const engine::GradingContext& run) {
   const std::string filter = FilterText(run);
   std::string statement =
       "update tbl_analysispaper set m_studentanswer=m_topicans  where (i_typeid=1 or i_typeid=11 "
       "or i_typeid=26 or i_typeid=27)";
   if (!filter.empty()) statement += " And I_QuestionNo In (" + filter + ")";
-  run.log.WriteScoreLog(logcode::kGenerationTrace, "生成客观题答案:[" + statement + "]");
+  run.log.WriteScoreLog(textnum::logcode::kGenerationTrace, "生成客观题答案:[" + statement + "]");
   run.grading_db->Execute(statement);
 }
 
-void GenerateFillInAnswers(const GradingContext& run) {
-  auto rows = OpenPaperRowsOfType(run, qtype::kFillIn);
+void GenerateFillInAnswers(const engine::GradingContext& run) {
+  auto rows = engine::OpenPaperRowsOfType(run, engine::qtype::kFillIn);
   db::Transaction transaction(*run.grading_db);
   for (; !rows->Eof(); rows->MoveNext()) {
     // Rows outside the filter still hold the examinee's own answer: left alone.
@@ -76,11 +76,11 @@ void GenerateFillInAnswers(const GradingContext& run) {
   rows->Close();
 }
 
-void GenerateClientAnswers(const GradingContext& run) {
+void GenerateClientAnswers(const engine::GradingContext& run) {
   const std::string path = ClientDatabasePath(run);
   if (path.empty()) return;
   db::OpenOptions options;
-  options.connect = ";pwd=" + run.settings.Get(key::kClientDbPassword);
+  options.connect = ";pwd=" + run.settings.Get(runtime::key::kClientDbPassword);
   auto client = db::Database::Open(path, options);
   if (run.question_filter.empty()) {
     auto paper = run.grading_db->OpenRecordset(
@@ -104,4 +104,4 @@ void GenerateClientAnswers(const GradingContext& run) {
   client->Close();
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

@@ -3,11 +3,11 @@
 #include "engine/grading_context.h"
 #include "engine/paper_rows.h"
 
-namespace pingfen {
+namespace pingfen::answers {
 
-TypeQuestions TypeQuestionList(const GradingContext& run, std::int16_t type) {
+TypeQuestions TypeQuestionList(const engine::GradingContext& run, std::int16_t type) {
   TypeQuestions questions;
-  auto rows = OpenPaperRowsOfType(run, type);
+  auto rows = engine::OpenPaperRowsOfType(run, type);
   std::string list;
   std::int32_t first = 0;
   for (; !rows->Eof(); rows->MoveNext()) {
@@ -25,8 +25,8 @@ TypeQuestions TypeQuestionList(const GradingContext& run, std::int16_t type) {
   return questions;
 }
 
-bool IsSelected(const GradingContext& run, const TypeQuestions& questions, std::int16_t type,
-                std::int32_t question_no) {
+bool IsSelected(const engine::GradingContext& run, const TypeQuestions& questions,
+                std::int16_t type, std::int32_t question_no) {
   const auto& filter = run.question_filter;
   if (filter.empty()) return true;
   for (std::int16_t entry : filter) {
@@ -40,4 +40,4 @@ bool IsSelected(const GradingContext& run, const TypeQuestions& questions, std::
   return false;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

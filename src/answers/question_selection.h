@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <string>
 
-namespace pingfen {
-
+namespace pingfen::engine {
 struct GradingContext;
+}
+
+namespace pingfen::answers {
 
 // The questions of one type in the paper table.
 struct TypeQuestions {
@@ -19,13 +21,13 @@ struct TypeQuestions {
   std::string list;
 };
 
-TypeQuestions TypeQuestionList(const GradingContext& run, std::int16_t type);
+TypeQuestions TypeQuestionList(const engine::GradingContext& run, std::int16_t type);
 
 // True when the filter is empty; otherwise when the type's single question
 // is a filter entry, or a filter entry f is in the type's number list and
 // `question_no` is below 1 (the whole type) or equals f. A filter entry that
 // happens to equal the type number selects nothing by that alone.
-bool IsSelected(const GradingContext& run, const TypeQuestions& questions, std::int16_t type,
-                std::int32_t question_no);
+bool IsSelected(const engine::GradingContext& run, const TypeQuestions& questions,
+                std::int16_t type, std::int32_t question_no);
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

@@ -4,7 +4,7 @@
 
 #include "answers/testing/answers_fixture.h"
 
-namespace pingfen {
+namespace pingfen::answers {
 namespace {
 
 using testing::AnswersTest;
@@ -61,11 +61,11 @@ TEST_F(QuestionSelectionTest, FollowsTheQuestionFilter) {
   };
   for (const SelectionCase& c : cases) {
     session_.context.question_filter = c.filter;
-    const GradingContext run = session_.Grading();
+    const engine::GradingContext run = session_.Grading();
     EXPECT_EQ(IsSelected(run, TypeQuestionList(run, c.type), c.type, c.question), c.selected)
         << "type " << c.type << " question " << c.question << " filter size " << c.filter.size();
   }
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::answers

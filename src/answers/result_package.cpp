@@ -12,7 +12,7 @@
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::answers {
 
 namespace {
 
@@ -32,7 +32,7 @@ PackagedKind KindOf(const std::string& name) {
 
 // "data\total.mdb" of the exam system decides whether packages go straight
 // into the examinee folder (contract 45) or through the scratch folder.
-bool DirectMode(const GradingContext& run, const std::string& total_path) {
+bool DirectMode(const engine::GradingContext& run, const std::string& total_path) {
   auto total = db::Database::Open(total_path, {});
   auto contract = total->OpenRecordset("select C_datacode from tbl_contract where C_datacode='45'");
   bool direct = !contract->Eof();
@@ -43,16 +43,16 @@ bool DirectMode(const GradingContext& run, const std::string& total_path) {
 
 class PackageMerger {
  public:
-  PackageMerger(const GradingContext& run, MessageSink& sink, std::int32_t question_no)
+  PackageMerger(const engine::GradingContext& run, MessageSink& sink, std::int32_t question_no)
       : run_(run),
         platform_(run.platform),
         sink_(sink),
         question_no_(question_no),
         examinee_(ExamineeFolderPath(run)),
         scratch_(examinee_ + kScratchFolder),
-        zip_(run.platform, run.log, run.settings.Get(key::kAnsiCodePage)) {
+        zip_(run.platform, run.log, run.settings.Get(runtime::key::kAnsiCodePage)) {
     zip_.SetConfinement(examinee_);
-    long limit = run.settings.GetInt(key::kMaxPackageBytes);
+    long limit = run.settings.GetInt(runtime::key::kMaxPackageBytes);
     zip_.SetByteBudget(limit > 0 ? static_cast<std::uint64_t>(limit) : 0);
   }
 
@@ -61,9 +61,9 @@ class PackageMerger {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
       sink_.YieldToMessages();
       zip_.SetArchivePath(examinee_ + name);
-      run_.log.WriteScoreLog(logcode::kGenerationTrace, total_path + " fCreateEndFile");
+      run_.log.WriteScoreLog(textnum::logcode::kGenerationTrace, total_path + " fCreateEndFile");
       if (DirectMode(run_, total_path)) {
-        run_.log.WriteScoreLog(logcode::kPackagingTrace, "False fCreateEndFile");
+        run_.log.WriteScoreLog(textnum::logcode::kPackagingTrace, "False fCreateEndFile");
         zip_.SetDestination(examinee_);
         zip_.SetKeepFolders(true);
         Extract();
@@ -112,12 +112,12 @@ class PackageMerger {
     PrepareScratch();
     zip_.SetDestination(scratch_);
     zip_.SetKeepFolders(false);
-    run_.log.WriteScoreLog(logcode::kGenerationTrace, "False fCreateEndFile");
+    run_.log.WriteScoreLog(textnum::logcode::kGenerationTrace, "False fCreateEndFile");
     Extract();
     sink_.YieldToMessages();
-    run_.log.WriteScoreLog(logcode::kGenerationTrace, pending_error_ + "qmt1");
+    run_.log.WriteScoreLog(textnum::logcode::kGenerationTrace, pending_error_ + "qmt1");
     if (!platform_.FileExists(zip_.ArchivePath())) return Outcome::kNoArchive;
-    run_.log.WriteScoreLog(logcode::kGenerationTrace, pending_error_ + "qmt2");
+    run_.log.WriteScoreLog(textnum::logcode::kGenerationTrace, pending_error_ + "qmt2");
     const std::vector<std::string> files = ListMatchingFiles(run_, scratch_, "", "");
     if (files.empty()) return Outcome::kEmpty;
     for (const std::string& file : files) Treat(file);
@@ -169,8 +169,8 @@ class PackageMerger {
     }
   }
 
-  const GradingContext& run_;
-  Platform& platform_;
+  const engine::GradingContext& run_;
+  platform::Platform& platform_;
   MessageSink& sink_;
   std::int32_t question_no_;
   const std::string examinee_;
@@ -181,29 +181,33 @@ class PackageMerger {
 
 }  // namespace
 
-void MergeResultPackage(const GradingContext& run, MessageSink& sink, const std::string& name,
-                        std::int32_t question_no) {
+void MergeResultPackage(const engine::GradingContext& run, MessageSink& sink,
+                        const std::string& name, std::int32_t question_no) {
   PackageMerger(run, sink, question_no).Run(name);
 }
 
-std::vector<std::string> ListMatchingFiles(const GradingContext& run, const std::string& folder,
-                                           const std::string& prefix, const std::string& suffix) {
+std::vector<std::string> ListMatchingFiles(const engine::GradingContext& run,
+                                           const std::string& folder, const std::string& prefix,
+                                           const std::string& suffix) {
   try {
     return MatchingPlainFiles(run.platform, folder, prefix, suffix);
   } catch (const std::exception& error) {
-    run.log.WriteScoreLog(err::kPathFileAccess, std::string(error.what()) + " 来自RETRUNFILE()");
+    run.log.WriteScoreLog(textnum::err::kPathFileAccess,
+                          std::string(error.what()) + " 来自RETRUNFILE()");
     return {};
   }
 }
 
-void WriteWholeFile(const GradingContext& run, const std::vector<unsigned char>& bytes,
+void WriteWholeFile(const engine::GradingContext& run, const std::vector<unsigned char>& bytes,
                     const std::string& path) {
   std::string content(bytes.begin(), bytes.end());
-  if (const Status written = run.platform.WriteFile(path, content); !written) {
+  if (const platform::Status written = run.platform.WriteFile(path, content); !written) {
     run.log.WriteScoreLog(
-        logcode::kGenerationTrace,
-        WithReason(err::Description(err::kPathFileAccess) + "错误来自binarytofile", written));
+        textnum::logcode::kGenerationTrace,
+        platform::WithReason(
+            textnum::err::Description(textnum::err::kPathFileAccess) + "错误来自binarytofile",
+            written));
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

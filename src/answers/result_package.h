@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
-namespace pingfen {
+namespace pingfen::engine {
+struct GradingContext;
+}
+
+namespace pingfen::answers {
 
 class MessageSink;
-struct GradingContext;
 
 // Scratch folder for unpacking, in the examinee folder.
 inline constexpr const char* kScratchFolder = "qmtTemp";
@@ -20,17 +23,18 @@ inline constexpr const char* kScratchFolder = "qmtTemp";
 // Unpacks the archive E + `name` (E the examinee folder) and merges its files
 // into E, for question `question_no`. Failures go to "pinglog.log" or, for a
 // missing archive, to `sink`; a failure to read "total.mdb" throws.
-void MergeResultPackage(const GradingContext& run, MessageSink& sink, const std::string& name,
-                        std::int32_t question_no);
+void MergeResultPackage(const engine::GradingContext& run, MessageSink& sink,
+                        const std::string& name, std::int32_t question_no);
 
 // The names of the plain files in `folder` matching prefix*suffix, in the
 // order the file system lists them.
-std::vector<std::string> ListMatchingFiles(const GradingContext& run, const std::string& folder,
-                                           const std::string& prefix, const std::string& suffix);
+std::vector<std::string> ListMatchingFiles(const engine::GradingContext& run,
+                                           const std::string& folder, const std::string& prefix,
+                                           const std::string& suffix);
 
 // Writes `bytes` as the whole content of the file `path`; failures are
 // logged ("错误来自binarytofile").
-void WriteWholeFile(const GradingContext& run, const std::vector<unsigned char>& bytes,
+void WriteWholeFile(const engine::GradingContext& run, const std::vector<unsigned char>& bytes,
                     const std::string& path);
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

@@ -6,7 +6,7 @@
 
 #include "answers/testing/answers_fixture.h"
 
-namespace pingfen {
+namespace pingfen::answers {
 namespace {
 
 using testing::AnswersTest;
@@ -111,7 +111,7 @@ TEST_F(ResultPackageTest, MissingArchiveIsReportedThroughTheMessageSink) {
 TEST_F(ResultPackageTest, MissingTotalDatabaseEndsTheCallWithAnError) {
   Write(package_ + "/a.doc", "finished");
   Package();
-  EXPECT_THROW(MergeResultPackage(session_.Grading(), sink_, "krxydoc0.zip", 4), Error);
+  EXPECT_THROW(MergeResultPackage(session_.Grading(), sink_, "krxydoc0.zip", 4), textnum::Error);
   EXPECT_FALSE(platform_.FileExists(examinee_ + "a.doc"));
 }
 
@@ -142,7 +142,7 @@ TEST_F(ResultPackageTest, NestedArchiveMergesItsAccountingDatabases) {
 
 TEST_F(ResultPackageTest, PackageLargerThanTheLimitIsRefused) {
   CreateTotalDb(false);
-  settings_.Set(key::kMaxPackageBytes, "16");
+  settings_.Set(runtime::key::kMaxPackageBytes, "16");
   Write(package_ + "/a.doc", std::string(100, 'x'));
   Package();
   MergeResultPackage(session_.Grading(), sink_, "krxydoc0.zip", 4);
@@ -156,7 +156,7 @@ TEST_F(ResultPackageTest, ListMatchingFilesListsPlainFilesByPrefixAndSuffix) {
   Write(examinee_ + "krxydoc2.zip.txt", "");
   Write(examinee_ + "hidden-krxydoc3.zip", "");
   Write(examinee_ + "krxydoc4.zip", "");
-  platform_.SetAttributes(examinee_ + "krxydoc4.zip", kAttrHidden);
+  platform_.SetAttributes(examinee_ + "krxydoc4.zip", platform::kAttrHidden);
   platform_.CreateFolders(examinee_ + "krxydoc5.zip");
   std::vector<std::string> names =
       ListMatchingFiles(session_.Grading(), examinee_, "krxydoc", ".zip");
@@ -174,4 +174,4 @@ TEST_F(ResultPackageTest, WriteWholeFileReplacesTheWholeFile) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::answers

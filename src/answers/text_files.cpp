@@ -4,12 +4,12 @@
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::answers {
 
 namespace {
 
-std::string AnsiText(const GradingContext& run, const std::vector<std::string>& lines) {
-  const std::string code_page = run.settings.Get(key::kAnsiCodePage);
+std::string AnsiText(const engine::GradingContext& run, const std::vector<std::string>& lines) {
+  const std::string code_page = run.settings.Get(runtime::key::kAnsiCodePage);
   std::string bytes;
   for (const std::string& line : lines) {
     bytes += textnum::Utf8ToAnsiLossy(line, code_page);
@@ -20,12 +20,12 @@ std::string AnsiText(const GradingContext& run, const std::vector<std::string>& 
 
 }  // namespace
 
-bool WriteAnsiLines(const GradingContext& run, const std::string& path,
+bool WriteAnsiLines(const engine::GradingContext& run, const std::string& path,
                     const std::vector<std::string>& lines) {
   return run.platform.WriteFile(path, AnsiText(run, lines)).ok();
 }
 
-bool AppendAnsiLines(const GradingContext& run, const std::string& path,
+bool AppendAnsiLines(const engine::GradingContext& run, const std::string& path,
                      const std::vector<std::string>& lines) {
   return run.platform.AppendFile(path, AnsiText(run, lines)).ok();
 }
@@ -44,11 +44,11 @@ std::vector<std::string> SplitRawLines(const std::string& bytes) {
   return lines;
 }
 
-std::optional<std::vector<std::string>> ReadAnsiLines(const GradingContext& run,
+std::optional<std::vector<std::string>> ReadAnsiLines(const engine::GradingContext& run,
                                                       const std::string& path) {
   auto bytes = run.platform.ReadFile(path);
   if (!bytes) return std::nullopt;
-  const std::string code_page = run.settings.Get(key::kAnsiCodePage);
+  const std::string code_page = run.settings.Get(runtime::key::kAnsiCodePage);
   std::vector<std::string> lines = SplitRawLines(*bytes);
   for (std::string& line : lines) {
     if (auto utf8 = textnum::AnsiToUtf8(line, code_page)) line = std::move(*utf8);
@@ -56,4 +56,4 @@ std::optional<std::vector<std::string>> ReadAnsiLines(const GradingContext& run,
   return lines;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

@@ -6,22 +6,24 @@
 #include <string>
 #include <vector>
 
-namespace pingfen {
-
+namespace pingfen::engine {
 struct GradingContext;
+}
+
+namespace pingfen::answers {
 
 // Replaces the file with `lines`, each followed by CR LF.
-bool WriteAnsiLines(const GradingContext& run, const std::string& path,
+bool WriteAnsiLines(const engine::GradingContext& run, const std::string& path,
                     const std::vector<std::string>& lines);
 // Appends `lines`, each followed by CR LF (the file is created when missing).
-bool AppendAnsiLines(const GradingContext& run, const std::string& path,
+bool AppendAnsiLines(const engine::GradingContext& run, const std::string& path,
                      const std::vector<std::string>& lines);
 // The lines of a text file in the ANSI code page, as UTF-8, without their
 // line ends (CR LF or LF). nullopt when the file cannot be read.
-std::optional<std::vector<std::string>> ReadAnsiLines(const GradingContext& run,
+std::optional<std::vector<std::string>> ReadAnsiLines(const engine::GradingContext& run,
                                                       const std::string& path);
 
 // The raw lines of a file (bytes as they stand, CR LF or LF removed).
 std::vector<std::string> SplitRawLines(const std::string& bytes);
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

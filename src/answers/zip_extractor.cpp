@@ -15,7 +15,7 @@
 #include "runtime/run_log.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::answers {
 
 struct ZipExtractor::Entry {
   std::uint64_t index = 0;
@@ -27,11 +27,12 @@ struct ZipExtractor::Entry {
   std::uint64_t declared_size = 0;
 };
 
-ZipExtractor::ZipExtractor(Platform& platform, RunLog& log, std::string code_page)
+ZipExtractor::ZipExtractor(platform::Platform& platform, runtime::RunLog& log,
+                           std::string code_page)
     : platform_(platform), log_(log), code_page_(std::move(code_page)) {}
 
 void ZipExtractor::Refuse(const std::string& name, const std::string& reason) {
-  log_.WriteScoreLog(logcode::kGenerationTrace,
+  log_.WriteScoreLog(textnum::logcode::kGenerationTrace,
                      "拒绝解压程序包条目[" + name + "]:" + reason + " 来自" + archive_path_);
 }
 
@@ -72,7 +73,7 @@ bool ZipExtractor::ReadEntries(void* handle, std::vector<Entry>& entries) {
       entry.is_symlink = (mode & S_IFMT) == S_IFLNK;
       if ((mode & S_IFMT) == S_IFDIR) entry.is_folder = true;
     }
-    entry.components = NamesInsideFolder(entry.name, &entry.refusal);
+    entry.components = platform::NamesInsideFolder(entry.name, &entry.refusal);
     if (entry.is_symlink) {
       entry.components.reset();
       entry.refusal = "符号链接";
@@ -113,7 +114,7 @@ int ZipExtractor::Extract() {
   }
   if (too_large) {
     last_error_ = "程序包解开后超过允许的大小(" + std::to_string(budget_) + "字节)";
-    log_.WriteScoreLog(logcode::kGenerationTrace,
+    log_.WriteScoreLog(textnum::logcode::kGenerationTrace,
                        "拒绝解压程序包:" + last_error_ + " 来自" + archive_path_);
     zip_discard(archive);
     return kZipTooLarge;
@@ -137,7 +138,8 @@ int ZipExtractor::Extract() {
 
 int ZipExtractor::ExtractEntry(void* archive, const Entry& entry) {
   const std::vector<std::string>& parts = *entry.components;
-  const std::string destination = WithTrailingSeparator(platform_.NativePath(destination_));
+  const std::string destination =
+      platform::WithTrailingSeparator(platform_.NativePath(destination_));
   const std::string confinement =
       platform_.NativePath(confinement_.empty() ? destination_ : confinement_);
   if (parts.empty()) return kZipOk;  // the archive's root folder
@@ -208,12 +210,12 @@ int ZipExtractor::WriteEntry(void* handle, const Entry& entry, const std::string
     written += static_cast<std::uint64_t>(n);
     if (written > entry.declared_size || written > budget_) {
       last_error_ = "程序包条目" + entry.name + "解开后超过声明或允许的大小";
-      log_.WriteScoreLog(logcode::kGenerationTrace,
+      log_.WriteScoreLog(textnum::logcode::kGenerationTrace,
                          "拒绝解压程序包:" + last_error_ + " 来自" + archive_path_);
       result = kZipTooLarge;
       break;
     }
-    if (!WriteAll(fd, buffer, static_cast<std::size_t>(n))) {
+    if (!platform::WriteAll(fd, buffer, static_cast<std::size_t>(n))) {
       last_error_ = "无法写入文件" + target;
       result = kZipWriteFailed;
       break;
@@ -236,4 +238,4 @@ int ZipExtractor::WriteEntry(void* handle, const Entry& entry, const std::string
   return kZipOk;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

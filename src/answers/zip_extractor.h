@@ -17,10 +17,14 @@
 #include <string_view>
 #include <vector>
 
-namespace pingfen {
-
+namespace pingfen::platform {
 class Platform;
+}
+namespace pingfen::runtime {
 class RunLog;
+}
+
+namespace pingfen::answers {
 
 // Results of Extract; 0 (and below) is success, as the zip component says.
 enum ZipResult : int {
@@ -35,7 +39,7 @@ class ZipExtractor {
  public:
   // `code_page`: the ANSI code page that entry names without the UTF-8 flag
   // are stored in (Windows archivers write them so).
-  ZipExtractor(Platform& platform, RunLog& log, std::string code_page);
+  ZipExtractor(platform::Platform& platform, runtime::RunLog& log, std::string code_page);
 
   void SetArchivePath(std::string path) { archive_path_ = std::move(path); }
   const std::string& ArchivePath() const { return archive_path_; }
@@ -63,8 +67,8 @@ class ZipExtractor {
   int WriteEntry(void* archive, const Entry& entry, const std::string& target);
   void Refuse(const std::string& name, const std::string& reason);
 
-  Platform& platform_;
-  RunLog& log_;
+  platform::Platform& platform_;
+  runtime::RunLog& log_;
   std::string code_page_;
   std::string archive_path_;
   std::string destination_;
@@ -74,4 +78,4 @@ class ZipExtractor {
   std::string last_error_;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::answers

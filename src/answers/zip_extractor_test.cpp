@@ -8,7 +8,7 @@
 
 #include "answers/testing/answers_fixture.h"
 
-namespace pingfen {
+namespace pingfen::answers {
 namespace {
 
 using testing::AnswersTest;
@@ -220,10 +220,10 @@ open(path, 'wb').write(bytes(data))
             {archive});
   EXPECT_GT(zip.Extract(), 0);
   EXPECT_FALSE(platform_.FileExists(examinee_ + "small.bin"));
-  for (const DirEntry& entry : platform_.ListFolder(examinee_)) {
+  for (const platform::DirEntry& entry : platform_.ListFolder(examinee_)) {
     EXPECT_EQ(entry.name.find("pingfen-part"), std::string::npos) << entry.name;
   }
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::answers

@@ -79,12 +79,12 @@ int WorkerMain(const BatchOptions& options) {
   if (requests < 0 || null_input < 0 || ::dup2(null_input, 0) < 0) return 1;
   ::close(null_input);
   if (::fcntl(kWorkerResponseFd, F_SETFD, FD_CLOEXEC) != 0) return 1;
-  const Settings settings = Settings::Load(LinuxPlatform());
-  LinuxPlatform platform(PlatformOptionsFrom(settings));
+  const runtime::Settings settings = runtime::Settings::Load(platform::LinuxPlatform());
+  platform::LinuxPlatform platform(runcontrol::PlatformOptionsFrom(settings));
   return RunWorkerLoop(platform, settings, options.worker_folder, requests, kWorkerResponseFd);
 }
 
-bool HasOutputs(const Platform& platform, const std::string& folder) {
+bool HasOutputs(const platform::Platform& platform, const std::string& folder) {
   return platform.FileExists(folder + "/" + kScoreSheetName) ||
          platform.FileExists(folder + "/" + kReportName);
 }
@@ -92,8 +92,9 @@ bool HasOutputs(const Platform& platform, const std::string& folder) {
 // The output folder: the one given (refused when it already holds a score
 // sheet or report: nothing is overwritten), or <base>/评分结果-<date>, with
 // "-2", "-3", ... when an earlier batch of the day has its outputs there.
-std::optional<std::string> ChooseOutFolder(const Platform& platform, const BatchOptions& options,
-                                           const std::string& base, std::string& error) {
+std::optional<std::string> ChooseOutFolder(const platform::Platform& platform,
+                                           const BatchOptions& options, const std::string& base,
+                                           std::string& error) {
   if (!options.out_folder.empty()) {
     const std::string folder = WithoutTrailingSlash(Absolute(options.out_folder));
     if (HasOutputs(platform, folder)) {
@@ -172,9 +173,9 @@ std::optional<BatchOptions> ParseBatchArguments(const std::vector<std::string>& 
 int RunBatch(const BatchOptions& options) {
   if (!options.worker_folder.empty()) return WorkerMain(options);
 
-  const Settings settings = Settings::Load(LinuxPlatform());
+  const runtime::Settings settings = runtime::Settings::Load(platform::LinuxPlatform());
   if (!settings.Problems().empty()) std::fputs(settings.Problems().c_str(), stderr);
-  LinuxPlatform platform(PlatformOptionsFrom(settings));
+  platform::LinuxPlatform platform(runcontrol::PlatformOptionsFrom(settings));
 
   // Examinees. Folders are made absolute: graders run in their job folder.
   ExamineeSet set;
@@ -254,12 +255,12 @@ int RunBatch(const BatchOptions& options) {
   const RoomResults room = CollectRoom(set.examinees, results, set);
   const std::string sheet = *out + "/" + kScoreSheetName;
   const std::string report = *out + "/" + kReportName;
-  const Status sheet_written = platform.WriteFile(sheet, ScoreSheetCsv(room));
-  const Status report_written =
+  const platform::Status sheet_written = platform.WriteFile(sheet, ScoreSheetCsv(room));
+  const platform::Status report_written =
       platform.WriteFile(report, ReportHtml(room, {source, LocalTime("%Y-%m-%d %H:%M")}));
   platform.RemoveFolder(jobs_folder, true);
-  if (!sheet_written) return Fail(WithReason("无法写入成绩表: " + sheet, sheet_written));
-  if (!report_written) return Fail(WithReason("无法写入报告: " + report, report_written));
+  if (!sheet_written) return Fail(platform::WithReason("无法写入成绩表: " + sheet, sheet_written));
+  if (!report_written) return Fail(platform::WithReason("无法写入报告: " + report, report_written));
 
   std::printf("已评分 %zu 人,未能评分 %zu 人,用时 %s\n成绩表: %s\n报告:   %s\n", room.GradedCount(),
               room.FailedCount(),

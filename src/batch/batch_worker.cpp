@@ -24,29 +24,29 @@ constexpr const char* kRunLogName = "KRScore.log";
 
 // main's hooks for a run without an exam shell: the grading run's hand-in
 // becomes reading the scores into `result`.
-class BatchHooks : public MainHooks {
+class BatchHooks : public runcontrol::MainHooks {
  public:
   explicit BatchHooks(ExamineeResult& result) : result_(result) {}
 
-  void GenerateAnswers(Session&) override {}  // the command line never asks for it
+  void GenerateAnswers(session::Session&) override {}  // the command line never asks for it
 
-  int RunGrading(Session& session) override {
-    GraderWaitScreen wait_screen;
-    ExternalOperationGrader operations(&wait_screen);
-    GradingRunServices services{operations, wait_screen, paras,
-                                session.settings.Get(key::kEditionComment)};
-    services.hand_in = [this](Session& run, const GradingRunResult& totals) {
+  int RunGrading(session::Session& session) override {
+    engine::GraderWaitScreen wait_screen;
+    engine::ExternalOperationGrader operations(&wait_screen);
+    runcontrol::GradingRunServices services{operations, wait_screen, paras,
+                                            session.settings.Get(runtime::key::kEditionComment)};
+    services.hand_in = [this](session::Session& run, const runcontrol::GradingRunResult& totals) {
       TakeResult(run, totals);
     };
-    pingfen::RunGrading(session, services);
-    return handed_in_ ? exitcode::kOk : exitcode::kFatal;
+    pingfen::runcontrol::RunGrading(session, services);
+    return handed_in_ ? runtime::exitcode::kOk : runtime::exitcode::kFatal;
   }
 
-  int ManualStart(Session&) override { return exitcode::kNotAvailable; }
+  int ManualStart(session::Session&) override { return runtime::exitcode::kNotAvailable; }
   std::optional<std::string> AskAccessCode(const std::string&) override { return std::nullopt; }
 
  private:
-  void TakeResult(Session& session, const GradingRunResult& totals) {
+  void TakeResult(session::Session& session, const runcontrol::GradingRunResult& totals) {
     handed_in_ = true;
     try {
       result_.questions = ReadPaperResults(session.Grading());
@@ -57,13 +57,13 @@ class BatchHooks : public MainHooks {
       result_.total = totals.total;
       result_.score_line = session.context.score_line;
       result_.graded = true;
-    } catch (const Error& e) {
+    } catch (const textnum::Error& e) {
       result_ = FailedResult("成绩已评出,但无法读取各题得分: " + e.description());
     }
     // As the hand-in does: the run's database is closed before it ends.
     try {
       session.grading_db->Close();
-    } catch (const Error&) {
+    } catch (const textnum::Error&) {
     }
     session.grading_db.reset();
   }
@@ -80,7 +80,7 @@ std::string RunLogPath(const Examinee& examinee) {
 
 // The text of the last record written into KRScore.log after `offset`:
 // `number,"text"` decoded from the code page.
-std::string LastRunLogRecord(const Platform& platform, const std::string& path,
+std::string LastRunLogRecord(const platform::Platform& platform, const std::string& path,
                              std::uint64_t offset, const std::string& code_page) {
   std::optional<std::string> bytes = platform.ReadFile(path);
   if (!bytes || bytes->size() <= offset) return "";
@@ -101,7 +101,7 @@ std::string LastRunLogRecord(const Platform& platform, const std::string& path,
 
 std::string StatusText(int status) {
   switch (status) {
-    case exitcode::kFolderBusy:
+    case runtime::exitcode::kFolderBusy:
       return "评分文件夹正被另一个评分程序使用";
     default:
       return "评分失败,状态 " + std::to_string(status);
@@ -136,7 +136,7 @@ std::string SilentCommandLine(const Examinee& examinee) {
          examinee.admission_no + ",0";
 }
 
-ExamineeResult GradeExaminee(Platform& platform, const Settings& settings,
+ExamineeResult GradeExaminee(platform::Platform& platform, const runtime::Settings& settings,
                              const std::string& exchange_folder, const Examinee& examinee) {
   if (!platform.FolderExists(examinee.examinee_folder)) {
     return FailedResult("考生文件夹不存在: " + examinee.examinee_folder);
@@ -145,23 +145,23 @@ ExamineeResult GradeExaminee(Platform& platform, const Settings& settings,
   const std::uint64_t log_size = platform.FileSize(log_path).value_or(0);
 
   ExamineeResult result;
-  int status = exitcode::kFatal;
+  int status = runtime::exitcode::kFatal;
   {
-    Session session(platform, settings);
+    session::Session session(platform, settings);
     session.context.exchange_folder = exchange_folder;
     BatchHooks hooks(result);
-    status = RunMain(session, SilentCommandLine(examinee), hooks);
+    status = runcontrol::RunMain(session, SilentCommandLine(examinee), hooks);
   }
   if (result.graded || !result.failure.empty()) return result;
   std::string reason =
-      LastRunLogRecord(platform, log_path, log_size, settings.Get(key::kAnsiCodePage));
+      LastRunLogRecord(platform, log_path, log_size, settings.Get(runtime::key::kAnsiCodePage));
   return FailedResult(reason.empty() ? StatusText(status) : StatusText(status) + ": " + reason);
 }
 
-int RunWorkerLoop(Platform& platform, const Settings& settings, const std::string& exchange_folder,
-                  int request_fd, int response_fd) {
+int RunWorkerLoop(platform::Platform& platform, const runtime::Settings& settings,
+                  const std::string& exchange_folder, int request_fd, int response_fd) {
   std::FILE* requests = ::fdopen(request_fd, "r");
-  if (requests == nullptr) return exitcode::kFatal;
+  if (requests == nullptr) return runtime::exitcode::kFatal;
   std::string line;
   while (ReadLine(requests, line)) {
     std::optional<Examinee> examinee = DecodeExaminee(line);
@@ -178,7 +178,7 @@ int RunWorkerLoop(Platform& platform, const Settings& settings, const std::strin
     if (!WriteAll(response_fd, EncodeResult(result) + "\n")) break;
   }
   std::fclose(requests);
-  return exitcode::kOk;
+  return runtime::exitcode::kOk;
 }
 
 }  // namespace pingfen::batch

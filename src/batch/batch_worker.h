@@ -11,10 +11,12 @@
 
 #include "batch/examinee_result.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 class Platform;
+}
+namespace pingfen::runtime {
 class Settings;
-}  // namespace pingfen
+}
 
 namespace pingfen::batch {
 
@@ -24,13 +26,13 @@ std::string SilentCommandLine(const Examinee& examinee);
 // Grades one examinee in a session of its own. A run that ends without
 // scores gives a failed result whose reason is the last record the run
 // wrote into the examinee's KRScore.log (with the exit status).
-ExamineeResult GradeExaminee(Platform& platform, const Settings& settings,
+ExamineeResult GradeExaminee(platform::Platform& platform, const runtime::Settings& settings,
                              const std::string& exchange_folder, const Examinee& examinee);
 
 // The worker loop: reads examinee records (EncodeExaminee) line by line from
 // `request_fd` and writes one result record (EncodeResult) per examinee to
 // `response_fd`, until the requests end. Returns the process's exit status.
-int RunWorkerLoop(Platform& platform, const Settings& settings, const std::string& exchange_folder,
-                  int request_fd, int response_fd);
+int RunWorkerLoop(platform::Platform& platform, const runtime::Settings& settings,
+                  const std::string& exchange_folder, int request_fd, int response_fd);
 
 }  // namespace pingfen::batch

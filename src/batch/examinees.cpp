@@ -23,11 +23,11 @@ std::string NumberOfExamineeFolder(const std::string& name) {
   return name.substr(0, name.find('.'));
 }
 
-std::vector<std::string> NumbersFromFolders(const std::vector<DirEntry>& entries) {
+std::vector<std::string> NumbersFromFolders(const std::vector<platform::DirEntry>& entries) {
   std::vector<std::string> numbers;
-  for (const DirEntry& entry : entries) {
+  for (const platform::DirEntry& entry : entries) {
     if (entry.name == "." || entry.name == ".." || !(entry.is_folder || entry.is_symlink)) continue;
-    if (!IsExamineeFolderName(entry.name)) continue;
+    if (!manualstart::IsExamineeFolderName(entry.name)) continue;
     const std::string number = NumberOfExamineeFolder(entry.name);
     if (!number.empty()) numbers.push_back(number);
   }
@@ -48,7 +48,7 @@ std::string Joined(const std::vector<std::string>& names) {
 std::string OwnerOf(const std::string& name, const std::vector<std::string>& numbers) {
   std::string owner;
   for (const std::string& number : numbers) {
-    if (number.size() > owner.size() && NameBeginsWith(name, number)) owner = number;
+    if (number.size() > owner.size() && manualstart::NameBeginsWith(name, number)) owner = number;
   }
   return owner;
 }
@@ -77,20 +77,22 @@ std::string CommandLineProblem(const Examinee& examinee) {
       return "准考证号或文件夹名含逗号,评分命令行无法传递: " + *field;
   }
   try {
-    const std::vector<std::string> fields = SplitFields(SilentCommandLine(examinee), ",");
+    const std::vector<std::string> fields =
+        runcontrol::SplitFields(SilentCommandLine(examinee), ",");
     if (fields.size() == 5 && fields[1] == examinee.examinee_folder &&
         fields[2] == examinee.grading_folder && fields[3] == examinee.admission_no)
       return "";
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
   }
   return "准考证号或文件夹名无法用评分命令行传递";
 }
 
-ExamineeSet DiscoverExaminees(const Platform& platform, const Settings& settings,
+ExamineeSet DiscoverExaminees(const platform::Platform& platform, const runtime::Settings& settings,
                               const std::string& base) {
   ExamineeSet set;
-  const std::vector<DirEntry> entries = platform.ListFolder(base);
-  std::vector<std::string> numbers = ReadClientAdmissionNumbers(platform, settings, base);
+  const std::vector<platform::DirEntry> entries = platform.ListFolder(base);
+  std::vector<std::string> numbers =
+      manualstart::ReadClientAdmissionNumbers(platform, settings, base);
   if (numbers.empty()) {
     if (platform.FileExists(base + "/sysdata/client.mdb"))
       set.notes.push_back(
@@ -107,13 +109,13 @@ ExamineeSet DiscoverExaminees(const Platform& platform, const Settings& settings
       set.rejected.push_back({number, "准考证号为空"});
       continue;
     }
-    const FolderProposal proposal = ProposeFolders(entries, base, number);
+    const manualstart::FolderProposal proposal = manualstart::ProposeFolders(entries, base, number);
     std::vector<std::string> examinee_folders, grading_folders, links;
     for (const std::string& path : proposal.folders) {
       const std::string name = BaseName(path);
       if (OwnerOf(name, numbers) != number) continue;  // a longer number's folder
-      const bool examinee = IsExamineeFolderName(name);
-      if (!examinee && !IsGradingFolderName(name)) continue;
+      const bool examinee = manualstart::IsExamineeFolderName(name);
+      if (!examinee && !manualstart::IsGradingFolderName(name)) continue;
       if (platform.IsSymlink(path)) {
         links.push_back(name);
         continue;

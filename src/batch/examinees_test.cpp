@@ -21,7 +21,7 @@ std::string Reasons(const ExamineeSet& set) {
 }
 
 TEST(DiscoverExamineesTest, FolderPairsWithoutClientDatabase) {
-  ScopedTempFolder temp;
+  platform::testing::ScopedTempFolder temp;
   const fs::path base = temp.path();
   // 100 is a prefix of 1001: each number keeps its own folders. 2002 has
   // no grading folder, 3003 two examinee folders, 4004 a link; 5005.old
@@ -32,8 +32,8 @@ TEST(DiscoverExamineesTest, FolderPairsWithoutClientDatabase) {
   fs::create_directory_symlink(base / "5005.old", base / "4004.bak");
   std::ofstream(base / "6006.bak.txt") << "a file";
 
-  const LinuxPlatform platform;
-  const Settings settings = Settings::FromText("");
+  const platform::LinuxPlatform platform;
+  const runtime::Settings settings = runtime::Settings::FromText("");
   const ExamineeSet set = DiscoverExaminees(platform, settings, base.string());
 
   ASSERT_EQ(set.examinees.size(), 2u) << Reasons(set);

@@ -13,15 +13,16 @@ namespace {
 
 int IntOf(const db::Value& value) { return value.IsNull() ? 0 : value.ToInt32(); }
 
-double ScoreOf(const GradingContext& run, const db::Recordset& row, std::string_view field) {
-  return textnum::LeadingNumber(
-      ReadGroupField(run, row, field, group::kScore, CipherMode::kScore, true));
+double ScoreOf(const engine::GradingContext& run, const db::Recordset& row,
+               std::string_view field) {
+  return textnum::LeadingNumber(engine::ReadGroupField(run, row, field, engine::group::kScore,
+                                                       engine::CipherMode::kScore, true));
 }
 
 }  // namespace
 
-std::vector<QuestionResult> ReadPaperResults(const GradingContext& run) {
-  if (run.grading_db == nullptr) throw Error(err::kObjectRequired);
+std::vector<QuestionResult> ReadPaperResults(const engine::GradingContext& run) {
+  if (run.grading_db == nullptr) throw textnum::Error(textnum::err::kObjectRequired);
   db::Database& grading_db = *run.grading_db;
 
   std::map<int, std::string> type_names;

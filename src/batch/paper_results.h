@@ -7,7 +7,7 @@
 
 #include "batch/examinee_result.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 struct GradingContext;
 }
 
@@ -17,6 +17,6 @@ namespace pingfen::batch {
 // of tbl_QuestionType and the levels of tbl_Account. A Null score reads as
 // 0, as the statistics read it. Throws pingfen::Error when a table cannot be
 // read.
-std::vector<QuestionResult> ReadPaperResults(const GradingContext& run);
+std::vector<QuestionResult> ReadPaperResults(const engine::GradingContext& run);
 
 }  // namespace pingfen::batch

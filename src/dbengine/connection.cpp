@@ -94,7 +94,8 @@ Value CoerceForColumn(const Value& value, Affinity affinity, std::string_view co
       if (value.IsText()) {
         const std::string& text = std::get<std::string>(value.raw());
         if (!textnum::IsNumeric(text)) {
-          Fail(err::kConversion, "数据类型转换错误。字段 '" + std::string(column) + "'");
+          textnum::Fail(textnum::err::kConversion,
+                        "数据类型转换错误。字段 '" + std::string(column) + "'");
         }
         number = textnum::ToNumber(text);
       } else if (value.IsInteger()) {
@@ -135,7 +136,8 @@ Statement::~Statement() {
 void Statement::Bind(const std::vector<Value>& params) {
   int expected = sqlite3_bind_parameter_count(stmt_);
   if (static_cast<int>(params.size()) != expected) {
-    Fail(err::kTooFewParameters, "参数不足，期待是 " + std::to_string(expected) + "。");
+    textnum::Fail(textnum::err::kTooFewParameters,
+                  "参数不足，期待是 " + std::to_string(expected) + "。");
   }
   for (std::size_t i = 0; i < params.size(); ++i) Bind(static_cast<int>(i) + 1, params[i]);
 }
@@ -201,7 +203,9 @@ void Connection::Close() {
 }
 
 void Connection::EnsureOpen() const {
-  if (!handle_) Fail(err::kObjectClosed, "对象无效或不再被设置。数据库 '" + path_ + "' 已关闭。");
+  if (!handle_)
+    textnum::Fail(textnum::err::kObjectClosed,
+                  "对象无效或不再被设置。数据库 '" + path_ + "' 已关闭。");
 }
 
 Statement Connection::Prepare(const std::string& sql, bool cache) {
@@ -221,10 +225,10 @@ Statement Connection::Prepare(const std::string& sql, bool cache) {
     sqlite3_finalize(stmt);
     Throw(rc, sql);
   }
-  if (!stmt) Fail(err::kSyntaxError, "查询表达式中的语法错误: 空语句");
+  if (!stmt) textnum::Fail(textnum::err::kSyntaxError, "查询表达式中的语法错误: 空语句");
   if (!OnlyBlanksOrSemicolons(tail)) {
     sqlite3_finalize(stmt);
-    Fail(err::kTextAfterStatement, "在 SQL 语句结尾之后找到字符。");
+    textnum::Fail(textnum::err::kTextAfterStatement, "在 SQL 语句结尾之后找到字符。");
   }
   if (!cache || statements_.count(sql)) return Statement(*this, stmt, sql, true);
   if (statements_.size() >= kStatementCacheLimit) {
@@ -274,45 +278,48 @@ void Connection::Throw(int rc, std::string_view sql) const {
   std::string statement(sql);
   switch (rc & 0xff) {
     case SQLITE_READONLY:
-      Fail(err::kReadOnly, "不能更新。数据库或对象为只读。");
+      textnum::Fail(textnum::err::kReadOnly, "不能更新。数据库或对象为只读。");
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      Fail(err::kLocked, "不能更新；当前被锁定。(" + path_ + ")");
+      textnum::Fail(textnum::err::kLocked, "不能更新；当前被锁定。(" + path_ + ")");
     case SQLITE_CONSTRAINT:
-      Fail(err::kDuplicateValue,
-           "由于在索引、主关键字或关系中出现重复值，更改未成功。(" + message + ")");
+      textnum::Fail(textnum::err::kDuplicateValue,
+                    "由于在索引、主关键字或关系中出现重复值，更改未成功。(" + message + ")");
     case SQLITE_FULL:
-      Fail(err::kDiskFull, "磁盘已满。");
+      textnum::Fail(textnum::err::kDiskFull, "磁盘已满。");
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-      Fail(err::kUnrecognizedFormat, "不可识别的数据库格式 '" + path_ + "'。");
+      textnum::Fail(textnum::err::kUnrecognizedFormat, "不可识别的数据库格式 '" + path_ + "'。");
     default:
       break;
   }
   if (message.rfind("no such table: ", 0) == 0) {
-    Fail(err::kTableNotFound,
-         "找不到输入表或查询 '" + NameAfter(message, "no such table: ") + "'。");
+    textnum::Fail(textnum::err::kTableNotFound,
+                  "找不到输入表或查询 '" + NameAfter(message, "no such table: ") + "'。");
   }
   if (message.rfind("no such column: ", 0) == 0) {
-    Fail(err::kTooFewParameters,
-         "参数不足，期待是 1。(未知的字段 '" + NameAfter(message, "no such column: ") + "')");
+    textnum::Fail(
+        textnum::err::kTooFewParameters,
+        "参数不足，期待是 1。(未知的字段 '" + NameAfter(message, "no such column: ") + "')");
   }
   if (message.find("already exists") != std::string::npos) {
     std::string name = NameAfter(message, "table ");
     name = name.substr(0, name.find(" already exists"));
-    Fail(err::kTableExists, "表 '" + name + "' 已存在。");
+    textnum::Fail(textnum::err::kTableExists, "表 '" + name + "' 已存在。");
   }
   if (message.rfind("duplicate column name: ", 0) == 0) {
-    Fail(err::kFieldExists,
-         "不能多次定义字段 '" + NameAfter(message, "duplicate column name: ") + "'。");
+    textnum::Fail(textnum::err::kFieldExists,
+                  "不能多次定义字段 '" + NameAfter(message, "duplicate column name: ") + "'。");
   }
   if (message.find("syntax error") != std::string::npos ||
       message.find("incomplete input") != std::string::npos ||
       message.find("unrecognized token") != std::string::npos ||
       message.find("no such function") != std::string::npos) {
-    Fail(err::kSyntaxError, "查询表达式中的语法错误: " + message + " (" + statement + ")");
+    textnum::Fail(textnum::err::kSyntaxError,
+                  "查询表达式中的语法错误: " + message + " (" + statement + ")");
   }
-  Fail(err::kDatabaseEngine, "数据库引擎错误: " + message + " (" + statement + ")");
+  textnum::Fail(textnum::err::kDatabaseEngine,
+                "数据库引擎错误: " + message + " (" + statement + ")");
 }
 
 // ---- ExternalFiles ---------------------------------------------------------
@@ -321,7 +328,7 @@ ExternalFiles::ExternalFiles(Connection& connection, const std::vector<std::stri
     : connection_(connection) {
   if (paths.empty()) return;
   if (connection.transaction_depth > 0) {
-    Fail(err::kInvalidOperation, "外部数据库不能在事务中使用。");
+    textnum::Fail(textnum::err::kInvalidOperation, "外部数据库不能在事务中使用。");
   }
   try {
     for (const std::string& data_path : paths) {
@@ -330,14 +337,14 @@ ExternalFiles::ExternalFiles(Connection& connection, const std::vector<std::stri
                                    : data_path;
       std::error_code ec;  // a native path by now: checked here, below the platform
       if (!std::filesystem::is_regular_file(path, ec)) {
-        Fail(err::kFileNotFoundDb, "找不到文件 '" + data_path + "'。");
+        textnum::Fail(textnum::err::kFileNotFoundDb, "找不到文件 '" + data_path + "'。");
       }
       std::string schema = ExternalSchema(attached_);
       connection.Run("ATTACH DATABASE ? AS " + schema,
                      {Value(OpenOnlyUri(path, connection.options().read_only))});
       ++attached_;
       if (!StoredPasswordHash(connection, schema).empty()) {
-        Fail(err::kNotAValidPassword, "不是有效的密码。");
+        textnum::Fail(textnum::err::kNotAValidPassword, "不是有效的密码。");
       }
     }
   } catch (...) {

@@ -111,7 +111,8 @@ class SqliteDatabase final : public Database {
 
   std::vector<FieldDef> Fields(std::string_view table) override {
     if (!HasTable(table)) {
-      Fail(err::kItemNotFound, "在此集合中找不到项目。(表 '" + std::string(table) + "')");
+      textnum::Fail(textnum::err::kItemNotFound,
+                    "在此集合中找不到项目。(表 '" + std::string(table) + "')");
     }
     Statement stmt = connection_->Prepare("SELECT name, type FROM pragma_table_info(?)");
     stmt.Bind(1, Value(std::string(table)));
@@ -126,7 +127,7 @@ class SqliteDatabase final : public Database {
   void AppendField(std::string_view table, const FieldDef& field) override {
     for (const FieldDef& existing : Fields(table)) {
       if (textnum::EqualsNoCase(existing.name, field.name)) {
-        Fail(err::kFieldExists, "不能多次定义字段 '" + field.name + "'。");
+        textnum::Fail(textnum::err::kFieldExists, "不能多次定义字段 '" + field.name + "'。");
       }
     }
     connection_->Run("ALTER TABLE " + QuoteIdentifier(table) + " ADD COLUMN " +
@@ -172,7 +173,8 @@ class SqliteDatabase final : public Database {
     connection_->EnsureOpen();
     const JetTranslation translation = connection_->Translate(sql);
     if (!translation.make_table.empty() || !translation.is_select) {
-      Fail(err::kInvalidOperation, "无效的操作。不能对操作查询打开记录集: " + std::string(sql));
+      textnum::Fail(textnum::err::kInvalidOperation,
+                    "无效的操作。不能对操作查询打开记录集: " + std::string(sql));
     }
     ExternalFiles external(*connection_, translation.external_paths);
     bool editable = dynaset && !translation.rowid_sql.empty();
@@ -186,7 +188,7 @@ class SqliteDatabase final : public Database {
   void RequireTransaction() {
     connection_->EnsureOpen();
     if (connection_->transaction_depth == 0) {
-      Fail(err::kNoTransaction, "没有开始事务就试图提交或回滚事务。");
+      textnum::Fail(textnum::err::kNoTransaction, "没有开始事务就试图提交或回滚事务。");
     }
   }
 
@@ -273,7 +275,7 @@ std::shared_ptr<Connection> OpenConnection(const std::string& path, const OpenOp
   int rc = sqlite3_open_v2(uri.c_str(), &handle, flags, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_close_v2(handle);
-    Fail(err::kCannotOpenDatabase, "不能打开数据库 '" + path + "'。");
+    textnum::Fail(textnum::err::kCannotOpenDatabase, "不能打开数据库 '" + path + "'。");
   }
   auto connection = std::make_shared<Connection>(handle, path, options);
   sqlite3_busy_timeout(handle, kBusyTimeoutMs);
@@ -292,15 +294,15 @@ std::unique_ptr<Database> Database::Open(const std::string& path, const OpenOpti
   // it checks itself.
   std::error_code ec;
   if (path.empty() || !std::filesystem::exists(path, ec)) {
-    Fail(err::kFileNotFoundDb, "找不到文件 '" + path + "'。");
+    textnum::Fail(textnum::err::kFileNotFoundDb, "找不到文件 '" + path + "'。");
   }
   if (!std::filesystem::is_regular_file(path, ec)) {
-    Fail(err::kUnrecognizedFormat, "不可识别的数据库格式 '" + path + "'。");
+    textnum::Fail(textnum::err::kUnrecognizedFormat, "不可识别的数据库格式 '" + path + "'。");
   }
   std::shared_ptr<Connection> connection = OpenConnection(path, options, false);
   std::string stored = StoredPasswordHash(*connection);
   if (!stored.empty() && !PasswordMatches(PasswordFromConnect(options.connect), stored)) {
-    Fail(err::kNotAValidPassword, "不是有效的密码。");
+    textnum::Fail(textnum::err::kNotAValidPassword, "不是有效的密码。");
   }
   return std::make_unique<SqliteDatabase>(std::move(connection));
 }
@@ -308,7 +310,7 @@ std::unique_ptr<Database> Database::Open(const std::string& path, const OpenOpti
 std::unique_ptr<Database> Database::Create(const std::string& path) {
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) {
-    Fail(err::kDatabaseExists, "数据库已存在。('" + path + "')");
+    textnum::Fail(textnum::err::kDatabaseExists, "数据库已存在。('" + path + "')");
   }
   std::shared_ptr<Connection> connection = OpenConnection(path, {}, true);
   // The metadata table makes the file a database at once (SQLite writes

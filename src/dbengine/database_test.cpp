@@ -45,37 +45,39 @@ class DatabaseTest : public ::testing::Test {
     return rs->Eof() ? "<none>" : rs->Get(rs->FieldNames().at(0)).ToText();
   }
 
-  ScopedTempFolder folder_;
+  platform::testing::ScopedTempFolder folder_;
   std::string path_;
   std::unique_ptr<Database> db_;
 };
 
 TEST(DatabaseOpenTest, MissingFileFailsWithoutCreatingIt) {
-  ScopedTempFolder folder;
+  platform::testing::ScopedTempFolder folder;
   std::string path = folder.Sub("none.mdb");
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { Database::Open(path); }), err::kFileNotFoundDb);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { Database::Open(path); }),
+            textnum::err::kFileNotFoundDb);
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(DatabaseOpenTest, FileThatIsNoDatabaseIsRefused) {
-  ScopedTempFolder folder;
+  platform::testing::ScopedTempFolder folder;
   std::string path = folder.Sub("text.mdb");
   std::ofstream(path) << "Standard Jet DB? no, just text that is long enough to be a header......";
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { Database::Open(path); }),
-            err::kUnrecognizedFormat);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { Database::Open(folder.path()); }),
-            err::kUnrecognizedFormat);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { Database::Open(path); }),
+            textnum::err::kUnrecognizedFormat);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { Database::Open(folder.path()); }),
+            textnum::err::kUnrecognizedFormat);
 }
 
 TEST(DatabaseOpenTest, CreateRefusesAnExistingFile) {
-  ScopedTempFolder folder;
+  platform::testing::ScopedTempFolder folder;
   std::string path = folder.Sub("a.mdb");
   Database::Create(path);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { Database::Create(path); }), err::kDatabaseExists);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { Database::Create(path); }),
+            textnum::err::kDatabaseExists);
 }
 
 TEST(DatabasePasswordTest, WrongPasswordFailsAndRightOneOpens) {
-  ScopedTempFolder folder;
+  platform::testing::ScopedTempFolder folder;
   std::string path = folder.Sub("pbase.mdb");
   MakeDatabase(path, {"create table tbl_Title (I_QuestionNo INTEGER)"})->Close();
 
@@ -86,11 +88,12 @@ TEST(DatabasePasswordTest, WrongPasswordFailsAndRightOneOpens) {
   try {
     Database::Open(path, {.connect = ";pwd=wrong"});
     FAIL() << "wrong password accepted";
-  } catch (const Error& e) {
-    EXPECT_EQ(e.number(), err::kNotAValidPassword);
+  } catch (const textnum::Error& e) {
+    EXPECT_EQ(e.number(), textnum::err::kNotAValidPassword);
     EXPECT_EQ(e.description(), "不是有效的密码。");
   }
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { Database::Open(path); }), err::kNotAValidPassword);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { Database::Open(path); }),
+            textnum::err::kNotAValidPassword);
   auto db = Database::Open(path, {.connect = ";pwd=qdelt823147"});
   // The metadata table stays out of sight.
   EXPECT_EQ(db->TableNames(), std::vector<std::string>{"tbl_Title"});
@@ -102,8 +105,8 @@ TEST(DatabasePasswordTest, WrongPasswordFailsAndRightOneOpens) {
   std::string bytes((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(bytes.find("qdelt823147"), std::string::npos);
 
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { SetDatabasePassword(path, "wrong", ""); }),
-            err::kNotAValidPassword);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { SetDatabasePassword(path, "wrong", ""); }),
+            textnum::err::kNotAValidPassword);
   SetDatabasePassword(path, "qdelt823147", "");
   EXPECT_NO_THROW(Database::Open(path));
 }
@@ -112,8 +115,8 @@ TEST_F(DatabaseTest, ReadOnlyOpenRefusesWrites) {
   db_->Close();
   auto db = Database::Open(path_, {.read_only = true});
   EXPECT_EQ(db->OpenRecordset("tbl_AnalysisPaper")->RecordCount(), 3);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { db->Execute("delete * from tbl_Account"); }),
-            err::kReadOnly);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { db->Execute("delete * from tbl_Account"); }),
+            textnum::err::kReadOnly);
 }
 
 TEST_F(DatabaseTest, WalksRowsWithEofBofAndCounts) {
@@ -121,22 +124,25 @@ TEST_F(DatabaseTest, WalksRowsWithEofBofAndCounts) {
   EXPECT_EQ(empty->RecordCount(), 0);
   EXPECT_TRUE(empty->Eof());
   EXPECT_TRUE(empty->Bof());
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { empty->Get("S_Score"); }), err::kNoCurrentRecord);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { empty->MoveNext(); }), err::kNoCurrentRecord);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { empty->Get("S_Score"); }),
+            textnum::err::kNoCurrentRecord);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { empty->MoveNext(); }),
+            textnum::err::kNoCurrentRecord);
 
   auto rs = db_->OpenRecordset("select * from tbl_AnalysisPaper order by I_QuestionNo asc");
   EXPECT_GT(rs->RecordCount(), 0);
   std::vector<std::int16_t> numbers;
   for (; !rs->Eof(); rs->MoveNext()) numbers.push_back(rs->Get("i_questionno").ToInt16());
   EXPECT_EQ(numbers, (std::vector<std::int16_t>{1, 2, 3}));
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { rs->Get("I_QuestionNo"); }),
-            err::kNoCurrentRecord);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { rs->Get("I_QuestionNo"); }),
+            textnum::err::kNoCurrentRecord);
   rs->MoveLast();
   EXPECT_EQ(rs->RecordCount(), 3);
   EXPECT_EQ(rs->Get("I_QUESTIONNO").ToInt32(), 3);
   rs->MoveFirst();
   EXPECT_FALSE(rs->Bof());
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { rs->Get("NoSuchField"); }), err::kItemNotFound);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { rs->Get("NoSuchField"); }),
+            textnum::err::kItemNotFound);
   EXPECT_TRUE(rs->HasField("s_getscore"));
   EXPECT_FALSE(rs->HasField("s_missing"));
 }
@@ -145,8 +151,8 @@ TEST_F(DatabaseTest, NullIsDistinctFromEmptyText) {
   auto rs = db_->OpenRecordset("tbl_AnalysisPaper");  // a bare table name: all rows
   EXPECT_TRUE(rs->Get("S_GetScore").IsNull());
   EXPECT_EQ(rs->Get("S_GetScore").ToText(), "");
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { rs->Get("S_GetScore").ToReal(); }),
-            err::kInvalidUseOfNull);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { rs->Get("S_GetScore").ToReal(); }),
+            textnum::err::kInvalidUseOfNull);
   rs->MoveNext();
   EXPECT_TRUE(rs->Get("S_GetScore").IsText());
   EXPECT_EQ(rs->Get("O_Aimcont").ToBlob(), (Value::Blob{1, 2}));
@@ -180,24 +186,27 @@ TEST_F(DatabaseTest, EditUpdateWritesTheRowAtOnce) {
 
 TEST_F(DatabaseTest, EditingFailuresCarryTheirNumbers) {
   auto snapshot = db_->OpenRecordset("tbl_AnalysisPaper");
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { snapshot->Edit(); }), err::kReadOnly);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { snapshot->Edit(); }), textnum::err::kReadOnly);
 
   auto join = db_->OpenRecordset(
       "Select TA.*,TC.I_Distin From Tbl_AnalysisPaper TA,Tbl_Account TC "
       "where TA.I_QuestionNo=TC.I_QuestionNo",
       RecordsetType::kDynaset);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { join->Edit(); }), err::kReadOnly);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { join->Edit(); }), textnum::err::kReadOnly);
 
   auto rs = db_->OpenRecordset("select * from tbl_AnalysisPaper", RecordsetType::kDynaset);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { rs->Update(); }), err::kUpdateWithoutEdit);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { rs->Set("S_GetScore", "1"); }),
-            err::kUpdateWithoutEdit);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { rs->Update(); }),
+            textnum::err::kUpdateWithoutEdit);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { rs->Set("S_GetScore", "1"); }),
+            textnum::err::kUpdateWithoutEdit);
   rs->Edit();
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { rs->Set("I_TypeID", "abc"); }), err::kConversion);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { rs->Set("Nope", "1"); }), err::kItemNotFound);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { rs->Set("I_TypeID", "abc"); }),
+            textnum::err::kConversion);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { rs->Set("Nope", "1"); }),
+            textnum::err::kItemNotFound);
   rs->MoveLast();
   rs->MoveNext();
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { rs->Edit(); }), err::kNoCurrentRecord);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { rs->Edit(); }), textnum::err::kNoCurrentRecord);
 }
 
 TEST_F(DatabaseTest, AliasedSingleTableSelectIsEditable) {
@@ -282,9 +291,9 @@ TEST_F(DatabaseTest, MakeTableKeepsDeclaredTypesAndRefusesAnExistingTable) {
   EXPECT_EQ(fields[0].type, FieldType::kLong);
   EXPECT_EQ(fields[2].type, FieldType::kText);
   EXPECT_EQ(fields[5].type, FieldType::kBinary);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf(
+  EXPECT_EQ(textnum::testing::ErrorNumberOf(
                 [&] { db_->Execute("select * into LS_AnalysisPaper from tbl_analysispaper"); }),
-            err::kTableExists);
+            textnum::err::kTableExists);
   // A text field of the copy still stores numbers as text.
   auto rs = db_->OpenRecordset("select * from ls_analysispaper", RecordsetType::kDynaset);
   rs->Edit();
@@ -296,19 +305,19 @@ TEST_F(DatabaseTest, MakeTableKeepsDeclaredTypesAndRefusesAnExistingTable) {
 
 TEST_F(DatabaseTest, EngineErrorsCarryNumbers) {
   EXPECT_EQ(
-      textnum_testing::ErrorNumberOf([&] { db_->OpenRecordset("select * from tbl_Missing"); }),
-      err::kTableNotFound);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { db_->Execute("delete * from tbl_Missing"); }),
-            err::kTableNotFound);
+      textnum::testing::ErrorNumberOf([&] { db_->OpenRecordset("select * from tbl_Missing"); }),
+      textnum::err::kTableNotFound);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { db_->Execute("delete * from tbl_Missing"); }),
+            textnum::err::kTableNotFound);
   EXPECT_EQ(
-      textnum_testing::ErrorNumberOf([&] { db_->OpenRecordset("select * form tbl_Account"); }),
-      err::kSyntaxError);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf(
+      textnum::testing::ErrorNumberOf([&] { db_->OpenRecordset("select * form tbl_Account"); }),
+      textnum::err::kSyntaxError);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf(
                 [&] { db_->OpenRecordset("select * from tbl_Account where x='a"); }),
-            err::kSyntaxError);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf(
+            textnum::err::kSyntaxError);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf(
                 [&] { db_->Execute("delete from tbl_Account; drop table tbl_Account"); }),
-            err::kTextAfterStatement);
+            textnum::err::kTextAfterStatement);
   EXPECT_TRUE(db_->HasTable("tbl_account"));
 }
 
@@ -322,9 +331,9 @@ TEST_F(DatabaseTest, ParametersStayData) {
   EXPECT_EQ(rs->Get("I_QuestionNo").ToInt16(), 3);
   rs->MoveNext();
   EXPECT_TRUE(rs->Eof());
-  EXPECT_EQ(textnum_testing::ErrorNumberOf(
+  EXPECT_EQ(textnum::testing::ErrorNumberOf(
                 [&] { db_->Query("select * from tbl_Account where I_QuestionNo=?", {}); }),
-            err::kTooFewParameters);
+            textnum::err::kTooFewParameters);
 }
 
 TEST_F(DatabaseTest, ExternalDatabaseClause) {
@@ -350,15 +359,15 @@ TEST_F(DatabaseTest, ExternalDatabaseClause) {
   EXPECT_EQ(schemas->Get(schemas->FieldNames()[0]).ToInt16(), 1);  // main alone
 
   std::string missing = folder_.Sub("missing.mdb");
-  EXPECT_EQ(textnum_testing::ErrorNumberOf(
+  EXPECT_EQ(textnum::testing::ErrorNumberOf(
                 [&] { db_->OpenRecordset("select * from code in '" + missing + "'"); }),
-            err::kFileNotFoundDb);
+            textnum::err::kFileNotFoundDb);
   EXPECT_FALSE(std::filesystem::exists(missing));
 
   SetDatabasePassword(source, "", "secret");
-  EXPECT_EQ(textnum_testing::ErrorNumberOf(
+  EXPECT_EQ(textnum::testing::ErrorNumberOf(
                 [&] { db_->OpenRecordset("select * from code in " + quoted); }),
-            err::kNotAValidPassword);
+            textnum::err::kNotAValidPassword);
 }
 
 TEST_F(DatabaseTest, TableDefinitionsAndHasField) {
@@ -367,17 +376,17 @@ TEST_F(DatabaseTest, TableDefinitionsAndHasField) {
   EXPECT_TRUE(HasField(*db_, "TBL_ANALYSISPAPER", "s_getscore"));
   EXPECT_FALSE(HasField(*db_, "tbl_AnalysisPaper", "S_SubjectiveGetScore"));
   EXPECT_FALSE(HasField(*db_, "tbl_Missing", "S_Score"));
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { db_->Fields("tbl_Missing"); }),
-            err::kItemNotFound);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { db_->Fields("tbl_Missing"); }),
+            textnum::err::kItemNotFound);
 
   db_->AppendField("tbl_AnalysisPaper", {"S_SubjectiveGetScore", FieldType::kLong, 200});
   db_->RefreshTableDefs();
   EXPECT_TRUE(HasField(*db_, "tbl_AnalysisPaper", "s_subjectivegetscore"));
   EXPECT_EQ(db_->Fields("tbl_AnalysisPaper").back().type, FieldType::kLong);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] {
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] {
               db_->AppendField("tbl_AnalysisPaper", {"s_SUBJECTIVEgetscore", FieldType::kLong});
             }),
-            err::kFieldExists);
+            textnum::err::kFieldExists);
   db_->AppendField("tbl_Account", {"c_newanswer", FieldType::kText, 0});
   EXPECT_EQ(db_->Fields("tbl_Account").back().type, FieldType::kText);
 }
@@ -399,21 +408,22 @@ TEST_F(DatabaseTest, TransactionsRollBackUnlessCommitted) {
   }
   EXPECT_EQ(ScalarText("select S_GetScore from tbl_Account"), "1");
   EXPECT_EQ(db_->OpenRecordset("tbl_Account")->RecordCount(), 2);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { db_->CommitTransaction(); }), err::kNoTransaction);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { db_->CommitTransaction(); }),
+            textnum::err::kNoTransaction);
 }
 
 TEST_F(DatabaseTest, ClosedDatabaseFailsClearly) {
   auto rs = db_->OpenRecordset("tbl_Account", RecordsetType::kDynaset);
   db_->Close();
   EXPECT_FALSE(db_->IsOpen());
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { db_->OpenRecordset("tbl_Account"); }),
-            err::kObjectClosed);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { rs->Edit(); }), err::kObjectClosed);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { db_->OpenRecordset("tbl_Account"); }),
+            textnum::err::kObjectClosed);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { rs->Edit(); }), textnum::err::kObjectClosed);
 }
 
 // The PBKDF2 iteration count travels with the stored hash.
 TEST(DatabasePasswordTest, IterationCountIsStoredAndEveryStoredCountOpens) {
-  ScopedTempFolder folder;
+  platform::testing::ScopedTempFolder folder;
   std::string path = folder.Sub("pbase.mdb");
   MakeDatabase(path, {"create table t (n INTEGER)"})->Close();
   auto stored = [&](const std::string& password) {
@@ -429,13 +439,13 @@ TEST(DatabasePasswordTest, IterationCountIsStoredAndEveryStoredCountOpens) {
   // A file written with the earlier count keeps opening.
   SetDatabasePassword(path, "a", "b", 20000);
   EXPECT_EQ(stored("b"), "pbkdf2-sha256$20000");
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { Database::Open(path, {.connect = ";pwd=a"}); }),
-            err::kNotAValidPassword);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { Database::Open(path, {.connect = ";pwd=a"}); }),
+            textnum::err::kNotAValidPassword);
 
   // A count out of range is refused before the file changes.
   for (int count : {0, -1, kMaxPasswordIterations + 1}) {
-    EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { SetDatabasePassword(path, "b", "c", count); }),
-              err::kInvalidProcedureCall)
+    EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { SetDatabasePassword(path, "b", "c", count); }),
+              textnum::err::kInvalidProcedureCall)
         << count;
   }
   EXPECT_EQ(stored("b"), "pbkdf2-sha256$20000");
@@ -484,7 +494,7 @@ class JournalModeTest : public ::testing::Test {
     db->Close();
   }
 
-  ScopedTempFolder folder_;
+  platform::testing::ScopedTempFolder folder_;
   std::string path_ = folder_.Sub("torvex.mdb");
 };
 
@@ -512,8 +522,8 @@ TEST_F(JournalModeTest, ReadOnlyOpenOfAWriteAheadLogFileStillRefusesWrites) {
   MakeDatabase(path_, {"create table t (n INTEGER)"})->Close();
   SetJournalMode("wal");
   auto db = Database::Open(path_, {.read_only = true});
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { db->Execute("insert into t values (1)"); }),
-            err::kReadOnly);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { db->Execute("insert into t values (1)"); }),
+            textnum::err::kReadOnly);
   db->Close();
   EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"torvex.mdb"});
 }

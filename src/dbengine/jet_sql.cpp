@@ -23,7 +23,8 @@ bool IsWordStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0
 bool IsWordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c >= 0x80; }
 
 [[noreturn]] void FailSyntax(std::string_view sql, std::string_view why) {
-  Fail(err::kSyntaxError, "查询表达式中的语法错误 (" + std::string(why) + "): " + std::string(sql));
+  textnum::Fail(textnum::err::kSyntaxError,
+                "查询表达式中的语法错误 (" + std::string(why) + "): " + std::string(sql));
 }
 
 // `text` between `quote` characters, each quote inside doubled: the SQL form

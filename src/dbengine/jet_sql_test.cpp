@@ -84,7 +84,7 @@ TEST(JetTranslationTest, UnterminatedLiteralIsASyntaxError) {
     try {
       TranslateJetSql(sql);
       ADD_FAILURE() << sql;
-    } catch (const Error& e) {
+    } catch (const textnum::Error& e) {
       EXPECT_EQ(e.number(), 3075) << sql;
     }
   }

@@ -48,7 +48,7 @@ std::vector<unsigned char> Derive(const std::string& password,
   if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
                         static_cast<int>(salt.size()), iterations, EVP_sha256(),
                         static_cast<int>(hash.size()), hash.data()) != 1) {
-    Fail(err::kDatabaseEngine, "数据库引擎错误: 无法计算密码校验值。");
+    textnum::Fail(textnum::err::kDatabaseEngine, "数据库引擎错误: 无法计算密码校验值。");
   }
   return hash;
 }
@@ -67,12 +67,12 @@ std::vector<std::string> SplitDollar(const std::string& text) {
 
 std::string HashPassword(const std::string& password, int iterations) {
   if (iterations < 1 || iterations > kMaxPasswordIterations) {
-    Fail(err::kInvalidProcedureCall,
-         "无效的过程调用或参数: 迭代次数 " + std::to_string(iterations));
+    textnum::Fail(textnum::err::kInvalidProcedureCall,
+                  "无效的过程调用或参数: 迭代次数 " + std::to_string(iterations));
   }
   std::vector<unsigned char> salt(kSaltBytes);
   if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1) {
-    Fail(err::kDatabaseEngine, "数据库引擎错误: 无法取得随机数。");
+    textnum::Fail(textnum::err::kDatabaseEngine, "数据库引擎错误: 无法取得随机数。");
   }
   std::vector<unsigned char> hash = Derive(password, salt, iterations);
   return std::string(kScheme) + "$" + std::to_string(iterations) + "$" +

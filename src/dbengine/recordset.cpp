@@ -52,13 +52,13 @@ class SqliteRecordset final : public Recordset {
   void SetAbsolutePosition(long position) override {
     EnsureOpen();
     if (position < 0 || position >= static_cast<long>(rows_.size())) {
-      Fail(err::kNoCurrentRecord, "无当前记录。");
+      textnum::Fail(textnum::err::kNoCurrentRecord, "无当前记录。");
     }
     MoveTo(position);
   }
   void MoveNext() override {
     EnsureOpen();
-    if (Eof()) Fail(err::kNoCurrentRecord, "无当前记录。");
+    if (Eof()) textnum::Fail(textnum::err::kNoCurrentRecord, "无当前记录。");
     CancelEdit();
     ++position_;
   }
@@ -74,7 +74,8 @@ class SqliteRecordset final : public Recordset {
   void Edit() override {
     CurrentRow();
     if (!not_editable_reason_.empty()) {
-      Fail(err::kReadOnly, "不能更新。数据库或对象为只读。(" + not_editable_reason_ + ")");
+      textnum::Fail(textnum::err::kReadOnly,
+                    "不能更新。数据库或对象为只读。(" + not_editable_reason_ + ")");
     }
     connection_->EnsureOpen();
     pending_.assign(columns_.size(), std::nullopt);
@@ -83,16 +84,18 @@ class SqliteRecordset final : public Recordset {
 
   void Set(std::string_view name, const Value& value) override {
     std::size_t index = RequireField(name);
-    if (!editing_) Fail(err::kUpdateWithoutEdit, "更新或取消更新时没有添加新记录或编辑。");
+    if (!editing_)
+      textnum::Fail(textnum::err::kUpdateWithoutEdit, "更新或取消更新时没有添加新记录或编辑。");
     const Column& column = columns_[index];
     if (column.origin.empty()) {
-      Fail(err::kReadOnly, "字段 '" + column.name + "' 不能更新。");
+      textnum::Fail(textnum::err::kReadOnly, "字段 '" + column.name + "' 不能更新。");
     }
     pending_[index] = CoerceForColumn(value, column.affinity, column.name);
   }
 
   void Update() override {
-    if (!editing_) Fail(err::kUpdateWithoutEdit, "更新或取消更新时没有添加新记录或编辑。");
+    if (!editing_)
+      textnum::Fail(textnum::err::kUpdateWithoutEdit, "更新或取消更新时没有添加新记录或编辑。");
     std::size_t row = CurrentRow();
     std::vector<bool> columns(columns_.size());
     std::vector<Value> params;
@@ -107,7 +110,7 @@ class SqliteRecordset final : public Recordset {
     params.emplace_back(rowids_[row]);
     connection_->Run(UpdateSql(columns), params);
     if (sqlite3_changes(connection_->handle()) != 1) {
-      Fail(err::kRecordDeleted, "记录已被删除。");
+      textnum::Fail(textnum::err::kRecordDeleted, "记录已被删除。");
     }
     for (std::size_t i = 0; i < columns_.size(); ++i) {
       // Every column of the row that shows the same source column changes.
@@ -128,11 +131,11 @@ class SqliteRecordset final : public Recordset {
 
  private:
   void EnsureOpen() const {
-    if (closed_) Fail(err::kObjectClosed, "对象无效或不再被设置。");
+    if (closed_) textnum::Fail(textnum::err::kObjectClosed, "对象无效或不再被设置。");
   }
   void MoveTo(long position) {
     EnsureOpen();
-    if (rows_.empty()) Fail(err::kNoCurrentRecord, "无当前记录。");
+    if (rows_.empty()) textnum::Fail(textnum::err::kNoCurrentRecord, "无当前记录。");
     CancelEdit();
     position_ = position;
   }
@@ -156,7 +159,7 @@ class SqliteRecordset final : public Recordset {
   std::size_t CurrentRow() const {
     EnsureOpen();
     if (position_ < 0 || position_ >= static_cast<long>(rows_.size())) {
-      Fail(err::kNoCurrentRecord, "无当前记录。");
+      textnum::Fail(textnum::err::kNoCurrentRecord, "无当前记录。");
     }
     return static_cast<std::size_t>(position_);
   }
@@ -169,7 +172,9 @@ class SqliteRecordset final : public Recordset {
   std::size_t RequireField(std::string_view name) const {
     EnsureOpen();
     auto index = IndexOf(name);
-    if (!index) Fail(err::kItemNotFound, "在此集合中找不到项目。(" + std::string(name) + ")");
+    if (!index)
+      textnum::Fail(textnum::err::kItemNotFound,
+                    "在此集合中找不到项目。(" + std::string(name) + ")");
     return *index;
   }
 

@@ -37,7 +37,8 @@ std::optional<std::int64_t> MatchedNumber(const Value& value) {
 
 RowsByNumber::RowsByNumber(Recordset& rows, std::string_view field) {
   if (!rows.HasField(field)) {
-    Fail(err::kItemNotFound, "在此集合中找不到项目。(" + std::string(field) + ")");
+    textnum::Fail(textnum::err::kItemNotFound,
+                  "在此集合中找不到项目。(" + std::string(field) + ")");
   }
   if (rows.RecordCount() == 0) return;
   for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {

@@ -17,7 +17,7 @@ using testing::MakeDatabase;
 // "where column=n" finds, in the same order: the graders and the grid use it
 // in place of that query.
 TEST(RowsByNumberTest, FindsWhatTheEqualityQueryFinds) {
-  ScopedTempFolder folder;
+  platform::testing::ScopedTempFolder folder;
   auto db =
       MakeDatabase(folder.Sub("t.mdb"),
                    {
@@ -57,16 +57,16 @@ TEST(RowsByNumberTest, FindsWhatTheEqualityQueryFinds) {
 }
 
 TEST(RowsByNumberTest, UnknownFieldAndEmptySet) {
-  ScopedTempFolder folder;
+  platform::testing::ScopedTempFolder folder;
   auto db = MakeDatabase(folder.Sub("t.mdb"), {"create table t (n INTEGER)"});
   auto rows = db->OpenRecordset("select * from t");
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { RowsByNumber(*rows, "missing"); }),
-            err::kItemNotFound);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { RowsByNumber(*rows, "missing"); }),
+            textnum::err::kItemNotFound);
   EXPECT_TRUE(RowsByNumber(*rows, "n").Find(1).empty());
 }
 
 TEST(RecordsetPositionTest, MovesToAPlaceAndEditsThatRow) {
-  ScopedTempFolder folder;
+  platform::testing::ScopedTempFolder folder;
   auto db = MakeDatabase(folder.Sub("t.mdb"), {
                                                   "create table t (n INTEGER, s TEXT)",
                                                   "insert into t values (1, 'a')",
@@ -79,7 +79,8 @@ TEST(RecordsetPositionTest, MovesToAPlaceAndEditsThatRow) {
   rows->Edit();
   rows->Set("s", Value("z"));
   rows->SetAbsolutePosition(1);  // moving drops the pending edit
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { rows->Update(); }), err::kUpdateWithoutEdit);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { rows->Update(); }),
+            textnum::err::kUpdateWithoutEdit);
   rows->Edit();
   rows->Set("s", Value("y"));
   rows->Update();
@@ -87,8 +88,8 @@ TEST(RecordsetPositionTest, MovesToAPlaceAndEditsThatRow) {
   EXPECT_EQ(db->QueryScalar("select s from t where n=3", {})->ToText(), "c");
 
   for (long outside : {-1L, 3L}) {
-    EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { rows->SetAbsolutePosition(outside); }),
-              err::kNoCurrentRecord);
+    EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { rows->SetAbsolutePosition(outside); }),
+              textnum::err::kNoCurrentRecord);
   }
   rows->MoveLast();
   rows->MoveNext();

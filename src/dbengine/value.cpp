@@ -9,8 +9,8 @@
 namespace pingfen::db {
 namespace {
 
-[[noreturn]] void FailNull() { Fail(err::kInvalidUseOfNull, "无效使用 Null"); }
-[[noreturn]] void FailType() { Fail(err::kTypeMismatch, "类型不匹配"); }
+[[noreturn]] void FailNull() { textnum::Fail(textnum::err::kInvalidUseOfNull, "无效使用 Null"); }
+[[noreturn]] void FailType() { textnum::Fail(textnum::err::kTypeMismatch, "类型不匹配"); }
 
 // The numeric content of a value; Null and binary values are refused.
 double NumberOf(const Value& value) {
@@ -38,7 +38,7 @@ double Value::ToReal() const { return NumberOf(*this); }
 
 std::int16_t Value::ToInt16() const {
   if (auto* i = std::get_if<std::int64_t>(&v_)) {
-    if (*i < -32768 || *i > 32767) Fail(err::kOverflow, "溢出");
+    if (*i < -32768 || *i > 32767) textnum::Fail(textnum::err::kOverflow, "溢出");
     return static_cast<std::int16_t>(*i);
   }
   return textnum::ToInt16(NumberOf(*this));
@@ -46,7 +46,7 @@ std::int16_t Value::ToInt16() const {
 
 std::int32_t Value::ToInt32() const {
   if (auto* i = std::get_if<std::int64_t>(&v_)) {
-    if (*i < INT32_MIN || *i > INT32_MAX) Fail(err::kOverflow, "溢出");
+    if (*i < INT32_MIN || *i > INT32_MAX) textnum::Fail(textnum::err::kOverflow, "溢出");
     return static_cast<std::int32_t>(*i);
   }
   return textnum::ToInt32(NumberOf(*this));
@@ -57,7 +57,7 @@ std::int64_t Value::ToInt64() const {
   double rounded = textnum::RoundHalfEven(NumberOf(*this));
   // 2^63 is exactly representable; anything at or beyond it overflows.
   if (!(rounded >= -9223372036854775808.0 && rounded < 9223372036854775808.0)) {
-    Fail(err::kOverflow, "溢出");
+    textnum::Fail(textnum::err::kOverflow, "溢出");
   }
   return static_cast<std::int64_t>(rounded);
 }

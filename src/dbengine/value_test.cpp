@@ -24,13 +24,18 @@ TEST(ValueTest, SixteenBitReads) {
   EXPECT_EQ(Value(2.5).ToInt16(), 2);  // halves to even
   EXPECT_EQ(Value(3.5).ToInt16(), 4);
   EXPECT_EQ(Value(-32768).ToInt16(), -32768);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { Value(32768).ToInt16(); }), err::kOverflow);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { Value("40000").ToInt16(); }), err::kOverflow);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { Value("12abc").ToInt16(); }), err::kTypeMismatch);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { Value().ToInt16(); }), err::kInvalidUseOfNull);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { Value(Value::Blob{1}).ToReal(); }),
-            err::kTypeMismatch);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { Value(1e30).ToInt64(); }), err::kOverflow);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { Value(32768).ToInt16(); }),
+            textnum::err::kOverflow);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { Value("40000").ToInt16(); }),
+            textnum::err::kOverflow);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { Value("12abc").ToInt16(); }),
+            textnum::err::kTypeMismatch);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { Value().ToInt16(); }),
+            textnum::err::kInvalidUseOfNull);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { Value(Value::Blob{1}).ToReal(); }),
+            textnum::err::kTypeMismatch);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { Value(1e30).ToInt64(); }),
+            textnum::err::kOverflow);
   EXPECT_EQ(Value(" 7.25 ").ToReal(), 7.25);
 }
 

@@ -17,7 +17,7 @@ long Rows(const std::string& path) {
 // Steps keep their own transactions inside the batch; only the batch's
 // commit puts their rows on disk, and a batch left open is rolled back.
 TEST(WriteBatchTest, CommitsBothFilesOrRollsBackBoth) {
-  ScopedTempFolder folder;
+  platform::testing::ScopedTempFolder folder;
   const std::string first = folder.Sub("a.mdb"), second = folder.Sub("b.mdb");
   auto a = MakeDatabase(first, {"create table t (n INTEGER)"});
   auto b = MakeDatabase(second, {"create table t (n INTEGER)"});

@@ -31,7 +31,7 @@
 // by name; Q_INIT_RESOURCE cannot stand inside a namespace.
 static void InitPlayerResources() { Q_INIT_RESOURCE(player); }
 
-namespace pingfen {
+namespace pingfen::demoplayer {
 namespace {
 
 constexpr int kTimerMs = 500;      // TimerDispFrame
@@ -82,8 +82,8 @@ DemoPlayerWindow::DemoPlayerWindow(QString ruffle_folder, QWidget* parent)
     : QDialog(parent), ruffle_folder_(std::move(ruffle_folder)) {
   setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                  Qt::WindowTitleHint);
-  setWindowTitle(player_text::kWindowTitle);
-  setAccessibleName(player_text::kWindowTitle);
+  setWindowTitle(media::player_text::kWindowTitle);
+  setAccessibleName(media::player_text::kWindowTitle);
   setModal(true);
   InitPlayerResources();
   elapsed_.start();
@@ -137,28 +137,28 @@ void DemoPlayerWindow::BuildControls() {
     target = new QPushButton(QString::fromUtf8(caption), controls_);
     name(target, object, QString::fromUtf8(caption));
   };
-  button(exit_button_, "CmdExit", player_text::kExit);
-  button(panel_toggle_button_, "Command1", player_text::kShowPanel);
-  button(play_button_, "CmdPlay", player_text::kPlay);
-  button(pause_button_, "CmdPause", player_text::kPause);
-  button(stop_button_, "CmdStop", player_text::kStop);
+  button(exit_button_, "CmdExit", media::player_text::kExit);
+  button(panel_toggle_button_, "Command1", media::player_text::kShowPanel);
+  button(play_button_, "CmdPlay", media::player_text::kPlay);
+  button(pause_button_, "CmdPause", media::player_text::kPause);
+  button(stop_button_, "CmdStop", media::player_text::kStop);
   slider_ = new QSlider(Qt::Horizontal, controls_);
   name(slider_, "SliderProgress", "播放进度");
   slider_->setRange(0, 0);
 
   question_panel_ = new QFrame(view_area_);
-  name(question_panel_, "Picture1", player_text::kPanelCaption);
+  name(question_panel_, "Picture1", media::player_text::kPanelCaption);
   question_panel_->setAutoFillBackground(true);
   QPalette caption_palette = question_panel_->palette();
   caption_palette.setColor(QPalette::Window, caption_palette.color(QPalette::Highlight));
   question_panel_->setPalette(caption_palette);
   question_panel_->hide();
-  panel_caption_ = new QLabel(player_text::kPanelCaption, question_panel_);
-  name(panel_caption_, "Label1", player_text::kPanelCaption);
+  panel_caption_ = new QLabel(media::player_text::kPanelCaption, question_panel_);
+  name(panel_caption_, "Label1", media::player_text::kPanelCaption);
   QFont caption_font("宋体", 9);
   caption_font.setBold(true);
   panel_caption_->setFont(caption_font);
-  panel_close_button_ = new QPushButton(player_text::kPanelClose, question_panel_);
+  panel_close_button_ = new QPushButton(media::player_text::kPanelClose, question_panel_);
   name(panel_close_button_, "Command2", "关闭题面");
   question_text_ = new QTextEdit(question_panel_);
   name(question_text_, "RichTextBox1", "题面");
@@ -210,33 +210,33 @@ bool DemoPlayerWindow::OpenMovie() {
   QFile file(play_file_name_);
   const QString file_name = QFileInfo(play_file_name_).fileName();
   if (!file.open(QIODevice::ReadOnly)) {
-    ShowProblem(player_text::kUnreadable + file_name);
+    ShowProblem(media::player_text::kUnreadable + file_name);
     return true;
   }
   // Checked before anything is loaded: a huge or damaged movie is refused
   // at once rather than after the browser engine has taken it in.
-  const QByteArray head = file.read(kDemoHeadBytes);
-  const DemoFileCheck check =
-      CheckDemoFile(file_name.toStdString(), std::string_view(head.constData(), head.size()),
-                    static_cast<std::uint64_t>(file.size()), max_bytes_);
+  const QByteArray head = file.read(media::kDemoHeadBytes);
+  const media::DemoFileCheck check =
+      media::CheckDemoFile(file_name.toStdString(), std::string_view(head.constData(), head.size()),
+                           static_cast<std::uint64_t>(file.size()), max_bytes_);
   kind_ = check.kind;
-  if (check.kind == DemoKind::kInvalid) {
+  if (check.kind == media::DemoKind::kInvalid) {
     ShowProblem(QString::fromStdString(check.problem));
     return true;
   }
-  if (kind_ == DemoKind::kFlash && !QFileInfo(ruffle_folder_ + "/ruffle.js").isFile()) {
-    ShowProblem(player_text::kNoRuffle + ruffle_folder_);
+  if (kind_ == media::DemoKind::kFlash && !QFileInfo(ruffle_folder_ + "/ruffle.js").isFile()) {
+    ShowProblem(media::player_text::kNoRuffle + ruffle_folder_);
     return true;
   }
 
   if (!BuildPage()) {
-    ShowProblem(player_text::kLoadFailed + file_name);
+    ShowProblem(media::player_text::kLoadFailed + file_name);
     return true;
   }
   server_->MountFolder("movie", QFileInfo(play_file_name_).absolutePath());
   const QString base = server_->BaseUrl();
   const QString movie_url = base + "movie/" + QUrl::toPercentEncoding(file_name);
-  const QString kind = kind_ == DemoKind::kVideo ? "video" : "flash";
+  const QString kind = kind_ == media::DemoKind::kVideo ? "video" : "flash";
   QUrlQuery query;
   query.addQueryItem("movie", movie_url);
   query.addQueryItem("kind", kind);
@@ -319,7 +319,7 @@ void DemoPlayerWindow::LoadPage(bool play_when_ready) {
 void DemoPlayerWindow::PollUntilReady() {
   if (!loading_) return;
   if (++ready_polls_ * kReadyPollMs > kReadyLimitMs) {
-    ShowProblem(player_text::kLoadFailed + QFileInfo(play_file_name_).fileName());
+    ShowProblem(media::player_text::kLoadFailed + QFileInfo(play_file_name_).fileName());
     return;
   }
   page_->runJavaScript(
@@ -328,7 +328,7 @@ void DemoPlayerWindow::PollUntilReady() {
         const QJsonObject state = QJsonDocument::fromJson(result.toString().toUtf8()).object();
         if (!state.value("error").toString().isEmpty()) {
           qWarning().noquote() << "pingfen-demo-player: movie:" << state.value("error").toString();
-          ShowProblem(player_text::kLoadFailed + QFileInfo(play_file_name_).fileName());
+          ShowProblem(media::player_text::kLoadFailed + QFileInfo(play_file_name_).fileName());
         } else if (state.value("ready").toBool()) {
           OnReady(state.value("numFrames").toInt(), state.value("frameRate").toDouble());
         }
@@ -378,27 +378,27 @@ void DemoPlayerWindow::RunScript(const QString& script) {
   if (page_) page_->runJavaScript(script);
 }
 
-void DemoPlayerWindow::DoMovie(MovieAction action, int target_frame) {
+void DemoPlayerWindow::DoMovie(media::MovieAction action, int target_frame) {
   switch (action) {
-    case MovieAction::kNone:
+    case media::MovieAction::kNone:
       break;
-    case MovieAction::kPlay:
+    case media::MovieAction::kPlay:
       play_when_ready_ = true;  // when a reload is still on its way
       RunScript("pingfenPlay()");
       clock_.SetPlaying(true, NowMs());
       break;
-    case MovieAction::kPause:
+    case media::MovieAction::kPause:
       play_when_ready_ = false;
       RunScript("pingfenPause()");
       clock_.SetPlaying(false, NowMs());
       break;
-    case MovieAction::kRewindStopped:
-    case MovieAction::kRewindAndPlay: {
-      const bool play = action == MovieAction::kRewindAndPlay;
+    case media::MovieAction::kRewindStopped:
+    case media::MovieAction::kRewindAndPlay: {
+      const bool play = action == media::MovieAction::kRewindAndPlay;
       current_frame_ = 0;
       clock_.SetPlaying(false, NowMs());
       clock_.Rewind(NowMs());
-      if (kind_ == DemoKind::kVideo) {
+      if (kind_ == media::DemoKind::kVideo) {
         RunScript(play ? "pingfenSeek(0); pingfenPlay()" : "pingfenPause(); pingfenSeek(0)");
         clock_.SetPlaying(play, NowMs());
       } else {
@@ -406,7 +406,7 @@ void DemoPlayerWindow::DoMovie(MovieAction action, int target_frame) {
       }
       break;
     }
-    case MovieAction::kSeek:
+    case media::MovieAction::kSeek:
       if (frame_rate_ > 0) {
         const double seconds = target_frame / frame_rate_;
         RunScript(QString("pingfenSeek(%1)").arg(seconds, 0, 'f', 3));
@@ -426,11 +426,11 @@ void DemoPlayerWindow::OnTimer() {
     if (!frame_timer_.isActive()) return;  // paused or stopped meanwhile
     clock_.SetPlaying(state.value("playing").toBool(), NowMs());
     const int total = model_.controls().slider_max;
-    if (kind_ == DemoKind::kVideo) {
+    if (kind_ == media::DemoKind::kVideo) {
       const double time = state.value("time").toDouble();
       current_frame_ = std::min(total, static_cast<int>(std::floor(time * frame_rate_)));
     } else {
-      current_frame_ = DerivedFrame(clock_.Seconds(NowMs()), frame_rate_, total);
+      current_frame_ = media::DerivedFrame(clock_.Seconds(NowMs()), frame_rate_, total);
     }
     model_.OnTimer(current_frame_);
     ApplyControls();
@@ -443,14 +443,14 @@ void DemoPlayerWindow::OnSliderScroll() {
   const bool timer_was_on = frame_timer_.isActive();
   frame_timer_.stop();
   int target = 0;
-  const MovieAction action = model_.OnSlider(slider_->value(), clock_.playing(),
-                                             kind_ == DemoKind::kVideo, current_frame_, target);
+  const media::MovieAction action = model_.OnSlider(
+      slider_->value(), clock_.playing(), kind_ == media::DemoKind::kVideo, current_frame_, target);
   DoMovie(action, target);
   if (timer_was_on && model_.controls().timer_on) frame_timer_.start();
 }
 
 void DemoPlayerWindow::ApplyControls() {
-  const FlashControls& c = model_.controls();
+  const media::FlashControls& c = model_.controls();
   play_button_->setEnabled(c.play_enabled && problem_.isEmpty());
   pause_button_->setEnabled(c.pause_enabled && problem_.isEmpty());
   pause_button_->setText(QString::fromStdString(c.pause_caption));
@@ -507,11 +507,12 @@ bool DemoPlayerWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->buttons() & Qt::LeftButton) {
       const QPoint at = question_panel_->mapFromGlobal(mouse->globalPosition().toPoint());
-      const TwipRect panel{Twips(question_panel_->x()), Twips(question_panel_->y()),
-                           Twips(question_panel_->width()), Twips(question_panel_->height())};
-      const TwipRect moved =
-          DragQuestionPanel(panel, Twips(at.x() - drag_start_.x()), Twips(at.y() - drag_start_.y()),
-                            Twips(view_area_->width()), Twips(view_area_->height()));
+      const media::TwipRect panel{Twips(question_panel_->x()), Twips(question_panel_->y()),
+                                  Twips(question_panel_->width()),
+                                  Twips(question_panel_->height())};
+      const media::TwipRect moved = media::DragQuestionPanel(
+          panel, Twips(at.x() - drag_start_.x()), Twips(at.y() - drag_start_.y()),
+          Twips(view_area_->width()), Twips(view_area_->height()));
       question_panel_->move(Px(moved.left), Px(moved.top));
       return true;
     }
@@ -519,4 +520,4 @@ bool DemoPlayerWindow::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::demoplayer

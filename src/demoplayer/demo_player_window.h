@@ -23,7 +23,7 @@ class QWebEnginePage;
 class QWebEngineProfile;
 class QWebEngineView;
 
-namespace pingfen {
+namespace pingfen::demoplayer {
 
 class LocalFileServer;
 class LocalOnlyInterceptor;
@@ -90,7 +90,7 @@ class DemoPlayerWindow : public QDialog {
   void OnReady(int frames, double frame_rate);
   void OnTimer();
   void OnSliderScroll();
-  void DoMovie(MovieAction action, int target_frame);
+  void DoMovie(media::MovieAction action, int target_frame);
   void RunScript(const QString& script);
   std::int64_t NowMs() const { return elapsed_.elapsed(); }
   int Px(int twips) const;
@@ -100,13 +100,13 @@ class DemoPlayerWindow : public QDialog {
   QString play_file_name_;
   QString question_title_;
   QString examinee_folder_;
-  std::uint64_t max_bytes_ = kDefaultMaxDemoBytes;
+  std::uint64_t max_bytes_ = media::kDefaultMaxDemoBytes;
   std::string text_code_page_;
-  DemoKind kind_ = DemoKind::kInvalid;
+  media::DemoKind kind_ = media::DemoKind::kInvalid;
   QString page_url_;
 
-  FlashPlayerModel model_;
-  PlayClock clock_;
+  media::FlashPlayerModel model_;
+  media::PlayClock clock_;
   QElapsedTimer elapsed_;
   double frame_rate_ = 0;
   int current_frame_ = 0;
@@ -148,4 +148,4 @@ class DemoPlayerWindow : public QDialog {
 QString QuestionPanelText(const QString& rich_text, const QString& examinee_folder,
                           const std::string& code_page);
 
-}  // namespace pingfen
+}  // namespace pingfen::demoplayer

@@ -30,7 +30,7 @@
 #include "platform/proc_entries.h"
 #include "qt_test_main.h"
 
-namespace pingfen {
+namespace pingfen::demoplayer {
 namespace {
 
 using namespace std::chrono_literals;
@@ -414,9 +414,9 @@ TEST_F(PlayerTest, APreparedWindowShowsTheMovieItIsHanded) {
 class StandbyPlayerTest : public PlayerTest {
  protected:
   static bool GroupGone(int group) {
-    return WaitFor([group] { return RunningGroupMembers(group).empty(); }, 10000);
+    return WaitFor([group] { return platform::RunningGroupMembers(group).empty(); }, 10000);
   }
-  LinuxPlatform platform;
+  platform::LinuxPlatform platform;
 };
 
 TEST_F(StandbyPlayerTest, TheWaitingPlayerPlaysTheMovieItIsHandedAndOnlyAFileThatIsOne) {
@@ -429,15 +429,15 @@ TEST_F(StandbyPlayerTest, TheWaitingPlayerPlaysTheMovieItIsHandedAndOnlyAFileTha
       {"cut.Swf", MakeSwf(20, 10, qRgb(1, 2, 3)).left(40), 1},
   };
   for (const auto& c : cases) {
-    const ProcessHandle player =
+    const platform::ProcessHandle player =
         platform.StartProcessWithInput(PINGFEN_PLAYER, {"--standby", "--exit-when-shown"});
     ASSERT_TRUE(player);
-    DemoPlayerRequest request;
+    media::DemoPlayerRequest request;
     request.movie = Write(c.name, c.bytes).toStdString();
     request.title_rtf = "题面";
-    ASSERT_TRUE(platform.WriteProcessInput(player, EncodePlayerRequest(request), 5000ms));
-    const WaitOutcome outcome = platform.WaitProcess(player, 60000ms);
-    EXPECT_EQ(outcome.result, WaitResult::kExited) << c.name;
+    ASSERT_TRUE(platform.WriteProcessInput(player, media::EncodePlayerRequest(request), 5000ms));
+    const platform::WaitOutcome outcome = platform.WaitProcess(player, 60000ms);
+    EXPECT_EQ(outcome.result, platform::WaitResult::kExited) << c.name;
     EXPECT_EQ(outcome.exit_code, c.exit_code) << c.name;
     EXPECT_TRUE(GroupGone(player.id)) << c.name;
   }
@@ -445,28 +445,30 @@ TEST_F(StandbyPlayerTest, TheWaitingPlayerPlaysTheMovieItIsHandedAndOnlyAFileTha
 
 TEST_F(StandbyPlayerTest, APlayerNobodyNeededIsGoneWhenItsChannelClosesOrTheWindowRunEnds) {
   // Its channel closed (as when the module ends in any way): it ends itself.
-  const ProcessHandle player = platform.StartProcessWithInput(PINGFEN_PLAYER, {"--standby"});
+  const platform::ProcessHandle player =
+      platform.StartProcessWithInput(PINGFEN_PLAYER, {"--standby"});
   ASSERT_TRUE(player);
   Pause(1500);  // well into the browser engine's start
   platform.CloseProcessInput(player);
-  const WaitOutcome outcome = platform.WaitProcess(player, 30000ms);
-  EXPECT_EQ(outcome.result, WaitResult::kExited);
+  const platform::WaitOutcome outcome = platform.WaitProcess(player, 30000ms);
+  EXPECT_EQ(outcome.result, platform::WaitResult::kExited);
   EXPECT_EQ(outcome.exit_code, 0);
   EXPECT_TRUE(GroupGone(player.id));
 
   // The window run ends: the waiting player and its engine are gone.
   int group = 0;
   {
-    DemoPlayerStandby standby(platform, PINGFEN_PLAYER);
+    media::DemoPlayerStandby standby(platform, PINGFEN_PLAYER);
     standby.Start();
     Pause(1500);
     ASSERT_TRUE(standby.Waiting());
     group = standby.WaitingProcess().id;  // it leads its own group
-    EXPECT_GT(RunningGroupMembers(group).size(), 1u) << "the browser engine's helpers run";
+    EXPECT_GT(platform::RunningGroupMembers(group).size(), 1u)
+        << "the browser engine's helpers run";
   }
   ASSERT_NE(group, 0);
   EXPECT_TRUE(GroupGone(group));
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::demoplayer

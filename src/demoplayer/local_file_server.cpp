@@ -11,7 +11,7 @@
 
 #include "platform/path_text.h"
 
-namespace pingfen {
+namespace pingfen::demoplayer {
 namespace {
 
 constexpr qint64 kChunk = 256 * 1024;
@@ -107,7 +107,7 @@ void LocalFileServer::Serve(QTcpSocket* socket) {
   }
   const QStringList parts =
       QUrl::fromPercentEncoding(request_line[1].split('?').first()).split('/', Qt::SkipEmptyParts);
-  if (parts.size() != 3 || parts[0] != token_ || !IsPlainName(parts[2].toStdString())) {
+  if (parts.size() != 3 || parts[0] != token_ || !platform::IsPlainName(parts[2].toStdString())) {
     Reply(socket, "404 Not Found", "", "");
     return;
   }
@@ -162,4 +162,4 @@ void LocalFileServer::Serve(QTcpSocket* socket) {
   StreamFile(socket, file, from, to);
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::demoplayer

@@ -12,7 +12,7 @@
 
 class QTcpSocket;
 
-namespace pingfen {
+namespace pingfen::demoplayer {
 
 class LocalFileServer : public QObject {
   Q_OBJECT
@@ -42,4 +42,4 @@ class LocalFileServer : public QObject {
   QHash<QString, QHash<QString, QByteArray>> pages_;  // mount -> name -> bytes
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::demoplayer

@@ -2,7 +2,7 @@
 
 #include <QDebug>
 
-namespace pingfen {
+namespace pingfen::demoplayer {
 
 void LocalOnlyInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info) {
   const QUrl url = info.requestUrl();
@@ -13,4 +13,4 @@ void LocalOnlyInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info) {
   info.block(true);
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::demoplayer

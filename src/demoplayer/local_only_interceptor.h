@@ -7,7 +7,7 @@
 #include <atomic>
 #include <functional>
 
-namespace pingfen {
+namespace pingfen::demoplayer {
 
 class LocalOnlyInterceptor : public QWebEngineUrlRequestInterceptor {
  public:
@@ -23,4 +23,4 @@ class LocalOnlyInterceptor : public QWebEngineUrlRequestInterceptor {
   std::atomic<int> blocked_{0};
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::demoplayer

@@ -117,28 +117,29 @@ int main(int argc, char** argv) {
     return 0;  // no movie, no window (and no browser engine started for nothing)
   }
 
-  pingfen::PrepareWebEngineEnvironment();
+  pingfen::demoplayer::PrepareWebEngineEnvironment();
   QApplication app(argc, argv);
   const QString ruffle =
       args.ruffle.isEmpty() ? QCoreApplication::applicationDirPath() + "/ruffle" : args.ruffle;
-  pingfen::DemoPlayerWindow window(ruffle);
+  pingfen::demoplayer::DemoPlayerWindow window(ruffle);
   QString movie = args.movie;
   QString title_file = args.title_file;
   QString title;
   QString examinee_folder = args.examinee_folder;
   std::uint64_t max_bytes = args.max_bytes;
 
-  std::unique_ptr<pingfen::StandbyChannel> channel;
+  std::unique_ptr<pingfen::demoplayer::StandbyChannel> channel;
   if (args.standby) {
     window.Prepare();
-    channel = std::make_unique<pingfen::StandbyChannel>(STDIN_FILENO);
+    channel = std::make_unique<pingfen::demoplayer::StandbyChannel>(STDIN_FILENO);
     QEventLoop wait;
     bool handed = false;
-    QObject::connect(channel.get(), &pingfen::StandbyChannel::requestReceived, &wait, [&] {
-      handed = true;
-      wait.quit();
-    });
-    QObject::connect(channel.get(), &pingfen::StandbyChannel::closed, &wait,
+    QObject::connect(channel.get(), &pingfen::demoplayer::StandbyChannel::requestReceived, &wait,
+                     [&] {
+                       handed = true;
+                       wait.quit();
+                     });
+    QObject::connect(channel.get(), &pingfen::demoplayer::StandbyChannel::closed, &wait,
                      [&](const QString& problem) {
                        if (!problem.isEmpty())
                          std::fprintf(stderr, "pingfen-demo-player: %s\n", qPrintable(problem));
@@ -146,7 +147,7 @@ int main(int argc, char** argv) {
                      });
     wait.exec();
     if (!handed) return 0;
-    const pingfen::DemoPlayerRequest& request = channel->request();
+    const pingfen::media::DemoPlayerRequest& request = channel->request();
     movie = QString::fromStdString(request.movie);
     title = QString::fromStdString(request.title_rtf);
     examinee_folder = QString::fromStdString(request.examinee_folder);
@@ -154,7 +155,7 @@ int main(int argc, char** argv) {
     if (!request.code_page.empty()) args.code_page = QString::fromStdString(request.code_page);
     if (!QFileInfo(movie).isFile()) return 0;
     // The results window gone while the movie plays: the window closes.
-    QObject::connect(channel.get(), &pingfen::StandbyChannel::closed, &window,
+    QObject::connect(channel.get(), &pingfen::demoplayer::StandbyChannel::closed, &window,
                      [&] { window.reject(); });
   }
 
@@ -166,17 +167,17 @@ int main(int argc, char** argv) {
   window.setQuestionTitle(title);
   window.setExamineeFolder(examinee_folder);
   if (max_bytes > 0) window.setMaxBytes(max_bytes);
-  window.setTextCodePage(args.code_page.isEmpty()
-                             ? pingfen::Settings().Get(pingfen::key::kAnsiCodePage)
-                             : args.code_page.toStdString());
+  window.setTextCodePage(args.code_page.isEmpty() ? pingfen::runtime::Settings().Get(
+                                                        pingfen::runtime::key::kAnsiCodePage)
+                                                  : args.code_page.toStdString());
   int exit_code = 0;
   if (args.exit_when_shown) {
-    QObject::connect(&window, &pingfen::DemoPlayerWindow::movieReady, &window, [&] {
+    QObject::connect(&window, &pingfen::demoplayer::DemoPlayerWindow::movieReady, &window, [&] {
       std::printf("shown after %lld ms, at %lld\n", static_cast<long long>(since_start.elapsed()),
                   static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
       window.done(0);
     });
-    QObject::connect(&window, &pingfen::DemoPlayerWindow::movieFailed, &window, [&] {
+    QObject::connect(&window, &pingfen::demoplayer::DemoPlayerWindow::movieFailed, &window, [&] {
       exit_code = 1;
       QTimer::singleShot(0, &window, [&] { window.done(1); });
     });

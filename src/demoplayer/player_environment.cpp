@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QtGlobal>
 
-namespace pingfen {
+namespace pingfen::demoplayer {
 namespace {
 
 // Ruffle's WebAssembly module (about 14 MB) is compiled at every start of the
@@ -25,4 +25,4 @@ void PrepareWebEngineEnvironment() {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::demoplayer

@@ -1,7 +1,7 @@
 // What the browser engine needs before the application object exists.
 #pragma once
 
-namespace pingfen {
+namespace pingfen::demoplayer {
 
 // The engine's sandbox stays on, except for root, where Chromium refuses
 // to start with it; off-screen GL contexts are shared as the engine asks;
@@ -9,4 +9,4 @@ namespace pingfen {
 // Call before constructing QApplication.
 void PrepareWebEngineEnvironment();
 
-}  // namespace pingfen
+}  // namespace pingfen::demoplayer

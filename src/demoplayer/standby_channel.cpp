@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-namespace pingfen {
+namespace pingfen::demoplayer {
 
 StandbyChannel::StandbyChannel(int fd, QObject* parent)
     : QObject(parent), fd_(fd), notifier_(fd, QSocketNotifier::Read) {
@@ -21,18 +21,18 @@ void StandbyChannel::OnReadable() {
     return;
   }
   // Once the movie is named, only the end of the channel matters.
-  if (reader_.state() == PlayerRequestReader::State::kComplete) return;
+  if (reader_.state() == media::PlayerRequestReader::State::kComplete) return;
   switch (reader_.Add(std::string_view(buffer, static_cast<std::size_t>(n)))) {
-    case PlayerRequestReader::State::kIncomplete:
+    case media::PlayerRequestReader::State::kIncomplete:
       break;
-    case PlayerRequestReader::State::kComplete:
+    case media::PlayerRequestReader::State::kComplete:
       emit requestReceived();
       break;
-    case PlayerRequestReader::State::kMalformed:
+    case media::PlayerRequestReader::State::kMalformed:
       notifier_.setEnabled(false);
       emit closed(QString::fromStdString(reader_.problem()));
       break;
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::demoplayer

@@ -8,7 +8,7 @@
 
 #include "media/demo_player_channel.h"
 
-namespace pingfen {
+namespace pingfen::demoplayer {
 
 class StandbyChannel : public QObject {
   Q_OBJECT
@@ -16,7 +16,7 @@ class StandbyChannel : public QObject {
  public:
   explicit StandbyChannel(int fd, QObject* parent = nullptr);
 
-  const DemoPlayerRequest& request() const { return reader_.request(); }
+  const media::DemoPlayerRequest& request() const { return reader_.request(); }
 
  signals:
   // The whole request has arrived.
@@ -30,7 +30,7 @@ class StandbyChannel : public QObject {
 
   int fd_;
   QSocketNotifier notifier_;
-  PlayerRequestReader reader_;
+  media::PlayerRequestReader reader_;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::demoplayer

@@ -12,7 +12,7 @@
 #include "gradingdb/question_bank.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 // A bitmask answer read as a number (the empty text reads as 0) and rounded
@@ -26,8 +26,8 @@ std::int16_t Bitmask(std::string_view answer) {
 // all or nothing.
 std::int16_t ReadMoreChoiceRule(const GradingContext& run, std::int16_t type) {
   try {
-    std::unique_ptr<db::Database> bank = db::OpenQuestionBank(
-        run.platform, run.grading_folder, run.settings.Get(key::kQuestionBankPassword));
+    std::unique_ptr<db::Database> bank = gradingdb::OpenQuestionBank(
+        run.platform, run.grading_folder, run.settings.Get(runtime::key::kQuestionBankPassword));
     std::unique_ptr<db::Recordset> paper =
         bank->OpenRecordset("select I_MoreChoiceScore from tbl_paper");
     if (paper->RecordCount() == 0) return kAllOrNothing;
@@ -35,7 +35,7 @@ std::int16_t ReadMoreChoiceRule(const GradingContext& run, std::int16_t type) {
     if (value.IsNull()) return kAllOrNothing;
     const std::int16_t rule = value.ToInt16();
     return rule == 0 ? std::int16_t{kAllOrNothing} : rule;
-  } catch (const Error& error) {
+  } catch (const textnum::Error& error) {
     LogObjectiveTypeError(run, error, type);
     return kAllOrNothing;
   }
@@ -77,7 +77,7 @@ void GradeChoiceType(const GradingContext& run, std::int16_t type) {
     ObjectiveComparison compare;
     GradeRowsOfType(run, *paper, type,
                     [&](db::Recordset& row) { GradeChoiceRow(run, row, type, rule, compare); });
-  } catch (const Error& error) {
+  } catch (const textnum::Error& error) {
     LogObjectiveTypeError(run, error, type);
   }
 }
@@ -105,7 +105,7 @@ bool ObjectiveComparison::ScoreChoice(std::string_view standard, std::string_vie
   try {
     standard_letters = OptionLetters(Bitmask(standard));
     answer_letters = OptionLetters(Bitmask(answer));
-  } catch (const Error& error) {
+  } catch (const textnum::Error& error) {
     last_error_ = error;
     return false;
   }
@@ -140,4 +140,4 @@ bool ObjectiveComparison::ScoreChoice(std::string_view standard, std::string_vie
   return true;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -4,11 +4,11 @@
 #include "engine/objective_comparison.h"
 #include "engine/testing/grading_fixture.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
-using engine_testing::FixtureOptions;
-using engine_testing::GradingFixture;
+using testing::FixtureOptions;
+using testing::GradingFixture;
 
 TEST(RightWrongNumTest, CountsAnswerLettersInAndOutOfTheStandard) {
   EXPECT_EQ(ObjectiveComparison::GetRightNum("AC", "AB"), 1);
@@ -27,7 +27,7 @@ struct ChoiceCase {
   float expected;
 };
 
-class ScoreChoiceTest : public testing::TestWithParam<ChoiceCase> {};
+class ScoreChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(ScoreChoiceTest, ScoresByRule) {
   const ChoiceCase& c = GetParam();
@@ -38,7 +38,7 @@ TEST_P(ScoreChoiceTest, ScoresByRule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, ScoreChoiceTest,
-                         testing::Values(
+                         ::testing::Values(
                              // AC against A
                              ChoiceCase{"5", "1", 1, 2, 0}, ChoiceCase{"5", "1", 2, 2, 1},
                              ChoiceCase{"5", "1", 3, 2, 1},
@@ -74,7 +74,7 @@ TEST(ScoreChoiceErrorTest, BitmaskBeyondSixteenBitsIsAnError) {
     EXPECT_FALSE(compare.ScoreChoice(standard, answer, 1, 2, score)) << standard << answer;
     EXPECT_EQ(score, 1.5f);
     ASSERT_TRUE(compare.LastError());
-    EXPECT_EQ(compare.LastError()->number(), err::kOverflow);
+    EXPECT_EQ(compare.LastError()->number(), textnum::err::kOverflow);
   }
   ObjectiveComparison compare;
   float score = 0;
@@ -90,7 +90,7 @@ struct RuleCase {
   const char* score_ac_against_a;  // standard 5, answer 1, full 2
 };
 
-class ChoiceRuleTest : public testing::TestWithParam<RuleCase> {};
+class ChoiceRuleTest : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(ChoiceRuleTest, RuleComesFromTheQuestionBank) {
   const RuleCase& c = GetParam();
@@ -106,9 +106,9 @@ TEST_P(ChoiceRuleTest, RuleComesFromTheQuestionBank) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, ChoiceRuleTest,
-    testing::Values(RuleCase{db::Value(1), true, "0"}, RuleCase{db::Value(2), true, "1"},
-                    RuleCase{db::Value(3), true, "1"}, RuleCase{db::Value(0), true, "0"},
-                    RuleCase{db::Value(), true, "0"}, RuleCase{db::Value(), false, "0"}));
+    ::testing::Values(RuleCase{db::Value(1), true, "0"}, RuleCase{db::Value(2), true, "1"},
+                      RuleCase{db::Value(3), true, "1"}, RuleCase{db::Value(0), true, "0"},
+                      RuleCase{db::Value(), true, "0"}, RuleCase{db::Value(), false, "0"}));
 
 TEST(GradeChoiceTypeTest, WritesFinishedScoreTextOfEveryQuestion) {
   GradingFixture paper({.more_choice_rule = 2});
@@ -237,4 +237,4 @@ TEST(GradeChoiceTypeTest, NoGradingDatabaseIsLogged) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

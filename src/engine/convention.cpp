@@ -3,7 +3,7 @@
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -96,7 +96,7 @@ std::vector<std::string> SplitLines(std::string_view text) {
   std::size_t start = 0;
   for (std::size_t pos = text.find("\r\n"); pos != std::string_view::npos;
        pos = text.find("\r\n", start)) {
-    if (lines.size() == kMaxLines) throw Error(err::kSubscriptOutOfRange);
+    if (lines.size() == kMaxLines) throw textnum::Error(textnum::err::kSubscriptOutOfRange);
     lines.push_back(textnum::Trim(text.substr(start, pos - start)));
     start = pos + 2;
   }
@@ -133,11 +133,12 @@ std::string Unescape(std::string_view text, char escape) {
 
 std::string GetAnsFromFlag(std::string_view part) { return TextAfterMark(part, "*]"); }
 
-std::string GetExeFromFlag(std::string_view part, const std::vector<GraderEntry>& grader_table) {
+std::string GetExeFromFlag(std::string_view part,
+                           const std::vector<runtime::GraderEntry>& grader_table) {
   std::size_t dollar = part.find('$');
   if (dollar == std::string_view::npos) return {};
   std::string flag = textnum::ToUpperAscii(StripConvention(part.substr(0, dollar), false));
-  for (const GraderEntry& entry : grader_table)
+  for (const runtime::GraderEntry& entry : grader_table)
     if (textnum::ToUpperAscii(entry.flag) == flag) return entry.program;
   return {};
 }
@@ -151,4 +152,4 @@ std::int16_t GetCurrentTotal(std::string_view section) {
 
 std::string GetCurrentAns(std::string_view section) { return TextAfterMark(section, "*/"); }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -15,7 +15,7 @@
 
 #include "runtime/grader_entry.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 
 // Removes trailing CR, LF and blanks, then leading LF, CR and blanks. With
 // markers it then removes trailing "#E" end markers (any case, trimming after
@@ -50,7 +50,8 @@ std::string Unescape(std::string_view text, char escape = '\\');
 std::string GetAnsFromFlag(std::string_view part);
 // the grader program named by the flag before "$" in the grader table (""
 // when no entry matches; flags compared upper-cased),
-std::string GetExeFromFlag(std::string_view part, const std::vector<GraderEntry>& grader_table);
+std::string GetExeFromFlag(std::string_view part,
+                           const std::vector<runtime::GraderEntry>& grader_table);
 // and the part's weight (between "$" and "*]", rounded halves to even).
 // Throws Error 6 beyond the 16-bit range.
 std::int16_t GetTotalFromFlag(std::string_view part);
@@ -60,4 +61,4 @@ std::int16_t GetTotalFromFlag(std::string_view part);
 std::int16_t GetCurrentTotal(std::string_view section);
 std::string GetCurrentAns(std::string_view section);
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -4,7 +4,7 @@
 
 #include "runtime/error.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 using Pieces = std::vector<std::string>;
@@ -53,8 +53,8 @@ TEST(SplitLinesTest, ThirtyThirdLineIsAnError) {
   try {
     SplitLines(text);
     FAIL() << "33 lines accepted";
-  } catch (const Error& error) {
-    EXPECT_EQ(error.number(), err::kSubscriptOutOfRange);
+  } catch (const textnum::Error& error) {
+    EXPECT_EQ(error.number(), textnum::err::kSubscriptOutOfRange);
   }
 }
 
@@ -86,7 +86,7 @@ TEST(UnescapeTest, HalvesEscapeRunsThenStrips) {
 }
 
 TEST(PartConventionTest, FlagTotalAndText) {
-  std::vector<GraderEntry> graders = {{"XLS", "pingxls.exe"}, {"Doc", "pingdoc.exe"}};
+  std::vector<runtime::GraderEntry> graders = {{"XLS", "pingxls.exe"}, {"Doc", "pingdoc.exe"}};
   std::string part = "doc$10*]XY";
   EXPECT_EQ(GetTotalFromFlag(part), 10);
   EXPECT_EQ(GetExeFromFlag(part, graders), "pingdoc.exe");
@@ -101,11 +101,11 @@ TEST(PartConventionTest, TotalsRoundHalvesToEven) {
   EXPECT_EQ(GetTotalFromFlag("a$ 3 *]x"), 3);
   EXPECT_EQ(GetTotalFromFlag("a$*]x"), 0);
   EXPECT_EQ(GetTotalFromFlag("a*]x"), 0);  // no "$"
-  EXPECT_THROW(GetTotalFromFlag("a$70000*]x"), Error);
+  EXPECT_THROW(GetTotalFromFlag("a$70000*]x"), textnum::Error);
 }
 
 TEST(PartConventionTest, UnknownOrMissingFlagGivesNoProgram) {
-  std::vector<GraderEntry> graders = {{"doc", "pingdoc.exe"}};
+  std::vector<runtime::GraderEntry> graders = {{"doc", "pingdoc.exe"}};
   EXPECT_EQ(GetExeFromFlag("ppt$5*]x", graders), "");
   EXPECT_EQ(GetExeFromFlag("doc5*]x", graders), "");
   EXPECT_EQ(GetExeFromFlag(" DOC $5*]x", graders), "pingdoc.exe");
@@ -122,4 +122,4 @@ TEST(SubjectiveSectionTest, WeightAndText) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -8,20 +8,20 @@
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 
 bool IsGroupEnciphered(const GradingContext& run, std::string_view group) {
-  if (!run.grading_db) throw Error(err::kObjectRequired);
-  return db::FieldGroupCipherMode(*run.grading_db, run.log, group) != 0;
+  if (!run.grading_db) throw textnum::Error(textnum::err::kObjectRequired);
+  return gradingdb::FieldGroupCipherMode(*run.grading_db, run.log, group) != 0;
 }
 
 std::string DecipherField(const GradingContext& run, std::string text, CipherMode mode) {
   if (text.empty()) return text;
-  return db::FieldDecipher(text, run.cipher.decipher, static_cast<std::int32_t>(mode));
+  return gradingdb::FieldDecipher(text, run.cipher.decipher, static_cast<std::int32_t>(mode));
 }
 
 std::string EncipherField(const GradingContext& run, std::string text, CipherMode mode) {
-  return db::FieldEncipher(text, run.cipher.encipher, static_cast<std::int32_t>(mode));
+  return gradingdb::FieldEncipher(text, run.cipher.encipher, static_cast<std::int32_t>(mode));
 }
 
 std::string ReadGroupField(const GradingContext& run, const db::Recordset& row,
@@ -30,7 +30,7 @@ std::string ReadGroupField(const GradingContext& run, const db::Recordset& row,
   const db::Value& value = row.Get(field);
   if (value.IsNull()) {
     if (null_as_empty) return {};
-    throw Error(err::kInvalidUseOfNull);
+    throw textnum::Error(textnum::err::kInvalidUseOfNull);
   }
   std::string text = value.ToText();
   if (IsGroupEnciphered(run, group)) text = DecipherField(run, std::move(text), mode);
@@ -50,7 +50,8 @@ std::string ReadAnswerField(const GradingContext& run, const db::Recordset& row,
 float ReadFullScore(const GradingContext& run, const db::Recordset& row) {
   const double full = textnum::ToNumber(ReadScoreField(run, row, "S_Score"));
   const float single = textnum::ToSingle(full);
-  if (!std::isfinite(single)) throw Error(err::kOverflow);  // beyond a single's range
+  if (!std::isfinite(single))
+    throw textnum::Error(textnum::err::kOverflow);  // beyond a single's range
   return single;
 }
 
@@ -60,4 +61,4 @@ void SetGroupField(const GradingContext& run, db::Recordset& row, std::string_vi
   row.Set(field, db::Value(std::move(text)));
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -10,7 +10,7 @@
 
 #include "dbengine/database.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 
 struct GradingContext;
 
@@ -54,4 +54,4 @@ float ReadFullScore(const GradingContext& run, const db::Recordset& row);
 void SetGroupField(const GradingContext& run, db::Recordset& row, std::string_view field,
                    std::string text, std::string_view group, CipherMode mode);
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

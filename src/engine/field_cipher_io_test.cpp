@@ -5,13 +5,13 @@
 #include "engine/testing/grading_fixture.h"
 #include "textnum/testing/error_number.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
-using engine_testing::FixtureOptions;
-using engine_testing::GradingFixture;
+using testing::FixtureOptions;
+using testing::GradingFixture;
 
-class FieldCipherIoTest : public testing::Test {
+class FieldCipherIoTest : public ::testing::Test {
  protected:
   std::unique_ptr<db::Recordset> Row(int number) {
     auto row = paper_.grading_db().OpenRecordset(
@@ -39,12 +39,12 @@ TEST_F(FieldCipherIoTest, NullIsAnErrorUnlessItMayReadAsEmpty) {
                       .convention = std::nullopt,
                       .answer = std::nullopt});
   auto row = Row(1);
-  Session& session = paper_.session();
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { ReadFullScore(session.Grading(), *row); }),
-            err::kInvalidUseOfNull);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf(
+  session::Session& session = paper_.session();
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { ReadFullScore(session.Grading(), *row); }),
+            textnum::err::kInvalidUseOfNull);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf(
                 [&] { ReadAnswerField(session.Grading(), *row, "M_TopicAns"); }),
-            err::kInvalidUseOfNull);
+            textnum::err::kInvalidUseOfNull);
   EXPECT_EQ(ReadAnswerField(session.Grading(), *row, "M_StudentAnswer", true), "");
 }
 
@@ -52,20 +52,20 @@ TEST_F(FieldCipherIoTest, FullScoresThatAreNotNumbers) {
   paper_.AddQuestion({.number = 1, .full_score = "abc"});
   paper_.AddQuestion({.number = 2, .full_score = "1e39"});
   paper_.AddQuestion({.number = 3, .full_score = ""});
-  Session& session = paper_.session();
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { ReadFullScore(session.Grading(), *Row(1)); }),
-            err::kTypeMismatch);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { ReadFullScore(session.Grading(), *Row(2)); }),
-            err::kOverflow);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { ReadFullScore(session.Grading(), *Row(3)); }),
-            err::kTypeMismatch);
+  session::Session& session = paper_.session();
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { ReadFullScore(session.Grading(), *Row(1)); }),
+            textnum::err::kTypeMismatch);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { ReadFullScore(session.Grading(), *Row(2)); }),
+            textnum::err::kOverflow);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { ReadFullScore(session.Grading(), *Row(3)); }),
+            textnum::err::kTypeMismatch);
 }
 
 TEST_F(FieldCipherIoTest, PlainTextInAnEncipheredGroupIsACipherError) {
   paper_.grading_db().Execute(
       "insert into tbl_AnalysisPaper (I_QuestionNo, S_Score) values (9, '2')");
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { ReadFullScore(paper_.grading(), *Row(9)); }),
-            err::kCipherFailed);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { ReadFullScore(paper_.grading(), *Row(9)); }),
+            textnum::err::kCipherFailed);
 }
 
 TEST_F(FieldCipherIoTest, SetGroupFieldEnciphersWhenTheGroupSaysSo) {
@@ -82,7 +82,7 @@ TEST_F(FieldCipherIoTest, SetGroupFieldEnciphersWhenTheGroupSaysSo) {
 }
 
 TEST_F(FieldCipherIoTest, GroupSettingIsAskedAgainForEveryValue) {
-  Session& session = paper_.session();
+  session::Session& session = paper_.session();
   EXPECT_TRUE(IsGroupEnciphered(session.Grading(), group::kScore));
   paper_.SetEnciphered("s_score", 0);
   EXPECT_FALSE(IsGroupEnciphered(session.Grading(), group::kScore));
@@ -101,4 +101,4 @@ TEST_F(FieldCipherIoTest, EmptyTextDeciphersToEmpty) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

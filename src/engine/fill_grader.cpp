@@ -8,7 +8,7 @@
 #include "engine/score_writer.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 constexpr std::string_view kSubjectiveMark = "/*SUBJECTIVE$";
@@ -26,7 +26,7 @@ void GradeFillRow(const GradingContext& run, db::Recordset& paper, std::int16_t 
   std::string flags;
   if (has_flag_column) {
     const db::Value& value = paper.Get("C_IsSubjective");
-    if (value.IsNull()) throw Error(err::kInvalidUseOfNull);
+    if (value.IsNull()) throw textnum::Error(textnum::err::kInvalidUseOfNull);
     flags = value.ToText();
   } else if (!compare.TranFill2To3(standard, flags)) {
     throw *compare.LastError();
@@ -57,7 +57,7 @@ void GradeFillType(const GradingContext& run, std::int16_t type) {
     GradeRowsOfType(run, *paper, type, [&](db::Recordset& row) {
       GradeFillRow(run, row, type, has_flag_column, compare);
     });
-  } catch (const Error& error) {
+  } catch (const textnum::Error& error) {
     LogObjectiveTypeError(run, error, type);
   }
 }
@@ -100,7 +100,7 @@ bool ObjectiveComparison::ScoreFillIn(std::string& standard, std::string& answer
   for (char flag : flags) {
     if (flag != 'T' && flag != 'F') continue;
     if (blanks == INT16_MAX) {  // blank numbers are 16-bit
-      last_error_ = Error(err::kOverflow);
+      last_error_ = textnum::Error(textnum::err::kOverflow);
       return false;
     }
     ++blanks;
@@ -110,7 +110,7 @@ bool ObjectiveComparison::ScoreFillIn(std::string& standard, std::string& answer
     if (MatchBlank(GetString(standard, k), GetString(answer, k))) ++right;
   }
   if (blanks == 0) {  // flags without a blank: the share cannot be computed
-    last_error_ = Error(err::kOverflow, "空标记中没有 T 或 F,无法计算得分");
+    last_error_ = textnum::Error(textnum::err::kOverflow, "空标记中没有 T 或 F,无法计算得分");
     return false;
   }
   score = full_score * static_cast<float>(right) / static_cast<float>(blanks);
@@ -118,4 +118,4 @@ bool ObjectiveComparison::ScoreFillIn(std::string& standard, std::string& answer
   return true;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

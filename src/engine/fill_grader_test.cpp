@@ -4,10 +4,10 @@
 #include "engine/objective_comparison.h"
 #include "engine/testing/grading_fixture.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
-using engine_testing::GradingFixture;
+using testing::GradingFixture;
 
 TEST(TranFill2To3Test, FlagsOneBlankPerSeparator) {
   struct Case {
@@ -38,7 +38,7 @@ struct FillCase {
   bool has_wrong;
 };
 
-class ScoreFillInTest : public testing::TestWithParam<FillCase> {};
+class ScoreFillInTest : public ::testing::TestWithParam<FillCase> {};
 
 TEST_P(ScoreFillInTest, ScoresBlankByBlank) {
   const FillCase& c = GetParam();
@@ -57,7 +57,7 @@ TEST_P(ScoreFillInTest, ScoresBlankByBlank) {
 
 INSTANTIATE_TEST_SUITE_P(
     Blanks, ScoreFillInTest,
-    testing::Values(
+    ::testing::Values(
         FillCase{"China#中国@Beijing", "china@beijing", nullptr, 6, false},
         FillCase{"China#中国@Beijing", "中国@ Bei jing", nullptr, 6, false},
         FillCase{"[YN]China#中国@Beijing", "china@beijing", nullptr, 0, true},
@@ -206,4 +206,4 @@ TEST(GradeFillTypeTest, ProportionalScoreIsRoundedThenCut) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace pingfen {
+namespace pingfen::engine {
 
 struct GradingContext;
 
@@ -33,4 +33,4 @@ class ProgressObserver {
   virtual void ShowProgress(const std::string& message) = 0;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

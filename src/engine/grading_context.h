@@ -16,7 +16,7 @@
 #include "runtime/run_log.h"
 #include "runtime/settings.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 
 // The key texts of the field cipher (settings EncipherKey, DecipherKey).
 struct FieldCipherKeys {
@@ -28,7 +28,7 @@ struct GradingContext {
   // Read and written: the open grading database (null until it is opened:
   // Error 424) and the run's logs.
   db::Database* grading_db;
-  RunLog& log;
+  runtime::RunLog& log;
   FieldCipherKeys cipher;
 
   // Set here, read by other parts of the run.
@@ -38,15 +38,15 @@ struct GradingContext {
 
   // The run's set-up, read only.
   const std::vector<std::int16_t>& question_filter;  // empty: the whole paper
-  const std::vector<GraderEntry>& grader_table;
+  const std::vector<runtime::GraderEntry>& grader_table;
   const std::string& examinee_folder;
   const std::string& grading_folder;
   std::string exchange_folder;  // the graders' working folder and first exchange-file place
   const std::string& admission_no;
   const float& base_score;
   const std::int32_t& exam_level;
-  Platform& platform;        // grader programs, result files, the question bank's path
-  const Settings& settings;  // code page, grader time-out, question-bank password
+  platform::Platform& platform;       // grader programs, result files, the question bank's path
+  const runtime::Settings& settings;  // code page, grader time-out, question-bank password
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -16,7 +16,7 @@
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 // Type names graded blank by blank.
@@ -65,7 +65,7 @@ void ScanOddTenths(const GradingContext& run) {
         run.odd_tenths = true;
         break;
       }
-    } catch (const Error&) {
+    } catch (const textnum::Error&) {
       continue;  // a value the cipher cannot read: its grader reports it
     }
   }
@@ -104,10 +104,11 @@ template <typename Grade>
 void RunGrader(const GradingContext& run, std::string_view grader_name, Grade grade) {
   try {
     grade();
-  } catch (const Error& e) {
+  } catch (const textnum::Error& e) {
     run.log.LogError(e.number(), "错误来自" + std::string(grader_name), e.description());
   } catch (const std::exception& e) {
-    run.log.LogError(err::kDatabaseEngine, "错误来自" + std::string(grader_name), e.what());
+    run.log.LogError(textnum::err::kDatabaseEngine, "错误来自" + std::string(grader_name),
+                     e.what());
   }
 }
 
@@ -184,7 +185,7 @@ bool GradingPass(const GradingContext& run, OperationGrader& operations, Progres
       if (!own) return;
       try {
         own->Commit();
-      } catch (const Error& e) {
+      } catch (const textnum::Error& e) {
         run.log.LogError(e.number(), "错误来自GradingPass", e.description());
       }
     }
@@ -199,7 +200,7 @@ bool GradingPass(const GradingContext& run, OperationGrader& operations, Progres
       ReadTypeRow(*types, row);
       if (types->Get("C_TestStyle").IsNull()) {
         // Graded under the previous row's name; the paper's author should know.
-        run.log.LogError(err::kInvalidUseOfNull, "错误来自GradingPass",
+        run.log.LogError(textnum::err::kInvalidUseOfNull, "错误来自GradingPass",
                          "试题类型序号" + std::to_string(row.type) + "的C_TestStyle为空,按名称\"" +
                              row.name + "\"评分");
       }
@@ -207,7 +208,7 @@ bool GradingPass(const GradingContext& run, OperationGrader& operations, Progres
       GradeType(run, row, operations, progress, edition_comment, *batch);
     }
     types->Close();
-  } catch (const Error& e) {
+  } catch (const textnum::Error& e) {
     // The questions not graded yet keep the scores they had.
     run.log.LogError(e.number(), "错误来自GradingPass", e.description());
     return false;
@@ -215,4 +216,4 @@ bool GradingPass(const GradingContext& run, OperationGrader& operations, Progres
   return true;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -9,12 +9,13 @@
 
 #include "engine/graders.h"
 
-namespace pingfen {
-
-struct GradingContext;
-namespace db {
+namespace pingfen::db {
 class WriteBatch;
 }
+
+namespace pingfen::engine {
+
+struct GradingContext;
 
 // The edition whose progress line calls the "填空题" types "有序题".
 inline constexpr std::string_view kGuangdongEdition = "广东版";
@@ -40,4 +41,4 @@ bool GradingPass(const GradingContext& run, OperationGrader& operations, Progres
 // True when the full score's tenths digit is neither 0 nor 5 (2.3, 1.25).
 bool HasOddTenths(double full_score);
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

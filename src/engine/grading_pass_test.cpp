@@ -15,7 +15,7 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 struct OperationCall {
@@ -35,7 +35,8 @@ class RecordingOperations : public OperationGrader {
                           const std::string& grader_program,
                           const std::string& type_name) override {
     calls.push_back({type, grader_program, type_name});
-    if (failing_types.count(type)) throw Error(err::kDatabaseEngine, "grader broke");
+    if (failing_types.count(type))
+      throw textnum::Error(textnum::err::kDatabaseEngine, "grader broke");
   }
   std::vector<OperationCall> calls;
   std::set<std::int16_t> failing_types;
@@ -47,7 +48,7 @@ class RecordingProgress : public ProgressObserver {
   std::vector<std::string> lines;
 };
 
-class GradingPassTest : public testing::Test {
+class GradingPassTest : public ::testing::Test {
  protected:
   GradingPassTest() : session_(platform_, settings_) {
     session_.context.examinee_folder = platform_.Root() + "/exam/";
@@ -55,7 +56,7 @@ class GradingPassTest : public testing::Test {
     platform_.CreateFolders(session_.context.examinee_folder);
     platform_.CreateFolders(session_.context.grading_folder);
     session_.grading_db = db::Database::Create(session_.context.grading_folder + "/analysis.mdb");
-    db::CreateGradingTables(*session_.grading_db);
+    gradingdb::CreateGradingTables(*session_.grading_db);
   }
 
   void Exec(const std::string& sql, const std::vector<db::Value>& params = {}) {
@@ -86,9 +87,9 @@ class GradingPassTest : public testing::Test {
     return GradingPass(session_.Grading(), operations_, progress_, edition);
   }
 
-  FakePlatform platform_;
-  Settings settings_;
-  Session session_;
+  platform::testing::FakePlatform platform_;
+  runtime::Settings settings_;
+  session::Session session_;
   RecordingOperations operations_;
   RecordingProgress progress_;
 };
@@ -309,4 +310,4 @@ TEST_F(GradingPassTest, TypingTypesGradeTheChineseTypingQuestionAfterEach) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -6,7 +6,7 @@
 
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 constexpr std::array<std::string_view, 4> kMarkers = {"[YN]", "[NN]", "[NY]", "[YY]"};
@@ -133,4 +133,4 @@ std::string ObjectiveComparison::ReplaceStr(std::string_view text, std::string_v
   return result;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -8,7 +8,7 @@
 
 #include "runtime/error.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 
 // Paper-wide scoring rules for questions with several correct options
 // (tbl_paper.I_MoreChoiceScore of the question bank).
@@ -78,12 +78,12 @@ class ObjectiveComparison {
                                 std::string_view replacement,
                                 CompareMode mode = CompareMode::kBinary);
 
-  const std::optional<Error>& LastError() const { return last_error_; }
+  const std::optional<textnum::Error>& LastError() const { return last_error_; }
 
  private:
   static bool MatchBlank(std::string_view standard_blank, std::string_view answer_blank);
 
-  std::optional<Error> last_error_;
+  std::optional<textnum::Error> last_error_;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

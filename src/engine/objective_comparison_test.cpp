@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 TEST(DeComposeTest, LettersOfTheSetBits) {
@@ -45,7 +45,7 @@ struct NormaliseCase {
   std::string standard_after, answer_after;
 };
 
-class MakeStandardAnswerTest : public testing::TestWithParam<NormaliseCase> {};
+class MakeStandardAnswerTest : public ::testing::TestWithParam<NormaliseCase> {};
 
 TEST_P(MakeStandardAnswerTest, AppliesEscapesMarkersAndCase) {
   const NormaliseCase& c = GetParam();
@@ -57,22 +57,22 @@ TEST_P(MakeStandardAnswerTest, AppliesEscapesMarkersAndCase) {
 
 INSTANTIATE_TEST_SUITE_P(
     Markers, MakeStandardAnswerTest,
-    testing::Values(NormaliseCase{"[NN]Abc@d#E", "abc@e", "ABC@D#E", "ABC@E"},
-                    NormaliseCase{"[YN]A b@c", "a b@C", "A b@c", "a b@C"},
-                    NormaliseCase{"[nn]A b", "a b", "A B", "A B"},
-                    NormaliseCase{"[NY]A b", "a  b", "AB", "AB"},
-                    NormaliseCase{"[YY]A b", "a  B", "Ab", "aB"},
-                    NormaliseCase{"A b@c", "a B@ C", "AB@C", "AB@C"},
-                    // markers typed by the examinee are deleted, in any letter case
-                    NormaliseCase{"[YN]x", "[yn]x[NN]", "x", "x"},
-                    // escapes become full-width characters and never separate
-                    NormaliseCase{R"(a\@b@c)", R"(a\@b@c)", "A＠B@C", "A＠B@C"},
-                    NormaliseCase{R"([YN]a\#b\\c)", "", "a＃b＼c", ""},
-                    NormaliseCase{R"([YN]a\\@b)", "", "a＼@b", ""},
-                    // the ideographic space is an ordinary space
-                    NormaliseCase{"[NN]中　文", "中　文", "中 文", "中 文"},
-                    NormaliseCase{"中　文", "中 文", "中文", "中文"},
-                    NormaliseCase{"", "", "", ""}));
+    ::testing::Values(NormaliseCase{"[NN]Abc@d#E", "abc@e", "ABC@D#E", "ABC@E"},
+                      NormaliseCase{"[YN]A b@c", "a b@C", "A b@c", "a b@C"},
+                      NormaliseCase{"[nn]A b", "a b", "A B", "A B"},
+                      NormaliseCase{"[NY]A b", "a  b", "AB", "AB"},
+                      NormaliseCase{"[YY]A b", "a  B", "Ab", "aB"},
+                      NormaliseCase{"A b@c", "a B@ C", "AB@C", "AB@C"},
+                      // markers typed by the examinee are deleted, in any letter case
+                      NormaliseCase{"[YN]x", "[yn]x[NN]", "x", "x"},
+                      // escapes become full-width characters and never separate
+                      NormaliseCase{R"(a\@b@c)", R"(a\@b@c)", "A＠B@C", "A＠B@C"},
+                      NormaliseCase{R"([YN]a\#b\\c)", "", "a＃b＼c", ""},
+                      NormaliseCase{R"([YN]a\\@b)", "", "a＼@b", ""},
+                      // the ideographic space is an ordinary space
+                      NormaliseCase{"[NN]中　文", "中　文", "中 文", "中 文"},
+                      NormaliseCase{"中　文", "中 文", "中文", "中文"},
+                      NormaliseCase{"", "", "", ""}));
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -2,15 +2,16 @@
 
 #include "runtime/os_helpers.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 
-void CloseAppWindows(Platform& platform, const std::string& name, bool by_class, bool kill) {
-  SetKeyboardLayout(platform, kEnglishUsLayout, 1);
-  const WindowRef window{name, by_class};
+void CloseAppWindows(platform::Platform& platform, const std::string& name, bool by_class,
+                     bool kill) {
+  runtime::SetKeyboardLayout(platform, runtime::kEnglishUsLayout, 1);
+  const runtime::WindowRef window{name, by_class};
   for (int attempt = 0; attempt < 10; ++attempt) {
-    if (!WindowFound(platform, window)) return;
+    if (!runtime::WindowFound(platform, window)) return;
     if (kill) {
-      KillWindowProcess(platform, window);
+      runtime::KillWindowProcess(platform, window);
     } else if (!by_class) {
       platform.PostWindowMessage(name, kCloseWindowMessage, 0, 0);
     } else {
@@ -19,4 +20,4 @@ void CloseAppWindows(Platform& platform, const std::string& name, bool by_class,
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

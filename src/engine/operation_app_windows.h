@@ -6,7 +6,7 @@
 
 #include "platform/platform.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 
 // The close message posted to a window that is not killed.
 inline constexpr int kCloseWindowMessage = 0x0010;  // WM_CLOSE
@@ -15,6 +15,7 @@ inline constexpr int kCloseWindowMessage = 0x0010;  // WM_CLOSE
 // title; stops when there is none. With `kill` the owning process is
 // terminated, otherwise the window is asked to close. Forces the English
 // keyboard layout first. Failures are ignored.
-void CloseAppWindows(Platform& platform, const std::string& name, bool by_class, bool kill);
+void CloseAppWindows(platform::Platform& platform, const std::string& name, bool by_class,
+                     bool kill);
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -7,29 +7,29 @@
 #include "platform/testing/fake_platform.h"
 #include "runtime/os_helpers.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 TEST(CloseAppWindowsTest, KillsEveryInstanceOfTheClass) {
-  FakePlatform platform;
+  platform::testing::FakePlatform platform;
   platform.SetKeyboardLayout(0x08040804);
   platform.SetRunningProcess("winword", 11);
   platform.SetRunningProcess("lowriter", 12);
   platform.SetRunningProcess("excel", 13);
-  CloseAppWindows(platform, kWordWindowClass, true, true);
+  CloseAppWindows(platform, runtime::kWordWindowClass, true, true);
   EXPECT_EQ(platform.Killed(), (std::vector<int>{11, 12}));
-  EXPECT_EQ(platform.LayoutActivations(), std::vector<std::uint32_t>{kEnglishUsLayout});
+  EXPECT_EQ(platform.LayoutActivations(), std::vector<std::uint32_t>{runtime::kEnglishUsLayout});
 }
 
 TEST(CloseAppWindowsTest, StopsAfterTenAttempts) {
-  FakePlatform platform;
+  platform::testing::FakePlatform platform;
   for (int pid = 100; pid < 115; ++pid) platform.SetRunningProcess("excel", pid);
-  CloseAppWindows(platform, kExcelWindowClass, true, true);
+  CloseAppWindows(platform, runtime::kExcelWindowClass, true, true);
   EXPECT_EQ(platform.Killed().size(), 10u);
 }
 
 TEST(CloseAppWindowsTest, ByTitleWithoutKillAsksTheWindowToClose) {
-  FakePlatform platform;
+  platform::testing::FakePlatform platform;
   int closes = 0;
   platform.AddWindow("记事本", 21, [&](int msg, long, long) {
     if (msg == kCloseWindowMessage && ++closes == 2) platform.RemoveWindow("记事本");
@@ -41,12 +41,12 @@ TEST(CloseAppWindowsTest, ByTitleWithoutKillAsksTheWindowToClose) {
 }
 
 TEST(CloseAppWindowsTest, NoWindowDoesNothing) {
-  FakePlatform platform;
-  CloseAppWindows(platform, kPowerPointWindowClass, true, true);
+  platform::testing::FakePlatform platform;
+  CloseAppWindows(platform, runtime::kPowerPointWindowClass, true, true);
   CloseAppWindows(platform, "VIDU", false, true);
   EXPECT_TRUE(platform.Killed().empty());
   EXPECT_TRUE(platform.Messages().empty());
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -4,7 +4,7 @@
 #include "platform/path_text.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 std::string GraderArgument(std::string_view folder, std::string_view convention, float share) {
   std::string argument(folder);
   argument += kGraderFieldSeparator;
@@ -25,15 +25,15 @@ std::string WindowsOperationArgument(std::string_view folder, std::string_view c
   return argument;
 }
 
-std::optional<std::string> GraderProgramPath(const Platform& platform,
+std::optional<std::string> GraderProgramPath(const platform::Platform& platform,
                                              const std::string& program_folder,
                                              const std::string& program) {
-  const auto names = NamesInsideFolder(program);
+  const auto names = platform::NamesInsideFolder(program);
   if (!names || names->empty()) return std::nullopt;
-  const std::string exact = JoinPath(program_folder, program);
+  const std::string exact = platform::JoinPath(program_folder, program);
   if (platform.FileExists(exact)) return exact;
   const std::size_t slash = exact.find_last_of("/\\");
-  return FindFileNoCase(platform, exact.substr(0, slash), exact.substr(slash + 1));
+  return platform::FindFileNoCase(platform, exact.substr(0, slash), exact.substr(slash + 1));
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

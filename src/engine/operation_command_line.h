@@ -16,7 +16,7 @@
 
 #include "platform/platform.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 
 inline constexpr char kGraderFieldSeparator = '`';
 
@@ -36,8 +36,8 @@ std::string WindowsOperationArgument(std::string_view folder, std::string_view c
 // when the name would leave the program folder (NamesInsideFolder), names
 // the folder itself or names no file at all: such a grader cannot be
 // started.
-std::optional<std::string> GraderProgramPath(const Platform& platform,
+std::optional<std::string> GraderProgramPath(const platform::Platform& platform,
                                              const std::string& program_folder,
                                              const std::string& program);
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -4,7 +4,7 @@
 
 #include "platform/testing/fake_platform.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 TEST(GraderArgumentTest, FieldsJoinedByGraveAccentWithShortestShare) {
@@ -15,7 +15,7 @@ TEST(GraderArgumentTest, FieldsJoinedByGraveAccentWithShortestShare) {
             "/ks/`md a`2.5`2023-11-02`2024-05-06");
 }
 
-class GraderProgramPathTest : public testing::Test {
+class GraderProgramPathTest : public ::testing::Test {
  protected:
   GraderProgramPathTest() : folder_(platform_.Root() + "/program") {
     platform_.CreateFolders(folder_ + "/sub");
@@ -23,7 +23,7 @@ class GraderProgramPathTest : public testing::Test {
     platform_.WriteFile(folder_ + "/sub/excel.exe", "x");
     platform_.WriteFile(platform_.Root() + "/outside.exe", "x");
   }
-  FakePlatform platform_;
+  platform::testing::FakePlatform platform_;
   std::string folder_;
 };
 
@@ -45,4 +45,4 @@ TEST_F(GraderProgramPathTest, RefusesNamesThatLeaveTheFolder) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

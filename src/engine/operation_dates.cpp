@@ -9,7 +9,7 @@
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 bool ValidDay(int year, int month, int day) {
@@ -30,7 +30,7 @@ int Digits(std::string_view text, std::size_t& pos, std::size_t max_digits) {
   return pos == start ? -1 : value;
 }
 
-std::optional<DateTime> ParseDate(std::string_view text) {
+std::optional<platform::DateTime> ParseDate(std::string_view text) {
   std::size_t pos = 0;
   const int year = Digits(text, pos, 4);
   if (year < 0 || pos >= text.size() || (text[pos] != '-' && text[pos] != '/')) return std::nullopt;
@@ -41,19 +41,19 @@ std::optional<DateTime> ParseDate(std::string_view text) {
   const int day = Digits(text, pos, 2);
   if (day < 0 || (pos < text.size() && text[pos] != ' ' && text[pos] != 'T')) return std::nullopt;
   if (!ValidDay(year, month, day)) return std::nullopt;
-  DateTime date;
+  platform::DateTime date;
   date.year = year;
   date.month = month;
   date.day = day;
   return date;
 }
 
-std::optional<DateTime> FromSerial(double serial) {
+std::optional<platform::DateTime> FromSerial(double serial) {
   if (!std::isfinite(serial) || std::fabs(serial) > 3.0e6) return std::nullopt;
   using namespace std::chrono;
   const sys_days epoch = year{1899} / December / day{30};
   const year_month_day date{epoch + days{static_cast<long>(std::floor(serial))}};
-  DateTime result;
+  platform::DateTime result;
   result.year = static_cast<int>(date.year());
   result.month = static_cast<int>(static_cast<unsigned>(date.month()));
   result.day = static_cast<int>(static_cast<unsigned>(date.day()));
@@ -63,23 +63,23 @@ std::optional<DateTime> FromSerial(double serial) {
 
 }  // namespace
 
-std::string DateText(const DateTime& date) {
+std::string DateText(const platform::DateTime& date) {
   char text[16];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
   return text;
 }
 
-std::string JudgingDateText(const db::Value& stored, const DateTime& today) {
+std::string JudgingDateText(const db::Value& stored, const platform::DateTime& today) {
   if (stored.IsNull()) return DateText(today);
-  std::optional<DateTime> date;
+  std::optional<platform::DateTime> date;
   if (stored.IsInteger() || stored.IsReal()) {
     date = FromSerial(stored.ToReal());
   } else if (stored.IsText()) {
     const std::string text = textnum::Trim(stored.ToText());
     date = textnum::IsNumeric(text) ? FromSerial(textnum::ToNumber(text)) : ParseDate(text);
   }
-  if (!date) throw Error(err::kTypeMismatch);
+  if (!date) throw textnum::Error(textnum::err::kTypeMismatch);
   return DateText(*date);
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

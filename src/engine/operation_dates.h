@@ -8,15 +8,15 @@
 #include "dbengine/database.h"
 #include "platform/platform.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 
 // "yyyy-mm-dd" of the date part.
-std::string DateText(const DateTime& date);
+std::string DateText(const platform::DateTime& date);
 
 // The judging date of a question: Null gives `today`; a text in the form
 // "yyyy-mm-dd" or "yyyy/m/d" (a time of day after it is ignored) or a date
 // serial number (days since 1899-12-30) gives that date. Anything else, or a
 // day that does not exist, throws Error 13 (type mismatch).
-std::string JudgingDateText(const db::Value& stored, const DateTime& today);
+std::string JudgingDateText(const db::Value& stored, const platform::DateTime& today);
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -4,10 +4,10 @@
 
 #include "runtime/error.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
-const DateTime kToday{2024, 5, 6, 9, 30, 0};
+const platform::DateTime kToday{2024, 5, 6, 9, 30, 0};
 
 struct DateCase {
   db::Value stored;
@@ -38,8 +38,8 @@ TEST(JudgingDateTextTest, ReadsTheStoredForms) {
       try {
         JudgingDateText(c.stored, kToday);
         ADD_FAILURE() << shown << " was accepted";
-      } catch (const Error& e) {
-        EXPECT_EQ(e.number(), err::kTypeMismatch) << shown;
+      } catch (const textnum::Error& e) {
+        EXPECT_EQ(e.number(), textnum::err::kTypeMismatch) << shown;
       }
     }
   }
@@ -48,4 +48,4 @@ TEST(JudgingDateTextTest, ReadsTheStoredForms) {
 TEST(DateTextTest, PadsMonthAndDay) { EXPECT_EQ(DateText({2024, 1, 2}), "2024-01-02"); }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

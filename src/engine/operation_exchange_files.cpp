@@ -8,7 +8,7 @@
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 // The places to look for `name`, in order; folders not given are skipped
@@ -22,26 +22,28 @@ std::vector<std::string> Places(const ExchangeFolders& folders, bool with_stagin
   return places;
 }
 
-std::optional<std::string> FindFirst(const Platform& platform,
+std::optional<std::string> FindFirst(const platform::Platform& platform,
                                      const std::vector<std::string>& places,
                                      std::string_view name) {
   for (const std::string& folder : places) {
-    if (auto path = FindFileNoCase(platform, folder, name)) return path;
+    if (auto path = platform::FindFileNoCase(platform, folder, name)) return path;
   }
   return std::nullopt;
 }
 
-std::string ReadAndDelete(Platform& platform, const std::string& path) {
+std::string ReadAndDelete(platform::Platform& platform, const std::string& path) {
   // A grader writes its files; a link in their place was planted. What it
   // points at is never read: the notes are shown to the examinee.
   if (platform.IsSymlink(path)) {
     platform.RemoveFile(path);
-    throw Error(err::kPathFileAccess,
-                WithReason(err::Description(err::kPathFileAccess), Status::Failure(ELOOP, path)));
+    throw textnum::Error(
+        textnum::err::kPathFileAccess,
+        platform::WithReason(textnum::err::Description(textnum::err::kPathFileAccess),
+                             platform::Status::Failure(ELOOP, path)));
   }
   std::optional<std::string> bytes = platform.ReadFile(path);
   platform.RemoveFile(path);
-  if (!bytes) throw Error(err::kPathFileAccess);
+  if (!bytes) throw textnum::Error(textnum::err::kPathFileAccess);
   return *bytes;
 }
 
@@ -104,7 +106,7 @@ float ScoreFromFile(std::string_view bytes) {
   const std::string first = textnum::Trim(lines.empty() ? std::string_view() : lines.front());
   const double value = textnum::ToNumber(first);
   const float score = textnum::ToSingle(value);
-  if (!ScoreFits(score)) throw Error(err::kOverflow);
+  if (!ScoreFits(score)) throw textnum::Error(textnum::err::kOverflow);
   return score;
 }
 
@@ -125,31 +127,31 @@ std::string NotesFromFile(std::string_view bytes, const std::string& code_page,
   return notes;
 }
 
-std::optional<float> TakeGraderScore(Platform& platform, const ExchangeFolders& folders) {
+std::optional<float> TakeGraderScore(platform::Platform& platform, const ExchangeFolders& folders) {
   std::optional<std::string> path = FindFirst(platform, Places(folders, true), kScoreFileName);
   if (!path) return std::nullopt;
   return ScoreFromFile(ReadAndDelete(platform, *path));
 }
 
-std::string TakeGraderNotes(Platform& platform, const ExchangeFolders& folders,
+std::string TakeGraderNotes(platform::Platform& platform, const ExchangeFolders& folders,
                             const std::string& code_page, std::uint64_t max_bytes) {
   std::optional<std::string> path = FindFirst(platform, Places(folders, false), kNotesFileName);
   if (!path) return {};
   return NotesFromFile(ReadAndDelete(platform, *path), code_page, max_bytes);
 }
 
-void ClearExchangeFiles(Platform& platform, const ExchangeFolders& folders) {
+void ClearExchangeFiles(platform::Platform& platform, const ExchangeFolders& folders) {
   // Links (dangling ones too, through which a grader would write elsewhere)
   // and other non-folders named like an exchange file go as well.
   for (const std::string& folder : Places(folders, true)) {
-    for (const DirEntry& entry : platform.ListFolder(folder)) {
+    for (const platform::DirEntry& entry : platform.ListFolder(folder)) {
       if (entry.is_folder && !entry.is_symlink) continue;
       if (textnum::EqualsNoCase(entry.name, kScoreFileName) ||
           textnum::EqualsNoCase(entry.name, kNotesFileName)) {
-        platform.RemoveFile(JoinPath(folder, entry.name));
+        platform.RemoveFile(platform::JoinPath(folder, entry.name));
       }
     }
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

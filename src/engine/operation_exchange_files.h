@@ -13,7 +13,7 @@
 #include "platform/path_text.h"
 #include "platform/platform.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 
 inline constexpr std::string_view kScoreFileName = "score.dat";
 inline constexpr std::string_view kNotesFileName = "Err.dat";
@@ -40,19 +40,19 @@ std::string NotesFromFile(std::string_view bytes, const std::string& code_page,
 // number throws Error 13, one that does not fit (ScoreFits) Error 6; the file is
 // deleted before either. A symbolic link in place of the file is deleted
 // unread: Error 75 (the same for the notes file).
-std::optional<float> TakeGraderScore(Platform& platform, const ExchangeFolders& folders);
+std::optional<float> TakeGraderScore(platform::Platform& platform, const ExchangeFolders& folders);
 
 // Reads and deletes the notes file (program folder, then examinee folder):
 // every line, decoded from the ANSI code page, followed by CR LF; "" when
 // there is no notes file. Only the first `max_bytes` bytes are kept (cut
 // back to the last whole line, or else to the last whole character); a cut
 // file's notes end in a line that says so.
-std::string TakeGraderNotes(Platform& platform, const ExchangeFolders& folders,
+std::string TakeGraderNotes(platform::Platform& platform, const ExchangeFolders& folders,
                             const std::string& code_page, std::uint64_t max_bytes);
 
 // Deletes the score and notes files left in any of the places (and any link
 // of those names), so that a grader that writes nothing can never be
 // credited with an older result, nor write through a planted link.
-void ClearExchangeFiles(Platform& platform, const ExchangeFolders& folders);
+void ClearExchangeFiles(platform::Platform& platform, const ExchangeFolders& folders);
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

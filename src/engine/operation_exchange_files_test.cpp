@@ -11,12 +11,12 @@
 #include "textnum/testing/error_number.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 constexpr std::uint64_t kCap = 1 << 20;
 
-class ExchangeFilesTest : public testing::Test {
+class ExchangeFilesTest : public ::testing::Test {
  protected:
   ExchangeFilesTest() {
     folders_ = {platform_.Root() + "/program", platform_.Root() + "/exam/",
@@ -26,7 +26,7 @@ class ExchangeFilesTest : public testing::Test {
     }
   }
 
-  FakePlatform platform_;
+  platform::testing::FakePlatform platform_;
   ExchangeFolders folders_;
 };
 
@@ -60,14 +60,14 @@ TEST_F(ExchangeFilesTest, UnreadableScoreIsAnErrorAndTheFileIsGone) {
   const struct {
     const char* bytes;
     int error;
-  } cases[] = {{"abc", err::kTypeMismatch},
-               {"", err::kTypeMismatch},
-               {"\r\n5", err::kTypeMismatch},
-               {"5 points", err::kTypeMismatch},
-               {"1e300", err::kOverflow}};
+  } cases[] = {{"abc", textnum::err::kTypeMismatch},
+               {"", textnum::err::kTypeMismatch},
+               {"\r\n5", textnum::err::kTypeMismatch},
+               {"5 points", textnum::err::kTypeMismatch},
+               {"1e300", textnum::err::kOverflow}};
   for (const auto& c : cases) {
     platform_.WriteFile(folders_.program + "/score.dat", c.bytes);
-    EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { TakeGraderScore(platform_, folders_); }),
+    EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { TakeGraderScore(platform_, folders_); }),
               c.error)
         << c.bytes;
     EXPECT_FALSE(platform_.FileExists(folders_.program + "/score.dat"));
@@ -145,18 +145,18 @@ TEST_F(ExchangeFilesTest, PlantedLinksAreNeverFollowed) {
   for (const char* name : {"score.dat", "Err.dat"}) {
     std::filesystem::create_symlink(secret, folders_.examinee + name);
   }
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { TakeGraderScore(platform_, folders_); }),
-            err::kPathFileAccess);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf(
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { TakeGraderScore(platform_, folders_); }),
+            textnum::err::kPathFileAccess);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf(
                 [&] { TakeGraderNotes(platform_, folders_, "GB18030", kCap); }),
-            err::kPathFileAccess);
+            textnum::err::kPathFileAccess);
   EXPECT_EQ(platform_.ListFolder(folders_.examinee).size(), 1u);  // UseOutlook only
   // The error says which file was a link.
   std::filesystem::create_symlink(secret, folders_.examinee + "score.dat");
   try {
     TakeGraderScore(platform_, folders_);
     ADD_FAILURE() << "a link was read";
-  } catch (const Error& error) {
+  } catch (const textnum::Error& error) {
     EXPECT_NE(error.description().find("score.dat: Too many levels of symbolic links (ELOOP)"),
               std::string::npos)
         << error.description();
@@ -183,4 +183,4 @@ TEST_F(ExchangeFilesTest, ClearRemovesEveryLeftoverInAnyLetterCase) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -22,7 +22,7 @@
 #include "runtime/os_helpers.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 using std::chrono::milliseconds;
@@ -40,7 +40,7 @@ bool Contains(std::string_view text, std::string_view word) {
 
 // The grader time-out; the setting may hold fractions of a second.
 milliseconds GraderTimeout(const GradingContext& run) {
-  const std::string text = textnum::Trim(run.settings.Get(key::kGraderTimeoutSeconds));
+  const std::string text = textnum::Trim(run.settings.Get(runtime::key::kGraderTimeoutSeconds));
   double seconds = textnum::IsNumeric(text) ? textnum::LeadingNumber(text) : 0;
   if (!(seconds > 0)) seconds = kDefaultGraderTimeoutSeconds;
   seconds = std::min(seconds, kLongestGraderTimeoutSeconds);
@@ -49,14 +49,14 @@ milliseconds GraderTimeout(const GradingContext& run) {
 
 // The examinee folder as the run knows it, with its trailing separator.
 std::string ExamineeFolder(const GradingContext& run) {
-  return WithTrailingSeparator(run.examinee_folder);
+  return platform::WithTrailingSeparator(run.examinee_folder);
 }
 
 // A folder as the grader process must be given it: native, with a trailing
 // separator.
 std::string NativeFolder(const GradingContext& run, const std::string& folder) {
   if (folder.empty()) return folder;
-  return WithTrailingSeparator(run.platform.NativePath(folder));
+  return platform::WithTrailingSeparator(run.platform.NativePath(folder));
 }
 
 bool Selected(const GradingContext& run, std::int32_t question_no) {
@@ -79,7 +79,7 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-void LogTypeError(const GradingContext& run, const Error& error, std::int16_t type) {
+void LogTypeError(const GradingContext& run, const textnum::Error& error, std::int16_t type) {
   run.log.WriteScoreLog(error.number(), "错误来自PingTypeScore  " + error.description() +
                                             "   试题类型序号" + std::to_string(type));
 }
@@ -98,28 +98,34 @@ void LogGraderRunError(const GradingContext& run, int number, const std::string&
 // so that neither the copy nor the exchange files it holds reach elsewhere.
 void StageMailDatabase(const GradingContext& run, const std::string& staging_folder,
                        std::int32_t staging_number) {
-  Platform& platform = run.platform;
+  platform::Platform& platform = run.platform;
   if (platform.IsSymlink(staging_folder)) {
-    const Status removed = platform.RemoveFile(staging_folder);
-    run.log.WriteScoreLog(logcode::kGraderTrace,
-                      "邮件评分文件夹" + staging_folder +
-                          (removed ? "是符号链接，已删除该链接并改建为文件夹"
-                                   : WithReason("是符号链接，无法删除，本题不评分", removed)));
+    const platform::Status removed = platform.RemoveFile(staging_folder);
+    run.log.WriteScoreLog(
+        textnum::logcode::kGraderTrace,
+        "邮件评分文件夹" + staging_folder +
+            (removed ? "是符号链接，已删除该链接并改建为文件夹"
+                     : platform::WithReason("是符号链接，无法删除，本题不评分", removed)));
     if (!removed)
-      throw Error(err::kPathFileAccess,
-                  WithReason(err::Description(err::kPathFileAccess), removed));
+      throw textnum::Error(
+          textnum::err::kPathFileAccess,
+          platform::WithReason(textnum::err::Description(textnum::err::kPathFileAccess), removed));
   }
   if (!platform.FolderExists(staging_folder)) {
-    if (const Status made = platform.CreateFolders(staging_folder); !made)
-      throw Error(err::kPathNotFound, WithReason(err::Description(err::kPathNotFound), made));
+    if (const platform::Status made = platform.CreateFolders(staging_folder); !made)
+      throw textnum::Error(
+          textnum::err::kPathNotFound,
+          platform::WithReason(textnum::err::Description(textnum::err::kPathNotFound), made));
   }
   const std::string name = "outlook" + std::to_string(staging_number) + ".mdb";
-  std::optional<std::string> source = FindFileNoCase(platform, ExamineeFolder(run), name);
-  if (!source) throw Error(err::kFileNotFound);
-  if (const Status copied =
-          platform.CopyFile(*source, JoinPath(staging_folder, "outlook.mdb"), true);
+  std::optional<std::string> source = platform::FindFileNoCase(platform, ExamineeFolder(run), name);
+  if (!source) throw textnum::Error(textnum::err::kFileNotFound);
+  if (const platform::Status copied =
+          platform.CopyFile(*source, platform::JoinPath(staging_folder, "outlook.mdb"), true);
       !copied) {
-    throw Error(err::kPathFileAccess, WithReason(err::Description(err::kPathFileAccess), copied));
+    throw textnum::Error(
+        textnum::err::kPathFileAccess,
+        platform::WithReason(textnum::err::Description(textnum::err::kPathFileAccess), copied));
   }
 }
 
@@ -145,7 +151,7 @@ void ExternalOperationGrader::GradeOperationType(const GradingContext& run, std:
     for (; !paper->Eof(); paper->MoveNext()) {
       try {
         if (GradePaperRow(run, *paper, type, grader_program, type_name)) graded_one = true;
-      } catch (const Error& error) {
+      } catch (const textnum::Error& error) {
         LogTypeError(run, error, type);
         if (!graded_one) {
           screen_->ShowProgress("");
@@ -154,12 +160,13 @@ void ExternalOperationGrader::GradeOperationType(const GradingContext& run, std:
       }
     }
     paper->Close();
-  } catch (const Error& error) {
+  } catch (const textnum::Error& error) {
     LogTypeError(run, error, type);
     screen_->ShowProgress("");
     return;
   }
-  for (const char* window_class : {kWordWindowClass, kExcelWindowClass, kPowerPointWindowClass}) {
+  for (const char* window_class :
+       {runtime::kWordWindowClass, runtime::kExcelWindowClass, runtime::kPowerPointWindowClass}) {
     CloseAppWindows(run.platform, window_class, true, true);
   }
   screen_->ShowProgress("");
@@ -176,7 +183,7 @@ bool ExternalOperationGrader::GradePaperRow(const GradingContext& run, db::Recor
     OperationQuestion question;
     const db::Value& number = paper.Get("I_QuestionNo");
     question.number = number.IsNull() ? 0 : number.ToInt32();
-    const DateTime today = run.platform.Now();
+    const platform::DateTime today = run.platform.Now();
     question.judging_date = JudgingDateText(paper.Get("d_currentdate"), today);
     run.judging_date = question.judging_date;  // answer generation works on this date
     question.handin_date = DateText(today);
@@ -193,7 +200,7 @@ bool ExternalOperationGrader::GradePaperRow(const GradingContext& run, db::Recor
   }
   if (!ScoreFits(result.score)) {
     // Parts that each fit may add up to a sum that does not.
-    const Error overflow(err::kOverflow);
+    const textnum::Error overflow(textnum::err::kOverflow);
     LogTypeError(run, overflow, type);
     result.score = 0.0f;
     result.notes += opmsg::RunErrorNote(overflow.number(), overflow.description());
@@ -277,12 +284,12 @@ GraderResult ExternalOperationGrader::GradeOperation(const GradingContext& run,
   if (Contains(program, "powerpoint")) {
     // A presentation grader drives the office application itself: nothing
     // may hold the document open and the wait screen must be off the desktop.
-    CloseOfficeApps(run.platform, run.settings);
+    runtime::CloseOfficeApps(run.platform, run.settings);
     screen_->Unload();
     run.platform.Sleep(kPauseBeforePresentationGrader);
     screen_->ProcessPendingMessages();
     result = RunExternalGrader(run, question, convention, share, program, type, "", 0);
-    CloseOfficeApps(run.platform, run.settings);
+    runtime::CloseOfficeApps(run.platform, run.settings);
     screen_->Show();
   } else if (Contains(convention, "outlook.mdb")) {
     result = RunExternalGrader(run, question, convention, share, program, type,
@@ -298,7 +305,7 @@ GraderResult ExternalOperationGrader::RunExternalGrader(
     const GradingContext& run, OperationQuestion& question, const std::string& convention,
     float share, const std::string& program, std::int16_t type, const std::string& staging_folder,
     std::int32_t staging_number) {
-  Platform& platform = run.platform;
+  platform::Platform& platform = run.platform;
   GraderResult result;
   try {
     if (textnum::Trim(question.handin_date).empty()) {
@@ -327,22 +334,22 @@ GraderResult ExternalOperationGrader::RunExternalGrader(
 
     const milliseconds timeout = GraderTimeout(run);
     for (;;) {
-      run.log.WriteScoreLog(logcode::kGraderTrace, start.log_text);
-      if (start.sets_keyboard) SetKeyboardLayout(platform, kEnglishUsLayout, 1);
+      run.log.WriteScoreLog(textnum::logcode::kGraderTrace, start.log_text);
+      if (start.sets_keyboard) runtime::SetKeyboardLayout(platform, runtime::kEnglishUsLayout, 1);
       // Nothing older than this start may count as its result.
       ClearExchangeFiles(platform, folders);
-      ProcessHandle process;
+      platform::ProcessHandle process;
       if (!start.program_path.empty()) {
         // Whatever the grader starts ends with it (the wait and the
         // termination below end its whole process group), so nothing of it
         // can write the exchange files once its result has been read.
-        process = RunProgram(platform, start.program_path, start.argument, false,
-                             run.exchange_folder, ProcessGroupEnd::kWithProgram);
+        process = runtime::RunProgram(platform, start.program_path, start.argument, false,
+                                      run.exchange_folder, platform::ProcessGroupEnd::kWithProgram);
       }
       if (!process) return {0.0f, opmsg::CannotStartNote(program)};
 
-      const WaitOutcome outcome = platform.WaitProcess(process, timeout);
-      if (outcome.result == WaitResult::kTimedOut) {
+      const platform::WaitOutcome outcome = platform.WaitProcess(process, timeout);
+      if (outcome.result == platform::WaitResult::kTimedOut) {
         result = {0.0f, opmsg::HangNote(convention)};
         platform.TerminateProcess(process);
         screen_->ProcessPendingMessages();
@@ -354,7 +361,7 @@ GraderResult ExternalOperationGrader::RunExternalGrader(
         hang_count_ = 0;
         return result;
       }
-      if (outcome.result != WaitResult::kExited) {
+      if (outcome.result != platform::WaitResult::kExited) {
         platform.TerminateProcess(process);  // whatever state it is in, it is ours to end
         return {0.0f, ""};
       }
@@ -368,24 +375,25 @@ GraderResult ExternalOperationGrader::RunExternalGrader(
         result.score = 0.0f;
         result.notes += opmsg::kNoScoreFile;
       }
-      const long cap = run.settings.GetInt(key::kMaxExchangeFileBytes);
-      result.notes += TakeGraderNotes(platform, folders, run.settings.Get(key::kAnsiCodePage),
-                                      static_cast<std::uint64_t>(cap > 0 ? cap : 0));
+      const long cap = run.settings.GetInt(runtime::key::kMaxExchangeFileBytes);
+      result.notes +=
+          TakeGraderNotes(platform, folders, run.settings.Get(runtime::key::kAnsiCodePage),
+                          static_cast<std::uint64_t>(cap > 0 ? cap : 0));
       return result;
     }
-  } catch (const Error& error) {
+  } catch (const textnum::Error& error) {
     LogGraderRunError(run, error.number(), error.description());
     return {0.0f, opmsg::RunErrorNote(error.number(), error.description())};
   } catch (const std::exception& error) {
-    LogGraderRunError(run, err::kInternalError, error.what());
-    return {0.0f, opmsg::RunErrorNote(err::kInternalError, error.what())};
+    LogGraderRunError(run, textnum::err::kInternalError, error.what());
+    return {0.0f, opmsg::RunErrorNote(textnum::err::kInternalError, error.what())};
   }
 }
 
 void ExternalOperationGrader::ReportHang(const GradingContext& run, std::int32_t question_no,
                                          std::int16_t type) {
   try {
-    if (!run.grading_db) throw Error(err::kObjectRequired);
+    if (!run.grading_db) throw textnum::Error(textnum::err::kObjectRequired);
     auto account = run.grading_db->OpenRecordset("select * from tbl_Account where I_QuestionNo=" +
                                                  std::to_string(question_no));
     if (!account->Eof()) {
@@ -393,10 +401,10 @@ void ExternalOperationGrader::ReportHang(const GradingContext& run, std::int32_t
                               account->Get("I_RecNo").ToText() + "|" + std::to_string(type));
     }
     account->Close();
-  } catch (const Error& error) {
+  } catch (const textnum::Error& error) {
     // The hang is still in the question's notes; the report is what failed.
     run.log.WriteScoreLog(error.number(), "错误来自RunExternalGrader  " + error.description());
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -24,12 +24,13 @@
 
 #include "engine/graders.h"
 
-namespace pingfen {
-
-struct GradingContext;
-namespace db {
+namespace pingfen::db {
 class Recordset;
 }
+
+namespace pingfen::engine {
+
+struct GradingContext;
 
 // The wait screen as the operation grader drives it. Every member does
 // nothing unless a user interface overrides it.
@@ -117,4 +118,4 @@ class ExternalOperationGrader final : public OperationGrader {
   std::int16_t hang_count_ = 0;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

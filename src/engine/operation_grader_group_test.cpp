@@ -21,28 +21,28 @@
 #include "runtime/settings.h"
 #include "session/session.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 namespace fs = std::filesystem;
 
 bool Running(int pid) {
-  std::optional<ProcEntry> entry = ReadProcEntry(pid);
+  std::optional<platform::ProcEntry> entry = platform::ReadProcEntry(pid);
   return entry && entry->Running();
 }
 
-class GraderProcessGroupTest : public testing::Test {
+class GraderProcessGroupTest : public ::testing::Test {
  protected:
   GraderProcessGroupTest()
       : program_(folder_.Sub("program")),
         examinee_(folder_.Sub("exam")),
-        platform_(engine_testing::GraderProcessOptions(program_)),
+        platform_(testing::GraderProcessOptions(program_)),
         session_(platform_, settings_) {
     fs::create_directories(program_);
     fs::create_directories(examinee_);
     session_.context.examinee_folder = examinee_ + "/";
-    session_.grading_db = engine_testing::MakeOperationGradingDatabase(folder_.Sub("analysis.mdb"));
-    settings_.Set(key::kGraderTimeoutSeconds, "30");
+    session_.grading_db = testing::MakeOperationGradingDatabase(folder_.Sub("analysis.mdb"));
+    settings_.Set(runtime::key::kGraderTimeoutSeconds, "30");
   }
 
   ~GraderProcessGroupTest() override {
@@ -60,12 +60,11 @@ class GraderProcessGroupTest : public testing::Test {
   }
 
   void AddQuestion(int number, std::int16_t type) {
-    engine_testing::AddOperationQuestion(*session_.grading_db, number, type, "10", "x",
-                                         100 + number);
+    testing::AddOperationQuestion(*session_.grading_db, number, type, "10", "x", 100 + number);
   }
 
   std::string Field(int number, const char* field) {
-    return engine_testing::PaperField(*session_.grading_db, number, field);
+    return testing::PaperField(*session_.grading_db, number, field);
   }
 
   void Grade(std::int16_t type, const std::string& program) {
@@ -80,11 +79,11 @@ class GraderProcessGroupTest : public testing::Test {
     return pids;
   }
 
-  ScopedTempFolder folder_;
+  platform::testing::ScopedTempFolder folder_;
   std::string program_, examinee_;
-  Settings settings_;
-  LinuxPlatform platform_;
-  Session session_;
+  runtime::Settings settings_;
+  platform::LinuxPlatform platform_;
+  session::Session session_;
   ExternalOperationGrader grader_;
 };
 
@@ -111,7 +110,7 @@ TEST_F(GraderProcessGroupTest, ALateWriteOfAFinishedGraderReachesNoOtherQuestion
 
 TEST_F(GraderProcessGroupTest, NothingOfAGraderRunsAfterItsTimeOut) {
   // Both starts hang with a child each; every pid is written to "pids".
-  settings_.Set(key::kGraderTimeoutSeconds, "0.3");
+  settings_.Set(runtime::key::kGraderTimeoutSeconds, "0.3");
   AddGrader("hang-with-child",
             "echo $$ >> pids\n"
             "sh -c 'echo $$ >> pids; exec sleep 60' &\n"
@@ -126,4 +125,4 @@ TEST_F(GraderProcessGroupTest, NothingOfAGraderRunsAfterItsTimeOut) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -19,11 +19,11 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::HasSubstr;
+using ::testing::HasSubstr;
 
 constexpr std::int16_t kWordType = 30;
 
@@ -39,17 +39,17 @@ std::string ReadText(const fs::path& path) {
   return textnum::AnsiToUtf8(text.str(), "GB18030").value_or(text.str());
 }
 
-class OperationGraderProcessTest : public testing::Test {
+class OperationGraderProcessTest : public ::testing::Test {
  protected:
   OperationGraderProcessTest()
       : graders_(GradersFolder()),
-        platform_(engine_testing::GraderProcessOptions(graders_)),
+        platform_(testing::GraderProcessOptions(graders_)),
         session_(platform_, settings_),
         examinee_(folder_.Sub("exam")) {
     fs::create_directories(examinee_);
     session_.context.examinee_folder = examinee_.string() + "/";
-    session_.grading_db = engine_testing::MakeOperationGradingDatabase(folder_.Sub("analysis.mdb"));
-    settings_.Set(key::kGraderTimeoutSeconds, "30");
+    session_.grading_db = testing::MakeOperationGradingDatabase(folder_.Sub("analysis.mdb"));
+    settings_.Set(runtime::key::kGraderTimeoutSeconds, "30");
   }
 
   void SetUp() override {
@@ -62,21 +62,21 @@ class OperationGraderProcessTest : public testing::Test {
 
   void AddQuestion(int number, std::int16_t type, const char* full_score,
                    const std::string& convention) {
-    engine_testing::AddOperationQuestion(*session_.grading_db, number, type, full_score, convention,
-                                         2000 + number);
+    testing::AddOperationQuestion(*session_.grading_db, number, type, full_score, convention,
+                                  2000 + number);
   }
 
   std::string Field(int number, const char* field) {
-    return engine_testing::PaperField(*session_.grading_db, number, field);
+    return testing::PaperField(*session_.grading_db, number, field);
   }
 
   void Touch(const std::string& name) { std::ofstream(examinee_ / name) << "x"; }
 
-  ScopedTempFolder folder_;
+  platform::testing::ScopedTempFolder folder_;
   std::string graders_;
-  LinuxPlatform platform_;
-  Settings settings_;
-  Session session_;
+  platform::LinuxPlatform platform_;
+  runtime::Settings settings_;
+  session::Session session_;
   fs::path examinee_;
   ExternalOperationGrader grader_;
 };
@@ -89,7 +89,7 @@ struct GraderCase {
 };
 
 class RealGraderTest : public OperationGraderProcessTest,
-                       public testing::WithParamInterface<GraderCase> {};
+                       public ::testing::WithParamInterface<GraderCase> {};
 
 TEST_P(RealGraderTest, ScoreAndNotesComeBackThroughTheExchangeFiles) {
   const GraderCase& c = GetParam();
@@ -104,7 +104,7 @@ TEST_P(RealGraderTest, ScoreAndNotesComeBackThroughTheExchangeFiles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Graders, RealGraderTest,
-    testing::Values(
+    ::testing::Values(
         GraderCase{"checkfile-grader", "report.txt", "10", ""},
         GraderCase{"checkfile-grader", "report.txt\r\nbudget.xls", "5",
                    "考生文件夹中没有文件budget.xls\r\n"},
@@ -134,7 +134,7 @@ TEST_F(OperationGraderProcessTest, MultiPartQuestionRunsOneGraderPerPart) {
 }
 
 TEST_F(OperationGraderProcessTest, HungGraderIsKilledRestartedOnceAndReported) {
-  settings_.Set(key::kGraderTimeoutSeconds, "0.3");
+  settings_.Set(runtime::key::kGraderTimeoutSeconds, "0.3");
   AddQuestion(7, kWordType, "10", "report.txt");
   grader_.GradeOperationType(session_.Grading(), kWordType, "hang-grader", "Word操作题");
 
@@ -146,4 +146,4 @@ TEST_F(OperationGraderProcessTest, HungGraderIsKilledRestartedOnceAndReported) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -19,11 +19,11 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 using std::chrono::milliseconds;
-using testing::HasSubstr;
+using ::testing::HasSubstr;
 
 constexpr std::int16_t kWordType = 30;
 
@@ -68,9 +68,9 @@ class RecordingScreen : public GraderWaitScreen {
   std::vector<std::string> events;
 };
 
-class OperationGraderTest : public testing::Test {
+class OperationGraderTest : public ::testing::Test {
  protected:
-  using Behaviour = std::function<FakeProcessScript(const GraderCall&)>;
+  using Behaviour = std::function<platform::testing::FakeProcessScript(const GraderCall&)>;
 
   OperationGraderTest() : session_(platform_, settings_), grader_(&screen_) {
     program_folder_ = platform_.Root() + "/program";
@@ -80,14 +80,14 @@ class OperationGraderTest : public testing::Test {
     platform_.SetProgramFolder(program_folder_);
     session_.context.examinee_folder = examinee_;
     session_.grading_db = db::Database::Create(platform_.Root() + "/analysis.mdb");
-    db::CreateGradingTables(*session_.grading_db);
-    platform_.SetProcessScript(
-        [this](const std::string& program, const std::vector<std::string>& args) {
-          GraderCall call = ParseCall(program, args);
-          calls_.push_back(call);
-          auto found = graders_.find(call.program);
-          return found == graders_.end() ? FakeProcessScript{} : found->second(call);
-        });
+    gradingdb::CreateGradingTables(*session_.grading_db);
+    platform_.SetProcessScript([this](const std::string& program,
+                                      const std::vector<std::string>& args) {
+      GraderCall call = ParseCall(program, args);
+      calls_.push_back(call);
+      auto found = graders_.find(call.program);
+      return found == graders_.end() ? platform::testing::FakeProcessScript{} : found->second(call);
+    });
   }
 
   // A grader program in the program folder and what it does when started.
@@ -100,7 +100,7 @@ class OperationGraderTest : public testing::Test {
   // database in `staging` holds what the examinee wrote, 0 otherwise.
   Behaviour ChecksStagedMail(const std::string& staging) {
     return [this, staging](const GraderCall& call) {
-      FakeProcessScript script;
+      platform::testing::FakeProcessScript script;
       script.effect = [this, staging, call] {
         auto staged = platform_.ReadFile(staging + "/outlook.mdb");
         platform_.WriteFile(call.folder + "score.dat", staged == "mail data" ? "5" : "0");
@@ -113,7 +113,7 @@ class OperationGraderTest : public testing::Test {
   // grader's target folder.
   Behaviour Writes(std::optional<std::string> score, std::vector<std::string> notes = {}) {
     return [this, score, notes](const GraderCall& call) {
-      FakeProcessScript script;
+      platform::testing::FakeProcessScript script;
       script.effect = [this, call, score, notes] {
         if (score) platform_.WriteFile(call.folder + "score.dat", *score + "\r\n");
         if (!notes.empty()) {
@@ -128,7 +128,7 @@ class OperationGraderTest : public testing::Test {
 
   static Behaviour Hangs() {
     return [](const GraderCall&) {
-      FakeProcessScript script;
+      platform::testing::FakeProcessScript script;
       script.hangs = true;
       return script;
     };
@@ -165,9 +165,9 @@ class OperationGraderTest : public testing::Test {
     grader_.GradeOperationType(session_.Grading(), type, program, type_name);
   }
 
-  FakePlatform platform_;
-  Settings settings_;
-  Session session_;
+  platform::testing::FakePlatform platform_;
+  runtime::Settings settings_;
+  session::Session session_;
   RecordingScreen screen_;
   ExternalOperationGrader grader_;
   std::string program_folder_, examinee_;
@@ -183,7 +183,7 @@ TEST_F(OperationGraderTest, SingleConventionGivesTheGraderScoreAndCommandLine) {
   EXPECT_EQ(ScoreOf(1), "7.5");
   EXPECT_EQ(NotesOf(1), "");
   ASSERT_EQ(platform_.Starts().size(), 1u);
-  const FakeProcessStart& start = platform_.Starts()[0];
+  const platform::testing::FakeProcessStart& start = platform_.Starts()[0];
   EXPECT_EQ(start.program, program_folder_ + "/wordping.exe");
   EXPECT_EQ(start.args, std::vector<std::string>{examinee_ + "`report.txt`10"});
   EXPECT_FALSE(start.hidden);
@@ -285,7 +285,7 @@ struct FailureCase {
 };
 
 class GraderOutputTest : public OperationGraderTest,
-                         public testing::WithParamInterface<FailureCase> {};
+                         public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(GraderOutputTest, ScoreAndNotesFollowWhatTheGraderLeft) {
   const FailureCase& c = GetParam();
@@ -300,7 +300,7 @@ TEST_P(GraderOutputTest, ScoreAndNotesFollowWhatTheGraderLeft) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outputs, GraderOutputTest,
-    testing::Values(
+    ::testing::Values(
         FailureCase{"NoScoreFile",
                     std::nullopt,
                     {"未能打开文档", "第二行"},
@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ScoreBeyondTheTenthsRange", "1e18", {}, "0", kOverflowNote},
         FailureCase{"ScoreBeyondASingle", "1e9999", {}, "0", kOverflowNote},
         FailureCase{"LargestScoreThatFits", "9e17", {}, "900000020235812864", ""}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 TEST_F(OperationGraderTest, BadScoreIsLoggedAndTheNextQuestionStillGraded) {
   int starts = 0;
@@ -348,7 +348,7 @@ TEST_F(OperationGraderTest, PartsThatAddUpBeyondTheRangeScoreZero) {
 }
 
 TEST_F(OperationGraderTest, NotesAreCappedByTheSetting) {
-  settings_.Set(key::kMaxExchangeFileBytes, "12");
+  settings_.Set(runtime::key::kMaxExchangeFileBytes, "12");
   AddGrader("wordping.exe", Writes("3", {"第一处不对", "第二处不对"}));
   AddQuestion(1, kWordType, "10", "a.txt");
   Grade();
@@ -362,7 +362,7 @@ TEST_F(OperationGraderTest, LeftoverExchangeFilesAreNeverCreditedToTheNextGrader
   // the examinee folder must not reach the second question.
   int run = 0;
   AddGrader("wordping.exe", [&](const GraderCall& call) {
-    FakeProcessScript script;
+    platform::testing::FakeProcessScript script;
     if (run++ == 0) {
       script.effect = [this, call] { platform_.WriteFile(call.folder + "score.dat", "xx"); };
     }
@@ -383,7 +383,7 @@ TEST_F(OperationGraderTest, LeftoverExchangeFilesAreNeverCreditedToTheNextGrader
 
 TEST_F(OperationGraderTest, ScoreFileInTheProgramFolderComesFirst) {
   AddGrader("wordping.exe", [this](const GraderCall& call) {
-    FakeProcessScript script;
+    platform::testing::FakeProcessScript script;
     script.effect = [this, call] {
       platform_.WriteFile(program_folder_ + "/Score.dat", "9");
       platform_.WriteFile(call.folder + "score.dat", "1");
@@ -414,11 +414,11 @@ TEST_F(HangTest, HungGraderIsRestartedOnceThenReported) {
   EXPECT_EQ(NotesOf(9), "*严重错误：评分时出现死机！此题约定为report.txt\r\n");
   EXPECT_THAT(Log("pinglog.log"), HasSubstr("死机|1009|30\r\n"));
   EXPECT_EQ(grader_.HangCount(), 0);
-  EXPECT_THAT(screen_.events, testing::Contains("unload"));
+  EXPECT_THAT(screen_.events, ::testing::Contains("unload"));
 }
 
 TEST_F(HangTest, ShortTimeOutFromTheSettings) {
-  settings_.Set(key::kGraderTimeoutSeconds, "0.25");
+  settings_.Set(runtime::key::kGraderTimeoutSeconds, "0.25");
   AddGrader("wordping.exe", Hangs());
   Grade();
   ASSERT_EQ(platform_.Waits().size(), 2u);
@@ -454,7 +454,7 @@ TEST_F(HangTest, LaterHangInTheSameRunIsReportedWithoutASecondStart) {
 
 TEST_F(OperationGraderTest, GraderThatCannotBeStarted) {
   AddGrader("failing.exe", [](const GraderCall&) {
-    FakeProcessScript script;
+    platform::testing::FakeProcessScript script;
     script.start_fails = true;
     return script;
   });
@@ -642,18 +642,18 @@ struct ProgressCase {
 };
 
 class ProgressLineTest : public OperationGraderTest,
-                         public testing::WithParamInterface<ProgressCase> {};
+                         public ::testing::WithParamInterface<ProgressCase> {};
 
 TEST_P(ProgressLineTest, NamesTheTypeOnTheWaitScreen) {
   AddGrader("wordping.exe", Writes("1"));
   AddQuestion(1, kWordType, "10", "x");
   Grade("wordping.exe", kWordType, GetParam().type_name);
-  EXPECT_THAT(screen_.events, testing::Contains(std::string("progress:") + GetParam().expected));
+  EXPECT_THAT(screen_.events, ::testing::Contains(std::string("progress:") + GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ProgressLineTest,
-                         testing::Values(ProgressCase{"Word", "正在处理Word操作题……"},
-                                         ProgressCase{"Word操作题", "正在处理Word操作题……"}));
+                         ::testing::Values(ProgressCase{"Word", "正在处理Word操作题……"},
+                                           ProgressCase{"Word操作题", "正在处理Word操作题……"}));
 
 TEST_F(OperationGraderTest, ProgressLineUsesTheLevelTypeName) {
   session_.grading_db->Execute("insert into tbl_QuestionType values (30, 'Word操作', 'w.exe')");
@@ -661,8 +661,8 @@ TEST_F(OperationGraderTest, ProgressLineUsesTheLevelTypeName) {
   AddGrader("wordping.exe", Writes("1"));
   AddQuestion(1, kWordType, "10", "x");
   Grade();
-  EXPECT_THAT(screen_.events, testing::Contains("progress:正在处理简单应用操作题……"));
+  EXPECT_THAT(screen_.events, ::testing::Contains("progress:正在处理简单应用操作题……"));
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace pingfen::opmsg {
+namespace pingfen::engine::opmsg {
 
 // The grader did not finish in time; followed by the convention and CR LF.
 inline constexpr std::string_view kHangPrefix = "*严重错误：评分时出现死机！此题约定为";
@@ -45,4 +45,4 @@ inline std::string NotesCutNote(std::uint64_t file_bytes, std::uint64_t kept_byt
          std::to_string(kept_bytes) + "字节。";
 }
 
-}  // namespace pingfen::opmsg
+}  // namespace pingfen::engine::opmsg

@@ -3,7 +3,7 @@
 #include "engine/question_types.h"
 #include "runtime/error.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 std::string ByPart(std::int16_t part, std::int16_t type, const std::string& style) {
@@ -33,7 +33,7 @@ std::string TypeDisplayName(std::int32_t level, std::int32_t question_no, db::Da
     if (row->Eof()) return "";
     return TypeDisplayName(level, row->Get("I_Distin"), row->Get("I_TypeID"),
                            row->Get("C_TestStyle"));
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
     return "";
   }
 }
@@ -58,9 +58,9 @@ std::string TypeDisplayName(std::int32_t level, const db::Value& distin, const d
       default:
         return name;
     }
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
     return name;
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

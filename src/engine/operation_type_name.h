@@ -8,7 +8,7 @@
 
 #include "dbengine/database.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 
 // The type name of question `question_no` for exam level `level`, or ""
 // (level 0, no score-sheet row). A database error gives what was found so
@@ -22,4 +22,4 @@ std::string TypeDisplayName(std::int32_t level, std::int32_t question_no, db::Da
 std::string TypeDisplayName(std::int32_t level, const db::Value& distin, const db::Value& type_id,
                             const db::Value& test_style);
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

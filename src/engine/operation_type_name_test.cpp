@@ -5,13 +5,13 @@
 #include "dbengine/testing/test_db.h"
 #include "gradingdb/shell_tables.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
-class TypeDisplayNameTest : public testing::Test {
+class TypeDisplayNameTest : public ::testing::Test {
  protected:
   TypeDisplayNameTest() : db_(db::Database::Create(folder_.Sub("analysis.mdb"))) {
-    db::CreateGradingTables(*db_);
+    gradingdb::CreateGradingTables(*db_);
     db_->Execute(
         "insert into tbl_QuestionType (I_TypeID, C_TestStyle) values (1, '单选'), (26, '填空'), "
         "(7, '网页'), (30, 'Word操作'), (44, '程序')");
@@ -21,7 +21,7 @@ class TypeDisplayNameTest : public testing::Test {
         "(7, 44, 1, 1), (8, 44, 2, 1), (9, 44, 3, 1), (10, 30, 9, 1), (11, 30, NULL, 1)");
   }
 
-  ScopedTempFolder folder_;
+  platform::testing::ScopedTempFolder folder_;
   std::unique_ptr<db::Database> db_;
 };
 
@@ -49,4 +49,4 @@ TEST_F(TypeDisplayNameTest, MissingTableGivesEmptyName) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

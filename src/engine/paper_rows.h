@@ -7,7 +7,7 @@
 
 #include "dbengine/database.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 
 struct GradingContext;
 
@@ -16,4 +16,4 @@ struct GradingContext;
 // grading database is not open.
 std::unique_ptr<db::Recordset> OpenPaperRowsOfType(const GradingContext& run, std::int16_t type);
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace pingfen::qtype {
+namespace pingfen::engine::qtype {
 
 inline constexpr std::int16_t kChoice = 1;
 inline constexpr std::int16_t kEnglishTyping = 2;     // result file "engl000.log"
@@ -24,4 +24,4 @@ constexpr bool IsTyping(std::int16_t type) {
   return type == kEnglishTyping || type == kChineseTyping || type == kTyping;
 }
 
-}  // namespace pingfen::qtype
+}  // namespace pingfen::engine::qtype

@@ -7,7 +7,7 @@
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
@@ -18,7 +18,7 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 // Int(score * 10), taken on the decimal text of the single (its shortest
 // form) so that binary noise never costs a tenth: 2.3f gives 23.
 std::int64_t TenthsDown(float score) {
-  if (!ScoreFits(score)) throw Error(err::kOverflow);
+  if (!ScoreFits(score)) throw textnum::Error(textnum::err::kOverflow);
   if (std::fabs(score) >= 1e14f) return static_cast<std::int64_t>(std::floor(double(score) * 10));
   std::string text = textnum::SingleText(score);
   if (text.find_first_of("Ee") != std::string::npos)  // below 1e-4 in size
@@ -61,4 +61,4 @@ std::string FinishScore(float score, bool odd_tenths) {
   return TenthsText(tenths);
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

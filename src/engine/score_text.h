@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace pingfen {
+namespace pingfen::engine {
 
 // Cuts the score down (never rounds it up) to one decimal and returns its
 // shortest decimal text: 2.5 -> "2.5", 3 -> "3", 1.99 -> "1.9".
@@ -19,4 +19,4 @@ std::string FinishScore(float score, bool odd_tenths);
 // a bad score, like one that is not a number.
 bool ScoreFits(float score);
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -7,7 +7,7 @@
 
 #include "runtime/error.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 TEST(FinishScoreTest, CutsDownToOneDecimal) {
@@ -57,11 +57,11 @@ TEST(FinishScoreTest, ScoreThatDoesNotFitIsAnOverflow) {
     try {
       FinishScore(score, false);
       ADD_FAILURE() << score;
-    } catch (const Error& error) {
-      EXPECT_EQ(error.number(), err::kOverflow) << score;
+    } catch (const textnum::Error& error) {
+      EXPECT_EQ(error.number(), textnum::err::kOverflow) << score;
     }
   }
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

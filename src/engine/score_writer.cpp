@@ -9,7 +9,7 @@
 #include "engine/score_text.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 
 namespace {
 
@@ -52,7 +52,8 @@ void WriteQuestionScore(const GradingContext& run, db::Recordset& paper, float s
   paper.Update();
 }
 
-void LogObjectiveTypeError(const GradingContext& run, const Error& error, std::int16_t type) {
+void LogObjectiveTypeError(const GradingContext& run, const textnum::Error& error,
+                           std::int16_t type) {
   run.log.WriteScoreLog(error.number(), "错误来自KRChoosePing" + error.description() + "   " +
                                             "试题类型序号" + std::to_string(type));
 }
@@ -60,7 +61,7 @@ void LogObjectiveTypeError(const GradingContext& run, const Error& error, std::i
 void CommitTypeWrites(const GradingContext& run, db::Transaction& transaction, std::int16_t type) {
   try {
     transaction.Commit();
-  } catch (const Error& error) {
+  } catch (const textnum::Error& error) {
     LogObjectiveTypeError(run, error, type);
   }
 }
@@ -72,16 +73,17 @@ void GradeRowsOfType(const GradingContext& run, db::Recordset& paper, std::int16
     for (paper.MoveFirst(); !paper.Eof(); paper.MoveNext()) {
       try {
         grade_row(paper);
-      } catch (const Error& error) {
+      } catch (const textnum::Error& error) {
         LogObjectiveTypeError(run, error, type);
       } catch (const std::exception& error) {  // a fault of ours: still only this row
-        LogObjectiveTypeError(run, Error(err::kInternalError, error.what()), type);
+        LogObjectiveTypeError(run, textnum::Error(textnum::err::kInternalError, error.what()),
+                              type);
       }
     }
-  } catch (const Error& error) {  // the walk itself failed: keep what was written
+  } catch (const textnum::Error& error) {  // the walk itself failed: keep what was written
     LogObjectiveTypeError(run, error, type);
   }
   CommitTypeWrites(run, transaction, type);
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

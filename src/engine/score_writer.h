@@ -11,7 +11,7 @@
 #include "dbengine/database.h"
 #include "runtime/error.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 
 struct GradingContext;
 
@@ -29,7 +29,8 @@ void WriteQuestionScore(const GradingContext& run, db::Recordset& paper, float s
 
 // The objective graders' error line in the run log (KRScore.log): the error
 // number and "错误来自KRChoosePing" + description + "   试题类型序号" + type.
-void LogObjectiveTypeError(const GradingContext& run, const Error& error, std::int16_t type);
+void LogObjectiveTypeError(const GradingContext& run, const textnum::Error& error,
+                           std::int16_t type);
 
 // Commits the writes of one question type; a failing commit is logged as
 // above (the rows then keep their old scores).
@@ -41,4 +42,4 @@ void CommitTypeWrites(const GradingContext& run, db::Transaction& transaction, s
 void GradeRowsOfType(const GradingContext& run, db::Recordset& paper, std::int16_t type,
                      const std::function<void(db::Recordset&)>& grade_row);
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

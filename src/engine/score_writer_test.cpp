@@ -5,10 +5,10 @@
 #include "engine/testing/grading_fixture.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
-using engine_testing::GradingFixture;
+using testing::GradingFixture;
 
 TEST(RoundScoreTwoDecimalsTest, RoundsTheSinglesDecimalValue) {
   struct Case {
@@ -54,4 +54,4 @@ TEST(WriteQuestionScoreTest, StoresTheTextInTheCurrentRow) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -11,15 +11,15 @@
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 // Commits what the walk has written so far; the error that stopped the walk
 // is logged by the caller, a failing commit here is logged on its own.
-void CommitWrittenRows(RunLog& log, db::Transaction& transaction) {
+void CommitWrittenRows(runtime::RunLog& log, db::Transaction& transaction) {
   try {
     transaction.Commit();
-  } catch (const Error& e) {
+  } catch (const textnum::Error& e) {
     log.LogError(e.number(), "错误来自WriteTongJi", e.description());
   }
 }
@@ -65,17 +65,17 @@ bool CopyScoresToScoreSheet(const GradingContext& run) {
     try {
       auto account =
           grading_db.OpenRecordset("select * from tbl_account", db::RecordsetType::kDynaset);
-      if (account->Eof()) throw Error(err::kNoCurrentRecord);
+      if (account->Eof()) throw textnum::Error(textnum::err::kNoCurrentRecord);
       CopyQuestionScores(run, *account);
       StampAdmissionNo(run, *account);
       account->Close();
-    } catch (const Error&) {
+    } catch (const textnum::Error&) {
       CommitWrittenRows(run.log, transaction);
       throw;
     }
     transaction.Commit();
     return true;
-  } catch (const Error& e) {
+  } catch (const textnum::Error& e) {
     run.log.LogError(e.number(), "错误来自WriteTongJi", e.description());
     return false;
   }
@@ -106,14 +106,14 @@ float LevelTypeTotal(const GradingContext& run, std::int16_t type, std::int16_t 
                               textnum::RoundTwoDecimals(textnum::ToNumber(score)));
     }
     rows->Close();
-  } catch (const Error& e) {
-    run.log.WriteScoreLog(logcode::kStatisticsError,
+  } catch (const textnum::Error& e) {
+    run.log.WriteScoreLog(textnum::logcode::kStatisticsError,
                           "出现" + std::to_string(type) + "评分统计错误");
-    run.log.WriteScoreLog(logcode::kStatisticsError, e.description());
+    run.log.WriteScoreLog(textnum::logcode::kStatisticsError, e.description());
     if (rows) {
       try {
         rows->Close();
-      } catch (const Error&) {
+      } catch (const textnum::Error&) {
       }
     }
   }
@@ -132,7 +132,7 @@ float LevelTotal(const GradingContext& run, std::int16_t level, MissingLevels& m
     }
     types->Close();
     return sum;
-  } catch (const Error& e) {
+  } catch (const textnum::Error& e) {
     // The level counts 0, but the total handed in must not hide why.
     run.log.LogError(e.number(), "错误来自LevelTotal", e.description());
     return 0.0f;
@@ -157,4 +157,4 @@ void AddBaseScore(const GradingContext& run, const std::string& table_name) {
   rows->Close();
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace pingfen {
+namespace pingfen::engine {
 
 struct GradingContext;
 
@@ -36,4 +36,4 @@ float LevelTotal(const GradingContext& run, std::int16_t level, MissingLevels& m
 // (a Null score counts 0). Errors (pingfen::Error) reach the caller.
 void AddBaseScore(const GradingContext& run, const std::string& table_name);
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -10,12 +10,12 @@
 #include "engine/testing/grading_fixture.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 // The standard grading database with three question types; the tests write
 // score-sheet rows of two levels and the paper rows behind them.
-class StatisticsTest : public testing::Test {
+class StatisticsTest : public ::testing::Test {
  protected:
   StatisticsTest() : session_(paper_.session()) {
     paper_.AddType(1, "选择题");
@@ -47,8 +47,8 @@ class StatisticsTest : public testing::Test {
 
   std::string Log() const { return paper_.Log(); }
 
-  engine_testing::GradingFixture paper_;
-  Session& session_;
+  testing::GradingFixture paper_;
+  session::Session& session_;
   MissingLevels missing_;
 };
 
@@ -181,4 +181,4 @@ TEST_F(StatisticsTest, AddBaseScoreKeepsTheScoreEncipheredAndCountsNullAsZero) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -7,7 +7,7 @@
 #include "engine/grading_context.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 constexpr const char* kPaperTable = "tbl_AnalysisPaper";
@@ -44,4 +44,4 @@ std::int16_t MarkSubjectiveQuestions(const GradingContext& run) {
   return 0;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace pingfen {
+namespace pingfen::engine {
 
 struct GradingContext;
 
@@ -15,4 +15,4 @@ struct GradingContext;
 // reach the caller, and then no row is changed.
 std::int16_t MarkSubjectiveQuestions(const GradingContext& run);
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

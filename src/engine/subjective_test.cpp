@@ -10,10 +10,10 @@
 #include "engine/testing/grading_fixture.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
-class MarkSubjectiveQuestionsTest : public testing::Test {
+class MarkSubjectiveQuestionsTest : public ::testing::Test {
  protected:
   MarkSubjectiveQuestionsTest() : session_(paper_.session()) {}
 
@@ -39,8 +39,8 @@ class MarkSubjectiveQuestionsTest : public testing::Test {
     return count;
   }
 
-  engine_testing::GradingFixture paper_;
-  Session& session_;
+  testing::GradingFixture paper_;
+  session::Session& session_;
 };
 
 struct MarkCase {
@@ -107,9 +107,9 @@ TEST_F(MarkSubjectiveQuestionsTest, AnErrorReachesTheCallerAndChangesNoRow) {
   AddQuestion(
       1, db::Value(EncipherField(session_.Grading(), "/*subjective$2*/", CipherMode::kAnswer)));
   AddQuestion(2, db::Value("not enciphered at all"));
-  EXPECT_THROW(MarkSubjectiveQuestions(session_.Grading()), Error);
+  EXPECT_THROW(MarkSubjectiveQuestions(session_.Grading()), textnum::Error);
   EXPECT_TRUE(Mark(1).IsNull());
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

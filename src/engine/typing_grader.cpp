@@ -16,7 +16,7 @@
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 std::int16_t ReadInt16Field(const std::string& field) {
@@ -32,10 +32,10 @@ float ReadSingleField(const std::string& field) {
 // it); nullopt when there is no such file.
 std::optional<std::int16_t> TypedCountFromFile(const GradingContext& run, std::int16_t type) {
   const std::optional<std::string> path =
-      FindFileNoCase(run.platform, run.examinee_folder, TypingResultFile(type));
+      platform::FindFileNoCase(run.platform, run.examinee_folder, TypingResultFile(type));
   if (!path) return std::nullopt;
   const std::optional<std::string> text = run.platform.ReadFile(*path);
-  if (!text) throw Error(err::kPathFileAccess);
+  if (!text) throw textnum::Error(textnum::err::kPathFileAccess);
   return ReadTypedCount(*text);
 }
 
@@ -68,7 +68,7 @@ std::string TypingResultFile(std::int16_t type) {
 
 std::int16_t ReadTypedCount(std::string_view file_text) {
   std::size_t pos = file_text.find_first_not_of(" \t\r\n");
-  if (pos == std::string_view::npos) throw Error(err::kInputPastEndOfFile);
+  if (pos == std::string_view::npos) throw textnum::Error(textnum::err::kInputPastEndOfFile);
   std::string_view item;
   if (file_text[pos] == '"') {
     const std::size_t close = file_text.find('"', pos + 1);
@@ -87,7 +87,7 @@ float TypingScore(const TypingConvention& convention, std::int16_t type, std::in
   if (typed <= 1) return 0.0f;
 
   if (convention.min_ratio && *convention.min_ratio > 0.0f) {
-    if (convention.text_length == 0) throw Error(err::kDivisionByZero);
+    if (convention.text_length == 0) throw textnum::Error(textnum::err::kDivisionByZero);
     const float ratio = static_cast<float>(typed) / static_cast<float>(convention.text_length);
     if (!(ratio > *convention.min_ratio)) return 0.0f;
     const float score = std::floor(ratio * full_score) + 1.0f;
@@ -98,7 +98,7 @@ float TypingScore(const TypingConvention& convention, std::int16_t type, std::in
   // typed correctly, and one more for an incomplete last group.
   const std::int16_t missed = textnum::ToInt16(static_cast<double>(convention.text_length) - typed);
   if (convention.group_size == 0 || convention.full_marks == 0.0f) {
-    throw Error(err::kDivisionByZero);
+    throw textnum::Error(textnum::err::kDivisionByZero);
   }
   const std::int32_t whole_groups =
       textnum::ToInt32(static_cast<float>(missed) * convention.group_deduction) /
@@ -130,7 +130,7 @@ void GradeTypingType(const GradingContext& run, std::int16_t type) {
           ParseTypingConvention(ReadAnswerField(run, *paper, "M_TopicAns"));
       if (!convention) {
         paper->Close();
-        run.log.WriteScoreLog(logcode::kTypingConventionWrong, "打字题评分约定不对!");
+        run.log.WriteScoreLog(textnum::logcode::kTypingConventionWrong, "打字题评分约定不对!");
         return;
       }
       const std::optional<std::int16_t> typed = TypedCountFromFile(run, type);
@@ -138,9 +138,9 @@ void GradeTypingType(const GradingContext& run, std::int16_t type) {
     }
     WriteQuestionScore(run, *paper, score);
     paper->Close();
-  } catch (const Error& e) {
+  } catch (const textnum::Error& e) {
     run.log.LogError(e.number(), "错误来自pingEtype", e.description());
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

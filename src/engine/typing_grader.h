@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace pingfen {
+namespace pingfen::engine {
 
 // The typing convention "F,T,G,D[,R]" (M_TopicAns).
 struct TypingConvention {
@@ -41,4 +41,4 @@ std::int16_t ReadTypedCount(std::string_view file_text);
 float TypingScore(const TypingConvention& convention, std::int16_t type, std::int16_t typed,
                   float full_score);
 
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -14,7 +14,7 @@
 #include "textnum/testing/error_number.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 TypingConvention Convention(std::string_view text) {
@@ -31,7 +31,7 @@ struct ScoreCase {
   float expected;
 };
 
-class TypingScoreTest : public testing::TestWithParam<ScoreCase> {};
+class TypingScoreTest : public ::testing::TestWithParam<ScoreCase> {};
 
 TEST_P(TypingScoreTest, GivesTheScoreOfTheRule) {
   const ScoreCase& c = GetParam();
@@ -41,7 +41,7 @@ TEST_P(TypingScoreTest, GivesTheScoreOfTheRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Deduction, TypingScoreTest,
-    testing::Values(
+    ::testing::Values(
         // 20 missed characters: two whole groups, 98 of 100 marks.
         ScoreCase{"100,200,10,1", 2, 180, 10, 10}, ScoreCase{"100,200,10,1", 12, 180, 10, 10},
         // 25 missed: two whole groups and an incomplete one, charged before
@@ -63,33 +63,33 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Ratio, TypingScoreTest,
-    testing::Values(ScoreCase{"100,200,10,1,0.6", 2, 120, 10, 0},   // not above R
-                    ScoreCase{"100,200,10,1,0.6", 2, 121, 10, 7},   // Int(6.05) + 1
-                    ScoreCase{"100,200,10,1,0.6", 12, 121, 10, 7},  // same for every type
-                    ScoreCase{"100,200,10,1,0.6", 2, 200, 10, 10},  // 11 capped at S
-                    ScoreCase{"100,200,10,1,0.6", 2, 400, 10, 10},  // never above S
-                    ScoreCase{"100,200,10,1,0.6", 2, 1, 10, 0},
-                    // R of 0 or below selects the deduction rule.
-                    ScoreCase{"100,200,10,1,0", 12, 175, 10, 9},
-                    ScoreCase{"100,200,10,1,-1", 12, 175, 10, 9}));
+    ::testing::Values(ScoreCase{"100,200,10,1,0.6", 2, 120, 10, 0},   // not above R
+                      ScoreCase{"100,200,10,1,0.6", 2, 121, 10, 7},   // Int(6.05) + 1
+                      ScoreCase{"100,200,10,1,0.6", 12, 121, 10, 7},  // same for every type
+                      ScoreCase{"100,200,10,1,0.6", 2, 200, 10, 10},  // 11 capped at S
+                      ScoreCase{"100,200,10,1,0.6", 2, 400, 10, 10},  // never above S
+                      ScoreCase{"100,200,10,1,0.6", 2, 1, 10, 0},
+                      // R of 0 or below selects the deduction rule.
+                      ScoreCase{"100,200,10,1,0", 12, 175, 10, 9},
+                      ScoreCase{"100,200,10,1,-1", 12, 175, 10, 9}));
 
 TEST(TypingScore, ZeroDivisorsAndOverflowAreErrors) {
   EXPECT_EQ(
-      textnum_testing::ErrorNumberOf([] { TypingScore(Convention("100,200,0,1"), 2, 150, 10); }),
-      err::kDivisionByZero);
+      textnum::testing::ErrorNumberOf([] { TypingScore(Convention("100,200,0,1"), 2, 150, 10); }),
+      textnum::err::kDivisionByZero);
   EXPECT_EQ(
-      textnum_testing::ErrorNumberOf([] { TypingScore(Convention("0,200,10,1"), 2, 150, 10); }),
-      err::kDivisionByZero);
-  EXPECT_EQ(
-      textnum_testing::ErrorNumberOf([] { TypingScore(Convention("100,0,10,1,0.5"), 2, 150, 10); }),
-      err::kDivisionByZero);
+      textnum::testing::ErrorNumberOf([] { TypingScore(Convention("0,200,10,1"), 2, 150, 10); }),
+      textnum::err::kDivisionByZero);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf(
+                [] { TypingScore(Convention("100,0,10,1,0.5"), 2, 150, 10); }),
+            textnum::err::kDivisionByZero);
   // T - N beyond 16 bits, and a score beyond 16 bits.
-  EXPECT_EQ(textnum_testing::ErrorNumberOf(
+  EXPECT_EQ(textnum::testing::ErrorNumberOf(
                 [] { TypingScore(Convention("100,-30000,10,1"), 2, 5000, 10); }),
-            err::kOverflow);
+            textnum::err::kOverflow);
   EXPECT_EQ(
-      textnum_testing::ErrorNumberOf([] { TypingScore(Convention("1,200,10,0"), 2, 190, 40000); }),
-      err::kOverflow);
+      textnum::testing::ErrorNumberOf([] { TypingScore(Convention("1,200,10,0"), 2, 190, 40000); }),
+      textnum::err::kOverflow);
 }
 
 TEST(ParseTypingConvention, ReadsTheFields) {
@@ -108,12 +108,12 @@ TEST(ParseTypingConvention, ReadsTheFields) {
 TEST(ParseTypingConvention, RejectsShortAndNonNumericConventions) {
   EXPECT_FALSE(ParseTypingConvention("100,200,10").has_value());
   EXPECT_FALSE(ParseTypingConvention("100").has_value());
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ParseTypingConvention("100,abc,10,1"); }),
-            err::kTypeMismatch);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ParseTypingConvention("100,200,10,1,x"); }),
-            err::kTypeMismatch);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ParseTypingConvention("100,40000,10,1"); }),
-            err::kOverflow);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ParseTypingConvention("100,abc,10,1"); }),
+            textnum::err::kTypeMismatch);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ParseTypingConvention("100,200,10,1,x"); }),
+            textnum::err::kTypeMismatch);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ParseTypingConvention("100,40000,10,1"); }),
+            textnum::err::kOverflow);
 }
 
 TEST(ReadTypedCount, ReadsTheFirstItem) {
@@ -129,12 +129,16 @@ TEST(ReadTypedCount, ReadsTheFirstItem) {
 }
 
 TEST(ReadTypedCount, EmptyOrBadFilesAreErrors) {
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ReadTypedCount(""); }), err::kInputPastEndOfFile);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ReadTypedCount(" \r\n"); }),
-            err::kInputPastEndOfFile);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ReadTypedCount("abc\r\n"); }), err::kTypeMismatch);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ReadTypedCount("12abc"); }), err::kTypeMismatch);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ReadTypedCount("40000"); }), err::kOverflow);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ReadTypedCount(""); }),
+            textnum::err::kInputPastEndOfFile);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ReadTypedCount(" \r\n"); }),
+            textnum::err::kInputPastEndOfFile);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ReadTypedCount("abc\r\n"); }),
+            textnum::err::kTypeMismatch);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ReadTypedCount("12abc"); }),
+            textnum::err::kTypeMismatch);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ReadTypedCount("40000"); }),
+            textnum::err::kOverflow);
 }
 
 TEST(TypingResultFile, NamesTheFileOfEachTypingType) {
@@ -146,7 +150,7 @@ TEST(TypingResultFile, NamesTheFileOfEachTypingType) {
 
 // GradeTypingType on a grading database: the result file in the examinee folder,
 // the convention and full score in the paper table.
-class GradeTypingTypeTest : public testing::Test {
+class GradeTypingTypeTest : public ::testing::Test {
  protected:
   GradeTypingTypeTest() : session_(paper_.session()) {}
 
@@ -164,8 +168,8 @@ class GradeTypingTypeTest : public testing::Test {
   std::string Score(int question) { return paper_.StoredScore(question).value_or("<Null>"); }
   std::string Log() const { return paper_.Log(); }
 
-  engine_testing::GradingFixture paper_;
-  Session& session_;
+  testing::GradingFixture paper_;
+  session::Session& session_;
 };
 
 TEST_F(GradeTypingTypeTest, GradesTheFirstQuestionOfTheTypeFromItsResultFile) {
@@ -227,14 +231,14 @@ TEST_F(GradeTypingTypeTest, UnreadableInputIsLoggedAndWritesNoScore) {
     int error;
   };
   const Case cases[] = {
-      {"", "10", "100,200,10,1", err::kInputPastEndOfFile},
-      {"\r\n", "10", "100,200,10,1", err::kInputPastEndOfFile},
-      {"many", "10", "100,200,10,1", err::kTypeMismatch},
-      {"99999", "10", "100,200,10,1", err::kOverflow},
-      {"180", nullptr, "100,200,10,1", err::kInvalidUseOfNull},
-      {"180", "ten", "100,200,10,1", err::kTypeMismatch},
-      {"180", "10", "0,200,10,1", err::kDivisionByZero},
-      {"180", "10", "100,200,x,1", err::kTypeMismatch},
+      {"", "10", "100,200,10,1", textnum::err::kInputPastEndOfFile},
+      {"\r\n", "10", "100,200,10,1", textnum::err::kInputPastEndOfFile},
+      {"many", "10", "100,200,10,1", textnum::err::kTypeMismatch},
+      {"99999", "10", "100,200,10,1", textnum::err::kOverflow},
+      {"180", nullptr, "100,200,10,1", textnum::err::kInvalidUseOfNull},
+      {"180", "ten", "100,200,10,1", textnum::err::kTypeMismatch},
+      {"180", "10", "0,200,10,1", textnum::err::kDivisionByZero},
+      {"180", "10", "100,200,x,1", textnum::err::kTypeMismatch},
   };
   for (const Case& c : cases) {
     paper_.platform().RemoveFile(session_.context.examinee_folder + "KRScore.log");
@@ -264,4 +268,4 @@ TEST_F(GradeTypingTypeTest, EncipheredFieldsAreDecipheredAndTheScoreEnciphered) 
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

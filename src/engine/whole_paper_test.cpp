@@ -15,7 +15,7 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::engine {
 namespace {
 
 struct Question {
@@ -76,7 +76,7 @@ class SilentProgress : public ProgressObserver {
 class WholePaper {
  public:
   explicit WholePaper(bool enciphered) : session_(platform_, settings_) {
-    RunContext& context = session_.context;
+    runtime::RunContext& context = session_.context;
     context.examinee_folder = platform_.Root() + "/exam/";
     context.grading_folder = platform_.Root() + "/grading";
     context.admission_no = "2024001";
@@ -85,7 +85,7 @@ class WholePaper {
     MakeQuestionBank();
     session_.grading_db = db::Database::Create(context.grading_folder + "/analysis.mdb");
     db::Database& grading_db = *session_.grading_db;
-    db::CreateGradingTables(grading_db);
+    gradingdb::CreateGradingTables(grading_db);
     for (const char* group : {"s_score", "m_answer"}) {
       grading_db.Execute("insert into tbl_encrypt values (?, ?)", {group, enciphered ? 1 : 0});
     }
@@ -149,15 +149,15 @@ class WholePaper {
   void MakeQuestionBank() {
     const std::string path = session_.context.grading_folder + "/pbase.mdb";
     auto bank = db::Database::Create(path);
-    db::CreateQuestionBankTables(*bank);
+    gradingdb::CreateQuestionBankTables(*bank);
     bank->Execute("insert into tbl_paper values (2)");
     bank->Close();
-    db::SetDatabasePassword(path, "", settings_.Get(key::kQuestionBankPassword));
+    db::SetDatabasePassword(path, "", settings_.Get(runtime::key::kQuestionBankPassword));
   }
 
-  FakePlatform platform_;
-  Settings settings_;
-  Session session_;
+  platform::testing::FakePlatform platform_;
+  runtime::Settings settings_;
+  session::Session session_;
 };
 
 TEST(WholePaper, GradingTwiceGivesTheSameScores) {
@@ -186,4 +186,4 @@ TEST(WholePaper, EncipheredFieldsGiveTheSameScoresAsPlain) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::engine

@@ -4,14 +4,14 @@
 #include "crypto/base64.h"
 #include "runtime/error.h"
 
-namespace pingfen::db {
+namespace pingfen::gradingdb {
 namespace {
 
 constexpr std::string_view kKeyLabel = "pingfen field cipher v1";
 constexpr std::string_view kAadLabel = "pingfen field v1 mode ";
 
 [[noreturn]] void FailCipher(std::string_view what) {
-  throw Error(err::kCipherFailed, "字段加密组件失败: " + std::string(what));
+  throw textnum::Error(textnum::err::kCipherFailed, "字段加密组件失败: " + std::string(what));
 }
 
 // The key text without its last (UTF-8) character: what a key pair shares.
@@ -65,4 +65,4 @@ std::string FieldDecipher(std::string_view text, std::string_view key, std::int3
   return *plain;
 }
 
-}  // namespace pingfen::db
+}  // namespace pingfen::gradingdb

@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-namespace pingfen::db {
+namespace pingfen::gradingdb {
 
 inline constexpr char kCipherMarker = '~';
 inline constexpr std::int32_t kScoreMode = 1;
@@ -33,4 +33,4 @@ std::string FieldDecipher(std::string_view text, std::string_view key, std::int3
 // True for text in the enciphered form (marker and base64).
 bool LooksEnciphered(std::string_view text);
 
-}  // namespace pingfen::db
+}  // namespace pingfen::gradingdb

@@ -8,7 +8,7 @@
 #include "textnum/testing/error_number.h"
 #include "textnum/textnum.h"
 
-namespace pingfen::db {
+namespace pingfen::gradingdb {
 namespace {
 
 constexpr const char* kEncipherKey = "PelkaSorVi";
@@ -59,8 +59,9 @@ TEST(FieldCipherTest, WrongKeyModeOrDamageFails) {
       [&] { FieldDecipher("~not base64!", kDecipherKey, kScoreMode); },
       [&] { FieldDecipher("~QUJD", kDecipherKey, kScoreMode); },  // too short
   };
-  for (const auto& f : failing) EXPECT_EQ(textnum_testing::ErrorNumberOf(f), err::kCipherFailed);
+  for (const auto& f : failing)
+    EXPECT_EQ(textnum::testing::ErrorNumberOf(f), textnum::err::kCipherFailed);
 }
 
 }  // namespace
-}  // namespace pingfen::db
+}  // namespace pingfen::gradingdb

@@ -6,7 +6,7 @@
 #include "dbengine/database.h"
 #include "runtime/run_log.h"
 
-namespace pingfen::db {
+namespace pingfen::gradingdb {
 namespace {
 
 // The modes read inside the current transaction of some database: the
@@ -22,15 +22,16 @@ ModesOfTransaction& Remembered() {
   return remembered;
 }
 
-std::int16_t ReadFieldGroupCipherMode(Database& db, RunLog& log, std::string_view group_name) {
+std::int16_t ReadFieldGroupCipherMode(db::Database& db, runtime::RunLog& log,
+                                      std::string_view group_name) {
   try {
     // The group name is bound, never pasted into the statement. Asked for
     // every enciphered field, so it reads the one value without a record set.
-    const std::optional<Value> mode =
+    const std::optional<db::Value> mode =
         db.QueryScalar("select i_encryptno from tbl_encrypt where c_fieldname=?",
-                       {Value(std::string(group_name))});
+                       {db::Value(std::string(group_name))});
     return mode ? mode->ToInt16() : 0;
-  } catch (const Error& e) {
+  } catch (const textnum::Error& e) {
     log.WriteScoreLog(e.number(), "错误来自GetJiaMiMode  " + e.description());
     return 0;
   }
@@ -38,7 +39,8 @@ std::int16_t ReadFieldGroupCipherMode(Database& db, RunLog& log, std::string_vie
 
 }  // namespace
 
-std::int16_t FieldGroupCipherMode(Database& db, RunLog& log, std::string_view group_name) {
+std::int16_t FieldGroupCipherMode(db::Database& db, runtime::RunLog& log,
+                                  std::string_view group_name) {
   const std::uint64_t serial = db.TransactionSerial();
   if (serial == 0) return ReadFieldGroupCipherMode(db, log, group_name);
   ModesOfTransaction& remembered = Remembered();
@@ -51,4 +53,4 @@ std::int16_t FieldGroupCipherMode(Database& db, RunLog& log, std::string_view gr
   return mode;
 }
 
-}  // namespace pingfen::db
+}  // namespace pingfen::gradingdb

@@ -4,13 +4,14 @@
 #include <cstdint>
 #include <string_view>
 
-namespace pingfen {
+namespace pingfen::runtime {
 class RunLog;
 }
-
 namespace pingfen::db {
-
 class Database;
+}
+
+namespace pingfen::gradingdb {
 
 // The field groups the system names in tbl_encrypt.
 namespace group {
@@ -26,6 +27,7 @@ inline constexpr const char* kAnswerCont = "m_answercont";
 // type's grading) it cannot change, so each group is read once per
 // transaction. Errors are logged through WriteScoreLog as
 // "错误来自GetJiaMiMode  " + description and give 0 (the group counts as plain).
-std::int16_t FieldGroupCipherMode(Database& db, RunLog& log, std::string_view group_name);
+std::int16_t FieldGroupCipherMode(db::Database& db, runtime::RunLog& log,
+                                  std::string_view group_name);
 
-}  // namespace pingfen::db
+}  // namespace pingfen::gradingdb

@@ -10,14 +10,14 @@
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
 
-namespace pingfen::db {
+namespace pingfen::gradingdb {
 namespace {
 
 class FieldGroupCipherModeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     context_.examinee_folder = platform_.Root() + "/";
-    db_ = Database::Create(folder_.Sub("analysis.mdb"));
+    db_ = db::Database::Create(folder_.Sub("analysis.mdb"));
     CreateGradingTables(*db_);
     db_->Execute(
         "insert into tbl_encrypt values ('s_score', 0), ('M_Answer', 1), ('m_analysis', NULL)");
@@ -28,12 +28,12 @@ class FieldGroupCipherModeTest : public ::testing::Test {
     return textnum::AnsiToUtf8(*bytes, "GB18030").value_or("");
   }
 
-  ScopedTempFolder folder_;
-  FakePlatform platform_;
-  Settings settings_;
-  RunContext context_;
-  RunLog log_{platform_, context_, settings_};
-  std::unique_ptr<Database> db_;
+  platform::testing::ScopedTempFolder folder_;
+  platform::testing::FakePlatform platform_;
+  runtime::Settings settings_;
+  runtime::RunContext context_;
+  runtime::RunLog log_{platform_, context_, settings_};
+  std::unique_ptr<db::Database> db_;
 };
 
 TEST_F(FieldGroupCipherModeTest, ReadsTheGroupRow) {
@@ -53,21 +53,21 @@ TEST_F(FieldGroupCipherModeTest, SeesChangesBetweenCalls) {
 // cannot change: each group is read once per transaction.
 TEST_F(FieldGroupCipherModeTest, ReadOncePerTransactionAndAgainInTheNext) {
   {
-    Transaction transaction(*db_);
+    db::Transaction transaction(*db_);
     EXPECT_EQ(FieldGroupCipherMode(*db_, log_, group::kScore), 0);
     db_->Execute("update tbl_encrypt set i_encryptno=1 where c_fieldname='s_score'");
     EXPECT_EQ(FieldGroupCipherMode(*db_, log_, group::kScore), 0);
     transaction.Commit();
   }
-  Transaction next(*db_);
+  db::Transaction next(*db_);
   EXPECT_EQ(FieldGroupCipherMode(*db_, log_, group::kScore), 1);
 
   // Another database's transaction reads its own table, and never hands its
   // values to the first one.
-  auto other = Database::Create(folder_.Sub("pbase.mdb"));
+  auto other = db::Database::Create(folder_.Sub("pbase.mdb"));
   CreateQuestionBankTables(*other);
   other->Execute("insert into tbl_encrypt values ('s_score', 5)");
-  Transaction other_transaction(*other);
+  db::Transaction other_transaction(*other);
   EXPECT_EQ(FieldGroupCipherMode(*other, log_, group::kScore), 5);
   EXPECT_EQ(FieldGroupCipherMode(*db_, log_, group::kScore), 1);
 }
@@ -89,4 +89,4 @@ TEST_F(FieldGroupCipherModeTest, ErrorsAreLoggedAndCountAsPlain) {
 }
 
 }  // namespace
-}  // namespace pingfen::db
+}  // namespace pingfen::gradingdb

@@ -2,14 +2,14 @@
 
 #include "platform/platform.h"
 
-namespace pingfen::db {
+namespace pingfen::gradingdb {
 
-std::unique_ptr<Database> OpenQuestionBank(const Platform& platform,
-                                           const std::string& grading_folder,
-                                           const std::string& password) {
-  OpenOptions options;
+std::unique_ptr<db::Database> OpenQuestionBank(const platform::Platform& platform,
+                                               const std::string& grading_folder,
+                                               const std::string& password) {
+  db::OpenOptions options;
   options.connect = ";pwd=" + password;
-  return Database::Open(platform.NativePath(grading_folder + "\\pbase.mdb"), options);
+  return db::Database::Open(platform.NativePath(grading_folder + "\\pbase.mdb"), options);
 }
 
-}  // namespace pingfen::db
+}  // namespace pingfen::gradingdb

@@ -7,17 +7,17 @@
 
 #include "dbengine/database.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 class Platform;
 }
 
-namespace pingfen::db {
+namespace pingfen::gradingdb {
 
 // Opens grading_folder + "\pbase.mdb" (shared, read-write) with `password`.
 // Throws pingfen::Error when the file is missing (3024), the password is
 // wrong (3031) or the file cannot be opened.
-std::unique_ptr<Database> OpenQuestionBank(const Platform& platform,
-                                           const std::string& grading_folder,
-                                           const std::string& password);
+std::unique_ptr<db::Database> OpenQuestionBank(const platform::Platform& platform,
+                                               const std::string& grading_folder,
+                                               const std::string& password);
 
-}  // namespace pingfen::db
+}  // namespace pingfen::gradingdb

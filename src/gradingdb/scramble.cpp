@@ -9,7 +9,7 @@
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
 
-namespace pingfen::db {
+namespace pingfen::gradingdb {
 namespace {
 
 constexpr char32_t kEscapeBase = 0xF0000;  // U+F0000 + code: a code with no character
@@ -47,7 +47,7 @@ class Scrambler::Impl {
         from_ansi_(iconv_open("UTF-8", code_page.c_str())) {
     if (to_ansi_ == Invalid() || from_ansi_ == Invalid()) {
       Close();
-      throw Error(err::kInvalidProcedureCall, "未知的代码页 '" + code_page + "'");
+      throw textnum::Error(textnum::err::kInvalidProcedureCall, "未知的代码页 '" + code_page + "'");
     }
   }
   ~Impl() { Close(); }
@@ -105,9 +105,9 @@ class Scrambler::Impl {
 Scrambler::Scrambler(const std::string& code_page, unsigned char key)
     : impl_(new Impl(code_page)), key_(key) {}
 
-Scrambler::Scrambler(const Settings& settings)
-    : Scrambler(settings.Get(key::kAnsiCodePage),
-                static_cast<unsigned char>(settings.GetInt(key::kScrambleKey) & 0xFF)) {}
+Scrambler::Scrambler(const runtime::Settings& settings)
+    : Scrambler(settings.Get(runtime::key::kAnsiCodePage),
+                static_cast<unsigned char>(settings.GetInt(runtime::key::kScrambleKey) & 0xFF)) {}
 
 Scrambler::~Scrambler() { delete impl_; }
 
@@ -141,12 +141,12 @@ std::string Scrambler::operator()(std::string_view text) const {
   return out;
 }
 
-std::string Scramble(std::string_view text, const Settings& settings) {
+std::string Scramble(std::string_view text, const runtime::Settings& settings) {
   return Scrambler(settings)(text);
 }
 
-void ScrambleInPlace(std::string& text, const Settings& settings) {
+void ScrambleInPlace(std::string& text, const runtime::Settings& settings) {
   text = Scramble(text, settings);
 }
 
-}  // namespace pingfen::db
+}  // namespace pingfen::gradingdb

@@ -17,18 +17,18 @@
 #include <string>
 #include <string_view>
 
-namespace pingfen {
+namespace pingfen::runtime {
 class Settings;
 }
 
-namespace pingfen::db {
+namespace pingfen::gradingdb {
 
 class Scrambler {
  public:
   // code_page as iconv names it (e.g. "GB18030"); key 0..255.
   Scrambler(const std::string& code_page, unsigned char key);
   // From the settings AnsiCodePage and ScrambleKey.
-  explicit Scrambler(const Settings& settings);
+  explicit Scrambler(const runtime::Settings& settings);
   ~Scrambler();
   Scrambler(const Scrambler&) = delete;
   Scrambler& operator=(const Scrambler&) = delete;
@@ -43,7 +43,7 @@ class Scrambler {
 };
 
 // One-off forms with the settings' code page and key.
-std::string Scramble(std::string_view text, const Settings& settings);
-void ScrambleInPlace(std::string& text, const Settings& settings);
+std::string Scramble(std::string_view text, const runtime::Settings& settings);
+void ScrambleInPlace(std::string& text, const runtime::Settings& settings);
 
-}  // namespace pingfen::db
+}  // namespace pingfen::gradingdb

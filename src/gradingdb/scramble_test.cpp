@@ -5,7 +5,7 @@
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
 
-namespace pingfen::db {
+namespace pingfen::gradingdb {
 namespace {
 
 // Texts with ASCII, Chinese (GB18030 double-byte), characters outside the
@@ -66,7 +66,8 @@ TEST(ScrambleTest, CodeWithoutACharacterGetsAnEscapeThatComesBack) {
 }
 
 TEST(ScrambleTest, SettingsGiveCodePageAndKey) {
-  Settings settings = Settings::FromText("ScrambleKey = 15\nAnsiCodePage = GB18030\n");
+  runtime::Settings settings =
+      runtime::Settings::FromText("ScrambleKey = 15\nAnsiCodePage = GB18030\n");
   EXPECT_EQ(Scrambler(settings).key(), 15);
   std::string text = "说明文字 text";
   std::string copy = text;
@@ -76,4 +77,4 @@ TEST(ScrambleTest, SettingsGiveCodePageAndKey) {
 }
 
 }  // namespace
-}  // namespace pingfen::db
+}  // namespace pingfen::gradingdb

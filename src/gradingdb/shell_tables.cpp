@@ -2,10 +2,10 @@
 
 #include <string>
 
-namespace pingfen::db {
+namespace pingfen::gradingdb {
 
-void CreateGradingTables(Database& grading, const GradingTablesOptions& options) {
-  Transaction transaction(grading);
+void CreateGradingTables(db::Database& grading, const GradingTablesOptions& options) {
+  db::Transaction transaction(grading);
   grading.Execute(
       "create table tbl_AnalysisPaper (I_QuestionNo INTEGER, I_TypeID INTEGER, S_Score TEXT, "
       "S_GetScore TEXT, M_TopicAns TEXT, M_StudentAnswer TEXT, m_error TEXT, m_analysis TEXT, "
@@ -20,8 +20,8 @@ void CreateGradingTables(Database& grading, const GradingTablesOptions& options)
   transaction.Commit();
 }
 
-void CreateQuestionBankTables(Database& bank) {
-  Transaction transaction(bank);
+void CreateQuestionBankTables(db::Database& bank) {
+  db::Transaction transaction(bank);
   bank.Execute(
       "create table tbl_Title (I_QuestionNo INTEGER, M_Title TEXT, I_TypeID INTEGER, "
       "I_Distin INTEGER)");
@@ -33,4 +33,4 @@ void CreateQuestionBankTables(Database& bank) {
   transaction.Commit();
 }
 
-}  // namespace pingfen::db
+}  // namespace pingfen::gradingdb

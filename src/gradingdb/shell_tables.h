@@ -7,7 +7,7 @@
 
 #include "dbengine/database.h"
 
-namespace pingfen::db {
+namespace pingfen::gradingdb {
 
 struct GradingTablesOptions {
   // The paper table gets the optional column C_IsSubjective (the per-blank
@@ -18,10 +18,10 @@ struct GradingTablesOptions {
 
 // Creates tbl_AnalysisPaper, tbl_Account, tbl_QuestionType and tbl_encrypt,
 // empty, in one transaction.
-void CreateGradingTables(Database& grading, const GradingTablesOptions& options = {});
+void CreateGradingTables(db::Database& grading, const GradingTablesOptions& options = {});
 
 // Creates tbl_Title, tbl_ChoiceVice, tbl_paper and tbl_encrypt, empty, in
 // one transaction. The password is set afterwards (SetDatabasePassword).
-void CreateQuestionBankTables(Database& bank);
+void CreateQuestionBankTables(db::Database& bank);
 
-}  // namespace pingfen::db
+}  // namespace pingfen::gradingdb

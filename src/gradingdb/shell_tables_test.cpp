@@ -7,13 +7,13 @@
 
 #include "dbengine/testing/test_db.h"
 
-namespace pingfen::db {
+namespace pingfen::gradingdb {
 namespace {
 
 // "name TYPE" of every column, in order, as any SQLite client sees them.
-std::vector<std::string> Columns(Database& db, const std::string& table) {
+std::vector<std::string> Columns(db::Database& db, const std::string& table) {
   std::vector<std::string> columns;
-  for (auto rows = db.Query("select name, type from pragma_table_info(?)", {Value(table)});
+  for (auto rows = db.Query("select name, type from pragma_table_info(?)", {db::Value(table)});
        !rows->Eof(); rows->MoveNext()) {
     columns.push_back(rows->Get("name").ToText() + " " + rows->Get("type").ToText());
   }
@@ -22,7 +22,7 @@ std::vector<std::string> Columns(Database& db, const std::string& table) {
 
 using Shape = std::vector<std::pair<std::string, std::vector<std::string>>>;
 
-void ExpectShape(Database& db, const Shape& shape) {
+void ExpectShape(db::Database& db, const Shape& shape) {
   std::vector<std::string> tables;
   for (const auto& [table, columns] : shape) {
     tables.push_back(table);
@@ -48,18 +48,18 @@ Shape GradingShape(bool subjective_flag_column) {
 }
 
 TEST(ShellTablesTest, GradingDatabaseHasTheShellsTablesAndColumns) {
-  ScopedTempFolder folder;
+  platform::testing::ScopedTempFolder folder;
   for (bool subjective : {false, true}) {
-    auto db = Database::Create(folder.Sub(subjective ? "subjective.mdb" : "analysis.mdb"));
+    auto db = db::Database::Create(folder.Sub(subjective ? "subjective.mdb" : "analysis.mdb"));
     CreateGradingTables(*db, {.subjective_flag_column = subjective});
     ExpectShape(*db, GradingShape(subjective));
-    EXPECT_EQ(HasField(*db, "tbl_analysispaper", "c_issubjective"), subjective);
+    EXPECT_EQ(db::HasField(*db, "tbl_analysispaper", "c_issubjective"), subjective);
   }
 }
 
 TEST(ShellTablesTest, QuestionBankHasTheShellsTablesAndColumns) {
-  ScopedTempFolder folder;
-  auto db = Database::Create(folder.Sub("pbase.mdb"));
+  platform::testing::ScopedTempFolder folder;
+  auto db = db::Database::Create(folder.Sub("pbase.mdb"));
   CreateQuestionBankTables(*db);
   ExpectShape(
       *db,
@@ -71,4 +71,4 @@ TEST(ShellTablesTest, QuestionBankHasTheShellsTablesAndColumns) {
 }
 
 }  // namespace
-}  // namespace pingfen::db
+}  // namespace pingfen::gradingdb

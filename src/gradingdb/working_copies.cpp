@@ -10,7 +10,7 @@
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
-namespace pingfen::db {
+namespace pingfen::gradingdb {
 namespace {
 
 // The UTF-8 characters of a text, one element each.
@@ -62,7 +62,7 @@ std::string str_order(std::string_view str) {
       }
     }
     return Concat(characters);
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
     return {};
   }
 }
@@ -99,8 +99,8 @@ void RemoveCharAt(std::string& text, std::size_t position) {
   text = textnum::Left(text, position - 1) + textnum::Mid(text, position + 1);
 }
 
-WorkingCopies::WorkingCopies(Database& question_bank, Database& grading_db, bool identity_numbering,
-                             UniformSource uniform)
+WorkingCopies::WorkingCopies(db::Database& question_bank, db::Database& grading_db,
+                             bool identity_numbering, UniformSource uniform)
     : question_bank_(question_bank),
       grading_db_(grading_db),
       identity_numbering_(identity_numbering),
@@ -142,9 +142,9 @@ bool WorkingCopies::CopiesReady(std::int16_t level, std::int16_t type) {
   if (count != 3) return false;
   // A copy whose extra field is missing (a run ended between copying and
   // appending) is not ready either: numbering the group appends it.
-  if (!HasField(question_bank_, "ls_title", "i_newno") ||
-      !HasField(question_bank_, "ls_choicevice", "c_newanswer") ||
-      !HasField(grading_db_, "ls_analysispaper", "i_newno")) {
+  if (!db::HasField(question_bank_, "ls_title", "i_newno") ||
+      !db::HasField(question_bank_, "ls_choicevice", "c_newanswer") ||
+      !db::HasField(grading_db_, "ls_analysispaper", "i_newno")) {
     return false;
   }
   for (auto rs = question_bank_.OpenRecordset(GroupSql(level, type)); !rs->Eof(); rs->MoveNext()) {
@@ -157,13 +157,13 @@ void WorkingCopies::CreateWorkingCopies() {
   auto ignore_failure = [](auto&& step) {
     try {
       step();
-    } catch (const Error&) {
+    } catch (const textnum::Error&) {
     }
   };
   // One commit per file instead of one per step (each step that fails rolls
   // back only itself); the grading database first, as in NumberGroup.
-  Transaction bank_transaction(question_bank_);
-  Transaction grading_transaction(grading_db_);
+  db::Transaction bank_transaction(question_bank_);
+  db::Transaction grading_transaction(grading_db_);
   ignore_failure([&] {
     question_bank_.Execute("select * into ls_title from tbl_title order by i_questionno");
   });
@@ -176,12 +176,14 @@ void WorkingCopies::CreateWorkingCopies() {
   });
   question_bank_.RefreshTableDefs();
   grading_db_.RefreshTableDefs();
-  ignore_failure([&] { question_bank_.AppendField("ls_title", {"i_newno", FieldType::kLong, 0}); });
   ignore_failure([&] {
-    question_bank_.AppendField("ls_choicevice", {"c_newanswer", FieldType::kText, 0});
+    question_bank_.AppendField("ls_title", {"i_newno", db::FieldType::kLong, 0});
   });
   ignore_failure([&] {
-    grading_db_.AppendField("ls_analysispaper", {"i_newno", FieldType::kLong, 0});
+    question_bank_.AppendField("ls_choicevice", {"c_newanswer", db::FieldType::kText, 0});
+  });
+  ignore_failure([&] {
+    grading_db_.AppendField("ls_analysispaper", {"i_newno", db::FieldType::kLong, 0});
   });
   grading_transaction.Commit();
   bank_transaction.Commit();
@@ -192,8 +194,8 @@ void WorkingCopies::NumberGroup(std::int16_t level, std::int16_t type) {
   // question bank (whose ls_title numbers say "ready") last, so a run that
   // ends in between numbers the group again next time. Making the copies
   // joins the same commit.
-  Transaction bank_transaction(question_bank_);
-  Transaction grading_transaction(grading_db_);
+  db::Transaction bank_transaction(question_bank_);
+  db::Transaction grading_transaction(grading_db_);
   CreateWorkingCopies();
   const std::string group_sql = GroupSql(level, type);
 
@@ -207,8 +209,8 @@ void WorkingCopies::NumberGroup(std::int16_t level, std::int16_t type) {
   }
   // The option and paper copies are read once and their rows found by
   // question number: a query per question would scan them for every one.
-  auto choices = question_bank_.OpenRecordset(kAllChoices, RecordsetType::kDynaset);
-  const RowsByNumber choices_of(*choices, "i_questionno");
+  auto choices = question_bank_.OpenRecordset(kAllChoices, db::RecordsetType::kDynaset);
+  const db::RowsByNumber choices_of(*choices, "i_questionno");
   std::vector<std::int32_t> questions;
   for (auto& rs = group; !rs->Eof(); rs->MoveNext()) {
     ShuffleRecord record;
@@ -225,13 +227,13 @@ void WorkingCopies::NumberGroup(std::int16_t level, std::int16_t type) {
   }
   if (!identity_numbering_ && !RndintArr(questions, uniform_)) {
     // The run cannot go on with half-numbered copies; run control ends it.
-    throw Error(err::kInternalError, "题号打乱失败");
+    throw textnum::Error(textnum::err::kInternalError, "题号打乱失败");
   }
   for (std::size_t k = 0; k < questions.size(); ++k) shuffle_table_[k].new_no = questions[k];
 
-  auto paper = grading_db_.OpenRecordset(kAllPaperRows, RecordsetType::kDynaset);
-  const RowsByNumber paper_rows(*paper, "i_questionno");
-  for (auto rs = question_bank_.OpenRecordset(group_sql, RecordsetType::kDynaset); !rs->Eof();
+  auto paper = grading_db_.OpenRecordset(kAllPaperRows, db::RecordsetType::kDynaset);
+  const db::RowsByNumber paper_rows(*paper, "i_questionno");
+  for (auto rs = question_bank_.OpenRecordset(group_sql, db::RecordsetType::kDynaset); !rs->Eof();
        rs->MoveNext()) {
     std::int32_t number = rs->Get("i_questionno").ToInt32();
     rs->Edit();
@@ -255,30 +257,31 @@ void WorkingCopies::NumberGroup(std::int16_t level, std::int16_t type) {
   bank_transaction.Commit();
 }
 
-Value WorkingCopies::GetNoValue(std::int32_t no, bool IsGetNew) const {
+db::Value WorkingCopies::GetNoValue(std::int32_t no, bool IsGetNew) const {
   if (IsGetNew) {
     const auto found = shuffle_index_.find(no);
-    if (found == shuffle_index_.end()) return Value();
-    return Value(static_cast<std::int64_t>(shuffle_table_[found->second].new_no));
+    if (found == shuffle_index_.end()) return db::Value();
+    return db::Value(static_cast<std::int64_t>(shuffle_table_[found->second].new_no));
   }
   for (const ShuffleRecord& record : shuffle_table_) {
-    if (record.new_no == no) return Value(static_cast<std::int64_t>(record.question_no));
+    if (record.new_no == no) return db::Value(static_cast<std::int64_t>(record.question_no));
   }
-  return Value();
+  return db::Value();
 }
 
-Value WorkingCopies::GetAnswerValue(std::int32_t no, std::string_view str, bool IsGetNew) const {
-  if (str.empty()) return Value();
+db::Value WorkingCopies::GetAnswerValue(std::int32_t no, std::string_view str,
+                                        bool IsGetNew) const {
+  if (str.empty()) return db::Value();
   if (const auto found = shuffle_index_.find(no); found != shuffle_index_.end()) {
     const ShuffleRecord& record = shuffle_table_[found->second];
     const std::string& from = IsGetNew ? record.answers : record.new_answers;
     const std::string& to = IsGetNew ? record.new_answers : record.answers;
     std::size_t position = textnum::InStr(from, str);
-    if (position == 0) return Value();
+    if (position == 0) return db::Value();
     std::string letter = textnum::Mid(to, position, 1);
-    return letter.empty() ? Value() : Value(letter);
+    return letter.empty() ? db::Value() : db::Value(letter);
   }
-  return Value();
+  return db::Value();
 }
 
-}  // namespace pingfen::db
+}  // namespace pingfen::gradingdb

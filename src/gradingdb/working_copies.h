@@ -15,7 +15,7 @@
 
 #include "dbengine/database.h"
 
-namespace pingfen::db {
+namespace pingfen::gradingdb {
 
 // One question of the group being numbered.
 struct ShuffleRecord {
@@ -43,7 +43,7 @@ class WorkingCopies {
  public:
   // identity_numbering: the run context's IdentityNumbering (true at
   // start-up). `uniform` defaults to a generator seeded from the clock.
-  WorkingCopies(Database& question_bank, Database& grading_db, bool identity_numbering,
+  WorkingCopies(db::Database& question_bank, db::Database& grading_db, bool identity_numbering,
                 UniformSource uniform = {});
 
   // The driver: every group (type, and level unless numbering is the
@@ -59,11 +59,11 @@ class WorkingCopies {
 
   // IsGetNew true: the NewNo of the question `no`; false: the QuestionNo
   // whose NewNo is `no`. Null when not found.
-  Value GetNoValue(std::int32_t no, bool IsGetNew) const;
+  db::Value GetNoValue(std::int32_t no, bool IsGetNew) const;
   // In the record of question `no`: IsGetNew true gives the new letter of
   // the stored letter `str`, false the stored letter of the new letter.
   // Null when the question or the letter is not found.
-  Value GetAnswerValue(std::int32_t no, std::string_view str, bool IsGetNew) const;
+  db::Value GetAnswerValue(std::int32_t no, std::string_view str, bool IsGetNew) const;
 
   // The group numbered last (element 0 holds the group's first record).
   const std::vector<ShuffleRecord>& ShuffleTable() const { return shuffle_table_; }
@@ -71,8 +71,8 @@ class WorkingCopies {
  private:
   std::string GroupSql(std::int16_t level, std::int16_t type) const;
 
-  Database& question_bank_;
-  Database& grading_db_;
+  db::Database& question_bank_;
+  db::Database& grading_db_;
   bool identity_numbering_;
   UniformSource uniform_;
   std::vector<ShuffleRecord> shuffle_table_;
@@ -80,4 +80,4 @@ class WorkingCopies {
   std::unordered_map<std::int32_t, std::size_t> shuffle_index_;
 };
 
-}  // namespace pingfen::db
+}  // namespace pingfen::gradingdb

@@ -10,7 +10,7 @@
 #include "dbengine/testing/test_db.h"
 #include "gradingdb/shell_tables.h"
 
-namespace pingfen::db {
+namespace pingfen::gradingdb {
 namespace {
 
 UniformSource Seeded(unsigned seed) {
@@ -57,7 +57,7 @@ TEST(ShuffleHelpersTest, ShuffleLettersAndRndintArrPermute) {
 class WorkingCopiesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    bank_ = Database::Create(folder_.Sub("pbase.mdb"));
+    bank_ = db::Database::Create(folder_.Sub("pbase.mdb"));
     CreateQuestionBankTables(*bank_);
     for (const char* row : {"(11, 'q11', 1, 1)", "(12, 'q12', 1, 1)", "(13, 'q13', 1, 1)",
                             "(14, 'q14', 1, 1)", "(21, 'q21', 1, 2)", "(31, 'q31', 26, 1)"}) {
@@ -66,20 +66,20 @@ class WorkingCopiesTest : public ::testing::Test {
     for (int q : {11, 12, 13, 14, 21}) {
       for (const char* letter : {"D", "B", "A", "C"}) {
         bank_->Execute("insert into tbl_ChoiceVice values (?, ?, 'option')",
-                       {Value(q), Value(letter)});
+                       {db::Value(q), db::Value(letter)});
       }
     }
-    paper_ = Database::Create(folder_.Sub("analysis.mdb"));
+    paper_ = db::Database::Create(folder_.Sub("analysis.mdb"));
     CreateGradingTables(*paper_);
     for (int q : {11, 12, 13, 14, 21, 31}) {
       paper_->Execute(
           "insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_Score) values (?, ?, '2')",
-          {Value(q), Value(q == 31 ? 26 : 1)});
+          {db::Value(q), db::Value(q == 31 ? 26 : 1)});
     }
   }
 
   // Column pairs of a query, keyed by the first column.
-  std::multimap<std::int32_t, std::string> Pairs(Database& db, const std::string& sql) {
+  std::multimap<std::int32_t, std::string> Pairs(db::Database& db, const std::string& sql) {
     std::multimap<std::int32_t, std::string> out;
     for (auto rs = db.OpenRecordset(sql); !rs->Eof(); rs->MoveNext()) {
       out.emplace(rs->Get(rs->FieldNames()[0]).ToInt32(), rs->Get(rs->FieldNames()[1]).ToText());
@@ -87,9 +87,9 @@ class WorkingCopiesTest : public ::testing::Test {
     return out;
   }
 
-  ScopedTempFolder folder_;
-  std::unique_ptr<Database> bank_;
-  std::unique_ptr<Database> paper_;
+  platform::testing::ScopedTempFolder folder_;
+  std::unique_ptr<db::Database> bank_;
+  std::unique_ptr<db::Database> paper_;
 };
 
 TEST_F(WorkingCopiesTest, FreshDatabasesGetIdentityCopies) {
@@ -150,7 +150,7 @@ TEST_F(WorkingCopiesTest, ShuffledNumbersAndLettersArePermutations) {
 
   for (int q : {11, 12, 13, 14, 21}) {
     std::string letters;
-    for (auto rs = bank_->Query("select * from ls_choicevice where i_questionno=?", {Value(q)});
+    for (auto rs = bank_->Query("select * from ls_choicevice where i_questionno=?", {db::Value(q)});
          !rs->Eof(); rs->MoveNext()) {
       letters += rs->Get("c_newanswer").ToText();
     }
@@ -163,10 +163,10 @@ TEST_F(WorkingCopiesTest, LookupsOfTheLastGroup) {
   copies.NumberGroup(1, 1);
   ASSERT_EQ(copies.ShuffleTable().size(), 5u);
   EXPECT_EQ(copies.ShuffleTable()[0].answers, "ABCD");
-  EXPECT_EQ(copies.GetNoValue(12, true), Value(12));
-  EXPECT_EQ(copies.GetNoValue(12, false), Value(12));
+  EXPECT_EQ(copies.GetNoValue(12, true), db::Value(12));
+  EXPECT_EQ(copies.GetNoValue(12, false), db::Value(12));
   EXPECT_TRUE(copies.GetNoValue(99, true).IsNull());
-  EXPECT_EQ(copies.GetAnswerValue(12, "C", true), Value("C"));
+  EXPECT_EQ(copies.GetAnswerValue(12, "C", true), db::Value("C"));
   EXPECT_TRUE(copies.GetAnswerValue(12, "E", true).IsNull());
   EXPECT_TRUE(copies.GetAnswerValue(12, "", true).IsNull());
   EXPECT_TRUE(copies.GetAnswerValue(99, "A", true).IsNull());
@@ -177,10 +177,11 @@ TEST_F(WorkingCopiesTest, ShuffledLookupsGoBothWays) {
   copies.NumberGroup(1, 1);
   for (const ShuffleRecord& record : copies.ShuffleTable()) {
     EXPECT_EQ(copies.GetNoValue(copies.GetNoValue(record.question_no, true).ToInt32(), false),
-              Value(record.question_no));
+              db::Value(record.question_no));
     for (const char* letter : {"A", "B", "C", "D"}) {
-      Value shuffled = copies.GetAnswerValue(record.question_no, letter, true);
-      EXPECT_EQ(copies.GetAnswerValue(record.question_no, shuffled.ToText(), false), Value(letter));
+      db::Value shuffled = copies.GetAnswerValue(record.question_no, letter, true);
+      EXPECT_EQ(copies.GetAnswerValue(record.question_no, shuffled.ToText(), false),
+                db::Value(letter));
     }
   }
 }
@@ -194,7 +195,7 @@ TEST_F(WorkingCopiesTest, CopiesWithoutTheirExtraFieldAreCompleted) {
   EXPECT_FALSE(copies.CopiesReady(1, 1));
   copies.Prepare();
   EXPECT_TRUE(copies.CopiesReady(1, 1));
-  EXPECT_TRUE(HasField(*paper_, "ls_analysispaper", "i_newno"));
+  EXPECT_TRUE(db::HasField(*paper_, "ls_analysispaper", "i_newno"));
 }
 
 TEST_F(WorkingCopiesTest, FailingPermutationStopsTheRunWithAnError) {
@@ -203,10 +204,10 @@ TEST_F(WorkingCopiesTest, FailingPermutationStopsTheRunWithAnError) {
   try {
     copies.NumberGroup(1, 1);
     FAIL() << "numbering went on";
-  } catch (const Error& error) {
-    EXPECT_EQ(error.number(), err::kInternalError);
+  } catch (const textnum::Error& error) {
+    EXPECT_EQ(error.number(), textnum::err::kInternalError);
   }
 }
 
 }  // namespace
-}  // namespace pingfen::db
+}  // namespace pingfen::gradingdb

@@ -10,17 +10,17 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::manualstart {
 
 std::string FolderConfirmationText(const StartChoice& choice) {
   return "考试路径:\n" + choice.examinee_folder + "\n评分库路径:\n" + choice.grading_folder;
 }
 
-void ApplyStartChoice(const StartChoice& choice, RunContext& context) {
+void ApplyStartChoice(const StartChoice& choice, runtime::RunContext& context) {
   context.show_results = true;
   context.question_filter.clear();
   context.admission_no = choice.admission_no;
-  ApplyRunFolders(choice.examinee_folder, choice.grading_folder, context);
+  runcontrol::ApplyRunFolders(choice.examinee_folder, choice.grading_folder, context);
   context.review_mode = true;
   context.allow_regrade = true;
   context.subjective_mode = choice.subjective_mode;
@@ -35,7 +35,7 @@ void ApplyStartChoice(const StartChoice& choice, RunContext& context) {
   context.local_demo_only = false;
 }
 
-void ResetRunState(Session& session) {
+void ResetRunState(session::Session& session) {
   if (session.grading_db) {
     try {
       session.grading_db->Close();
@@ -57,18 +57,21 @@ namespace {
 
 // Opens analysis.mdb of the chosen grading folder; the error text for the
 // "评分" message box when it cannot.
-std::optional<std::string> OpenGradingDatabase(Session& session) {
-  const std::string path = session.platform.NativePath(GradingDatabasePath(session.context));
+std::optional<std::string> OpenGradingDatabase(session::Session& session) {
+  const std::string path =
+      session.platform.NativePath(runcontrol::GradingDatabasePath(session.context));
   try {
-    if (std::optional<RunFolderProblem> problem =
-            CheckRunFolders(session.platform, session.context)) {
-      return problem->number == logcode::kNoGradingDatabase ? problem->text + ": " + path
-                                                            : problem->text;
+    if (std::optional<runcontrol::RunFolderProblem> problem =
+            runcontrol::CheckRunFolders(session.platform, session.context)) {
+      return problem->number == textnum::logcode::kNoGradingDatabase ? problem->text + ": " + path
+                                                                     : problem->text;
     }
-    if (std::optional<std::string> busy = LockRunFolders(session, LockWait::kNoWait)) return busy;
+    if (std::optional<std::string> busy =
+            runcontrol::LockRunFolders(session, runcontrol::LockWait::kNoWait))
+      return busy;
     session.grading_db = db::Database::Open(path);
     return std::nullopt;
-  } catch (const Error& e) {
+  } catch (const textnum::Error& e) {
     session.run_lock.reset();  // the form must not keep the folders while it waits
     return e.description();
   } catch (const std::exception& e) {
@@ -79,11 +82,11 @@ std::optional<std::string> OpenGradingDatabase(Session& session) {
 
 }  // namespace
 
-int RunManualStart(Session& session, ManualStartView& view, const GradeExaminee& grade) {
+int RunManualStart(session::Session& session, ManualStartView& view, const GradeExaminee& grade) {
   bool fresh = true;
   for (;;) {
     std::optional<StartChoice> choice = view.ShowStartForm(session, fresh);
-    if (!choice) return exitcode::kOk;
+    if (!choice) return runtime::exitcode::kOk;
     fresh = false;
     choice->admission_no = textnum::Trim(choice->admission_no);
     if (choice->admission_no.empty()) {
@@ -100,9 +103,9 @@ int RunManualStart(Session& session, ManualStartView& view, const GradeExaminee&
     fresh = true;  // the form is unloaded when a run starts
     try {
       grade(session);
-    } catch (const ProcessEnd& end) {
+    } catch (const textnum::ProcessEnd& end) {
       return end.exit_code();
-    } catch (const Error& e) {
+    } catch (const textnum::Error& e) {
       view.ShowMessage(kGradingErrorTitle, e.description());
     } catch (const std::exception& e) {
       view.ShowMessage(kGradingErrorTitle, e.what());
@@ -111,4 +114,4 @@ int RunManualStart(Session& session, ManualStartView& view, const GradeExaminee&
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::manualstart

@@ -12,10 +12,14 @@
 #include <optional>
 #include <string>
 
-namespace pingfen {
-
+namespace pingfen::runtime {
 struct RunContext;
+}
+namespace pingfen::session {
 struct Session;
+}
+
+namespace pingfen::manualstart {
 
 inline constexpr const char* kStartFormCaption = "系统评分模块";
 inline constexpr const char* kNoAdmissionNoText = "请输入考生的考号";
@@ -39,12 +43,12 @@ std::string FolderConfirmationText(const StartChoice& choice);
 // question filter; the members only a command line sets take their zero
 // values (no level scores, subject and exam kind 0, no campaign, no score
 // timer, the standard demonstrations).
-void ApplyStartChoice(const StartChoice& choice, RunContext& context);
+void ApplyStartChoice(const StartChoice& choice, runtime::RunContext& context);
 
 // Forgets what the previous examinee's run left in the session (score line,
 // totals, run-wide flags, grader table, open database), so that the next
 // run starts as the first did.
-void ResetRunState(Session& session);
+void ResetRunState(session::Session& session);
 
 class ManualStartView {
  public:
@@ -52,7 +56,7 @@ class ManualStartView {
   // Shows the start form and waits: freshly loaded (`fresh`: first time,
   // after a run) or as the operator left it (after a refusal or an error).
   // The choice when "确定" was pressed; nullopt when the form was closed.
-  virtual std::optional<StartChoice> ShowStartForm(Session& session, bool fresh) = 0;
+  virtual std::optional<StartChoice> ShowStartForm(session::Session& session, bool fresh) = 0;
   // A Yes/No question; true for Yes.
   virtual bool Confirm(const std::string& title, const std::string& text) = 0;
   virtual void ShowMessage(const std::string& title, const std::string& text) = 0;
@@ -61,10 +65,10 @@ class ManualStartView {
 // One examinee: the grading run and its results window, returning after
 // the hand-in (which closes the grading database in the manual mode). A
 // return to the exam ends the process by throwing ProcessEnd.
-using GradeExaminee = std::function<void(Session&)>;
+using GradeExaminee = std::function<void(session::Session&)>;
 
 // Runs the loop and returns the exit status: 0 when the operator closes
 // the start form, the status of a ProcessEnd otherwise.
-int RunManualStart(Session& session, ManualStartView& view, const GradeExaminee& grade);
+int RunManualStart(session::Session& session, ManualStartView& view, const GradeExaminee& grade);
 
-}  // namespace pingfen
+}  // namespace pingfen::manualstart

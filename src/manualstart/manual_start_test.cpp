@@ -10,13 +10,13 @@
 #include "runtime/exit_codes.h"
 #include "runtime/settings.h"
 
-namespace pingfen {
+namespace pingfen::manualstart {
 namespace {
 
 // A start form that plays back the operator's choices and answers.
 class ScriptedView : public ManualStartView {
  public:
-  std::optional<StartChoice> ShowStartForm(Session&, bool fresh) override {
+  std::optional<StartChoice> ShowStartForm(session::Session&, bool fresh) override {
     ++forms_shown;
     fresh_forms.push_back(fresh);
     if (choices.empty()) return std::nullopt;
@@ -42,12 +42,12 @@ class ScriptedView : public ManualStartView {
   std::vector<std::string> messages;
 };
 
-class ManualStartTest : public testing::MainFixture {
+class ManualStartTest : public runcontrol::testing::MainFixture {
  protected:
   ManualStartTest() {
     session_.context.manual_mode = true;
     MakeGradingDatabase();
-    platform_.AddWindow(kShellWindowTitle, 4242);
+    platform_.AddWindow(runcontrol::kShellWindowTitle, 4242);
   }
   StartChoice Choice(const std::string& number, bool subjective = false) {
     return {number, examinee_, grading_, subjective, false};
@@ -68,7 +68,7 @@ TEST_F(ManualStartTest, TwoExamineesOneAfterTheOther) {
     bool subjective, recycle, database_open;
   };
   std::vector<Seen> seen;
-  int status = RunManualStart(session_, view_, [&](Session& session) {
+  int status = RunManualStart(session_, view_, [&](session::Session& session) {
     seen.push_back({session.context.admission_no, session.context.score_line,
                     session.context.subjective_mode, session.recycle_bin_requested,
                     session.grading_db != nullptr});
@@ -76,9 +76,9 @@ TEST_F(ManualStartTest, TwoExamineesOneAfterTheOther) {
     session.context.score_line = session.context.admission_no == "1001" ? "10|20|30" : "1|2|3";
     session.recycle_bin_requested = true;
     session.earned_score_total = 30;
-    HandUp(session);
+    runcontrol::HandUp(session);
   });
-  EXPECT_EQ(status, exitcode::kOk);
+  EXPECT_EQ(status, runtime::exitcode::kOk);
   EXPECT_EQ(view_.fresh_forms, (std::vector<bool>{true, true, true}));  // reloaded after each run
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].admission_no, "1001");
@@ -92,7 +92,8 @@ TEST_F(ManualStartTest, TwoExamineesOneAfterTheOther) {
   EXPECT_TRUE(seen[1].database_open);
   EXPECT_EQ(session_.earned_score_total, 0.0f);
   EXPECT_EQ(session_.grading_db, nullptr);
-  EXPECT_EQ(ShellMessages(), (std::vector<int>{kHandInMessage, kHandInMessage}));
+  EXPECT_EQ(ShellMessages(),
+            (std::vector<int>{runcontrol::kHandInMessage, runcontrol::kHandInMessage}));
   EXPECT_EQ(platform_.Messages()[0].clipboard, "交卷|10|20|30");
   EXPECT_EQ(platform_.Messages()[1].clipboard, "交卷|1|2|3");
 }
@@ -103,7 +104,7 @@ TEST_F(ManualStartTest, ChoiceFillsTheRunContext) {
   session_.context.allow_regrade = false;
   session_.context.show_results = false;
   ApplyStartChoice({"1001", "/ks/", "/pf", true, true}, session_.context);
-  const RunContext& context = session_.context;
+  const runtime::RunContext& context = session_.context;
   EXPECT_TRUE(context.show_results);
   EXPECT_TRUE(context.question_filter.empty());
   EXPECT_TRUE(context.review_mode);
@@ -127,20 +128,20 @@ TEST_F(ManualStartTest, ChosenFoldersAreTreatedAsOnTheCommandLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.examinee + "," + c.grading);
-    RunContext command_line;
-    ApplyLeadingFields({"1", c.examinee, c.grading, "1001", "0"}, command_line);
+    runtime::RunContext command_line;
+    runcontrol::ApplyLeadingFields({"1", c.examinee, c.grading, "1001", "0"}, command_line);
     EXPECT_EQ(command_line.examinee_folder, c.examinee_used);
     EXPECT_EQ(command_line.grading_folder, c.grading_used);
 
     view_.choices = {{"1001", c.examinee, c.grading, false, false}};
     std::string examinee_used, grading_used;
     EXPECT_EQ(RunManualStart(session_, view_,
-                             [&](Session& session) {
+                             [&](session::Session& session) {
                                examinee_used = session.context.examinee_folder;
                                grading_used = session.context.grading_folder;
                                session.log.WriteScoreLog(1113, "list");
                              }),
-              exitcode::kOk);
+              runtime::exitcode::kOk);
     EXPECT_EQ(examinee_used, c.examinee_used);
     EXPECT_EQ(grading_used, c.grading_used);
   }
@@ -157,7 +158,8 @@ TEST_F(ManualStartTest, EmptyExamineeFolderIsRefusedOnTheForm) {
   no_folder.examinee_folder = "  ";
   view_.choices = {no_folder};
   int runs = 0;
-  EXPECT_EQ(RunManualStart(session_, view_, [&](Session&) { ++runs; }), exitcode::kOk);
+  EXPECT_EQ(RunManualStart(session_, view_, [&](session::Session&) { ++runs; }),
+            runtime::exitcode::kOk);
   EXPECT_EQ(runs, 0);
   EXPECT_EQ(view_.messages, std::vector<std::string>{"评分|没有指定考生文件夹"});
   EXPECT_FALSE(session_.grading_db);
@@ -168,11 +170,11 @@ TEST_F(ManualStartTest, EmptyExamineeFolderIsRefusedOnTheForm) {
 // line sets take their zero values, not the command line's defaults (the
 // level scores stay hidden), in every examinee's run.
 TEST_F(ManualStartTest, MembersOnlyACommandLineSetsAreZero) {
-  Session fresh(platform_, settings_);  // every member at its default
+  session::Session fresh(platform_, settings_);  // every member at its default
   fresh.context.manual_mode = true;
   view_.choices = {Choice("1001"), Choice("1002")};
-  std::vector<RunContext> seen;
-  RunManualStart(fresh, view_, [&](Session& session) {
+  std::vector<runtime::RunContext> seen;
+  RunManualStart(fresh, view_, [&](session::Session& session) {
     seen.push_back(session.context);
     // What a run could leave for the next one.
     session.context.show_level_scores = true;
@@ -180,7 +182,7 @@ TEST_F(ManualStartTest, MembersOnlyACommandLineSetsAreZero) {
     session.context.campaign_id = "c";
   });
   ASSERT_EQ(seen.size(), 2u);
-  for (const RunContext& context : seen) {
+  for (const runtime::RunContext& context : seen) {
     EXPECT_FALSE(context.show_level_scores);
     EXPECT_EQ(context.subject_no, 0);
     EXPECT_EQ(context.exam_kind, 0);
@@ -198,21 +200,22 @@ TEST_F(ManualStartTest, MembersOnlyACommandLineSetsAreZero) {
 // the database's opening to the run's end; a folder another run keeps is
 // reported on the form at once (the form must not freeze) instead of graded.
 TEST_F(ManualStartTest, EachRunHoldsItsFoldersAndABusyFolderIsReported) {
-  settings_.Set(key::kRunLockTimeoutSeconds, "2");
+  settings_.Set(runtime::key::kRunLockTimeoutSeconds, "2");
   std::vector<std::string> graded;
-  const auto grade = [&](Session& session) {
+  const auto grade = [&](session::Session& session) {
     graded.push_back(session.context.admission_no);
     for (const std::string& folder : {grading_, program_}) {
       EXPECT_EQ(session.platform.LockFolders({folder}, std::chrono::milliseconds(0)).failure,
-                FolderLockFailure::kTimedOut)
+                platform::FolderLockFailure::kTimedOut)
           << folder << " is not held while " << session.context.admission_no << " is graded";
     }
   };
 
-  FolderLockResult other_run = platform_.LockFolders({grading_}, std::chrono::milliseconds(0));
+  platform::FolderLockResult other_run =
+      platform_.LockFolders({grading_}, std::chrono::milliseconds(0));
   ASSERT_TRUE(other_run.lock);
   view_.choices = {Choice("1001")};
-  EXPECT_EQ(RunManualStart(session_, view_, grade), exitcode::kOk);
+  EXPECT_EQ(RunManualStart(session_, view_, grade), runtime::exitcode::kOk);
   EXPECT_TRUE(graded.empty());
   EXPECT_EQ(platform_.TotalSlept(), std::chrono::seconds(0));
   ASSERT_EQ(view_.messages.size(), 1u);
@@ -227,12 +230,12 @@ TEST_F(ManualStartTest, EachRunHoldsItsFoldersAndABusyFolderIsReported) {
   platform_.CreateFolders(broken.grading_folder);
   ASSERT_TRUE(platform_.WriteFile(broken.grading_folder + "/analysis.mdb", "garbage"));
   view_.choices = {broken};
-  EXPECT_EQ(RunManualStart(session_, view_, grade), exitcode::kOk);
+  EXPECT_EQ(RunManualStart(session_, view_, grade), runtime::exitcode::kOk);
   EXPECT_FALSE(session_.run_lock);
   EXPECT_TRUE(platform_.LockFolders({program_}, std::chrono::milliseconds(0)).lock);
 
   view_.choices = {Choice("1001"), Choice("1002")};
-  EXPECT_EQ(RunManualStart(session_, view_, grade), exitcode::kOk);
+  EXPECT_EQ(RunManualStart(session_, view_, grade), runtime::exitcode::kOk);
   EXPECT_EQ(graded, (std::vector<std::string>{"1001", "1002"}));
   EXPECT_FALSE(session_.run_lock);
 }
@@ -243,8 +246,8 @@ TEST_F(ManualStartTest, EmptyNumberRefusalAndMissingDatabaseReturnToTheForm) {
   view_.choices = {Choice("  "), Choice("1001"), missing};
   view_.answers = {false};  // "No" to the folders of 1001
   int runs = 0;
-  int status = RunManualStart(session_, view_, [&](Session&) { ++runs; });
-  EXPECT_EQ(status, exitcode::kOk);
+  int status = RunManualStart(session_, view_, [&](session::Session&) { ++runs; });
+  EXPECT_EQ(status, runtime::exitcode::kOk);
   EXPECT_EQ(runs, 0);
   // Refused or failed starts show the form as the operator left it.
   EXPECT_EQ(view_.fresh_forms, (std::vector<bool>{true, false, false, false}));
@@ -260,16 +263,16 @@ TEST_F(ManualStartTest, EmptyNumberRefusalAndMissingDatabaseReturnToTheForm) {
 TEST_F(ManualStartTest, ReturnEndsTheLoopAndErrorsOfARunAreShown) {
   view_.choices = {Choice("1001"), Choice("1002")};
   int runs = 0;
-  int status = RunManualStart(session_, view_, [&](Session& session) {
-    if (++runs == 1) throw Error(3078, "找不到表");
-    ReturnToExam(session);
+  int status = RunManualStart(session_, view_, [&](session::Session& session) {
+    if (++runs == 1) throw textnum::Error(3078, "找不到表");
+    runcontrol::ReturnToExam(session);
   });
   EXPECT_EQ(runs, 2);
-  EXPECT_EQ(status, exitcode::kOk);  // the return's own end of the process
+  EXPECT_EQ(status, runtime::exitcode::kOk);  // the return's own end of the process
   EXPECT_EQ(view_.messages, std::vector<std::string>{"评分|找不到表"});
-  EXPECT_EQ(ShellMessages(), std::vector<int>{kReturnMessage});
+  EXPECT_EQ(ShellMessages(), std::vector<int>{runcontrol::kReturnMessage});
   EXPECT_EQ(view_.forms_shown, 2);
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::manualstart

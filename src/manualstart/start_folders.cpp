@@ -9,9 +9,9 @@
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::manualstart {
 
-bool DisplayAvailable(const Platform& platform) {
+bool DisplayAvailable(const platform::Platform& platform) {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
     std::optional<std::string> value = platform.GetEnv(name);
     if (value && !value->empty()) return true;
@@ -19,26 +19,26 @@ bool DisplayAvailable(const Platform& platform) {
   return false;
 }
 
-std::string StartBaseFolder(const Platform& platform) {
-  std::string base =
-      platform.NativePath(ParentFolder(platform.ProgramFolder(), platform.CurrentFolder()));
+std::string StartBaseFolder(const platform::Platform& platform) {
+  std::string base = platform.NativePath(
+      runcontrol::ParentFolder(platform.ProgramFolder(), platform.CurrentFolder()));
   while (base.size() > 1 && base.back() == '/') base.pop_back();
   return base;
 }
 
-void ShowHiddenFolders(Platform& platform, const std::string& base) {
-  for (const DirEntry& entry : platform.ListFolder(base)) {
+void ShowHiddenFolders(platform::Platform& platform, const std::string& base) {
+  for (const platform::DirEntry& entry : platform.ListFolder(base)) {
     if (entry.name == "." || entry.name == ".." || entry.is_symlink || !entry.is_folder) continue;
     std::string path = base + "/" + entry.name;
     if (platform.IsSymlink(path)) continue;  // replaced by a link since the listing
     std::optional<std::uint32_t> attributes = platform.GetAttributes(path);
-    if (!attributes || !(*attributes & kAttrHidden)) continue;
-    platform.SetAttributes(path, *attributes & ~std::uint32_t{kAttrHidden});
+    if (!attributes || !(*attributes & platform::kAttrHidden)) continue;
+    platform.SetAttributes(path, *attributes & ~std::uint32_t{platform::kAttrHidden});
   }
 }
 
-std::vector<std::string> ReadClientAdmissionNumbers(const Platform& platform,
-                                                    const Settings& settings,
+std::vector<std::string> ReadClientAdmissionNumbers(const platform::Platform& platform,
+                                                    const runtime::Settings& settings,
                                                     const std::string& base) {
   std::string path = base + "/sysdata/client.mdb";
   if (!platform.FileExists(path)) return {};
@@ -46,7 +46,7 @@ std::vector<std::string> ReadClientAdmissionNumbers(const Platform& platform,
   try {
     db::OpenOptions options;
     options.read_only = true;
-    options.connect = ";pwd=" + settings.Get(key::kClientDbPassword);
+    options.connect = ";pwd=" + settings.Get(runtime::key::kClientDbPassword);
     auto client = db::Database::Open(path, options);
     auto rows = client->OpenRecordset("select * from tbl_restore");
     for (; !rows->Eof(); rows->MoveNext()) {
@@ -74,15 +74,15 @@ bool IsGradingFolderName(std::string_view name) {
   return !IsExamineeFolderName(name) && name.find('.') == std::string::npos;
 }
 
-FolderProposal ProposeFolders(const Platform& platform, const std::string& base,
+FolderProposal ProposeFolders(const platform::Platform& platform, const std::string& base,
                               std::string_view admission_no) {
   return ProposeFolders(platform.ListFolder(base), base, admission_no);
 }
 
-FolderProposal ProposeFolders(const std::vector<DirEntry>& entries, const std::string& base,
-                              std::string_view admission_no) {
+FolderProposal ProposeFolders(const std::vector<platform::DirEntry>& entries,
+                              const std::string& base, std::string_view admission_no) {
   std::vector<std::string> names;
-  for (const DirEntry& entry : entries) {
+  for (const platform::DirEntry& entry : entries) {
     if (entry.name == "." || entry.name == ".." || !entry.is_folder) continue;
     if (NameBeginsWith(entry.name, admission_no)) names.push_back(entry.name);
   }
@@ -100,4 +100,4 @@ FolderProposal ProposeFolders(const std::vector<DirEntry>& entries, const std::s
   return proposal;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::manualstart

@@ -12,11 +12,17 @@
 #include <string_view>
 #include <vector>
 
-namespace pingfen {
-
+namespace pingfen::platform {
 class Platform;
+}
+namespace pingfen::runtime {
 class Settings;
+}
+namespace pingfen::platform {
 struct DirEntry;
+}
+
+namespace pingfen::manualstart {
 
 struct FolderProposal {
   std::string examinee_folder;       // empty when no folder fits
@@ -27,21 +33,21 @@ struct FolderProposal {
 // True when a desktop is there to show windows on (DISPLAY or
 // WAYLAND_DISPLAY set): the start form's dialogs and the wait screen of a
 // silent run need one; without it the terminal serves.
-bool DisplayAvailable(const Platform& platform);
+bool DisplayAvailable(const platform::Platform& platform);
 
 // The folder above the program's folder, native, without trailing separator.
-std::string StartBaseFolder(const Platform& platform);
+std::string StartBaseFolder(const platform::Platform& platform);
 
 // Clears the hidden attribute of every hidden folder directly in `base`
 // (other attributes kept). Symbolic links are never followed and nothing
 // outside `base` is touched.
-void ShowHiddenFolders(Platform& platform, const std::string& base);
+void ShowHiddenFolders(platform::Platform& platform, const std::string& base);
 
 // Admission numbers of "sysdata/client.mdb" in `base` (tbl_restore,
 // c_studentid, Null skipped), in table order. Empty when the file is
 // missing, does not open (locked, wrong password) or has no tbl_restore.
-std::vector<std::string> ReadClientAdmissionNumbers(const Platform& platform,
-                                                    const Settings& settings,
+std::vector<std::string> ReadClientAdmissionNumbers(const platform::Platform& platform,
+                                                    const runtime::Settings& settings,
                                                     const std::string& base);
 
 // True when the folder name begins with the admission number. The number
@@ -57,11 +63,11 @@ bool IsGradingFolderName(std::string_view name);
 
 // The folders of `base` whose names begin with the number, sorted by name,
 // and the proposal among them (the last fitting name wins).
-FolderProposal ProposeFolders(const Platform& platform, const std::string& base,
+FolderProposal ProposeFolders(const platform::Platform& platform, const std::string& base,
                               std::string_view admission_no);
 // The same over a listing of `base` already read (a room of a thousand
 // examinees is listed once, not once per number).
-FolderProposal ProposeFolders(const std::vector<DirEntry>& entries, const std::string& base,
-                              std::string_view admission_no);
+FolderProposal ProposeFolders(const std::vector<platform::DirEntry>& entries,
+                              const std::string& base, std::string_view admission_no);
 
-}  // namespace pingfen
+}  // namespace pingfen::manualstart

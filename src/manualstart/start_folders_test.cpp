@@ -6,10 +6,10 @@
 #include "dbengine/database.h"
 #include "runcontrol/testing/main_fixture.h"
 
-namespace pingfen {
+namespace pingfen::manualstart {
 namespace {
 
-class StartFoldersTest : public testing::MainFixture {
+class StartFoldersTest : public runcontrol::testing::MainFixture {
  protected:
   std::string Folder(const std::string& name) {
     platform_.CreateFolders(exam_ + "/" + name);
@@ -82,14 +82,16 @@ TEST_F(StartFoldersTest, HiddenFoldersOfTheBaseOnlyAreShown) {
   ASSERT_EQ(::symlink(outside.c_str(), (exam_ + "/link").c_str()), 0);
   platform_.WriteFile(exam_ + "/file.txt", "x");
   for (const std::string& path : {hidden, nested, outside, exam_ + "/file.txt"})
-    ASSERT_TRUE(platform_.SetAttributes(path, kAttrHidden | kAttrSystem));
+    ASSERT_TRUE(platform_.SetAttributes(path, platform::kAttrHidden | platform::kAttrSystem));
 
   ShowHiddenFolders(platform_, exam_);
 
-  EXPECT_EQ(*platform_.GetAttributes(hidden) & (kAttrHidden | kAttrSystem), kAttrSystem);
-  EXPECT_TRUE(*platform_.GetAttributes(nested) & kAttrHidden);               // not directly in base
-  EXPECT_TRUE(*platform_.GetAttributes(outside) & kAttrHidden);              // behind a link
-  EXPECT_TRUE(*platform_.GetAttributes(exam_ + "/file.txt") & kAttrHidden);  // not a folder
+  EXPECT_EQ(*platform_.GetAttributes(hidden) & (platform::kAttrHidden | platform::kAttrSystem),
+            platform::kAttrSystem);
+  EXPECT_TRUE(*platform_.GetAttributes(nested) & platform::kAttrHidden);   // not directly in base
+  EXPECT_TRUE(*platform_.GetAttributes(outside) & platform::kAttrHidden);  // behind a link
+  EXPECT_TRUE(*platform_.GetAttributes(exam_ + "/file.txt") &
+              platform::kAttrHidden);  // not a folder
 }
 
 TEST_F(StartFoldersTest, ClientNumbersInTableOrderWithoutNulls) {
@@ -104,9 +106,10 @@ TEST_F(StartFoldersTest, ClientNumbersInTableOrderWithoutNulls) {
 TEST_F(StartFoldersTest, ClientNumbersOfAProtectedFileUseTheSetting) {
   MakeClient(
       {"create table tbl_restore (c_studentid text)", "insert into tbl_restore values ('7')"});
-  db::SetDatabasePassword(exam_ + "/sysdata/client.mdb", "", settings_.Get(key::kClientDbPassword));
+  db::SetDatabasePassword(exam_ + "/sysdata/client.mdb", "",
+                          settings_.Get(runtime::key::kClientDbPassword));
   EXPECT_EQ(ReadClientAdmissionNumbers(platform_, settings_, exam_), std::vector<std::string>{"7"});
-  settings_.Set(key::kClientDbPassword, "another");
+  settings_.Set(runtime::key::kClientDbPassword, "another");
   EXPECT_TRUE(ReadClientAdmissionNumbers(platform_, settings_, exam_).empty());
 }
 
@@ -119,4 +122,4 @@ TEST_F(StartFoldersTest, UnreadableClientDatabasesGiveAnEmptyList) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::manualstart

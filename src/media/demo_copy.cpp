@@ -12,7 +12,7 @@
 #include "runtime/run_log.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
 constexpr const char* kShareName = "等级考试";
@@ -54,10 +54,10 @@ bool IsLeftByInterruptedFetch(std::string_view name) {
 
 }  // namespace
 
-bool CopyDemoFile(Platform& platform, RunLog& log, const DemoCopyPlaces& places,
+bool CopyDemoFile(platform::Platform& platform, runtime::RunLog& log, const DemoCopyPlaces& places,
                   const std::string& server, const std::string& file_name,
                   const std::string& relative_folder, std::string& message) {
-  const std::vector<std::string> folder_names = SplitRelativeFolder(relative_folder);
+  const std::vector<std::string> folder_names = platform::SplitRelativeFolder(relative_folder);
   std::vector<std::string> file_names = folder_names;
   file_names.push_back(file_name);
   const std::string local_root = DemoLocalRoot(places.program_folder);
@@ -98,13 +98,14 @@ bool CopyDemoFile(Platform& platform, RunLog& log, const DemoCopyPlaces& places,
     // What fetches killed half-way left here (each of them up to a whole
     // movie). One run at a time holds the program folder, so no other
     // fetch into this tree is under way.
-    platform.RemoveFilesInFolder(
-        *target_folder, [](const FolderFile& file) { return IsLeftByInterruptedFetch(file.name); });
-    if (const Status copied = platform.CopyFile(*source, partial, true); !copied) {
-      failure = WithReason("复制" + *source + "失败", copied);
-    } else if (const Status moved = platform.MoveFile(partial, target);
+    platform.RemoveFilesInFolder(*target_folder, [](const platform::FolderFile& file) {
+      return IsLeftByInterruptedFetch(file.name);
+    });
+    if (const platform::Status copied = platform.CopyFile(*source, partial, true); !copied) {
+      failure = platform::WithReason("复制" + *source + "失败", copied);
+    } else if (const platform::Status moved = platform.MoveFile(partial, target);
                !moved && !platform.FileExists(target)) {
-      failure = WithReason("改名为" + target + "失败", moved);
+      failure = platform::WithReason("改名为" + target + "失败", moved);
     }
     platform.RemoveFile(partial);
   }
@@ -114,4 +115,4 @@ bool CopyDemoFile(Platform& platform, RunLog& log, const DemoCopyPlaces& places,
   return false;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::media

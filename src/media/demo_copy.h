@@ -4,10 +4,14 @@
 #include <cstdint>
 #include <string>
 
-namespace pingfen {
-
+namespace pingfen::platform {
 class Platform;
+}
+namespace pingfen::runtime {
 class RunLog;
+}
+
+namespace pingfen::media {
 
 // What a fetch needs: where the local tree and the share lie.
 struct DemoCopyPlaces {
@@ -26,8 +30,8 @@ inline constexpr std::int32_t kDemoCopyMinFreeKb = 5120;
 // when complete, so an interrupted copy never passes for a demonstration.
 // False with `message` set when the share cannot be reached, the file is
 // not on it, the disk is (nearly) full or the copy fails.
-bool CopyDemoFile(Platform& platform, RunLog& log, const DemoCopyPlaces& places,
+bool CopyDemoFile(platform::Platform& platform, runtime::RunLog& log, const DemoCopyPlaces& places,
                   const std::string& server, const std::string& file_name,
                   const std::string& relative_folder, std::string& message);
 
-}  // namespace pingfen
+}  // namespace pingfen::media

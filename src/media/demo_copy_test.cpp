@@ -6,7 +6,7 @@
 #include "media/demo_messages.h"
 #include "media/testing/demo_fixture.h"
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
 class CopyDemoFileTest : public ::testing::Test {
@@ -22,9 +22,9 @@ class CopyDemoFileTest : public ::testing::Test {
     return CopyDemoFile(demo.paper.platform(), demo.session().log, places, "svr", name,
                         "MediaFile\\1A\\Word", message);
   }
-  FakePlatform& platform() { return demo.paper.platform(); }
+  platform::testing::FakePlatform& platform() { return demo.paper.platform(); }
 
-  media_testing::DemoFixture demo;
+  testing::DemoFixture demo;
   DemoCopyPlaces places;
   unsigned long blocks = 100000;
   std::string message;
@@ -37,7 +37,7 @@ TEST_F(CopyDemoFileTest, CopiesThroughATemporaryNameAndLeavesNoTrace) {
   ASSERT_TRUE(Copy());
   EXPECT_EQ(platform().ReadFile(demo.Root() + "/MediaFile/1A/Word/17.Swf"), "FWS whole movie");
   std::vector<std::string> names;
-  for (const DirEntry& entry : platform().ListFolder(demo.Root() + "/MediaFile/1A/Word"))
+  for (const platform::DirEntry& entry : platform().ListFolder(demo.Root() + "/MediaFile/1A/Word"))
     names.push_back(entry.name);
   EXPECT_EQ(names, std::vector<std::string>{"17.Swf"});
 }
@@ -92,14 +92,14 @@ TEST_F(CopyDemoFileTest, ARefusedCopyOrRenameLogsTheReason) {
   const std::string target = demo.Root() + "/MediaFile/1A/Word/17.Swf";
   const std::string partial = demo.Root() + "/MediaFile/1A/Word/.17.Swf.part";
   const struct {
-    FakeOperation operation;
+    platform::testing::FakeOperation operation;
     std::string path;
     int error_number;
     std::string record;
   } cases[] = {
-      {FakeOperation::kCopyFile, partial, EACCES,
+      {platform::testing::FakeOperation::kCopyFile, partial, EACCES,
        "4,\"[CopyDemoFile]复制" + source + "失败 (" + partial + ": Permission denied (EACCES))\""},
-      {FakeOperation::kMoveFile, target, ENOSPC,
+      {platform::testing::FakeOperation::kMoveFile, target, ENOSPC,
        "4,\"[CopyDemoFile]改名为" + target + "失败 (" + target +
            ": No space left on device (ENOSPC))\""},
   };
@@ -140,4 +140,4 @@ TEST_F(CopyDemoFileTest, AFolderOnTheShareIsNoDemonstration) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::media

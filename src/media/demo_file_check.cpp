@@ -6,7 +6,7 @@
 
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
 constexpr std::size_t kFlashHeaderBytes = 8;  // signature, version, length
@@ -121,4 +121,4 @@ DemoFileCheck CheckDemoFile(std::string_view file_name, std::string_view head, s
   return {DemoKind::kInvalid, player_text::kNotAMovie + name};
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::media

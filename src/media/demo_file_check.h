@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace pingfen {
+namespace pingfen::media {
 
 enum class DemoKind { kInvalid, kFlash, kVideo };
 
@@ -45,4 +45,4 @@ inline constexpr const char* kNoRuffle = "未找到Flash播放组件(Ruffle)，�
 inline constexpr const char* kLoadFailed = "演示文件无法播放：";
 }  // namespace player_text
 
-}  // namespace pingfen
+}  // namespace pingfen::media

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
 std::string Le32(std::uint32_t value) {
@@ -108,4 +108,4 @@ TEST(CheckDemoFile, TheSizeLimitIsTheCallersAndBoundsWhatAMovieUnpacksTo) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::media

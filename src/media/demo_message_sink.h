@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace pingfen {
+namespace pingfen::media {
 
 enum class MessageIcon { kError, kInformation };
 
@@ -18,4 +18,4 @@ class DemoMessageSink {
   virtual void YieldToMessages() {}
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::media

@@ -1,7 +1,7 @@
 // Every text the demonstration retrieval shows or logs, in one place.
 #pragma once
 
-namespace pingfen::demo_text {
+namespace pingfen::media::demo_text {
 
 // Message-box titles.
 inline constexpr const char* kTitleGrading = "评分";
@@ -33,4 +33,4 @@ inline constexpr const char* kLogCopy = "[CopyDemoFile]";
 
 inline constexpr int kLogCode = 4;
 
-}  // namespace pingfen::demo_text
+}  // namespace pingfen::media::demo_text

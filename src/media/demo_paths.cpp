@@ -11,7 +11,7 @@
 #include "runtime/run_log.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::media {
 
 std::string DemoLocalRoot(const std::string& program_folder) {
   std::string root = (std::filesystem::path(program_folder) / "..").lexically_normal().string();
@@ -35,19 +35,20 @@ std::vector<std::string> DemoFileNames(std::string_view rec_no) {
   return {base + ".Swf", base + ".mp4", base + ".webm"};
 }
 
-std::optional<std::string> FindPathNoCase(const Platform& platform, const std::string& base,
+std::optional<std::string> FindPathNoCase(const platform::Platform& platform,
+                                          const std::string& base,
                                           const std::vector<std::string>& names) {
   std::string path = base;
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string& name = names[i];
-    if (!IsPlainName(name) || !platform.FolderExists(path)) return std::nullopt;
+    if (!platform::IsPlainName(name) || !platform.FolderExists(path)) return std::nullopt;
     std::string exact = path + "/" + name;
     if (platform.FileExists(exact) || platform.FolderExists(exact)) {
       path = std::move(exact);
       continue;
     }
     std::optional<std::string> match;
-    for (const DirEntry& entry : platform.ListFolder(path)) {
+    for (const platform::DirEntry& entry : platform.ListFolder(path)) {
       if (textnum::EqualsNoCase(entry.name, name)) {
         match = entry.name;
         break;
@@ -59,7 +60,7 @@ std::optional<std::string> FindPathNoCase(const Platform& platform, const std::s
   return path;
 }
 
-bool MakePath(Platform& platform, RunLog& log, const std::string& path) {
+bool MakePath(platform::Platform& platform, runtime::RunLog& log, const std::string& path) {
   const std::string native = platform.NativePath(path);
   // Every prefix that ends before a separator, then the whole path.
   for (std::size_t end = native.find('/', 1);; end = native.find('/', end + 1)) {
@@ -77,4 +78,4 @@ bool MakePath(Platform& platform, RunLog& log, const std::string& path) {
   return true;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::media

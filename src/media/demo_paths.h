@@ -10,10 +10,14 @@
 
 #include "platform/path_text.h"
 
-namespace pingfen {
-
+namespace pingfen::platform {
 class Platform;
+}
+namespace pingfen::runtime {
 class RunLog;
+}
+
+namespace pingfen::media {
 
 // The folder that holds the local tree "MediaFile": the program folder's
 // parent ("<program>/.." written out, so that logs and the player see a
@@ -35,12 +39,13 @@ std::vector<std::string> DemoFileNames(std::string_view rec_no);
 // first, else without regard to ASCII letter case (each name IsPlainName). Returns the native path
 // of what exists, nullopt when a name is missing or unsafe (nothing outside
 // `base` is ever named). The last name may be a file or a folder.
-std::optional<std::string> FindPathNoCase(const Platform& platform, const std::string& base,
+std::optional<std::string> FindPathNoCase(const platform::Platform& platform,
+                                          const std::string& base,
                                           const std::vector<std::string>& names);
 
 // The demonstration module's folder maker: creates, left to right, every
 // folder of `path` that does not exist. On failure logs (code 4)
 // "[MakePath]:" + the reason and returns false.
-bool MakePath(Platform& platform, RunLog& log, const std::string& path);
+bool MakePath(platform::Platform& platform, runtime::RunLog& log, const std::string& path);
 
-}  // namespace pingfen
+}  // namespace pingfen::media

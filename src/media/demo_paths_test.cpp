@@ -7,7 +7,7 @@
 #include "runtime/run_log.h"
 #include "runtime/settings.h"
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
 TEST(DemoLocalRoot, IsTheProgramFolderParent) {
@@ -52,7 +52,7 @@ class FindPathNoCaseTest : public ::testing::Test {
   std::optional<std::string> Find(const std::vector<std::string>& names) {
     return FindPathNoCase(platform, platform.Root() + "/tree", names);
   }
-  FakePlatform platform;
+  platform::testing::FakePlatform platform;
 };
 
 TEST_F(FindPathNoCaseTest, MatchesEveryNameWithoutLetterCase) {
@@ -80,10 +80,10 @@ class MakePathTest : public ::testing::Test {
   std::string RunLogText() {
     return platform.ReadFile(context.examinee_folder + "KRScore.log").value_or("");
   }
-  FakePlatform platform;
-  Settings settings;
-  RunContext context;
-  RunLog log;
+  platform::testing::FakePlatform platform;
+  runtime::Settings settings;
+  runtime::RunContext context;
+  runtime::RunLog log;
 };
 
 TEST_F(MakePathTest, CreatesEveryMissingFolderFromTheLeft) {
@@ -103,4 +103,4 @@ TEST_F(MakePathTest, AFileInTheWayIsLoggedAndGivesFalse) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::media

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
 constexpr std::string_view kEnd = "play";
@@ -81,4 +81,4 @@ PlayerRequestReader::State PlayerRequestReader::Add(std::string_view bytes) {
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::media

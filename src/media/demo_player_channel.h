@@ -10,7 +10,7 @@
 
 #include "media/demo_player_launch.h"
 
-namespace pingfen {
+namespace pingfen::media {
 
 std::string EncodePlayerRequest(const DemoPlayerRequest& request);
 
@@ -39,4 +39,4 @@ class PlayerRequestReader {
   std::string problem_;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::media

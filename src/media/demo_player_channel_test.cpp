@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
 DemoPlayerRequest OddRequest() {
@@ -84,4 +84,4 @@ TEST(PlayerRequestTest, ARequestLargerThanTheLimitIsRefusedWithoutWaitingForItsE
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::media

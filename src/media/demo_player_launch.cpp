@@ -8,12 +8,12 @@
 #include "media/demo_message_sink.h"
 #include "platform/platform.h"
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
 constexpr std::chrono::milliseconds kWaitStep{100};
 
-std::string TitleFilePath(Platform& platform) {
+std::string TitleFilePath(platform::Platform& platform) {
   static std::atomic<unsigned> counter{0};
   return platform.TempFolder() + "/pingfen-demo-title-" + std::to_string(::getpid()) + "-" +
          std::to_string(counter++) + ".rtf";
@@ -21,7 +21,7 @@ std::string TitleFilePath(Platform& platform) {
 
 }  // namespace
 
-PlayerRunResult RunDemoPlayer(Platform& platform, DemoMessageSink& sink,
+PlayerRunResult RunDemoPlayer(platform::Platform& platform, DemoMessageSink& sink,
                               const DemoPlayerRequest& request) {
   std::vector<std::string> args = {request.movie};
   std::string title_file;
@@ -39,19 +39,19 @@ PlayerRunResult RunDemoPlayer(Platform& platform, DemoMessageSink& sink,
     args.insert(args.end(), {"--max-bytes", std::to_string(request.max_bytes)});
   if (!request.code_page.empty()) args.insert(args.end(), {"--code-page", request.code_page});
 
-  const ProcessHandle player = platform.StartProcess(request.player_program, args, false);
+  const platform::ProcessHandle player = platform.StartProcess(request.player_program, args, false);
   const PlayerRunResult result =
       player ? WaitForPlayer(platform, sink, player, request.limit) : PlayerRunResult::kNotStarted;
   if (!title_file.empty()) platform.RemoveFile(title_file);
   return result;
 }
 
-PlayerRunResult WaitForPlayer(Platform& platform, DemoMessageSink& sink, ProcessHandle player,
-                              std::chrono::milliseconds limit) {
+PlayerRunResult WaitForPlayer(platform::Platform& platform, DemoMessageSink& sink,
+                              platform::ProcessHandle player, std::chrono::milliseconds limit) {
   const std::int64_t deadline = platform.MonotonicMs() + limit.count();
   for (;;) {
-    const WaitOutcome outcome = platform.WaitProcess(player, kWaitStep);
-    if (outcome.result != WaitResult::kTimedOut) return PlayerRunResult::kClosed;
+    const platform::WaitOutcome outcome = platform.WaitProcess(player, kWaitStep);
+    if (outcome.result != platform::WaitResult::kTimedOut) return PlayerRunResult::kClosed;
     if (platform.MonotonicMs() >= deadline) {
       platform.TerminateProcess(player);
       return PlayerRunResult::kEnded;
@@ -60,4 +60,4 @@ PlayerRunResult WaitForPlayer(Platform& platform, DemoMessageSink& sink, Process
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::media

@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <string>
 
-namespace pingfen {
-
-class DemoMessageSink;
+namespace pingfen::platform {
 class Platform;
 struct ProcessHandle;
+}  // namespace pingfen::platform
+
+namespace pingfen::media {
+
+class DemoMessageSink;
 
 struct DemoPlayerRequest {
   std::string player_program;   // pingfen-demo-player
@@ -32,12 +35,12 @@ enum class PlayerRunResult { kClosed, kNotStarted, kEnded };
 // The title goes through a temporary file (removed afterwards) rather than
 // the command line, where any user could read it and its length is bounded.
 // Waits in short steps, letting `sink` run the window's message loop.
-PlayerRunResult RunDemoPlayer(Platform& platform, DemoMessageSink& sink,
+PlayerRunResult RunDemoPlayer(platform::Platform& platform, DemoMessageSink& sink,
                               const DemoPlayerRequest& request);
 
 // Waits for a started player in short steps, letting `sink` run the
 // window's message loop; ends it after `limit` (kEnded).
-PlayerRunResult WaitForPlayer(Platform& platform, DemoMessageSink& sink, ProcessHandle player,
-                              std::chrono::milliseconds limit);
+PlayerRunResult WaitForPlayer(platform::Platform& platform, DemoMessageSink& sink,
+                              platform::ProcessHandle player, std::chrono::milliseconds limit);
 
-}  // namespace pingfen
+}  // namespace pingfen::media

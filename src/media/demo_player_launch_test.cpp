@@ -5,7 +5,7 @@
 #include "media/testing/demo_fixture.h"
 #include "platform/testing/fake_platform.h"
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
 class RunDemoPlayerTest : public ::testing::Test {
@@ -17,8 +17,8 @@ class RunDemoPlayerTest : public ::testing::Test {
     request.examinee_folder = platform.Root() + "/exam/";
     request.code_page = "CP936";
   }
-  FakePlatform platform;
-  media_testing::RecordingDemoSink sink;
+  platform::testing::FakePlatform platform;
+  testing::RecordingDemoSink sink;
   DemoPlayerRequest request;
 };
 
@@ -26,7 +26,7 @@ TEST_F(RunDemoPlayerTest, StartsThePlayerWithAnArgumentVectorAndWaits) {
   std::optional<std::string> title_seen;
   std::string title_file;
   platform.SetProcessScript([&](const std::string&, const std::vector<std::string>& args) {
-    FakeProcessScript script;
+    platform::testing::FakeProcessScript script;
     script.duration = std::chrono::milliseconds(1000);
     title_file = args.at(2);
     script.effect = [&] { title_seen = platform.ReadFile(title_file); };
@@ -34,7 +34,7 @@ TEST_F(RunDemoPlayerTest, StartsThePlayerWithAnArgumentVectorAndWaits) {
   });
   EXPECT_EQ(RunDemoPlayer(platform, sink, request), PlayerRunResult::kClosed);
   ASSERT_EQ(platform.Starts().size(), 1u);
-  const FakeProcessStart& start = platform.Starts()[0];
+  const platform::testing::FakeProcessStart& start = platform.Starts()[0];
   EXPECT_EQ(start.program, request.player_program);
   EXPECT_EQ(start.args, (std::vector<std::string>{request.movie, "--title-file", title_file,
                                                   "--examinee-folder", request.examinee_folder,
@@ -56,7 +56,7 @@ TEST_F(RunDemoPlayerTest, NoTitleNoTitleFile) {
 
 TEST_F(RunDemoPlayerTest, APlayerThatDoesNotStartIsSaidSo) {
   platform.SetProcessScript([](const std::string&, const std::vector<std::string>&) {
-    FakeProcessScript script;
+    platform::testing::FakeProcessScript script;
     script.start_fails = true;
     return script;
   });
@@ -66,7 +66,7 @@ TEST_F(RunDemoPlayerTest, APlayerThatDoesNotStartIsSaidSo) {
 
 TEST_F(RunDemoPlayerTest, AHungPlayerIsEndedAtTheLimit) {
   platform.SetProcessScript([](const std::string&, const std::vector<std::string>&) {
-    FakeProcessScript script;
+    platform::testing::FakeProcessScript script;
     script.hangs = true;
     return script;
   });
@@ -79,4 +79,4 @@ TEST_F(RunDemoPlayerTest, AHungPlayerIsEndedAtTheLimit) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::media

@@ -2,7 +2,7 @@
 
 #include "media/demo_player_channel.h"
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
 constexpr const char* kStandbyOption = "--standby";
@@ -12,7 +12,7 @@ constexpr std::chrono::milliseconds kHandOverLimit{2000};
 
 }  // namespace
 
-DemoPlayerStandby::DemoPlayerStandby(Platform& platform, std::string player_program)
+DemoPlayerStandby::DemoPlayerStandby(platform::Platform& platform, std::string player_program)
     : platform_(platform), player_program_(std::move(player_program)) {}
 
 DemoPlayerStandby::~DemoPlayerStandby() { Stop(); }
@@ -35,7 +35,8 @@ void DemoPlayerStandby::Stop() {
 
 bool DemoPlayerStandby::Waiting() {
   if (!waiting_) return false;
-  if (platform_.WaitProcess(waiting_, std::chrono::milliseconds(0)).result == WaitResult::kTimedOut)
+  if (platform_.WaitProcess(waiting_, std::chrono::milliseconds(0)).result ==
+      platform::WaitResult::kTimedOut)
     return true;
   waiting_ = {};  // it ended (and is reaped now)
   return false;
@@ -45,7 +46,7 @@ PlayerRunResult DemoPlayerStandby::Run(DemoMessageSink& sink, const DemoPlayerRe
   const bool same_program =
       request.player_program.empty() || request.player_program == player_program_;
   if (!same_program || !Waiting()) return RunDemoPlayer(platform_, sink, request);
-  const ProcessHandle player = waiting_;
+  const platform::ProcessHandle player = waiting_;
   waiting_ = {};
   if (!platform_.WriteProcessInput(player, EncodePlayerRequest(request), kHandOverLimit)) {
     platform_.CloseProcessInput(player);
@@ -57,4 +58,4 @@ PlayerRunResult DemoPlayerStandby::Run(DemoMessageSink& sink, const DemoPlayerRe
   return result;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::media

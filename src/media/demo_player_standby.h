@@ -12,13 +12,13 @@
 #include "media/demo_player_launch.h"
 #include "platform/platform.h"
 
-namespace pingfen {
+namespace pingfen::media {
 
 class DemoMessageSink;
 
 class DemoPlayerStandby {
  public:
-  DemoPlayerStandby(Platform& platform, std::string player_program);
+  DemoPlayerStandby(platform::Platform& platform, std::string player_program);
   ~DemoPlayerStandby();
   DemoPlayerStandby(const DemoPlayerStandby&) = delete;
   DemoPlayerStandby& operator=(const DemoPlayerStandby&) = delete;
@@ -30,7 +30,7 @@ class DemoPlayerStandby {
   // True while a started player waits (it has not ended).
   bool Waiting();
   // The waiting player (id 0 when none was started or it was handed on).
-  ProcessHandle WaitingProcess() const { return waiting_; }
+  platform::ProcessHandle WaitingProcess() const { return waiting_; }
 
   // Plays `request` as RunDemoPlayer does (the same wait, limit and
   // result), in the waiting player when there is one that takes the movie,
@@ -39,10 +39,10 @@ class DemoPlayerStandby {
   PlayerRunResult Run(DemoMessageSink& sink, const DemoPlayerRequest& request);
 
  private:
-  Platform& platform_;
+  platform::Platform& platform_;
   std::string player_program_;
-  ProcessHandle waiting_;
+  platform::ProcessHandle waiting_;
   bool started_ = false;  // Start was asked for: keep one waiting
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::media

@@ -6,7 +6,7 @@
 #include "media/testing/demo_fixture.h"
 #include "platform/testing/fake_platform.h"
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
 class DemoPlayerStandbyTest : public ::testing::Test {
@@ -19,7 +19,7 @@ class DemoPlayerStandbyTest : public ::testing::Test {
     request.max_bytes = 1000;
     // A waiting player runs until its movie has played for a while.
     platform.SetProcessScript([](const std::string&, const std::vector<std::string>&) {
-      FakeProcessScript script;
+      platform::testing::FakeProcessScript script;
       script.duration = std::chrono::seconds(5);
       return script;
     });
@@ -30,9 +30,9 @@ class DemoPlayerStandbyTest : public ::testing::Test {
                                                                       : "(malformed)";
   }
 
-  FakePlatform platform;
+  platform::testing::FakePlatform platform;
   std::string program = platform.Root() + "/Program/pingfen-demo-player";
-  media_testing::RecordingDemoSink sink;
+  testing::RecordingDemoSink sink;
   DemoPlayerRequest request;
 };
 
@@ -41,10 +41,10 @@ TEST_F(DemoPlayerStandbyTest, TheWaitingPlayerIsHandedTheMovieAndAFreshOneWaitsA
   standby.Start();
   standby.Start();  // one waits already
   ASSERT_EQ(platform.Starts().size(), 1u);
-  const FakeProcessStart first = platform.Starts()[0];
+  const platform::testing::FakeProcessStart first = platform.Starts()[0];
   EXPECT_EQ(first.program, program);
   EXPECT_EQ(first.args, std::vector<std::string>{"--standby"});
-  EXPECT_EQ(first.group_end, ProcessGroupEnd::kWithProgram);
+  EXPECT_EQ(first.group_end, platform::ProcessGroupEnd::kWithProgram);
 
   EXPECT_EQ(standby.Run(sink, request), PlayerRunResult::kClosed);
   EXPECT_EQ(platform.ProcessInput(first.pid), EncodePlayerRequest(request));
@@ -87,9 +87,9 @@ TEST_F(DemoPlayerStandbyTest, WithoutAWaitingPlayerTheMovieStartsAPlayerOfItsOwn
       {"another program", true, false, "/elsewhere/player"},
   };
   for (const auto& c : cases) {
-    FakePlatform fresh;
+    platform::testing::FakePlatform fresh;
     fresh.SetProcessScript([&](const std::string&, const std::vector<std::string>& args) {
-      FakeProcessScript script;
+      platform::testing::FakeProcessScript script;
       script.duration = args == std::vector<std::string>{"--standby"} && c.player_ended
                             ? std::chrono::seconds(0)
                             : std::chrono::seconds(5);
@@ -102,11 +102,11 @@ TEST_F(DemoPlayerStandbyTest, WithoutAWaitingPlayerTheMovieStartsAPlayerOfItsOwn
     if (!c.other_player.empty()) own.player_program = c.other_player;
     EXPECT_EQ(standby.Run(sink, own), PlayerRunResult::kClosed) << c.name;
     ASSERT_GT(fresh.Starts().size(), before) << c.name;
-    const FakeProcessStart& start = fresh.Starts()[before];
+    const platform::testing::FakeProcessStart& start = fresh.Starts()[before];
     EXPECT_EQ(start.program, own.player_program) << c.name;
     EXPECT_EQ(start.args.at(0), own.movie) << c.name << ": started for the movie";
   }
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::media

@@ -11,22 +11,23 @@
 #include "runtime/run_log.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
 // A file of the grading folder, found without regard to letter case.
-std::optional<std::string> GradingFile(const Platform& platform, const std::string& grading_folder,
-                                       const std::string& name) {
+std::optional<std::string> GradingFile(const platform::Platform& platform,
+                                       const std::string& grading_folder, const std::string& name) {
   return FindPathNoCase(platform, platform.NativePath(grading_folder), {name});
 }
 
 }  // namespace
 
-bool GetRecNoAndSubjectName(Platform& platform, RunLog& log, const std::string& grading_folder,
-                            int question_no, std::string& rec_no, std::string& type_name) {
+bool GetRecNoAndSubjectName(platform::Platform& platform, runtime::RunLog& log,
+                            const std::string& grading_folder, int question_no, std::string& rec_no,
+                            std::string& type_name) {
   try {
     const std::optional<std::string> path = GradingFile(platform, grading_folder, "Analysis.mdb");
-    if (!path) throw Error(err::kFileNotFoundDb, "找不到文件 Analysis.mdb");
+    if (!path) throw textnum::Error(textnum::err::kFileNotFoundDb, "找不到文件 Analysis.mdb");
     db::OpenOptions options;
     options.read_only = true;
     std::unique_ptr<db::Database> grading = db::Database::Open(*path, options);
@@ -38,13 +39,13 @@ bool GetRecNoAndSubjectName(Platform& platform, RunLog& log, const std::string& 
     rec_no = row->Get("I_RecNo").ToText();
     type_name = row->Get("C_TestStyle").ToText();
     return true;
-  } catch (const Error& error) {
+  } catch (const textnum::Error& error) {
     log.WriteScoreLog(demo_text::kLogCode, std::string(demo_text::kLogRecNo) + error.description());
     return false;
   }
 }
 
-std::string GetQuestionTitle(const Platform& platform, const std::string& grading_folder,
+std::string GetQuestionTitle(const platform::Platform& platform, const std::string& grading_folder,
                              const std::string& password, std::string_view question_no) {
   if (!textnum::IsNumeric(question_no)) return "";
   try {
@@ -60,9 +61,9 @@ std::string GetQuestionTitle(const Platform& platform, const std::string& gradin
                     {db::Value(textnum::ToInt32(textnum::LeadingNumber(question_no)))});
     if (row->Eof()) return "";
     return row->Get("M_Title").ToText();
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
     return "";
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::media

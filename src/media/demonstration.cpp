@@ -9,7 +9,7 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
 constexpr const char* kMediaFolder = "MediaFile";
@@ -17,7 +17,7 @@ constexpr const char* kPlayerName = "pingfen-demo-player";
 
 // `base`/`names`, each existing name taken in the letter case it has on
 // disk, the missing rest as written: the folder to create.
-std::string FolderToCreate(const Platform& platform, const std::string& base,
+std::string FolderToCreate(const platform::Platform& platform, const std::string& base,
                            const std::vector<std::string>& names) {
   std::string path = base;
   bool exists = true;
@@ -32,15 +32,15 @@ std::string FolderToCreate(const Platform& platform, const std::string& base,
 
 }  // namespace
 
-DemoSystem DefaultDemoSystem(const Session& session) {
+DemoSystem DefaultDemoSystem(const session::Session& session) {
   DemoSystem system;
-  const std::string share_root = session.settings.Get(key::kShareRoot);
+  const std::string share_root = session.settings.Get(runtime::key::kShareRoot);
   if (!share_root.empty()) system.share_root = share_root;
   system.player_program = session.platform.ProgramFolder() + "/" + kPlayerName;
   return system;
 }
 
-Demonstrations::Demonstrations(Session& session, DemoSource source, DemoMessageSink& sink,
+Demonstrations::Demonstrations(session::Session& session, DemoSource source, DemoMessageSink& sink,
                                DemoSystem system)
     : session_(session), source_(std::move(source)), sink_(sink), system_(std::move(system)) {
   if (system_.player_program.empty())
@@ -68,7 +68,7 @@ void Demonstrations::PlayQuestionDemo(std::string_view grid_question_no) {
   if (!textnum::IsNumeric(text)) return;
   try {
     PlayQuestionDemo(textnum::ToInt16(textnum::LeadingNumber(text)));
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
     // A number beyond the question numbers: no such question.
   }
 }
@@ -99,9 +99,9 @@ void Demonstrations::PlayQuestionDemo(int question_no) {
 }
 
 Demonstrations::Resolution Demonstrations::Resolve(int question_no) {
-  Platform& platform = session_.platform;
-  RunLog& log = session_.log;
-  const RunContext& context = session_.context;
+  platform::Platform& platform = session_.platform;
+  runtime::RunLog& log = session_.log;
+  const runtime::RunContext& context = session_.context;
   Resolution result;
 
   const std::string level = DemoLevelFolder(source_.grade_desc, context.demo_variant);
@@ -117,11 +117,11 @@ Demonstrations::Resolution Demonstrations::Resolve(int question_no) {
   const std::string type = DemoTypeFolder(type_name, context.subject_no);
   const std::vector<std::string> folders = {kMediaFolder, level, type};
   const std::vector<std::string> file_names =
-      IsPlainName(rec_no) ? DemoFileNames(rec_no) : std::vector<std::string>{};
+      platform::IsPlainName(rec_no) ? DemoFileNames(rec_no) : std::vector<std::string>{};
   // Names from the paper and the parameter file that could point outside
   // the tree find nothing; say which one in the log.
   for (const std::string& name : {level, type, rec_no}) {
-    if (!name.empty() && !IsPlainName(name))
+    if (!name.empty() && !platform::IsPlainName(name))
       log.WriteScoreLog(demo_text::kLogCode, std::string(demo_text::kLogPlay) +
                                                  demo_text::kLogUnsafeName + "[" + name + "]");
   }
@@ -148,7 +148,7 @@ Demonstrations::Resolution Demonstrations::Resolve(int question_no) {
 std::string Demonstrations::FindBelow(const std::string& base,
                                       const std::vector<std::string>& folders,
                                       const std::vector<std::string>& file_names) const {
-  const Platform& platform = session_.platform;
+  const platform::Platform& platform = session_.platform;
   const std::optional<std::string> folder = FindPathNoCase(platform, base, folders);
   if (!folder) return "";
   for (const std::string& name : file_names) {
@@ -170,12 +170,12 @@ std::string Demonstrations::SearchCdDrives(const std::vector<std::string>& folde
 
 bool Demonstrations::Fetch(const std::vector<std::string>& folders,
                            const std::vector<std::string>& file_names, std::string& message) {
-  Platform& platform = session_.platform;
+  platform::Platform& platform = session_.platform;
   const std::string program_folder = platform.NativePath(platform.ProgramFolder());
   const std::string local_root = DemoLocalRoot(program_folder);
   if (!FindBelow(local_root, folders, file_names).empty()) return true;
   for (const std::string& name : folders) {
-    if (!IsPlainName(name)) {
+    if (!platform::IsPlainName(name)) {
       message = demo_text::kNoDemo;
       return false;
     }
@@ -200,7 +200,7 @@ bool Demonstrations::Fetch(const std::vector<std::string>& folders,
 void Demonstrations::Play(int question_no, const std::string& file) {
   // A movie too large to start within a moment is refused before the
   // player (and its browser engine) is started; the player checks the rest.
-  const long max_bytes = session_.settings.GetInt(key::kMaxDemoBytes);
+  const long max_bytes = session_.settings.GetInt(runtime::key::kMaxDemoBytes);
   const std::uint64_t limit =
       max_bytes > 0 ? static_cast<std::uint64_t>(max_bytes) : kDefaultMaxDemoBytes;
   if (session_.platform.FileSize(file).value_or(0) > limit) {
@@ -214,11 +214,11 @@ void Demonstrations::Play(int question_no, const std::string& file) {
   request.player_program = system_.player_program;
   request.movie = file;
   request.title_rtf = GetQuestionTitle(session_.platform, session_.context.grading_folder,
-                                       session_.settings.Get(key::kQuestionBankPassword),
+                                       session_.settings.Get(runtime::key::kQuestionBankPassword),
                                        std::to_string(question_no));
   request.examinee_folder = session_.context.examinee_folder;
-  request.code_page = session_.settings.Get(key::kAnsiCodePage);
-  const long limit_minutes = session_.settings.GetInt(key::kMediaTimeoutMinutes);
+  request.code_page = session_.settings.Get(runtime::key::kAnsiCodePage);
+  const long limit_minutes = session_.settings.GetInt(runtime::key::kMediaTimeoutMinutes);
   if (limit_minutes > 0) request.limit = std::chrono::minutes(limit_minutes);
 
   const PlayerRunResult result = system_.run_player
@@ -233,4 +233,4 @@ void Demonstrations::Play(int question_no, const std::string& file) {
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::media

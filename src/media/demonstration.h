@@ -24,9 +24,11 @@
 #include "media/demo_message_sink.h"
 #include "media/demo_player_launch.h"
 
-namespace pingfen {
-
+namespace pingfen::session {
 struct Session;
+}
+
+namespace pingfen::media {
 
 // The parameter file's demonstration settings (ExamParameters).
 struct DemoSource {
@@ -45,11 +47,12 @@ struct DemoSystem {
 
 // The system the settings describe: ShareRoot, pingfen-demo-player in the
 // program folder. (Free space and mounted discs come from the platform.)
-DemoSystem DefaultDemoSystem(const Session& session);
+DemoSystem DefaultDemoSystem(const session::Session& session);
 
 class Demonstrations {
  public:
-  Demonstrations(Session& session, DemoSource source, DemoMessageSink& sink, DemoSystem system);
+  Demonstrations(session::Session& session, DemoSource source, DemoMessageSink& sink,
+                 DemoSystem system);
 
   // True when question `question_no` has a demonstration to play (or, in
   // network mode, may get one). In network mode a fetch happens here, with
@@ -79,10 +82,10 @@ class Demonstrations {
              std::string& message);
   void Play(int question_no, const std::string& file);
 
-  Session& session_;
+  session::Session& session_;
   DemoSource source_;
   DemoMessageSink& sink_;
   DemoSystem system_;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::media

@@ -5,11 +5,11 @@
 #include "media/demo_messages.h"
 #include "media/testing/demo_fixture.h"
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
-using media_testing::DemoFixture;
-using media_testing::ShownMessage;
+using testing::DemoFixture;
+using testing::ShownMessage;
 
 constexpr int kQuestion = 3;
 
@@ -81,7 +81,7 @@ TEST_F(DemonstrationTest, SubjectFiveLooksInPcTechnology) {
 
 TEST_F(DemonstrationTest, ThePlayerGetsTheQuestionTextAndTheExamineeFolder) {
   demo.AddFile("MediaFile/1A/Word操作/17.Swf");
-  demo.paper.settings().Set(key::kAnsiCodePage, "BIG5");
+  demo.paper.settings().Set(runtime::key::kAnsiCodePage, "BIG5");
   demo.paper.AddTitle(kQuestion, 2, "{\\rtf1 打开%user%文件夹}");
   demo.Make(LocalSource("1A")).PlayQuestionDemo(kQuestion);
   ASSERT_EQ(demo.played.size(), 1u);
@@ -95,14 +95,14 @@ TEST_F(DemonstrationTest, ThePlayerGetsTheQuestionTextAndTheExamineeFolder) {
 
 TEST_F(DemonstrationTest, AMovieOverTheSizeLimitIsRefusedWithoutStartingThePlayer) {
   demo.AddFile("MediaFile/1A/Word操作/17.Swf", std::string(2048, 'x'));
-  demo.paper.settings().Set(key::kMaxDemoBytes, "2047");
+  demo.paper.settings().Set(runtime::key::kMaxDemoBytes, "2047");
   demo.Make(LocalSource("1A")).PlayQuestionDemo(kQuestion);
   EXPECT_TRUE(demo.played.empty());
   ASSERT_EQ(demo.sink.shown.size(), 1u);
   EXPECT_EQ(demo.sink.shown[0].icon, MessageIcon::kError);
   EXPECT_EQ(demo.sink.shown[0].text.rfind("演示文件太大，无法播放：", 0), 0u);
   // At the limit it plays, and the player is told the limit.
-  demo.paper.settings().Set(key::kMaxDemoBytes, "2048");
+  demo.paper.settings().Set(runtime::key::kMaxDemoBytes, "2048");
   demo.Make(LocalSource("1A")).PlayQuestionDemo(kQuestion);
   ASSERT_EQ(demo.played.size(), 1u);
   EXPECT_EQ(demo.played[0].max_bytes, 2048u);
@@ -322,13 +322,13 @@ TEST_F(NetworkDemonstrationTest, TheLocalTypeFolderIsMadeInTheCaseItAlreadyHas) 
 }
 
 TEST(DefaultDemoSystem, ShareRootSettingAndThePlayerBesideTheProgram) {
-  engine_testing::GradingFixture paper;
+  engine::testing::GradingFixture paper;
   EXPECT_EQ(DefaultDemoSystem(paper.session()).share_root, "/net");
-  paper.settings().Set(key::kShareRoot, "/mnt/shares");
+  paper.settings().Set(runtime::key::kShareRoot, "/mnt/shares");
   const DemoSystem system = DefaultDemoSystem(paper.session());
   EXPECT_EQ(system.share_root, "/mnt/shares");
   EXPECT_EQ(system.player_program, paper.platform().ProgramFolder() + "/pingfen-demo-player");
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::media

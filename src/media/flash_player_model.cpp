@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pingfen {
+namespace pingfen::media {
 
 void FlashPlayerModel::Start(int total_frames) {
   controls_.pause_tag = "0";
@@ -114,4 +114,4 @@ TwipRect DragQuestionPanel(TwipRect panel, int dx, int dy, int area_width, int a
   return panel;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::media

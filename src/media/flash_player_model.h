@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-namespace pingfen {
+namespace pingfen::media {
 
 // What the window must do to the movie after a command.
 enum class MovieAction { kNone, kPlay, kPause, kRewindStopped, kRewindAndPlay, kSeek };
@@ -95,4 +95,4 @@ struct TwipRect {
 // twips of the panel stay inside the movie area.
 TwipRect DragQuestionPanel(TwipRect panel, int dx, int dy, int area_width, int area_height);
 
-}  // namespace pingfen
+}  // namespace pingfen::media

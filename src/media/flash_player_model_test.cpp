@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
 TEST(FlashPlayerModel, PlayPauseContinueStop) {
@@ -145,4 +145,4 @@ TEST(DragQuestionPanel, AtLeastTwoHundredTwipsStayInsideTheMovieArea) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::media

@@ -4,9 +4,9 @@
 
 #include "platform/volumes.h"
 
-namespace pingfen {
+namespace pingfen::media {
 
-std::int32_t FreeSpaceKb(const Volumes& volumes, const std::string& folder) {
+std::int32_t FreeSpaceKb(const platform::Volumes& volumes, const std::string& folder) {
   const std::optional<std::uint64_t> bytes = volumes.FreeSpaceBytes(folder);
   if (!bytes) return -1;
   const std::uint64_t kb = *bytes / 1024;
@@ -14,4 +14,4 @@ std::int32_t FreeSpaceKb(const Volumes& volumes, const std::string& folder) {
   return static_cast<std::int32_t>(kb);
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::media

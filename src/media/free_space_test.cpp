@@ -4,11 +4,11 @@
 
 #include "platform/testing/fake_platform.h"
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
 TEST(FreeSpaceKb, WholeKilobytesWhileTheyFitThirtyTwoBits) {
-  FakePlatform platform;
+  platform::testing::FakePlatform platform;
   const struct {
     std::optional<std::uint64_t> bytes;
     std::int32_t kb;
@@ -28,4 +28,4 @@ TEST(FreeSpaceKb, WholeKilobytesWhileTheyFitThirtyTwoBits) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::media

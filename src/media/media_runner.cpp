@@ -10,7 +10,7 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
 constexpr const char* kPieceExtension = ".a5r";
@@ -39,27 +39,27 @@ std::string MediaPieceName(std::string_view media_name) {
   return name;
 }
 
-MediaCommand MediaRunnerCommand(const Settings& settings, const std::string& program_folder,
-                                const std::string& piece) {
-  std::string runner = textnum::Trim(settings.Get(key::kMediaRunner));
-  if (runner.empty()) runner = Settings().Get(key::kMediaRunner);
+MediaCommand MediaRunnerCommand(const runtime::Settings& settings,
+                                const std::string& program_folder, const std::string& piece) {
+  std::string runner = textnum::Trim(settings.Get(runtime::key::kMediaRunner));
+  if (runner.empty()) runner = runtime::Settings().Get(runtime::key::kMediaRunner);
   if (!IsAbsolute(runner)) runner = program_folder + "/" + runner;
-  const std::string launcher = textnum::Trim(settings.Get(key::kMediaLauncher));
+  const std::string launcher = textnum::Trim(settings.Get(runtime::key::kMediaLauncher));
   if (launcher.empty()) return {runner, {piece}};
   return {launcher, {runner, piece}};
 }
 
-std::chrono::milliseconds MediaTimeout(const Settings& settings) {
-  const std::string text = textnum::Trim(settings.Get(key::kMediaTimeoutMinutes));
+std::chrono::milliseconds MediaTimeout(const runtime::Settings& settings) {
+  const std::string text = textnum::Trim(settings.Get(runtime::key::kMediaTimeoutMinutes));
   double minutes = textnum::IsNumeric(text) ? textnum::LeadingNumber(text) : 0;
   if (!(minutes > 0) || minutes > 1e6) minutes = kDefaultTimeoutMinutes;
   return std::chrono::milliseconds(static_cast<std::int64_t>(minutes * 60'000));
 }
 
-MediaRunResult RunMediaExplanation(Session& session, DemoMessageSink& sink,
+MediaRunResult RunMediaExplanation(session::Session& session, DemoMessageSink& sink,
                                    ScreenSaverState& screen_saver, std::string_view media_name) {
-  Platform& platform = session.platform;
-  RunLog& log = session.log;
+  platform::Platform& platform = session.platform;
+  runtime::RunLog& log = session.log;
   if (textnum::Trim(media_name).empty()) {
     sink.ShowMessage(MessageIcon::kInformation, media_text::kTitle, media_text::kNoName);
     return MediaRunResult::kNoName;
@@ -68,7 +68,7 @@ MediaRunResult RunMediaExplanation(Session& session, DemoMessageSink& sink,
   const ScreenSaverRunning running(screen_saver);
 
   // The name comes from the paper: it may name one file in xtras, nothing else.
-  if (!IsPlainName(piece_name)) {
+  if (!platform::IsPlainName(piece_name)) {
     log.WriteGradingLog(media_text::kUnsafeName + piece_name);
     return MediaRunResult::kUnsafeName;
   }
@@ -84,8 +84,9 @@ MediaRunResult RunMediaExplanation(Session& session, DemoMessageSink& sink,
   const MediaCommand command = MediaRunnerCommand(session.settings, program_folder, *piece);
   const std::string& runner = command.args.size() > 1 ? command.args.front() : command.program;
   const bool runner_exists = platform.FileExists(runner);
-  const ProcessHandle process =
-      runner_exists ? platform.StartProcess(command.program, command.args, false) : ProcessHandle{};
+  const platform::ProcessHandle process =
+      runner_exists ? platform.StartProcess(command.program, command.args, false)
+                    : platform::ProcessHandle{};
   if (!process) {
     const std::string text = media_text::kNotStarted + (runner_exists ? command.program : runner);
     log.WriteGradingLog(text);
@@ -95,8 +96,8 @@ MediaRunResult RunMediaExplanation(Session& session, DemoMessageSink& sink,
 
   const std::int64_t deadline = platform.MonotonicMs() + MediaTimeout(session.settings).count();
   for (;;) {
-    const WaitOutcome outcome = platform.WaitProcess(process, kWaitStep);
-    if (outcome.result != WaitResult::kTimedOut) return MediaRunResult::kClosed;
+    const platform::WaitOutcome outcome = platform.WaitProcess(process, kWaitStep);
+    if (outcome.result != platform::WaitResult::kTimedOut) return MediaRunResult::kClosed;
     if (platform.MonotonicMs() >= deadline) {
       platform.TerminateProcess(process);
       log.WriteGradingLog(media_text::kEnded + *piece);
@@ -106,4 +107,4 @@ MediaRunResult RunMediaExplanation(Session& session, DemoMessageSink& sink,
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::media

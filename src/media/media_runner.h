@@ -19,12 +19,17 @@
 #include <string_view>
 #include <vector>
 
-namespace pingfen {
+namespace pingfen::runtime {
+class Settings;
+}
+namespace pingfen::session {
+struct Session;
+}
+
+namespace pingfen::media {
 
 class DemoMessageSink;
 class ScreenSaverState;
-class Settings;
-struct Session;
 
 namespace media_text {
 inline constexpr const char* kTitle = "评分";
@@ -58,17 +63,17 @@ struct MediaCommand {
   std::string program;
   std::vector<std::string> args;
 };
-MediaCommand MediaRunnerCommand(const Settings& settings, const std::string& program_folder,
-                                const std::string& piece);
+MediaCommand MediaRunnerCommand(const runtime::Settings& settings,
+                                const std::string& program_folder, const std::string& piece);
 
 // MediaTimeoutMinutes; 100 minutes when the setting is not a positive number.
-std::chrono::milliseconds MediaTimeout(const Settings& settings);
+std::chrono::milliseconds MediaTimeout(const runtime::Settings& settings);
 
 // Plays the explanation named `media_name` (C_Media) and waits for it. The
 // screen saver counts as running from the name check to the end, whichever
 // way the run ends. Messages go to `sink`, which also yields to the window
 // every step of the wait; log lines go to pinglog.log.
-MediaRunResult RunMediaExplanation(Session& session, DemoMessageSink& sink,
+MediaRunResult RunMediaExplanation(session::Session& session, DemoMessageSink& sink,
                                    ScreenSaverState& screen_saver, std::string_view media_name);
 
-}  // namespace pingfen
+}  // namespace pingfen::media

@@ -16,12 +16,12 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
-using media_testing::RecordingDemoSink;
-using media_testing::RecordingScreenSaver;
 using ::testing::ElementsAre;
+using testing::RecordingDemoSink;
+using testing::RecordingScreenSaver;
 
 // A program folder with the runtime and the xtras folder on the fake
 // platform; nothing is ever really started.
@@ -48,9 +48,9 @@ class MediaRunnerTest : public ::testing::Test {
     return bytes ? textnum::AnsiToUtf8(*bytes, "GB18030").value_or(*bytes) : "";
   }
 
-  FakePlatform platform_;
-  Settings settings_;
-  Session session_;
+  platform::testing::FakePlatform platform_;
+  runtime::Settings settings_;
+  session::Session session_;
   RecordingDemoSink sink_;
   RecordingScreenSaver saver_;
 };
@@ -74,7 +74,7 @@ TEST_F(MediaRunnerTest, NameWithAndWithoutExtensionRunTheSamePiece) {
   EXPECT_EQ(Run("intro"), MediaRunResult::kClosed);
   EXPECT_EQ(Run("intro.a5r"), MediaRunResult::kClosed);
   ASSERT_EQ(platform_.Starts().size(), 2u);
-  for (const FakeProcessStart& start : platform_.Starts()) {
+  for (const platform::testing::FakeProcessStart& start : platform_.Starts()) {
     EXPECT_EQ(start.program, Program() + "/runa5w32.exe");
     EXPECT_THAT(start.args, ElementsAre(piece));  // one argument: the piece's full path
     EXPECT_FALSE(start.hidden);
@@ -105,9 +105,9 @@ TEST_F(MediaRunnerTest, CommandComesFromTheSettings) {
       {"", "", Program() + "/runa5w32.exe", {piece}},  // an empty setting keeps the default
   };
   for (const auto& c : cases) {
-    Settings settings;
-    settings.Set(key::kMediaRunner, c.runner);
-    settings.Set(key::kMediaLauncher, c.launcher);
+    runtime::Settings settings;
+    settings.Set(runtime::key::kMediaRunner, c.runner);
+    settings.Set(runtime::key::kMediaLauncher, c.launcher);
     const MediaCommand command = MediaRunnerCommand(settings, Program(), piece);
     EXPECT_EQ(command.program, c.program) << c.runner << " " << c.launcher;
     EXPECT_EQ(command.args, c.args) << c.runner << " " << c.launcher;
@@ -115,8 +115,8 @@ TEST_F(MediaRunnerTest, CommandComesFromTheSettings) {
 
   const std::string substitute = platform_.Root() + "/substitute-runner";
   platform_.WriteFile(substitute, "#!");
-  settings_.Set(key::kMediaRunner, substitute);
-  settings_.Set(key::kMediaLauncher, "wine");
+  settings_.Set(runtime::key::kMediaRunner, substitute);
+  settings_.Set(runtime::key::kMediaLauncher, "wine");
   EXPECT_EQ(Run("intro"), MediaRunResult::kClosed);
   ASSERT_EQ(platform_.Starts().size(), 1u);
   EXPECT_EQ(platform_.Starts()[0].program, "wine");
@@ -161,7 +161,7 @@ TEST_F(MediaRunnerTest, EmptyNameOnlyTellsTheUser) {
 TEST_F(MediaRunnerTest, RuntimeThatCannotStartIsReportedAndNotWaitedFor) {
   AddPiece("intro.a5r");
   platform_.SetProcessScript([](const std::string&, const std::vector<std::string>&) {
-    FakeProcessScript script;
+    platform::testing::FakeProcessScript script;
     script.start_fails = true;
     return script;
   });
@@ -178,9 +178,9 @@ TEST_F(MediaRunnerTest, RuntimeThatCannotStartIsReportedAndNotWaitedFor) {
 
 TEST_F(MediaRunnerTest, WaitYieldsToTheWindowAndEndsAHangingRuntimeAtTheTimeOut) {
   AddPiece("intro.a5r");
-  settings_.Set(key::kMediaTimeoutMinutes, "0.05");  // 3 s
+  settings_.Set(runtime::key::kMediaTimeoutMinutes, "0.05");  // 3 s
   platform_.SetProcessScript([](const std::string&, const std::vector<std::string>&) {
-    FakeProcessScript script;
+    platform::testing::FakeProcessScript script;
     script.hangs = true;
     return script;
   });
@@ -198,7 +198,7 @@ TEST_F(MediaRunnerTest, WaitYieldsToTheWindowAndEndsAHangingRuntimeAtTheTimeOut)
 TEST_F(MediaRunnerTest, RuntimeThatEndsBeforeTheTimeOutIsLeftAlone) {
   AddPiece("intro.a5r");
   platform_.SetProcessScript([](const std::string&, const std::vector<std::string>&) {
-    FakeProcessScript script;
+    platform::testing::FakeProcessScript script;
     script.duration = std::chrono::minutes(99);
     return script;
   });
@@ -214,11 +214,11 @@ TEST(MediaTimeoutTest, MinutesFromTheSettingWithTheDefaultForNonsense) {
   } cases[] = {{"100", 6'000'000}, {"0.5", 30'000},   {"2", 120'000},
                {"0", 6'000'000},   {"-3", 6'000'000}, {"soon", 6'000'000}};
   for (const auto& c : cases) {
-    Settings settings;
-    settings.Set(key::kMediaTimeoutMinutes, c.text);
+    runtime::Settings settings;
+    settings.Set(runtime::key::kMediaTimeoutMinutes, c.text);
     EXPECT_EQ(MediaTimeout(settings).count(), c.ms) << c.text;
   }
-  EXPECT_EQ(MediaTimeout(Settings()).count(), 6'000'000);
+  EXPECT_EQ(MediaTimeout(runtime::Settings()).count(), 6'000'000);
 }
 
 // Real processes: a substitute runtime in a temporary program folder.
@@ -227,10 +227,10 @@ class MediaRunnerProcessTest : public ::testing::Test {
   MediaRunnerProcessTest() {
     char name[] = "/tmp/pingfen-media-XXXXXX";
     root_ = ::mkdtemp(name);
-    LinuxPlatformOptions options;
+    platform::LinuxPlatformOptions options;
     options.program_path = root_ + "/Program/pingfen";
-    platform_ = std::make_unique<LinuxPlatform>(options);
-    session_ = std::make_unique<Session>(*platform_, settings_);
+    platform_ = std::make_unique<platform::LinuxPlatform>(options);
+    session_ = std::make_unique<session::Session>(*platform_, settings_);
     session_->context.examinee_folder = root_ + "/exam/";
     platform_->CreateFolders(session_->context.examinee_folder);
     platform_->CreateFolders(root_ + "/Program/xtras");
@@ -245,9 +245,9 @@ class MediaRunnerProcessTest : public ::testing::Test {
   }
 
   std::string root_;
-  Settings settings_;
-  std::unique_ptr<LinuxPlatform> platform_;
-  std::unique_ptr<Session> session_;
+  runtime::Settings settings_;
+  std::unique_ptr<platform::LinuxPlatform> platform_;
+  std::unique_ptr<session::Session> session_;
   RecordingDemoSink sink_;
   RecordingScreenSaver saver_;
 };
@@ -261,7 +261,7 @@ TEST_F(MediaRunnerProcessTest, SubstituteRuntimeGetsThePieceAsItsOnlyArgument) {
 
 TEST_F(MediaRunnerProcessTest, HangingSubstituteRuntimeIsEndedAtTheShortenedTimeOut) {
   WriteRunner("exec sleep 60\n");
-  settings_.Set(key::kMediaTimeoutMinutes, "0.005");  // 300 ms
+  settings_.Set(runtime::key::kMediaTimeoutMinutes, "0.005");  // 300 ms
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(RunMediaExplanation(*session_, sink_, saver_, "intro"), MediaRunResult::kEnded);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
@@ -269,4 +269,4 @@ TEST_F(MediaRunnerProcessTest, HangingSubstituteRuntimeIsEndedAtTheShortenedTime
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::media

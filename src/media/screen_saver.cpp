@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
 constexpr const char* kTool = "xdg-screensaver";
@@ -19,7 +19,7 @@ std::string WindowIdText(unsigned long window_id) {
 
 }  // namespace
 
-std::string FindOnPath(const Platform& platform, const std::string& name) {
+std::string FindOnPath(const platform::Platform& platform, const std::string& name) {
   const std::optional<std::string> path = platform.GetEnv("PATH");
   if (!path) return {};
   std::size_t start = 0;
@@ -35,7 +35,7 @@ std::string FindOnPath(const Platform& platform, const std::string& name) {
   return {};
 }
 
-XdgScreenSaverState::XdgScreenSaverState(Platform& platform, unsigned long window_id)
+XdgScreenSaverState::XdgScreenSaverState(platform::Platform& platform, unsigned long window_id)
     : platform_(platform), window_id_(window_id) {}
 
 void XdgScreenSaverState::SetRunning(bool running) {
@@ -50,13 +50,13 @@ void XdgScreenSaverState::SetRunning(bool running) {
 }
 
 bool XdgScreenSaverState::RunTool(const std::string& tool, const char* command) {
-  const ProcessHandle process =
+  const platform::ProcessHandle process =
       platform_.StartProcess(tool, {command, WindowIdText(window_id_)}, true);
   if (!process) return false;
-  const WaitOutcome outcome = platform_.WaitProcess(process, kToolLimit);
-  if (outcome.result == WaitResult::kExited) return outcome.exit_code == 0;
-  if (outcome.result == WaitResult::kTimedOut) platform_.TerminateProcess(process);
+  const platform::WaitOutcome outcome = platform_.WaitProcess(process, kToolLimit);
+  if (outcome.result == platform::WaitResult::kExited) return outcome.exit_code == 0;
+  if (outcome.result == platform::WaitResult::kTimedOut) platform_.TerminateProcess(process);
   return false;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::media

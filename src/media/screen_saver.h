@@ -9,7 +9,7 @@
 
 #include "platform/platform.h"
 
-namespace pingfen {
+namespace pingfen::media {
 
 class ScreenSaverState {
  public:
@@ -24,7 +24,7 @@ class ScreenSaverState {
 // nothing happens, and nothing happens when the tool is not on the PATH.
 class XdgScreenSaverState : public ScreenSaverState {
  public:
-  explicit XdgScreenSaverState(Platform& platform, unsigned long window_id = 0);
+  explicit XdgScreenSaverState(platform::Platform& platform, unsigned long window_id = 0);
   void SetWindow(unsigned long window_id) { window_id_ = window_id; }
   void SetRunning(bool running) override;
 
@@ -32,12 +32,12 @@ class XdgScreenSaverState : public ScreenSaverState {
   // Runs the tool with one command, waiting a few seconds at most.
   bool RunTool(const std::string& tool, const char* command);
 
-  Platform& platform_;
+  platform::Platform& platform_;
   unsigned long window_id_ = 0;
   bool suspended_ = false;
 };
 
 // Full path of `name` in the folders of the PATH variable; empty when absent.
-std::string FindOnPath(const Platform& platform, const std::string& name);
+std::string FindOnPath(const platform::Platform& platform, const std::string& name);
 
-}  // namespace pingfen
+}  // namespace pingfen::media

@@ -5,7 +5,7 @@
 
 #include "platform/testing/fake_platform.h"
 
-namespace pingfen {
+namespace pingfen::media {
 namespace {
 
 using ::testing::ElementsAre;
@@ -13,7 +13,7 @@ using ::testing::ElementsAre;
 // The Linux form of the screen-saver state: the freedesktop tool when the
 // PATH holds it and a window and display are known, else nothing.
 TEST(XdgScreenSaverStateTest, SuspendsAndResumesThroughTheToolWhenPresent) {
-  FakePlatform platform;
+  platform::testing::FakePlatform platform;
   const std::string bin = platform.Root() + "/bin";
   platform.CreateFolders(bin);
   platform.SetEnv("PATH", "/nonexistent:" + bin);
@@ -38,14 +38,14 @@ TEST(XdgScreenSaverStateTest, SuspendsAndResumesThroughTheToolWhenPresent) {
 }
 
 TEST(XdgScreenSaverStateTest, FailedSuspendLeavesNothingToResume) {
-  FakePlatform platform;
+  platform::testing::FakePlatform platform;
   const std::string bin = platform.Root() + "/bin";
   platform.CreateFolders(bin);
   platform.WriteFile(bin + "/xdg-screensaver", "#!/bin/sh\n");
   platform.SetEnv("PATH", bin);
   platform.SetEnv("DISPLAY", ":0");
   platform.SetProcessScript([](const std::string&, const std::vector<std::string>&) {
-    FakeProcessScript script;
+    platform::testing::FakeProcessScript script;
     script.exit_code = 4;  // no screen saver to talk to
     return script;
   });
@@ -56,4 +56,4 @@ TEST(XdgScreenSaverStateTest, FailedSuspendLeavesNothingToResume) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::media

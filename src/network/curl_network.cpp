@@ -85,10 +85,11 @@ CURLcode Perform(CURL* easy, const std::function<void()>& idle) {
 
 }  // namespace
 
-HttpResult CurlNetwork::HttpExchange(const HttpRequest& request, const HttpLimits& limits) {
+platform::HttpResult CurlNetwork::HttpExchange(const platform::HttpRequest& request,
+                                               const platform::HttpLimits& limits) {
   GlobalInit();
-  HttpResult result;
-  if (!IsHttpUrl(request.url)) {
+  platform::HttpResult result;
+  if (!platform::IsHttpUrl(request.url)) {
     result.error = "地址不是 http 或 https 地址: " + request.url;
     return result;
   }
@@ -113,10 +114,12 @@ HttpResult CurlNetwork::HttpExchange(const HttpRequest& request, const HttpLimit
   return result;
 }
 
-HttpResult CurlNetwork::Transfer(const std::string& url, const HttpRequest& request,
-                                 const HttpLimits& limits, std::string& redirect) const {
+platform::HttpResult CurlNetwork::Transfer(const std::string& url,
+                                           const platform::HttpRequest& request,
+                                           const platform::HttpLimits& limits,
+                                           std::string& redirect) const {
   const std::string* post_body = request.post_body ? &*request.post_body : nullptr;
-  HttpResult result;
+  platform::HttpResult result;
   Easy easy(curl_easy_init(), &curl_easy_cleanup);
   if (!easy) {
     result.error = "无法创建网络连接";

@@ -14,14 +14,15 @@ namespace pingfen::network {
 // Keeps Network's contract with libcurl: certificates verified against the
 // system's store, connection and total time-outs and the reply size bounded
 // by the limits, redirects checked here (libcurl never follows one itself).
-class CurlNetwork : public Network {
+class CurlNetwork : public platform::Network {
  public:
-  HttpResult HttpExchange(const HttpRequest& request, const HttpLimits& limits) override;
+  platform::HttpResult HttpExchange(const platform::HttpRequest& request,
+                                    const platform::HttpLimits& limits) override;
 
  private:
   // One request; `redirect` receives the address a 3xx reply points to.
-  HttpResult Transfer(const std::string& url, const HttpRequest& request, const HttpLimits& limits,
-                      std::string& redirect) const;
+  platform::HttpResult Transfer(const std::string& url, const platform::HttpRequest& request,
+                                const platform::HttpLimits& limits, std::string& redirect) const;
 };
 
 }  // namespace pingfen::network

@@ -206,7 +206,7 @@ std::string Validate(const std::vector<std::string>& w) {
 
 // A file below the examinee folder, by the one rule for names from outside.
 bool SafeFileName(const std::string& name) {
-  const auto names = NamesInsideFolder(name);
+  const auto names = platform::NamesInsideFolder(name);
   return names && !names->empty();
 }
 

@@ -1,7 +1,7 @@
 // The calendar date-time the platform reads and sets (clock, file times).
 #pragma once
 
-namespace pingfen {
+namespace pingfen::platform {
 
 // A calendar date-time in local time, as the system clock shows it.
 struct DateTime {
@@ -10,4 +10,4 @@ struct DateTime {
   friend bool operator==(const DateTime&, const DateTime&) = default;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

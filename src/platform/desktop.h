@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace pingfen {
+namespace pingfen::platform {
 
 class Desktop {
  public:
@@ -41,4 +41,4 @@ class Desktop {
   virtual bool ActivateKeyboardLayout(std::uint32_t layout) = 0;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

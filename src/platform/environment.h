@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace pingfen {
+namespace pingfen::platform {
 
 // Folders are native paths without a trailing separator. Nothing here
 // fails: a value that cannot be read is reported as each method says.
@@ -29,4 +29,4 @@ class Environment {
   virtual std::optional<std::string> GetEnv(const std::string& name) const = 0;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

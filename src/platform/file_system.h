@@ -11,7 +11,7 @@
 #include "platform/date_time.h"
 #include "platform/status.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 
 // DOS file attributes as Windows keeps them.
 enum DosAttr : std::uint32_t {
@@ -150,4 +150,4 @@ class FileSystem {
   virtual std::optional<std::string> ResolvePath(const std::string& path) const = 0;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

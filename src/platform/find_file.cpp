@@ -4,7 +4,7 @@
 #include "platform/platform.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 
 std::optional<std::string> FindFileNoCase(const Platform& platform, std::string_view folder,
                                           std::string_view name) {
@@ -18,4 +18,4 @@ std::optional<std::string> FindFileNoCase(const Platform& platform, std::string_
   return std::nullopt;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

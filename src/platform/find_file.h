@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace pingfen {
+namespace pingfen::platform {
 
 class Platform;
 
@@ -17,4 +17,4 @@ class Platform;
 std::optional<std::string> FindFileNoCase(const Platform& platform, std::string_view folder,
                                           std::string_view name);
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

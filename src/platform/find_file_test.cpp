@@ -5,12 +5,12 @@
 #include "platform/linux_platform.h"
 #include "platform/testing/test_support.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 namespace {
 
 class FindFileNoCaseTest : public ::testing::Test {
  protected:
-  ScopedTempFolder temp_;
+  testing::ScopedTempFolder temp_;
   LinuxPlatform platform_;
 };
 
@@ -33,4 +33,4 @@ TEST_F(FindFileNoCaseTest, FoldersAndMissingNamesAreNotFound) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::platform

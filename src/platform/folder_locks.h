@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace pingfen {
+namespace pingfen::platform {
 
 // The hidden file in a folder that FolderLocks::LockFolders locks.
 inline constexpr const char* kFolderLockFileName = ".pingfen.lock";
@@ -47,4 +47,4 @@ class FolderLocks {
                                        std::chrono::milliseconds wait) = 0;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

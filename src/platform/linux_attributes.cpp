@@ -23,7 +23,7 @@
 #include "platform/linux_platform.h"
 #include "platform/linux_util.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 
 namespace {
 
@@ -177,4 +177,4 @@ bool LinuxPlatform::SetFileTimesUtc(const std::string& path, const FileTimes& ti
   return WriteFileTimes(NativePath(path), times, &UtcToPosix);
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

@@ -11,7 +11,7 @@
 #include "platform/linux_util.h"
 #include "platform/window_socket.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 
 namespace {
 
@@ -45,4 +45,4 @@ std::optional<std::string> LinuxPlatform::GetClipboardText() const {
   return ReadWholeFile(ClipboardFile(folder));
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

@@ -6,7 +6,7 @@
 #include "platform/linux_platform.h"
 #include "platform/linux_util.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 
 DateTime LinuxPlatform::Now() const { return LocalDateTime(std::time(nullptr)); }
 
@@ -61,4 +61,4 @@ bool LinuxPlatform::ActivateKeyboardLayout(std::uint32_t layout) {
   return outcome.result == WaitResult::kExited && outcome.exit_code == 0;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

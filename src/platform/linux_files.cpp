@@ -13,7 +13,7 @@
 #include "platform/linux_platform.h"
 #include "platform/linux_util.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 
 namespace fs = std::filesystem;
 
@@ -276,4 +276,4 @@ std::optional<std::string> LinuxPlatform::ResolvePath(const std::string& path) c
   return text;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

@@ -13,7 +13,7 @@
 #include "platform/linux_platform.h"
 #include "platform/linux_util.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 namespace {
 
 // Folders of the operating system that no cleaning ever empties.
@@ -76,4 +76,4 @@ FolderFilesRemoved LinuxPlatform::RemoveFilesInFolder(
   return result;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

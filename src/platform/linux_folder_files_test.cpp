@@ -6,7 +6,7 @@
 
 #include "platform/testing/fake_platform.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 namespace {
 
 // The fake's files are the Linux implementation's; it lets the test choose
@@ -31,7 +31,7 @@ class RemoveFilesInFolderTest : public ::testing::Test {
       EXPECT_TRUE(Exists(outside + "/" + name)) << name;
   }
 
-  FakePlatform platform;
+  testing::FakePlatform platform;
   std::string folder = platform.Root() + "/ks";
   std::string outside = platform.Root() + "/outside";
 };
@@ -120,4 +120,4 @@ TEST_F(RemoveFilesInFolderTest, OffersEachFileWithItsAttributes) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::platform

@@ -22,7 +22,7 @@
 #include "platform/linux_platform.h"
 #include "platform/linux_util.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 namespace {
 
 struct LockFile {
@@ -130,4 +130,4 @@ FolderLockResult LinuxPlatform::LockFolders(const std::vector<std::string>& fold
   return result;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

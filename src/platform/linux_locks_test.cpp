@@ -8,7 +8,7 @@
 #include "platform/testing/fake_platform.h"
 #include "platform/testing/test_support.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -30,7 +30,7 @@ class FolderLockTest : public ::testing::Test {
     return platform_.LockFolders(folders, wait);
   }
 
-  FakePlatform platform_;
+  testing::FakePlatform platform_;
   std::string a_, b_;
 };
 
@@ -106,7 +106,7 @@ TEST_F(FolderLockTest, LockFileThatIsNotAPlainFileIsRefused) {
 // A program started while the lock is held must not keep it after the holder
 // lets go (a grader left running would otherwise block every later run).
 TEST(LinuxFolderLockTest, StartedProgramsDoNotInheritTheLock) {
-  ScopedTempFolder temp;
+  testing::ScopedTempFolder temp;
   LinuxPlatform platform;
   FolderLockResult held = platform.LockFolders({temp.path()}, 0ms);
   ASSERT_TRUE(held.lock) << held.detail;
@@ -122,7 +122,7 @@ TEST(LinuxFolderLockTest, StartedProgramsDoNotInheritTheLock) {
 // Another process's lock (util-linux flock(1) on the same file) is waited
 // for in real time and taken once that process ends.
 TEST(LinuxFolderLockTest, WaitsForAnotherProcessToLetGo) {
-  ScopedTempFolder temp;
+  testing::ScopedTempFolder temp;
   LinuxPlatform platform;
   const std::string lock_file = temp.Sub(kFolderLockFileName);
   ProcessHandle holder = platform.StartProcess("flock", {lock_file, "sleep", "0.5"}, true);
@@ -145,4 +145,4 @@ TEST(LinuxFolderLockTest, WaitsForAnotherProcessToLetGo) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::platform

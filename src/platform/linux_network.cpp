@@ -1,7 +1,7 @@
 // Network: the exchange goes to the transport the options name.
 #include "platform/linux_platform.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 
 HttpResult LinuxPlatform::HttpExchange(const HttpRequest& request, const HttpLimits& limits) {
   if (!options_.network) {
@@ -12,4 +12,4 @@ HttpResult LinuxPlatform::HttpExchange(const HttpRequest& request, const HttpLim
   return options_.network->HttpExchange(request, limits);
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

@@ -10,7 +10,7 @@
 #include "platform/linux_platform.h"
 #include "platform/linux_util.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 
 LinuxPlatform::LinuxPlatform(LinuxPlatformOptions options)
     : options_(std::move(options)), keyboard_layout_(options_.initial_keyboard_layout) {}
@@ -145,4 +145,4 @@ std::string LinuxPlatform::TempFolder() const {
 
 std::string LinuxPlatform::PlatformName() const { return "Linux"; }
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

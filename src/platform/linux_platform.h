@@ -30,7 +30,7 @@
 
 #include "platform/platform.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 
 class RegistryIni;
 
@@ -237,4 +237,4 @@ class LinuxPlatform : public Platform {
   std::atomic<std::uint32_t> keyboard_layout_;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

@@ -11,18 +11,18 @@
 
 #include "platform/testing/test_support.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 namespace {
 
 // A private home: every XDG folder and the windows folder inside a temp dir.
 class LinuxPlatformTest : public ::testing::Test {
  protected:
-  ScopedTempFolder temp_;
-  ScopedEnv home_{"HOME", temp_.Sub("home")};
-  ScopedEnv config_{"XDG_CONFIG_HOME", temp_.Sub("home/.config")};
-  ScopedEnv data_{"XDG_DATA_HOME", temp_.Sub("home/.local/share")};
-  ScopedEnv windows_{"PINGFEN_WINDOWS", temp_.Sub("windows")};
-  ScopedEnv desktop_{"XDG_DESKTOP_DIR", std::nullopt};
+  testing::ScopedTempFolder temp_;
+  testing::ScopedEnv home_{"HOME", temp_.Sub("home")};
+  testing::ScopedEnv config_{"XDG_CONFIG_HOME", temp_.Sub("home/.config")};
+  testing::ScopedEnv data_{"XDG_DATA_HOME", temp_.Sub("home/.local/share")};
+  testing::ScopedEnv windows_{"PINGFEN_WINDOWS", temp_.Sub("windows")};
+  testing::ScopedEnv desktop_{"XDG_DESKTOP_DIR", std::nullopt};
   LinuxPlatform platform_;
 
   std::string Path(const std::string& relative) const { return temp_.Sub(relative); }
@@ -376,7 +376,7 @@ TEST_F(LinuxPlatformTest, SpecialFoldersFollowXdg) {
                                   "# comment\nXDG_DESKTOP_DIR=\"$HOME/桌面\"\n"));
   EXPECT_EQ(platform_.DesktopFolder(), Path("home/桌面"));
   {
-    ScopedEnv desktop("XDG_DESKTOP_DIR", Path("elsewhere"));
+    testing::ScopedEnv desktop("XDG_DESKTOP_DIR", Path("elsewhere"));
     EXPECT_EQ(platform_.DesktopFolder(), Path("elsewhere"));
   }
   EXPECT_EQ(platform_.ProgramsFolder(), Path("home/.local/share/applications"));
@@ -434,4 +434,4 @@ TEST_F(LinuxPlatformTest, WithoutATransportNoExchangeIsMade) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::platform

@@ -25,7 +25,7 @@
 
 extern char** environ;
 
-namespace pingfen {
+namespace pingfen::platform {
 
 namespace {
 
@@ -351,4 +351,4 @@ bool LinuxPlatform::KillProcess(int pid) {
   return ::syscall(SYS_pidfd_send_signal, pidfd.get(), SIGKILL, nullptr, 0) == 0;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

@@ -16,14 +16,14 @@
 #include "platform/proc_entries.h"
 #include "platform/testing/test_support.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 namespace {
 
 using namespace std::chrono_literals;
 
 class ProcessTest : public ::testing::Test {
  protected:
-  ScopedTempFolder temp_;
+  testing::ScopedTempFolder temp_;
   LinuxPlatform platform_;
 
   static std::string ToLower(std::string text) {
@@ -323,4 +323,4 @@ TEST_F(ProcessTest, KillProcessRefusesDangerousPids) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::platform

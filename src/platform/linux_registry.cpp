@@ -16,7 +16,7 @@
 #include "platform/linux_util.h"
 #include "platform/registry_ini.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 
 std::string LinuxPlatform::RegistryFile() const { return ConfigHome() + "/pingfen/registry.ini"; }
 
@@ -123,4 +123,4 @@ std::vector<PlantedEntry> LinuxPlatform::TakePlantedEntries() {
   return taken;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

@@ -9,7 +9,7 @@
 #include "platform/linux_platform.h"
 #include "platform/testing/test_support.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 namespace {
 
 // A file outside that reads as a store, had it been followed.
@@ -39,8 +39,8 @@ class RegistryPlantedEntryTest : public ::testing::Test {
     return reader.ReadFile(outside_).value_or("<none>");
   }
 
-  ScopedTempFolder temp_;
-  ScopedEnv config_{"XDG_CONFIG_HOME", temp_.Sub("config")};
+  testing::ScopedTempFolder temp_;
+  testing::ScopedEnv config_{"XDG_CONFIG_HOME", temp_.Sub("config")};
   std::string store_ = temp_.Sub("config/pingfen/registry.ini");
   std::string lock_ = store_ + ".lock";
   std::string outside_ = temp_.Sub("outside.txt");
@@ -106,4 +106,4 @@ TEST_F(RegistryPlantedEntryTest, AFolderInPlaceOfTheStoreIsReportedAndKept) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::platform

@@ -21,7 +21,7 @@
 #include "platform/linux_platform.h"
 #include "platform/linux_util.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 
 namespace {
 
@@ -267,4 +267,4 @@ bool LinuxPlatform::EmptyRecycleBin(const std::string& path) {
   return ok;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

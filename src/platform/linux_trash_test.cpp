@@ -14,14 +14,14 @@
 
 extern char** environ;
 
-namespace pingfen {
+namespace pingfen::platform {
 namespace {
 
 class TrashTest : public ::testing::Test {
  protected:
-  ScopedTempFolder temp_;
-  ScopedEnv home_{"HOME", temp_.Sub("home")};
-  ScopedEnv data_{"XDG_DATA_HOME", temp_.Sub("home/.local/share")};
+  testing::ScopedTempFolder temp_;
+  testing::ScopedEnv home_{"HOME", temp_.Sub("home")};
+  testing::ScopedEnv data_{"XDG_DATA_HOME", temp_.Sub("home/.local/share")};
   LinuxPlatform platform_;
 
   std::string Trash(const std::string& relative) const {
@@ -141,7 +141,7 @@ TEST_F(TrashTest, EmptyingDeletesFilesAndEmptyFoldersOnly) {
 TEST_F(TrashTest, ALinkInPlaceOfATrashFolderIsRefused) {
   for (const std::string linked : {"", "files", "info"}) {
     SCOPED_TRACE("link in place of Trash/" + linked);
-    ScopedTempFolder elsewhere;
+    testing::ScopedTempFolder elsewhere;
     ASSERT_TRUE(platform_.CreateFolders(elsewhere.Sub("files")));
     ASSERT_TRUE(platform_.CreateFolders(elsewhere.Sub("info")));
     ASSERT_TRUE(platform_.WriteFile(elsewhere.Sub("document.txt"), "keep"));
@@ -200,11 +200,11 @@ class OtherVolumeTest : public TrashTest {
         shm.st_dev == tmp.st_dev || ::access("/dev/shm", W_OK) != 0) {
       GTEST_SKIP() << "no second writable volume at /dev/shm";
     }
-    other_ = std::make_unique<ScopedEnv>("TMPDIR", "/dev/shm");
-    shm_ = std::make_unique<ScopedTempFolder>();
+    other_ = std::make_unique<testing::ScopedEnv>("TMPDIR", "/dev/shm");
+    shm_ = std::make_unique<testing::ScopedTempFolder>();
   }
-  std::unique_ptr<ScopedEnv> other_;
-  std::unique_ptr<ScopedTempFolder> shm_;
+  std::unique_ptr<testing::ScopedEnv> other_;
+  std::unique_ptr<testing::ScopedTempFolder> shm_;
 };
 
 TEST_F(OtherVolumeTest, MoveFileCopiesAcrossVolumes) {
@@ -265,4 +265,4 @@ TEST_F(OtherVolumeTest, EmptyingWorksOnTheTrashOfThePathsVolume) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::platform

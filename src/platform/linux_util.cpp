@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace pingfen {
+namespace pingfen::platform {
 
 UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
   if (this != &other) Reset(other.Release());
@@ -256,4 +256,4 @@ std::vector<std::string> EntryNames(int folder_fd) {
   return names;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

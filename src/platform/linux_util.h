@@ -14,7 +14,7 @@
 #include "platform/platform.h"
 #include "platform/write_all.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 
 // Owns a file descriptor; closes it on destruction.
 class UniqueFd {
@@ -87,4 +87,4 @@ DateTime FromCalendarSeconds(std::int64_t seconds);
 DateTime LocalDateTime(std::time_t time);
 std::optional<std::time_t> LocalTimeToPosix(const DateTime& time);
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

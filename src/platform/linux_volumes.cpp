@@ -6,7 +6,7 @@
 #include "platform/linux_platform.h"
 #include "platform/mount_table.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 
 std::optional<std::uint64_t> LinuxPlatform::FreeSpaceBytes(const std::string& folder) const {
   struct statvfs info {};
@@ -21,4 +21,4 @@ std::vector<std::string> LinuxPlatform::MountedDiscs() const {
   return ListCdDrives(ReadMountTable());
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

@@ -12,7 +12,7 @@
 #include "platform/window_socket.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 
 namespace {
 
@@ -98,4 +98,4 @@ int LinuxPlatform::FindWindowClassProcess(const std::string& window_class) const
   return 0;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

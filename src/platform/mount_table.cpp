@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace pingfen {
+namespace pingfen::platform {
 namespace {
 
 // mountinfo writes blank, tab, newline and backslash as \ooo.
@@ -68,4 +68,4 @@ std::string ReadMountTable() {
   return text.str();
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

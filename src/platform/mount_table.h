@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pingfen {
+namespace pingfen::platform {
 
 // Mount points of the iso9660 and udf entries of a /proc/self/mountinfo
 // text, in the order they appear. Octal escapes (\040 for a blank) are
@@ -16,4 +16,4 @@ std::vector<std::string> ListCdDrives(std::string_view mountinfo);
 // The text of /proc/self/mountinfo ("" when it cannot be read).
 std::string ReadMountTable();
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

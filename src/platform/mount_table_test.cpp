@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace pingfen {
+namespace pingfen::platform {
 namespace {
 
 TEST(ListCdDrives, TakesIso9660AndUdfInMountOrder) {
@@ -38,4 +38,4 @@ TEST(ReadMountTable, ReadsThisProcessTable) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::platform

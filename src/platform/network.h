@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace pingfen {
+namespace pingfen::platform {
 
 struct HttpLimits {
   long connect_timeout_ms = 10000;
@@ -47,4 +47,4 @@ class Network {
 // True for an http:// or https:// address (letter case ignored).
 bool IsHttpUrl(const std::string& url);
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

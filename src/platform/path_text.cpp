@@ -1,6 +1,6 @@
 #include "platform/path_text.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 
 bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -62,4 +62,4 @@ bool IsFolderOrBelow(std::string_view folder, std::string_view path) {
   return path.size() == folder.size() || path[folder.size()] == '/';
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

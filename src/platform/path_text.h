@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pingfen {
+namespace pingfen::platform {
 
 // '/' or '\'.
 bool IsPathSeparator(char c);
@@ -50,4 +50,4 @@ std::optional<std::vector<std::string>> NamesInsideFolder(std::string_view relat
 // holds nothing.
 bool IsFolderOrBelow(std::string_view folder, std::string_view path);
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace pingfen {
+namespace pingfen::platform {
 namespace {
 
 TEST(PathTextTest, TrailingSeparatorAndJoin) {
@@ -137,4 +137,4 @@ TEST(NamesInsideFolderTest, FolderOrBelowComparesWholeNames) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::platform

@@ -33,7 +33,7 @@
 #include "platform/system_clock.h"
 #include "platform/volumes.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 
 class Platform : public FileSystem,
                  public Environment,
@@ -49,4 +49,4 @@ class Platform : public FileSystem,
   ~Platform() override = default;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

@@ -7,7 +7,7 @@
 
 #include "platform/linux_util.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 namespace {
 
 // The "no login session" value of /proc/<pid>/sessionid.
@@ -136,4 +136,4 @@ std::vector<int> RunningGroupMembers(int process_group) {
   return pids;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

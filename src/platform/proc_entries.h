@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pingfen {
+namespace pingfen::platform {
 
 // One process as /proc shows it.
 struct ProcEntry {
@@ -52,4 +52,4 @@ bool SameUserAndSession(const ProcEntry& self, const ProcEntry& other);
 // which can no longer do anything, are left out).
 std::vector<int> RunningGroupMembers(int process_group);
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

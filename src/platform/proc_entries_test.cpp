@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-namespace pingfen {
+namespace pingfen::platform {
 namespace {
 
 TEST(ProcEntriesTest, StatTextsParse) {
@@ -82,4 +82,4 @@ TEST(ProcEntriesTest, ThisProcessReadsAsItself) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::platform

@@ -10,7 +10,7 @@
 
 #include "platform/status.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 
 // A started child process. id 0 means "not started"; `status` then says why.
 struct ProcessHandle {
@@ -94,4 +94,4 @@ class Processes {
   virtual bool SetThreadPriority(int priority) = 0;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace pingfen {
+namespace pingfen::platform {
 
 class RecycleBin {
  public:
@@ -21,4 +21,4 @@ class RecycleBin {
   virtual bool EmptyRecycleBin(const std::string& path) = 0;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

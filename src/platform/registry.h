@@ -7,7 +7,7 @@
 
 #include "platform/status.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 
 // An entry found where the platform keeps a file of its own (the registry
 // store and its lock) that is no regular file. A symbolic link or a special
@@ -41,4 +41,4 @@ class Registry {
   virtual std::vector<PlantedEntry> TakePlantedEntries() = 0;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

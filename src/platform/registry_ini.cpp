@@ -3,7 +3,7 @@
 #include "platform/linux_util.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 
 namespace {
 
@@ -176,4 +176,4 @@ bool RegistryIni::Delete(const std::string& key_path, const std::string& name) {
   return found;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace pingfen {
+namespace pingfen::platform {
 
 class RegistryIni {
  public:
@@ -46,4 +46,4 @@ class RegistryIni {
   std::vector<Section> sections_;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace pingfen {
+namespace pingfen::platform {
 namespace {
 
 TEST(RegistryIniTest, AwkwardValuesRoundTrip) {
@@ -69,4 +69,4 @@ TEST(RegistryIniTest, EditsKeepTheRestOfTheFile) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::platform

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace pingfen {
+namespace pingfen::platform {
 
 Status Status::Failure(int error_number, std::string path) {
   Status status;
@@ -33,4 +33,4 @@ std::string WithReason(std::string_view text, const Status& status) {
   return line;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

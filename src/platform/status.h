@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace pingfen {
+namespace pingfen::platform {
 
 // A default Status is success. It tests true on success, so a caller that
 // only asks whether an operation worked reads as with a bool.
@@ -40,4 +40,4 @@ class Status {
 // stands for a success. What a log record about a failed operation writes.
 std::string WithReason(std::string_view text, const Status& status);
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

@@ -6,7 +6,7 @@
 
 #include "platform/date_time.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 
 class SystemClock {
  public:
@@ -22,4 +22,4 @@ class SystemClock {
   virtual bool SetSystemDate(int year, int month, int day) = 0;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

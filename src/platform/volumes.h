@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace pingfen {
+namespace pingfen::platform {
 
 class Volumes {
  public:
@@ -22,4 +22,4 @@ class Volumes {
   virtual std::vector<std::string> MountedDiscs() const = 0;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

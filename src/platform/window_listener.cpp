@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace pingfen {
+namespace pingfen::platform {
 
 namespace {
 
@@ -176,4 +176,4 @@ int WindowListener::Serve(Clock::time_point deadline, int wake_fd, const Handler
   return handled;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

@@ -25,7 +25,7 @@
 #include "platform/linux_util.h"
 #include "platform/window_socket.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 
 class WindowListener {
  public:
@@ -76,4 +76,4 @@ class WindowListener {
   UniqueFd wake_read_, wake_write_;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

@@ -16,7 +16,7 @@
 #include "platform/linux_platform.h"
 #include "platform/testing/test_support.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 namespace {
 
 using namespace std::chrono_literals;
@@ -51,8 +51,8 @@ class WindowTest : public ::testing::Test {
     options.message_timeout = 300ms;
     platform_ = std::make_unique<LinuxPlatform>(options);
   }
-  ScopedTempFolder temp_;
-  ScopedEnv windows_;
+  testing::ScopedTempFolder temp_;
+  testing::ScopedEnv windows_;
   std::unique_ptr<LinuxPlatform> platform_;
   Inbox inbox_;
 };
@@ -190,7 +190,7 @@ TEST_F(WindowTest, AMessageSplitOverTwoServeForCallsIsNotLost) {
 
 TEST_F(WindowTest, OddTitlesAndLongFoldersWork) {
   std::string deep = temp_.Sub(std::string(60, 'a') + "/" + std::string(60, 'b'));
-  ScopedEnv windows("PINGFEN_WINDOWS", deep);  // longer than a socket address allows
+  testing::ScopedEnv windows("PINGFEN_WINDOWS", deep);  // longer than a socket address allows
   for (const std::string title : {"a/b", "100%", "..", "考试 窗口"}) {
     WindowListener window;
     ASSERT_TRUE(window.Open(title)) << title;
@@ -221,4 +221,4 @@ TEST(WindowMessageTest, ParsesOnlyWellFormedLines) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::platform

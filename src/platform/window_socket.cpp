@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace pingfen {
+namespace pingfen::platform {
 
 std::string WindowsFolderFromEnvironment() {
   const char* folder = ::getenv("PINGFEN_WINDOWS");
@@ -109,4 +109,4 @@ UniqueFd ConnectWindow(const std::string& folder, const std::string& title,
   return fd;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

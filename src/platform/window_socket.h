@@ -14,7 +14,7 @@
 
 #include "platform/linux_util.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 
 struct WindowMessage {
   int msg = 0;
@@ -56,4 +56,4 @@ bool MakeWindowAddress(const std::string& folder, const std::string& name, Windo
 UniqueFd ConnectWindow(const std::string& folder, const std::string& title,
                        std::chrono::milliseconds timeout);
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-namespace pingfen {
+namespace pingfen::platform {
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -17,4 +17,4 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

@@ -4,10 +4,10 @@
 
 #include <cstddef>
 
-namespace pingfen {
+namespace pingfen::platform {
 
 // Writes every byte, retrying after EINTR and short writes. False on any
 // other failure (errno tells which), also when nothing more can be written.
 bool WriteAll(int fd, const char* data, std::size_t size);
 
-}  // namespace pingfen
+}  // namespace pingfen::platform

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-namespace pingfen {
+namespace pingfen::platform {
 namespace {
 
 // Interrupts the calling process every millisecond while it lives, with a
@@ -83,4 +83,4 @@ TEST(WriteAllTest, FailsWhereNothingCanBeWritten) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::platform

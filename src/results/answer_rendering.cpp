@@ -49,7 +49,7 @@ std::string ChoiceLetters(const GridSources& sources, int question_no, const std
           "select c_newanswer from ls_choicevice where I_QuestionNo=? and C_ChoiceAnswer=?",
           {question_no, std::string(1, letter)});
       if (!row->Eof()) mapped += row->Get("c_newanswer").ToText();
-    } catch (const Error&) {
+    } catch (const textnum::Error&) {
       // A failing look-up drops the letter.
     }
   }
@@ -67,9 +67,9 @@ bool IsAnswerType(int type_id) {
 std::string RenderFillIn(const std::string& text, AnswerColumn column) {
   std::string out;
   bool seen_answer = false;
-  for (const std::string& blank : SplitEscaped(text, '@', '\\')) {
+  for (const std::string& blank : engine::SplitEscaped(text, '@', '\\')) {
     std::string joined;
-    for (const std::string& alternative : SplitUnescaped(blank, '#', '\\')) {
+    for (const std::string& alternative : engine::SplitUnescaped(blank, '#', '\\')) {
       if (!joined.empty()) joined += " 或 ";
       joined += alternative;
     }
@@ -88,7 +88,7 @@ std::string RenderFillIn(const std::string& text, AnswerColumn column) {
 std::string RenderAnswer(const GridSources& sources, int question_no, int type_id, std::string v,
                          AnswerColumn column) {
   if (type_id == kTrueFalseType && (v == "-1" || v == "0")) return TrueFalseText(v);
-  v = ReadGroupText(sources, std::move(v), db::group::kAnswer, db::kAnswerMode);
+  v = ReadGroupText(sources, std::move(v), gradingdb::group::kAnswer, gradingdb::kAnswerMode);
   if (IsChoiceType(type_id)) {
     v = ChoiceLetters(sources, question_no, v);
   } else if (type_id == kFillInType) {

@@ -13,8 +13,8 @@
 namespace pingfen::results {
 namespace {
 
-bool GroupOn(const GradingContext& grading, const char* group_name) {
-  return db::FieldGroupCipherMode(*grading.grading_db, grading.log, group_name) != 0;
+bool GroupOn(const engine::GradingContext& grading, const char* group_name) {
+  return gradingdb::FieldGroupCipherMode(*grading.grading_db, grading.log, group_name) != 0;
 }
 
 std::string QuestionQuery(const char* table, std::int32_t question_no) {
@@ -22,18 +22,19 @@ std::string QuestionQuery(const char* table, std::int32_t question_no) {
          " where i_questionno=" + std::to_string(question_no);
 }
 
-void RemoveIfPresent(Platform& platform, const std::string& path) {
+void RemoveIfPresent(platform::Platform& platform, const std::string& path) {
   if (platform.FileExists(path)) platform.RemoveFile(path);
 }
 
 // The convention as the window shows it: deciphered, then descrambled.
-std::string ShownStandardAnswer(const GradingContext& grading, const db::Recordset& row) {
-  std::string text = ReadAnswerField(grading, row, "m_topicans");
-  if (GroupOn(grading, db::group::kTopicAns)) db::ScrambleInPlace(text, grading.settings);
+std::string ShownStandardAnswer(const engine::GradingContext& grading, const db::Recordset& row) {
+  std::string text = engine::ReadAnswerField(grading, row, "m_topicans");
+  if (GroupOn(grading, gradingdb::group::kTopicAns))
+    gradingdb::ScrambleInPlace(text, grading.settings);
   return ShownLineEnds(text);
 }
 
-void WriteDocumentArchive(const GradingContext& grading, const db::Value& stored,
+void WriteDocumentArchive(const engine::GradingContext& grading, const db::Value& stored,
                           const std::string& path) {
   std::string bytes;
   if (stored.IsBlob()) {
@@ -42,10 +43,12 @@ void WriteDocumentArchive(const GradingContext& grading, const db::Value& stored
   } else {
     bytes = stored.ToText();
   }
-  if (const Status written = grading.platform.WriteFile(path, bytes); !written) {
+  if (const platform::Status written = grading.platform.WriteFile(path, bytes); !written) {
     grading.log.WriteScoreLog(
-        err::kPathFileAccess,
-        WithReason(err::Description(err::kPathFileAccess) + "错误来自binarytofile", written));
+        textnum::err::kPathFileAccess,
+        platform::WithReason(
+            textnum::err::Description(textnum::err::kPathFileAccess) + "错误来自binarytofile",
+            written));
   }
 }
 
@@ -97,11 +100,11 @@ std::string StoredLineEnds(std::string_view shown) {
   return stored;
 }
 
-ConventionContent LoadConventionContent(const GradingContext& context, db::Database* question_bank,
-                                        std::int32_t question_no) {
+ConventionContent LoadConventionContent(const engine::GradingContext& context,
+                                        db::Database* question_bank, std::int32_t question_no) {
   ConventionContent content;
   try {
-    if (!context.grading_db) throw Error(err::kObjectRequired);
+    if (!context.grading_db) throw textnum::Error(textnum::err::kObjectRequired);
     db::Database& grading = *context.grading_db;
     auto account = grading.OpenRecordset(QuestionQuery("tbl_account", question_no));
     if (!account->Eof()) content.record_no = account->Get("i_recno").ToText();
@@ -125,7 +128,8 @@ ConventionContent LoadConventionContent(const GradingContext& context, db::Datab
     const db::Value& analysis = paper->Get("m_analysis");
     if (!analysis.IsNull()) {
       std::string text = analysis.ToText();
-      if (GroupOn(context, db::group::kAnalysis)) db::ScrambleInPlace(text, context.settings);
+      if (GroupOn(context, gradingdb::group::kAnalysis))
+        gradingdb::ScrambleInPlace(text, context.settings);
       content.explanation = ShownLineEnds(text);
     }
 
@@ -138,29 +142,30 @@ ConventionContent LoadConventionContent(const GradingContext& context, db::Datab
     if (!package.IsNull()) WriteDocumentArchive(context, package, folder + kDocumentArchive);
     paper->Close();
     content.complete = true;
-  } catch (const Error& error) {
+  } catch (const textnum::Error& error) {
     context.log.LogError(error, kConventionErrorPrefix);
   }
   return content;
 }
 
-SaveResult SaveStandardAnswer(const GradingContext& grading, std::int32_t question_no,
+SaveResult SaveStandardAnswer(const engine::GradingContext& grading, std::int32_t question_no,
                               std::string_view edited) {
   try {
-    if (!grading.grading_db) throw Error(err::kObjectRequired);
+    if (!grading.grading_db) throw textnum::Error(textnum::err::kObjectRequired);
     auto paper = grading.grading_db->OpenRecordset(QuestionQuery("tbl_analysispaper", question_no),
                                                    db::RecordsetType::kDynaset);
     if (paper->Eof()) return SaveResult::kNoPaperRow;
     if (edited.empty()) return SaveResult::kEmpty;
     std::string text = StoredLineEnds(edited);
-    if (GroupOn(grading, db::group::kTopicAns)) db::ScrambleInPlace(text, grading.settings);
+    if (GroupOn(grading, gradingdb::group::kTopicAns))
+      gradingdb::ScrambleInPlace(text, grading.settings);
     paper->Edit();
-    SetGroupField(grading, *paper, "m_topicans", std::move(text), group::kAnswer,
-                  CipherMode::kAnswer);
+    engine::SetGroupField(grading, *paper, "m_topicans", std::move(text), engine::group::kAnswer,
+                          engine::CipherMode::kAnswer);
     paper->Update();
     paper->Close();
     return SaveResult::kSaved;
-  } catch (const Error& error) {
+  } catch (const textnum::Error& error) {
     grading.log.LogError(error, kConventionErrorPrefix);
     return SaveResult::kFailed;
   }

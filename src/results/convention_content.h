@@ -15,12 +15,12 @@
 #include <string>
 #include <string_view>
 
-namespace pingfen {
+namespace pingfen::engine {
 struct GradingContext;
-namespace db {
+}
+namespace pingfen::db {
 class Database;
 }
-}  // namespace pingfen
 
 namespace pingfen::results {
 
@@ -53,14 +53,14 @@ int ConventionTargetRow(int button, int current, int count);
 // writes the paper row's O_Aimcont there as krxydoc.zip, byte for byte. An
 // error ends the loading at once: logged with "错误来自frmlilun", and what
 // was loaded so far is returned.
-ConventionContent LoadConventionContent(const GradingContext& context, db::Database* question_bank,
-                                        std::int32_t question_no);
+ConventionContent LoadConventionContent(const engine::GradingContext& context,
+                                        db::Database* question_bank, std::int32_t question_no);
 
 enum class SaveResult { kSaved, kEmpty, kNoPaperRow, kFailed };
 
 // Stores `edited` ('\n' line ends) as M_TopicAns of the question's paper row.
 // An empty text changes nothing. Failures are logged.
-SaveResult SaveStandardAnswer(const GradingContext& grading, std::int32_t question_no,
+SaveResult SaveStandardAnswer(const engine::GradingContext& grading, std::int32_t question_no,
                               std::string_view edited);
 
 // Line ends between the stored form (CR LF) and the shown form ('\n').

@@ -25,14 +25,15 @@ constexpr int kGridRowLogCode = 1117;
 void Step(const std::function<void()>& action) {
   try {
     action();
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
   } catch (const std::exception&) {
   }
 }
 
 std::string ScoreText(const GridSources& sources, const db::Recordset& record,
                       std::string_view field) {
-  return ReadGroupText(sources, record.Get(field).ToText(), db::group::kScore, db::kScoreMode);
+  return ReadGroupText(sources, record.Get(field).ToText(), gradingdb::group::kScore,
+                       gradingdb::kScoreMode);
 }
 
 // The score sheet and the type table, read once per fill and their rows
@@ -63,10 +64,10 @@ class RowLookups {
         const auto type_id = db::MatchedNumber(account->Get("I_TypeID"));
         const db::Recordset* type = type_id ? types_.Find(*type_id, 0) : nullptr;
         if (type == nullptr) continue;
-        return TypeDisplayName(level, account->Get("I_Distin"), account->Get("I_TypeID"),
-                               type->Get("C_TestStyle"));
+        return engine::TypeDisplayName(level, account->Get("I_Distin"), account->Get("I_TypeID"),
+                                       type->Get("C_TestStyle"));
       }
-    } catch (const Error&) {
+    } catch (const textnum::Error&) {
       return "";
     }
   }
@@ -89,7 +90,7 @@ class RowLookups {
     try {
       table.rows = grading.OpenRecordset(sql);
       table.by_number.emplace(*table.rows, key);
-    } catch (const Error&) {
+    } catch (const textnum::Error&) {
       table.by_number.reset();
     }
     return table;
@@ -202,12 +203,12 @@ QuestionGrid FillQuestionGrid(const GridSources& sources, std::string_view list_
   std::optional<db::Transaction> reading;
   try {
     reading.emplace(sources.grading);
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
   }
   std::unique_ptr<db::Recordset> records;
   try {
     records = sources.grading.OpenRecordset(list_query, db::RecordsetType::kDynaset);
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
     return grid;
   }
   const RowLookups lookups(sources.grading);
@@ -216,14 +217,14 @@ QuestionGrid FillQuestionGrid(const GridSources& sources, std::string_view list_
   for (; !records->Eof(); records->MoveNext()) {
     try {
       grid.rows.push_back(BuildRow(sources, lookups, *records, ++running_no, grid));
-    } catch (const Error&) {
+    } catch (const textnum::Error&) {
       // A record without a usable question number cannot be keyed; skip it.
       --running_no;
     }
   }
   try {
     if (reading) reading->Commit();
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
     // Nothing was written: there is nothing to lose.
   }
   return grid;

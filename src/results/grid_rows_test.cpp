@@ -10,9 +10,9 @@
 namespace pingfen::results {
 namespace {
 
-using engine_testing::FixtureOptions;
-using results_testing::kWholePaper;
-using results_testing::ResultsFixture;
+using engine::testing::FixtureOptions;
+using results::testing::kWholePaper;
+using results::testing::ResultsFixture;
 
 // A small paper: one of each rendered type, one operation question.
 void AddSmallPaper(ResultsFixture& paper) {
@@ -220,7 +220,8 @@ TEST(TypeDisplayName, ByLevelAndType) {
       {3, 6, "程序设计"}, {5, 6, "Word操作"}, {1, 42, ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(TypeDisplayName(c.level, c.question, db), c.name) << c.level << "/" << c.question;
+    EXPECT_EQ(engine::TypeDisplayName(c.level, c.question, db), c.name)
+        << c.level << "/" << c.question;
   }
   // The grid reads the score sheet and the type table once and finds each
   // question's rows itself: its type column must say what the look-up says.
@@ -228,7 +229,7 @@ TEST(TypeDisplayName, ByLevelAndType) {
     const QuestionGrid grid = FillQuestionGrid(paper.Sources(level), kWholePaper);
     ASSERT_EQ(grid.rows.size(), 6u);
     for (const GridRow& row : grid.rows) {
-      EXPECT_EQ(row.cells[kTypeName], TypeDisplayName(level, row.question_no, db))
+      EXPECT_EQ(row.cells[kTypeName], engine::TypeDisplayName(level, row.question_no, db))
           << level << "/" << row.question_no;
     }
   }
@@ -244,13 +245,13 @@ TEST(IsObjectiveTypeName, TheTenObjectiveNames) {
 }
 
 TEST(ListQuery, FilterAndOrdering) {
-  EXPECT_EQ(ListQuery({}), results_testing::kWholePaper);
+  EXPECT_EQ(ListQuery({}), kWholePaper);
   EXPECT_EQ(ListQuery({.question_filter = {3, 7}}),
             "Select TA.*,TC.I_Distin From Tbl_AnalysisPaper TA,Tbl_Account TC "
             "Where TA.I_QuestionNo=TC.I_QuestionNO  And (TA.I_QuestionNo=3 or TA.I_QuestionNo=7) "
             "And TA.S_Score>0  Order By TA.I_TypeID, TA.I_QuestionNO");
   // No number above 0: the whole paper.
-  EXPECT_EQ(ListQuery({.question_filter = {0}}), results_testing::kWholePaper);
+  EXPECT_EQ(ListQuery({.question_filter = {0}}), kWholePaper);
   EXPECT_NE(ListQuery({.is_operation = true, .subject_code = 4}).find("I_Distin,TA.I_QuestionNO"),
             std::string::npos);
   EXPECT_NE(ListQuery({.subjective_mode = true}).find("S_SubjectiveGetScore<>-1"),

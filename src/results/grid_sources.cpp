@@ -6,13 +6,13 @@
 namespace pingfen::results {
 
 bool GroupEnciphered(const GridSources& sources, std::string_view group) {
-  return db::FieldGroupCipherMode(sources.grading, sources.log, group) != 0;
+  return gradingdb::FieldGroupCipherMode(sources.grading, sources.log, group) != 0;
 }
 
 std::string ReadGroupText(const GridSources& sources, std::string text, std::string_view group,
                           std::int32_t mode) {
   if (!GroupEnciphered(sources, group)) return text;
-  return db::FieldDecipher(text, sources.decipher_key, mode);
+  return gradingdb::FieldDecipher(text, sources.decipher_key, mode);
 }
 
 }  // namespace pingfen::results

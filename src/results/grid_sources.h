@@ -7,19 +7,19 @@
 #include <string>
 #include <string_view>
 
-namespace pingfen {
+namespace pingfen::runtime {
 class RunLog;
-namespace db {
+}
+namespace pingfen::db {
 class Database;
 }
-}  // namespace pingfen
 
 namespace pingfen::results {
 
 struct GridSources {
   db::Database& grading;
   db::Database* question_bank = nullptr;  // null when it could not be opened
-  RunLog& log;
+  runtime::RunLog& log;
   std::string decipher_key;     // setting DecipherKey
   std::int32_t exam_level = 0;  // RunContext::exam_level
   std::string edition_comment;  // "广东版" names fill-in questions "有序题"

@@ -23,7 +23,7 @@ bool AnswersHidden(const DetailSources& sources) {
 }
 
 void LoadTitle(const DetailSources& sources, QuestionDetail& detail) {
-  if (sources.question_bank == nullptr) throw Error(err::kObjectRequired);
+  if (sources.question_bank == nullptr) throw textnum::Error(textnum::err::kObjectRequired);
   auto title = sources.question_bank->Query("select * from tbl_title where i_questionno=?",
                                             {detail.question_no});
   if (title->Eof()) return;
@@ -68,7 +68,7 @@ void LoadPaperRow(const DetailSources& sources, bool correct, QuestionDetail& de
 }
 
 void LoadOptions(const DetailSources& sources, const GridRow& row, QuestionDetail& detail) {
-  if (sources.question_bank == nullptr) throw Error(err::kObjectRequired);
+  if (sources.question_bank == nullptr) throw textnum::Error(textnum::err::kObjectRequired);
   db::Database& bank = *sources.question_bank;
   auto options =
       sources.shuffle_active
@@ -77,7 +77,8 @@ void LoadOptions(const DetailSources& sources, const GridRow& row, QuestionDetai
           : bank.Query("select * from tbl_choicevice where i_questionno=? order by C_ChoiceAnswer",
                        {detail.question_no});
   if (options->Eof()) return;
-  const bool scrambled = db::FieldGroupCipherMode(bank, sources.log, db::group::kAnswerCont) != 0;
+  const bool scrambled =
+      gradingdb::FieldGroupCipherMode(bank, sources.log, gradingdb::group::kAnswerCont) != 0;
   const std::string standard = textnum::ToUpperAscii(row.cells[kStandardAnswer]);
   std::vector<OptionEntry> entries;
   bool large = false;
@@ -87,7 +88,7 @@ void LoadOptions(const DetailSources& sources, const GridRow& row, QuestionDetai
     entry.label = std::string(1, letter) + "、";
     entry.content = options->Get("M_AnswerCont").ToText();
     if (entry.content.size() > kLargeOptionBytes) large = true;
-    if (scrambled) entry.content = db::Scramble(entry.content, sources.settings);
+    if (scrambled) entry.content = gradingdb::Scramble(entry.content, sources.settings);
     entry.marked = standard.find(letter) != std::string::npos;
     entries.push_back(std::move(entry));
   }
@@ -127,7 +128,7 @@ QuestionDetail LoadQuestionDetail(const DetailSources& sources, const GridRow& r
       LoadPaperRow(sources, correct, detail);
     }
     if (IsChoiceType(t)) LoadOptions(sources, row, detail);
-  } catch (const Error& error) {
+  } catch (const textnum::Error& error) {
     sources.log.LogError(error, kDisplayErrorPrefix);
   }
   return detail;

@@ -12,11 +12,13 @@
 
 #include "results/grid_rows.h"
 
-namespace pingfen {
+namespace pingfen::platform {
 class Platform;
+}
+namespace pingfen::runtime {
 class RunLog;
 class Settings;
-}  // namespace pingfen
+}  // namespace pingfen::runtime
 
 namespace pingfen::results {
 
@@ -60,9 +62,9 @@ struct QuestionDetail {
 struct DetailSources {
   db::Database& grading;
   db::Database* question_bank = nullptr;
-  RunLog& log;
-  const Settings& settings;  // code page and scrambler key of option texts
-  Platform& platform;
+  runtime::RunLog& log;
+  const runtime::Settings& settings;  // code page and scrambler key of option texts
+  platform::Platform& platform;
   std::string examinee_folder;  // with its trailing separator
   bool review_mode = true;
   std::int16_t subject_no = 0;

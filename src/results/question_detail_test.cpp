@@ -7,8 +7,8 @@
 namespace pingfen::results {
 namespace {
 
-using results_testing::kWholePaper;
-using results_testing::ResultsFixture;
+using results::testing::kWholePaper;
+using results::testing::ResultsFixture;
 
 class QuestionDetailTest : public ::testing::Test {
  protected:

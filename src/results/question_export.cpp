@@ -25,11 +25,11 @@ std::string WithCrLf(const std::string& text) {
 
 }  // namespace
 
-void StartQuestionExport(Platform& platform, const std::string& path) {
+void StartQuestionExport(platform::Platform& platform, const std::string& path) {
   if (platform.FileExists(path)) platform.RemoveFile(path);
 }
 
-bool AppendQuestionExport(Platform& platform, const std::string& path, int number,
+bool AppendQuestionExport(platform::Platform& platform, const std::string& path, int number,
                           const ExportEntry& entry, const std::string& code_page) {
   const std::string text = "题面(" + std::to_string(number) + "):" + WithCrLf(entry.title_text) +
                            "\r\n" + WithCrLf(entry.choice_text) + "\r\n" +

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace pingfen {
+namespace pingfen::platform {
 class Platform;
 }
 
@@ -20,10 +20,10 @@ struct ExportEntry {
 };
 
 // Removes an existing export (before the first entry).
-void StartQuestionExport(Platform& platform, const std::string& path);
+void StartQuestionExport(platform::Platform& platform, const std::string& path);
 // Appends entry `number` (1, 2, ...): "题面(n):" + title, the options,
 // "答案:" + answer and an empty line. Opened and closed per entry.
-bool AppendQuestionExport(Platform& platform, const std::string& path, int number,
+bool AppendQuestionExport(platform::Platform& platform, const std::string& path, int number,
                           const ExportEntry& entry, const std::string& code_page);
 
 }  // namespace pingfen::results

@@ -9,7 +9,7 @@ namespace pingfen::results {
 namespace {
 
 TEST(QuestionExport, EntriesInCodePageWithCrLf) {
-  FakePlatform platform;
+  platform::testing::FakePlatform platform;
   const std::string path = platform.Root() + "/tk.txt";
   platform.WriteFile(path, "old");
   StartQuestionExport(platform, path);

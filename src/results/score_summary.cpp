@@ -16,7 +16,7 @@ ScoreSummary SummarizeScores(float full_total, float earned_total) {
   try {
     summary.rate_label =
         "得分率：" + std::to_string(textnum::ToInt16(static_cast<float>(rate * 100.0f))) + "%";
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
     // A rate beyond the 16-bit range: the label keeps its text.
   }
   return summary;

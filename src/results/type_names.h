@@ -13,7 +13,7 @@ namespace pingfen::results {
 // The level-specific type name of a question, as the grader reports it
 // (tbl_Account joined with tbl_QuestionType; "" for level 0, no row or a
 // database error).
-using pingfen::TypeDisplayName;
+using pingfen::engine::TypeDisplayName;
 
 // True for the ten objective type names ("填空题", "有序题", "是非题",
 // "选择题", ...); every other name is an operation question.

@@ -47,8 +47,8 @@ constexpr int kButtonHeight = 315;
 const char* const kNavigationCaptions[4] = {"上一题", "下一题", "第一题", "最后一题"};
 const QColor kPositionColour{0x00, 0x00, 0x80};  // &H800000
 
-QFont SongTi(double points) {
-  QFont font(QString::fromUtf8(kSongTi));
+QFont SimSunFont(double points) {
+  QFont font(QString::fromUtf8(kSimSunFamily));
   font.setPointSizeF(points);
   return font;
 }
@@ -82,11 +82,11 @@ QGroupBox* NewFrame(QWidget* parent, const char* name, const QString& caption, Q
 
 // Message boxes of the multimedia runner, and the repainting during its wait.
 // The window is disabled meanwhile, so the user's clicks go nowhere.
-class WindowMediaSink : public DemoMessageSink {
+class WindowMediaSink : public media::DemoMessageSink {
  public:
   explicit WindowMediaSink(const std::function<void(const QString&, const QString&)>& inform)
       : inform_(inform) {}
-  void ShowMessage(MessageIcon, std::string_view title, std::string_view text) override {
+  void ShowMessage(media::MessageIcon, std::string_view title, std::string_view text) override {
     if (inform_) inform_(Q(title), Q(text));
   }
   void YieldToMessages() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
@@ -102,7 +102,7 @@ std::int32_t RunningNumber(const results::GridRow& row) {
 
 }  // namespace
 
-ConventionWindow::ConventionWindow(Session& session, ResultsWindow& results_window,
+ConventionWindow::ConventionWindow(session::Session& session, ResultsWindow& results_window,
                                    ConventionWindowServices services)
     : QMainWindow(&results_window, Qt::Window),
       session_(session),
@@ -119,7 +119,7 @@ ConventionWindow::ConventionWindow(Session& session, ResultsWindow& results_wind
   setObjectName(QStringLiteral("frmLiLun"));
   setWindowTitle(QStringLiteral("题面和评分约定"));
   setAccessibleName(windowTitle());
-  setFont(SongTi(9));
+  setFont(SimSunFont(9));
   Build();
   media_button_timer_.setInterval(10);
   connect(&media_button_timer_, &QTimer::timeout, this, [this] { ShowMediaButton(); });
@@ -200,7 +200,7 @@ void ConventionWindow::Build() {
       Named(new QPlainTextEdit(convention_panel_), "rtfAnalysis", QStringLiteral("评分约定"));
   convention_layout->addWidget(convention_edit_, 1);
   save_button_ = NewButton(convention_panel_, "cmdOk", QStringLiteral("保存"));
-  save_button_->setFont(SongTi(12));
+  save_button_->setFont(SimSunFont(12));
   convention_layout->addWidget(save_button_, 0, Qt::AlignHCenter);
   connect(save_button_, &QPushButton::clicked, this, [this] { SaveAnswer(); });
 
@@ -234,7 +234,7 @@ void ConventionWindow::Build() {
   convention_panel_->raise();
 }
 
-ConventionWindow& OpenConventionWindow(Session& session, ResultsWindow& results_window,
+ConventionWindow& OpenConventionWindow(session::Session& session, ResultsWindow& results_window,
                                        ConventionWindowServices services) {
   ConventionWindow* window =
       results_window.findChild<ConventionWindow*>(QString(), Qt::FindDirectChildrenOnly);
@@ -253,10 +253,10 @@ void ConventionWindow::Open() {
   if (!bank_) {
     try {
       db::OpenOptions options;
-      options.connect = ";pwd=" + session_.settings.Get(key::kQuestionBankPassword);
+      options.connect = ";pwd=" + session_.settings.Get(runtime::key::kQuestionBankPassword);
       bank_ = db::Database::Open(
           session_.platform.NativePath(session_.context.grading_folder + "\\pbase.mdb"), options);
-    } catch (const Error& error) {
+    } catch (const textnum::Error& error) {
       session_.log.LogError(error, results::kConventionErrorPrefix);
     }
   }
@@ -294,7 +294,7 @@ void ConventionWindow::LoadContent() {
   if (content.record_no) question_no_box_->setText(Q(*content.record_no));
   if (content.title) {
     FillDocument(*question_text_->document(), *content.title,
-                 PaneTextOptions(session_.settings.Get(key::kAnsiCodePage)));
+                 PaneTextOptions(session_.settings.Get(runtime::key::kAnsiCodePage)));
     ReplaceFirstUserMarker(*question_text_->document(), session_.context.examinee_folder);
     question_text_->moveCursor(QTextCursor::Start);
   }
@@ -378,8 +378,8 @@ void ConventionWindow::PlayMedia() {
 
 void ConventionWindow::RunMedia(const std::string& media_name) {
   WindowMediaSink sink(services_.inform);
-  XdgScreenSaverState screen_saver(session_.platform, static_cast<unsigned long>(winId()));
-  RunMediaExplanation(session_, sink, screen_saver, media_name);
+  media::XdgScreenSaverState screen_saver(session_.platform, static_cast<unsigned long>(winId()));
+  media::RunMediaExplanation(session_, sink, screen_saver, media_name);
 }
 
 void ConventionWindow::CenterContent() {
@@ -404,7 +404,7 @@ void ConventionWindow::closeEvent(QCloseEvent* event) {
   if (bank_) {
     try {
       bank_->Close();
-    } catch (const Error&) {
+    } catch (const textnum::Error&) {
     }
     bank_.reset();
   }

@@ -23,12 +23,12 @@ class QPushButton;
 class QTextDocument;
 class QTextEdit;
 
-namespace pingfen {
+namespace pingfen::session {
 struct Session;
-namespace db {
+}
+namespace pingfen::db {
 class Database;
 }
-}  // namespace pingfen
 
 namespace pingfen::resultswindow {
 
@@ -48,7 +48,7 @@ class ConventionWindow : public QMainWindow {
 
  public:
   // A window of its own, owned by `results_window` (destroyed with it).
-  ConventionWindow(Session& session, ResultsWindow& results_window,
+  ConventionWindow(session::Session& session, ResultsWindow& results_window,
                    ConventionWindowServices services = {});
   ~ConventionWindow() override;
 
@@ -81,7 +81,7 @@ class ConventionWindow : public QMainWindow {
   int Px(int twips) const;
   QRect PxRect(int left, int top, int width, int height) const;
 
-  Session& session_;
+  session::Session& session_;
   ResultsWindow& results_window_;
   ConventionWindowServices services_;
   std::unique_ptr<db::Database> bank_;  // the window's own question-bank handle
@@ -118,7 +118,7 @@ class ConventionWindow : public QMainWindow {
 // The window's entry from the results window (评析, 显示题面和评析字段):
 // opens the question-and-convention window on the current question, making
 // it the first time.
-ConventionWindow& OpenConventionWindow(Session& session, ResultsWindow& results_window,
+ConventionWindow& OpenConventionWindow(session::Session& session, ResultsWindow& results_window,
                                        ConventionWindowServices services = {});
 
 }  // namespace pingfen::resultswindow

@@ -41,7 +41,7 @@ class ConventionWindowTest : public ::testing::Test {
     paper.platform().AddWindow("KRScore", 4242);
     paper.session().context.show_results = true;
     WindowRunServices services;
-    services.run_grading = [](Session&) { return GradingRunResult{}; };
+    services.run_grading = [](session::Session&) { return runcontrol::GradingRunResult{}; };
     services.inform = [](const QString&, const QString&) {};
     services.finished = [](int, bool) {};
     run = std::make_unique<WindowRun>(paper.session(), std::move(services));
@@ -77,7 +77,7 @@ class ConventionWindowTest : public ::testing::Test {
   }
   std::string Examinee(const char* name) { return paper.session().context.examinee_folder + name; }
 
-  results_testing::ResultsFixture paper;
+  results::testing::ResultsFixture paper;
   std::unique_ptr<WindowRun> run;
   std::function<void(const std::string&)> run_media;
   std::vector<QString> informed;
@@ -116,7 +116,7 @@ TEST_F(ConventionWindowTest, EvaluationButtonOpensTheWindowOnTheCurrentQuestion)
 TEST_F(ConventionWindowTest, QuestionTextReadsItsBytesInTheSettingsCodePage) {
   paper.OpenQuestionBank()->Execute("update tbl_Title set M_Title = ? where I_QuestionNo = ?",
                                     {std::string("{\\rtf1\\ansi caf\\'e9 %user%}"), 101});
-  paper.settings().Set(key::kAnsiCodePage, "CP1252");
+  paper.settings().Set(runtime::key::kAnsiCodePage, "CP1252");
   Open();
   EXPECT_EQ(Find<QTextEdit>("rtfFace")->toPlainText(),
             QString::fromStdString("café " + paper.session().context.examinee_folder));
@@ -251,16 +251,16 @@ TEST_F(ConventionWindowTest, MediaButtonShowsOnlyForAQuestionWithAMediaName) {
 }
 
 TEST_F(ConventionWindowTest, MediaButtonRunsTheSubstituteRuntimeOnThePiece) {
-  FakePlatform& platform = paper.platform();
+  platform::testing::FakePlatform& platform = paper.platform();
   const std::string program = platform.ProgramFolder();
   platform.CreateFolders(program + "/xtras");
   platform.WriteFile(program + "/xtras/intro.a5r", "APPL");
   const std::string substitute = platform.Root() + "/substitute-runtime";
   platform.WriteFile(substitute, "#!/bin/sh\n");
-  paper.settings().Set(key::kMediaRunner, substitute);
+  paper.settings().Set(runtime::key::kMediaRunner, substitute);
   bool disabled_while_running = false;
   platform.SetProcessScript([&](const std::string&, const std::vector<std::string>&) {
-    FakeProcessScript script;
+    platform::testing::FakeProcessScript script;
     script.duration = std::chrono::seconds(2);
     script.effect = [&] { disabled_while_running = !Window()->isEnabled(); };
     return script;

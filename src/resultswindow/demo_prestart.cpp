@@ -12,11 +12,11 @@ constexpr int kStartDelayMs = 300;
 
 }  // namespace
 
-DemoPrestart::DemoPrestart(Platform& platform, DemoSystem& system, DemoMessageSink& sink,
-                           bool demonstrations_on) {
+DemoPrestart::DemoPrestart(platform::Platform& platform, media::DemoSystem& system,
+                           media::DemoMessageSink& sink, bool demonstrations_on) {
   if (!demonstrations_on) return;
   standby_.emplace(platform, system.player_program);
-  system.run_player = [this, &sink](const DemoPlayerRequest& request) {
+  system.run_player = [this, &sink](const media::DemoPlayerRequest& request) {
     return standby_->Run(sink, request);
   };
 }

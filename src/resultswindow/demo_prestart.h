@@ -20,15 +20,15 @@ class DemoPrestart {
  public:
   // With `demonstrations_on` (the parameter file's IsDemo), `system` plays
   // demonstrations through the waiting player; otherwise nothing changes.
-  DemoPrestart(Platform& platform, DemoSystem& system, DemoMessageSink& sink,
-               bool demonstrations_on);
+  DemoPrestart(platform::Platform& platform, media::DemoSystem& system,
+               media::DemoMessageSink& sink, bool demonstrations_on);
 
   // Starts the waiting player once `window` has had a moment to paint, so
   // that the window's own start pays nothing for it.
   void StartAfterShown(QWidget& window);
 
  private:
-  std::optional<DemoPlayerStandby> standby_;
+  std::optional<media::DemoPlayerStandby> standby_;
   QObject context_;  // ends a start still pending when this goes
 };
 

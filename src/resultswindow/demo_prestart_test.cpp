@@ -31,7 +31,7 @@ class DemoPrestartTest : public ::testing::Test {
     // A started player runs until it is ended.
     paper.platform().SetProcessScript(
         [](const std::string& program, const std::vector<std::string>&) {
-          FakeProcessScript script;
+          platform::testing::FakeProcessScript script;
           script.hangs = program.find(kPlayer) != std::string::npos;
           return script;
         });
@@ -47,9 +47,9 @@ class DemoPrestartTest : public ::testing::Test {
   }
 
   // The player starts among every process the run started.
-  std::vector<FakeProcessStart> PlayerStarts() {
-    std::vector<FakeProcessStart> out;
-    for (const FakeProcessStart& start : paper.platform().Starts())
+  std::vector<platform::testing::FakeProcessStart> PlayerStarts() {
+    std::vector<platform::testing::FakeProcessStart> out;
+    for (const platform::testing::FakeProcessStart& start : paper.platform().Starts())
       if (start.program.find(kPlayer) != std::string::npos) out.push_back(start);
     return out;
   }
@@ -66,13 +66,13 @@ class DemoPrestartTest : public ::testing::Test {
     hooks.RunGrading(paper.session());
   }
 
-  results_testing::ResultsFixture paper;
+  results::testing::ResultsFixture paper;
   WindowHooks hooks;
 };
 
 TEST_F(DemoPrestartTest, AWindowRunWithDemonstrationsHasAPlayerWaitingUntilTheWindowCloses) {
   LoadParas("1");
-  std::vector<FakeProcessStart> while_open;
+  std::vector<platform::testing::FakeProcessStart> while_open;
   bool running_while_open = false;
   RunWindow([&] {
     while_open = PlayerStarts();
@@ -99,18 +99,18 @@ TEST_F(DemoPrestartTest, ASilentRunStartsNoPlayer) {
   paper.session().context.show_results = false;
   try {
     hooks.RunGrading(paper.session());  // hands in and ends the process
-  } catch (const ProcessEnd&) {
+  } catch (const textnum::ProcessEnd&) {
   }
   EXPECT_FALSE(paper.platform().Messages().empty()) << "the run handed in";
   EXPECT_TRUE(PlayerStarts().empty());
 }
 
 TEST_F(DemoPrestartTest, AWindowClosedBeforeTheMomentPassedStartsNoPlayer) {
-  FakePlatform& platform = paper.platform();
-  DemoSystem system;
+  platform::testing::FakePlatform& platform = paper.platform();
+  media::DemoSystem system;
   system.player_program = platform.Root() + "/" + kPlayer;
-  struct : DemoMessageSink {
-    void ShowMessage(MessageIcon, std::string_view, std::string_view) override {}
+  struct : media::DemoMessageSink {
+    void ShowMessage(media::MessageIcon, std::string_view, std::string_view) override {}
   } sink;
   QWidget window;
   window.show();

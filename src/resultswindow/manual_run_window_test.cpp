@@ -17,10 +17,10 @@ namespace pingfen::resultswindow {
 namespace {
 
 // The operator's one choice; every question answered Yes.
-class OneChoice : public ManualStartView {
+class OneChoice : public manualstart::ManualStartView {
  public:
-  explicit OneChoice(StartChoice choice) : choice_(std::move(choice)) {}
-  std::optional<StartChoice> ShowStartForm(Session&, bool) override {
+  explicit OneChoice(manualstart::StartChoice choice) : choice_(std::move(choice)) {}
+  std::optional<manualstart::StartChoice> ShowStartForm(session::Session&, bool) override {
     if (shown_++ > 0) return std::nullopt;
     return choice_;
   }
@@ -31,7 +31,7 @@ class OneChoice : public ManualStartView {
   std::vector<std::string> messages;
 
  private:
-  StartChoice choice_;
+  manualstart::StartChoice choice_;
   int shown_ = 0;
 };
 
@@ -50,7 +50,7 @@ class ManualRunWindowTest : public ::testing::Test {
     paper.grading_db().Execute("update tbl_AnalysisPaper set O_Aimcont = ?",
                                {db::Value::Blob{'P', 'K', 3, 4}});
     paper.platform().AddWindow("KRScore", 4242);
-    Session& session = paper.session();
+    session::Session& session = paper.session();
     session.context.manual_mode = true;
     // As the start form leaves the folders: no trailing separators.
     examinee_ = paper.platform().Root() + "/exam";
@@ -61,27 +61,28 @@ class ManualRunWindowTest : public ::testing::Test {
   // the filled window.
   void RunOneExaminee(const std::function<void(WindowRun&)>& inspect) {
     OneChoice view({"1001", examinee_, grading_ + "/", false, false});
-    const int status = RunManualStart(paper.session(), view, [&](Session& session) {
-      WindowRunServices services;
-      services.run_grading = [](Session& s) {
-        s.context.score_line = "2.|0.|2.";
-        GradingRunResult result;
-        result.level1 = 2.0f;
-        result.total = 2.0f;
-        return result;
-      };
-      services.inform = [](const QString&, const QString&) {};
-      services.finished = [](int, bool) {};
-      WindowRun run(session, std::move(services));
-      run.Start();
-      inspect(run);
-      run.window().findChild<QPushButton*>("HandUp")->click();  // 退出: the hand-in
-    });
+    const int status =
+        manualstart::RunManualStart(paper.session(), view, [&](session::Session& session) {
+          WindowRunServices services;
+          services.run_grading = [](session::Session& s) {
+            s.context.score_line = "2.|0.|2.";
+            runcontrol::GradingRunResult result;
+            result.level1 = 2.0f;
+            result.total = 2.0f;
+            return result;
+          };
+          services.inform = [](const QString&, const QString&) {};
+          services.finished = [](int, bool) {};
+          WindowRun run(session, std::move(services));
+          run.Start();
+          inspect(run);
+          run.window().findChild<QPushButton*>("HandUp")->click();  // 退出: the hand-in
+        });
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(view.messages.empty()) << view.messages.front();
   }
 
-  results_testing::ResultsFixture paper;
+  results::testing::ResultsFixture paper;
   std::string examinee_, grading_;
 };
 

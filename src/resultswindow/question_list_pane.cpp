@@ -19,7 +19,7 @@ QuestionListPane::QuestionListPane(QWidget* parent) : QWidget(parent) {
   auto* left_layout = new QVBoxLayout(this);
   left_layout->setContentsMargins(px(30), px(150), px(30), px(30));
   QLabel* caption = NewLabel(this, "panTitle1", QStringLiteral("试题一览表"));
-  caption->setFont(SongTi(10.5));
+  caption->setFont(SimSunFont(10.5));
   left_layout->addWidget(caption);
   auto* line = new QFrame(this);
   line->setObjectName(QStringLiteral("LneQuestionNo"));

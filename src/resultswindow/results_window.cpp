@@ -29,7 +29,7 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QMainWindow(parent) {
   // No accessible name of its own: a screen reader names the window by its
   // caption ("考生:… 考生文件夹:…").
   setObjectName(QStringLiteral("frmgrade"));
-  setFont(SongTi(9));
+  setFont(SimSunFont(9));
   BuildMenus();
   BuildPanes();
   const double dpi = Dpi();

@@ -38,7 +38,7 @@ void SetDocumentPointSize(QTextDocument& doc, double points) {
 
 void SetChoiceFont(QTextDocument& doc, const QColor& colour) {
   richtext::FontChange change;
-  change.family = QString::fromUtf8(kSongTi);
+  change.family = QString::fromUtf8(kSimSunFamily);
   change.point_size = kChoicePointSize;
   if (colour.isValid()) change.color = colour;
   richtext::SetDocumentFont(doc, change);
@@ -59,7 +59,7 @@ void UnionChoices(QTextDocument& target, const std::vector<results::OptionEntry>
     const int base = count + 5 * i;
     const QColor colour = option.marked ? kMarkedOptionColour : QColor(Qt::black);
     QTextCharFormat format;
-    format.setFontFamilies({QString::fromUtf8(kSongTi)});
+    format.setFontFamilies({QString::fromUtf8(kSimSunFamily)});
     format.setFontPointSize(kChoicePointSize);
     format.setForeground(colour);
     cursor.movePosition(QTextCursor::End);

@@ -23,7 +23,7 @@ namespace pingfen::resultswindow {
 
 // The font of option texts and captions; fontconfig falls back to a CJK font
 // where "宋体" is not installed.
-inline constexpr const char* kSongTi = "宋体";
+inline constexpr const char* kSimSunFamily = "宋体";
 inline constexpr double kChoicePointSize = 10.5;
 inline const QColor kMarkedOptionColour{0, 0, 255};
 

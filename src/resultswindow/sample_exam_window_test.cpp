@@ -45,7 +45,7 @@ class PressHiddenCommands : public WindowHooks {
   int pressed = 0;
 
  protected:
-  void WindowShown(Session&, WindowRun& run) override {
+  void WindowShown(session::Session&, WindowRun& run) override {
     // A command that did act would wait in a message box: close it, so that
     // the test fails on the hand-in rather than hanging.
     QTimer closer;
@@ -80,33 +80,33 @@ class PressHiddenCommands : public WindowHooks {
 TEST(SampleExamWindow, HiddenCommandsLeaveTheHandInAsGraded) {
   const char* bin = std::getenv("PINGFEN_TEST_BIN");
   if (bin == nullptr) GTEST_SKIP() << "PINGFEN_TEST_BIN is not set (run through ctest)";
-  ScopedTempFolder root;
-  ScopedEnv home("HOME", root.path());
-  ScopedEnv config("XDG_CONFIG_HOME", root.Sub("config"));
-  ScopedEnv data("XDG_DATA_HOME", root.Sub("data"));
-  ScopedEnv windows("PINGFEN_WINDOWS", root.Sub("windows"));
+  platform::testing::ScopedTempFolder root;
+  platform::testing::ScopedEnv home("HOME", root.path());
+  platform::testing::ScopedEnv config("XDG_CONFIG_HOME", root.Sub("config"));
+  platform::testing::ScopedEnv data("XDG_DATA_HOME", root.Sub("data"));
+  platform::testing::ScopedEnv windows("PINGFEN_WINDOWS", root.Sub("windows"));
 
-  LinuxPlatform tools;
+  platform::LinuxPlatform tools;
   const std::string exam = root.Sub("exam");
-  ProcessHandle maker = tools.StartProcess(
+  platform::ProcessHandle maker = tools.StartProcess(
       std::string(bin) + "/tools/sample-exam/pingfen-sample-exam", {exam, "--build", bin}, true);
   ASSERT_TRUE(maker);
-  const WaitOutcome made = tools.WaitProcess(maker, std::chrono::seconds(60));
-  ASSERT_EQ(made.result, WaitResult::kExited);
+  const platform::WaitOutcome made = tools.WaitProcess(maker, std::chrono::seconds(60));
+  ASSERT_EQ(made.result, platform::WaitResult::kExited);
   ASSERT_EQ(made.exit_code, 0);
 
-  LinuxPlatformOptions options;
+  platform::LinuxPlatformOptions options;
   options.program_path = exam + "/program/pingfen";
   options.windows_folder = root.Sub("windows");
-  LinuxPlatform platform(options);
-  const Settings settings = Settings::Load(platform);
-  Session session(platform, settings);
+  platform::LinuxPlatform platform(options);
+  const runtime::Settings settings = runtime::Settings::Load(platform);
+  session::Session session(platform, settings);
   QGuiApplication::clipboard()->setText("the user's own text");
   PressHiddenCommands hooks;
   // Window run, review tools off, re-grading by F5 off.
   const std::string command_line =
       "1," + exam + "/examinee/," + exam + "/grading,2026121500001,0,1,1,0,0,0,0,,0,0,0";
-  EXPECT_EQ(RunMain(session, command_line, hooks), 0);
+  EXPECT_EQ(runcontrol::RunMain(session, command_line, hooks), 0);
   EXPECT_EQ(hooks.pressed, 6);
   EXPECT_EQ(ReadFile(root.Sub("windows/clipboard")), kSampleHandIn);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), kSampleHandIn);

@@ -31,18 +31,19 @@ namespace {
 
 // The demonstrations' message boxes over the results window, which keeps
 // repainting while the player runs.
-class QtDemoMessageSink : public DemoMessageSink {
+class QtDemoMessageSink : public media::DemoMessageSink {
  public:
-  void ShowMessage(MessageIcon icon, std::string_view title, std::string_view text) override {
+  void ShowMessage(media::MessageIcon icon, std::string_view title,
+                   std::string_view text) override {
     windowtext::ShowTextBox(
-        icon == MessageIcon::kError ? QMessageBox::Critical : QMessageBox::Information, Q(title),
-        windowtext::FromOutsideUtf8(text), QMessageBox::Ok, QApplication::activeWindow());
+        icon == media::MessageIcon::kError ? QMessageBox::Critical : QMessageBox::Information,
+        Q(title), windowtext::FromOutsideUtf8(text), QMessageBox::Ok, QApplication::activeWindow());
   }
   void YieldToMessages() override { windowtext::YieldExceptUserInput(); }
 };
 
-upload::UploadRun UploadRunOf(const Session& session, const std::string& command_line) {
-  const RunContext& context = session.context;
+upload::UploadRun UploadRunOf(const session::Session& session, const std::string& command_line) {
+  const runtime::RunContext& context = session.context;
   upload::UploadRun run;
   run.examinee_folder = context.examinee_folder;
   run.grading_folder = context.grading_folder;
@@ -60,47 +61,47 @@ upload::UploadRun UploadRunOf(const Session& session, const std::string& command
 
 WindowHooks::WindowHooks(std::string command_line) : command_line_(std::move(command_line)) {}
 
-void WindowHooks::GenerateAnswers(Session& session) {
-  RunLogMessageSink messages(session.log);
-  WindowsOperations windows(session.platform, session.log, session.settings);
-  pingfen::GenerateAnswers(session.Grading(), messages, windows);
+void WindowHooks::GenerateAnswers(session::Session& session) {
+  answers::RunLogMessageSink messages(session.log);
+  winops::WindowsOperations windows(session.platform, session.log, session.settings);
+  pingfen::answers::GenerateAnswers(session.Grading(), messages, windows);
 }
 
-WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(Session& session) {
-  WaitScreen wait_screen(session.context.admission_no);
-  ExternalOperationGrader operations(&wait_screen);
-  const std::string edition_comment = session.settings.Get(key::kEditionComment);
-  GradingRunServices grading{operations, wait_screen, paras, edition_comment};
+WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(session::Session& session) {
+  startwindow::WaitScreen wait_screen(session.context.admission_no);
+  engine::ExternalOperationGrader operations(&wait_screen);
+  const std::string edition_comment = session.settings.Get(runtime::key::kEditionComment);
+  runcontrol::GradingRunServices grading{operations, wait_screen, paras, edition_comment};
   if (!session.context.show_results && !session.context.subjective_mode) {
-    pingfen::RunGrading(session, grading);  // hands in and ends the process
-    return {exitcode::kOk, false};
+    pingfen::runcontrol::RunGrading(session, grading);  // hands in and ends the process
+    return {runtime::exitcode::kOk, false};
   }
 
   QtDemoMessageSink demo_messages;
-  DemoSystem demo_system = DefaultDemoSystem(session);
+  media::DemoSystem demo_system = media::DefaultDemoSystem(session);
   DemoPrestart demo_prestart(session.platform, demo_system, demo_messages, paras.IsDemo());
-  Demonstrations demonstrations(session,
-                                DemoSource{paras.GradeDesc(), paras.IsNet(), paras.SvrName()},
-                                demo_messages, std::move(demo_system));
+  media::Demonstrations demonstrations(
+      session, media::DemoSource{paras.GradeDesc(), paras.IsNet(), paras.SvrName()}, demo_messages,
+      std::move(demo_system));
   upload::UploadServices upload_services{
       session.platform, session.settings, session.log,
-      [&session](const std::string& xpath) { return ReadConfigValue(session, xpath); }};
+      [&session](const std::string& xpath) { return runcontrol::ReadConfigValue(session, xpath); }};
 
   QEventLoop loop;
   std::optional<ExamineeEnd> end;
   WindowRun* current = nullptr;
   WindowRunServices services;
   services.edition_comment = edition_comment;
-  services.run_grading = [&grading, &wait_screen](Session& s) {
+  services.run_grading = [&grading, &wait_screen](session::Session& s) {
     struct TakeDown {  // the window replaces the wait screen, also after a failure
-      WaitScreen& screen;
+      startwindow::WaitScreen& screen;
       ~TakeDown() { screen.Unload(); }
     } take_down{wait_screen};
-    return pingfen::RunGrading(s, grading);
+    return pingfen::runcontrol::RunGrading(s, grading);
   };
-  services.generate_answers = [](Session& s, MessageSink& messages) {
-    WindowsOperations windows(s.platform, s.log, s.settings);
-    pingfen::GenerateAnswers(s.Grading(), messages, windows);
+  services.generate_answers = [](session::Session& s, answers::MessageSink& messages) {
+    winops::WindowsOperations windows(s.platform, s.log, s.settings);
+    pingfen::answers::GenerateAnswers(s.Grading(), messages, windows);
   };
   services.demo_available = [&demonstrations](std::int32_t n) {
     return demonstrations.DemoAvailable(n);
@@ -113,7 +114,7 @@ WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(Session& session) {
     // second hand-in.
     if (uploadwindow::RunUploadCommand(&run.window(), UploadRunOf(session, command_line_),
                                        upload_services, [&run] { run.CloseDatabases(); })) {
-      run.EndWithoutHandIn(exitcode::kOk);
+      run.EndWithoutHandIn(runtime::exitcode::kOk);
     }
   };
   services.finished = [&end, &loop](int code, bool back_to_start_form) {
@@ -133,21 +134,21 @@ WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(Session& session) {
     WindowShown(session, run);
   }
   if (!end) loop.exec();
-  return end.value_or(ExamineeEnd{exitcode::kOk, false});
+  return end.value_or(ExamineeEnd{runtime::exitcode::kOk, false});
 }
 
-int WindowHooks::RunGrading(Session& session) { return GradeExaminee(session).exit_code; }
+int WindowHooks::RunGrading(session::Session& session) { return GradeExaminee(session).exit_code; }
 
-int WindowHooks::ManualStart(Session& session) {
-  return RunManualStartWindows(session, [this](Session& s) {
+int WindowHooks::ManualStart(session::Session& session) {
+  return startwindow::RunManualStartWindows(session, [this](session::Session& s) {
     const ExamineeEnd end = GradeExaminee(s);
     // A return to the exam (or an upload) ends the manual mode too.
-    if (!end.back_to_start_form) throw ProcessEnd(end.exit_code);
+    if (!end.back_to_start_form) throw textnum::ProcessEnd(end.exit_code);
   });
 }
 
 std::optional<std::string> WindowHooks::AskAccessCode(const std::string& prompt) {
-  return AskAccessCodeInDialog(prompt);
+  return startwindow::AskAccessCodeInDialog(prompt);
 }
 
 }  // namespace pingfen::resultswindow

@@ -14,20 +14,20 @@ namespace pingfen::resultswindow {
 
 class WindowRun;
 
-class WindowHooks : public MainHooks {
+class WindowHooks : public runcontrol::MainHooks {
  public:
   // `command_line`: the process's argument text, for the upload's return log.
   explicit WindowHooks(std::string command_line = {});
 
-  void GenerateAnswers(Session& session) override;
-  int RunGrading(Session& session) override;
-  int ManualStart(Session& session) override;
+  void GenerateAnswers(session::Session& session) override;
+  int RunGrading(session::Session& session) override;
+  int ManualStart(session::Session& session) override;
   std::optional<std::string> AskAccessCode(const std::string& prompt) override;
 
  protected:
   // Called once the results window is filled and shown, before the run
   // waits for the examinee (the screenshot tool takes its pictures here).
-  virtual void WindowShown(Session& session, WindowRun& run) {}
+  virtual void WindowShown(session::Session& session, WindowRun& run) {}
 
  private:
   struct ExamineeEnd {
@@ -36,7 +36,7 @@ class WindowHooks : public MainHooks {
   };
   // One examinee: grading behind the wait screen, then the results window
   // until the hand-in or the return. A silent run ends inside (ProcessEnd).
-  ExamineeEnd GradeExaminee(Session& session);
+  ExamineeEnd GradeExaminee(session::Session& session);
 
   std::string command_line_;
 };

@@ -38,13 +38,13 @@ std::unique_ptr<db::Database> OpenOrNull(const std::string& path, const std::str
     db::OpenOptions options;
     options.connect = connect;
     return db::Database::Open(path, options);
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
     return nullptr;
   }
 }
 
 // The window's message boxes and its message loop between long steps.
-class WindowMessageSink : public MessageSink {
+class WindowMessageSink : public answers::MessageSink {
  public:
   explicit WindowMessageSink(const std::function<void(const QString&, const QString&)>& inform)
       : inform_(inform) {}
@@ -65,7 +65,7 @@ void SetDesktopClipboard(const std::string& text) {
 
 }  // namespace
 
-WindowRun::WindowRun(Session& session, WindowRunServices services)
+WindowRun::WindowRun(session::Session& session, WindowRunServices services)
     : session_(session), services_(std::move(services)) {
   if (!services_.inform) {
     services_.inform = [this](const QString& title, const QString& text) {
@@ -100,7 +100,7 @@ WindowRun::WindowRun(Session& session, WindowRunServices services)
   if (!services_.show_conventions) {  // 评析 and 显示题面和评析字段
     services_.show_conventions = [this](std::int32_t) { OpenConventionWindow(session_, *window_); };
   }
-  window_->SetTextCodePage(session_.settings.Get(key::kAnsiCodePage));
+  window_->SetTextCodePage(session_.settings.Get(runtime::key::kAnsiCodePage));
 }
 
 WindowRun::~WindowRun() {
@@ -125,21 +125,21 @@ void WindowRun::Grade() {
     bool& flag;
     ~Reset() { flag = false; }
   } reset{running_};
-  const GradingRunResult result = services_.run_grading(session_);
+  const runcontrol::GradingRunResult result = services_.run_grading(session_);
   FillWindow(result);
   running_ = false;
   if (hand_in_pending_) HandIn();
 }
 
-void WindowRun::FillWindow(const GradingRunResult& result) {
-  RunContext& context = session_.context;
+void WindowRun::FillWindow(const runcontrol::GradingRunResult& result) {
+  runtime::RunContext& context = session_.context;
   ResultsWindow& window = *window_;
   // Level and total labels.
   std::string missing = result.missing_levels;
   bool levels_visible = context.show_level_scores && missing.find('2') == std::string::npos;
-  window.SetLevelLabels(Q("一级题分:" + ScoreTextN(result.level1)),
-                        Q("二级题分:" + ScoreTextN(result.level2)),
-                        Q("总分:" + ScoreTextN(result.total)), levels_visible);
+  window.SetLevelLabels(Q("一级题分:" + runcontrol::ScoreTextN(result.level1)),
+                        Q("二级题分:" + runcontrol::ScoreTextN(result.level2)),
+                        Q("总分:" + runcontrol::ScoreTextN(result.total)), levels_visible);
 
   // The list.
   const std::string query = results::ListQuery({.subjective_mode = context.subjective_mode,
@@ -154,14 +154,14 @@ void WindowRun::FillWindow(const GradingRunResult& result) {
       session_.platform.NativePath(context.grading_folder + "\\analysis.mdb");
   list_db_ = OpenOrNull(grading_path, "");
   bank_ = OpenOrNull(session_.platform.NativePath(context.grading_folder + "\\pbase.mdb"),
-                     ";pwd=" + session_.settings.Get(key::kQuestionBankPassword));
+                     ";pwd=" + session_.settings.Get(runtime::key::kQuestionBankPassword));
   session_.full_score_total = 0.0f;
   session_.earned_score_total = 0.0f;
   results::QuestionGrid grid;
   db::Database* list = list_db_ ? list_db_.get() : session_.grading_db.get();
   if (list != nullptr) {
     grid = results::FillQuestionGrid(
-        {*list, bank_.get(), session_.log, session_.settings.Get(key::kDecipherKey),
+        {*list, bank_.get(), session_.log, session_.settings.Get(runtime::key::kDecipherKey),
          context.exam_level, services_.edition_comment, context.shuffle_active},
         query);
   }
@@ -175,11 +175,12 @@ void WindowRun::FillWindow(const GradingRunResult& result) {
   if (subtotals.has_operation) operation = Q("操作题：" + textnum::SingleText(subtotals.operation));
   window.SetSubtotals(theory, operation);
   if (!context.question_filter.empty()) {
-    window.SetTotalLabel(Q("总分:" + ScoreTextN(subtotals.operation + subtotals.theory)));
+    window.SetTotalLabel(
+        Q("总分:" + runcontrol::ScoreTextN(subtotals.operation + subtotals.theory)));
   }
   window.ShowScoreSummary(session_.full_score_total, session_.earned_score_total);
   if (session_.recycle_bin_requested)
-    EmptyRecycledFolder(session_.platform, context.examinee_folder);
+    winops::EmptyRecycledFolder(session_.platform, context.examinee_folder);
 
   window.setWindowTitle(
       Q("考生:" + context.admission_no + "  考生文件夹:" + context.examinee_folder));
@@ -206,7 +207,7 @@ void WindowRun::FillWindow(const GradingRunResult& result) {
 }
 
 results::QuestionDetail WindowRun::LoadDetail(const results::GridRow& row) {
-  const RunContext& context = session_.context;
+  const runtime::RunContext& context = session_.context;
   db::Database* grading = list_db_ ? list_db_.get() : session_.grading_db.get();
   if (grading == nullptr) return {};
   results::DetailSources sources{*grading,
@@ -232,7 +233,7 @@ void WindowRun::CloseHandles() {
   for (auto* handle : {&list_db_, &bank_}) {
     try {
       if (*handle) (*handle)->Close();
-    } catch (const Error&) {
+    } catch (const textnum::Error&) {
     }
     handle->reset();
   }
@@ -243,7 +244,7 @@ void WindowRun::CloseDatabases() {
   if (session_.grading_db) {
     try {
       session_.grading_db->Close();
-    } catch (const Error& error) {
+    } catch (const textnum::Error& error) {
       session_.log.LogError(error, "关闭评分数据库");
     }
     session_.grading_db.reset();
@@ -257,7 +258,7 @@ void WindowRun::ReopenGradingDb() {
   CloseDatabases();
   const std::string path = session_.context.grading_folder + "\\analysis.mdb";
   if (!session_.platform.FileExists(path)) {
-    throw Error(err::kFileNotFound, "没有用于评分的数据库: " + path);
+    throw textnum::Error(textnum::err::kFileNotFound, "没有用于评分的数据库: " + path);
   }
   session_.grading_db = db::Database::Open(session_.platform.NativePath(path));
 }
@@ -287,20 +288,20 @@ void WindowRun::HandIn() {
   window_->ClearPanes();
   CloseHandles();
   try {
-    HandUp(session_, SetDesktopClipboard);
-  } catch (const ProcessEnd& end) {
+    runcontrol::HandUp(session_, SetDesktopClipboard);
+  } catch (const textnum::ProcessEnd& end) {
     Finish(end.exit_code(), false);
     return;
   }
-  Finish(exitcode::kOk, session_.context.manual_mode);
+  Finish(runtime::exitcode::kOk, session_.context.manual_mode);
 }
 
 void WindowRun::ReturnToExam() {
   if (ended_ || running_ || !ReviewButtonsOffered()) return;
   CloseHandles();
   try {
-    pingfen::ReturnToExam(session_, SetDesktopClipboard);
-  } catch (const ProcessEnd& end) {
+    pingfen::runcontrol::ReturnToExam(session_, SetDesktopClipboard);
+  } catch (const textnum::ProcessEnd& end) {
     Finish(end.exit_code(), false);
   }
 }
@@ -315,7 +316,7 @@ void WindowRun::CreateAnswers(bool from_f2) {
   try {
     WindowMessageSink messages(services_.inform);
     if (services_.generate_answers) services_.generate_answers(session_, messages);
-  } catch (const Error& error) {
+  } catch (const textnum::Error& error) {
     session_.log.LogError(error, "错误来自生成答案");
   }
   running_ = false;
@@ -339,13 +340,13 @@ void WindowRun::GradeAgain() {
   try {
     ReopenGradingDb();
     Grade();
-  } catch (const ProcessEnd& end) {
+  } catch (const textnum::ProcessEnd& end) {
     Finish(end.exit_code(), false);
     return;
-  } catch (const Error& error) {
+  } catch (const textnum::Error& error) {
     // The preparation failed during a re-grade: logged and ended as main does.
-    session_.log.LogError(error, kMainErrorPrefix);
-    Finish(exitcode::kFatal, false);
+    session_.log.LogError(error, runcontrol::kMainErrorPrefix);
+    Finish(runtime::exitcode::kFatal, false);
     return;
   }
   if (ended_) return;
@@ -381,7 +382,7 @@ void WindowRun::ExportQuestions(const std::vector<results::ExportEntry>& entries
   int n = 0;
   for (const results::ExportEntry& entry : entries) {
     results::AppendQuestionExport(session_.platform, path, ++n, entry,
-                                  session_.settings.Get(key::kAnsiCodePage));
+                                  session_.settings.Get(runtime::key::kAnsiCodePage));
   }
   services_.inform(QStringLiteral("评分"), QStringLiteral("OK"));
 }

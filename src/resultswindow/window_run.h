@@ -16,21 +16,23 @@
 #include "runcontrol/grading_run.h"
 #include "runcontrol/run_main.h"
 
-namespace pingfen {
+namespace pingfen::answers {
 class MessageSink;
+}
+namespace pingfen::session {
 struct Session;
-namespace db {
+}
+namespace pingfen::db {
 class Database;
 }
-}  // namespace pingfen
 
 namespace pingfen::resultswindow {
 
 struct WindowRunServices {
   // The grading run up to the score line (RunGrading with this run's wait
   // screen and graders).
-  std::function<GradingRunResult(Session&)> run_grading;
-  std::function<void(Session&, MessageSink&)> generate_answers;
+  std::function<runcontrol::GradingRunResult(session::Session&)> run_grading;
+  std::function<void(session::Session&, answers::MessageSink&)> generate_answers;
   std::function<bool(std::int32_t)> demo_available;
   std::function<void(std::int32_t)> play_demo;         // cmdDemo, wired by the media subsystem
   std::function<void()> upload;                        // cmdshow, wired by the upload subsystem
@@ -48,7 +50,7 @@ struct WindowRunServices {
 
 class WindowRun {
  public:
-  WindowRun(Session& session, WindowRunServices services);
+  WindowRun(session::Session& session, WindowRunServices services);
   ~WindowRun();
 
   // The whole run: grading, then the window filled and shown. Errors of the
@@ -87,11 +89,11 @@ class WindowRun {
   // The grading database as the grading folder holds it now.
   void ReopenGradingDb();
   void Grade();
-  void FillWindow(const GradingRunResult& result);
+  void FillWindow(const runcontrol::GradingRunResult& result);
   void CloseHandles();
   void Finish(int code, bool back_to_start_form);
 
-  Session& session_;
+  session::Session& session_;
   WindowRunServices services_;
   std::unique_ptr<ResultsWindow> window_;
   std::unique_ptr<db::Database> list_db_;  // the list's own handle on the grading database

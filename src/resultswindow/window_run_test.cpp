@@ -45,17 +45,17 @@ class WindowRunTest : public ::testing::Test {
 
   WindowRunServices Services() {
     WindowRunServices services;
-    services.run_grading = [this](Session& session) {
+    services.run_grading = [this](session::Session& session) {
       ++gradings;
       if (during_grading) during_grading();
       session.context.score_line = "30.|25.5|55.5";
-      GradingRunResult result;
+      runcontrol::GradingRunResult result;
       result.level1 = 30.0f;
       result.level2 = 25.5f;
       result.total = 55.5f;
       return result;
     };
-    services.generate_answers = [this](Session&, MessageSink&) { ++generations; };
+    services.generate_answers = [this](session::Session&, answers::MessageSink&) { ++generations; };
     services.inform = [this](const QString&, const QString& text) { informed.push_back(text); };
     services.finished = [this](int code, bool back) { finished.push_back({code, back}); };
     return services;
@@ -64,7 +64,7 @@ class WindowRunTest : public ::testing::Test {
   // Messages that reached the exam shell, with the clipboard at that time.
   std::vector<std::pair<int, std::string>> ShellMessages() {
     std::vector<std::pair<int, std::string>> out;
-    for (const FakeWindowMessage& m : paper.platform().Messages()) {
+    for (const platform::testing::FakeWindowMessage& m : paper.platform().Messages()) {
       if (m.title == "KRScore") out.push_back({m.msg, m.clipboard.value_or("")});
     }
     return out;
@@ -75,7 +75,7 @@ class WindowRunTest : public ::testing::Test {
     return run.window().findChild<T*>(QString::fromUtf8(name));
   }
 
-  results_testing::ResultsFixture paper;
+  results::testing::ResultsFixture paper;
   int gradings = 0;
   int generations = 0;
   std::function<void()> during_grading;
@@ -268,16 +268,16 @@ TEST_F(WindowRunTest, CloseDuringARegradeHandsInAfterIt) {
 TEST_F(WindowRunTest, FailedRegradeIsLoggedAndEndsTheRun) {
   WindowRun run(paper.session(), Services());
   run.Start();
-  during_grading = [] { throw Error(3024, "找不到文件"); };
+  during_grading = [] { throw textnum::Error(3024, "找不到文件"); };
   run.Regrade();
   EXPECT_EQ(run.exit_code(), 1);
   EXPECT_NE(paper.Log().find("错误来自评分程序main()中找不到文件"), std::string::npos);
 }
 
 // Operation questions keep the score the paper holds.
-class KeepOperationScores : public OperationGrader {
+class KeepOperationScores : public engine::OperationGrader {
  public:
-  void GradeOperationType(const GradingContext&, std::int16_t, const std::string&,
+  void GradeOperationType(const engine::GradingContext&, std::int16_t, const std::string&,
                           const std::string&) override {}
 };
 
@@ -292,11 +292,13 @@ TEST_F(WindowRunTest, RegradeOverAnEmptiedGradingDatabaseEndsWithoutAScore) {
                                std::filesystem::copy_options::overwrite_existing);
     paper.session().grading_db = db::Database::Open(path);
     KeepOperationScores operations;
-    GraderWaitScreen wait_screen;
-    ExamParameters paras;
-    GradingRunServices grading{operations, wait_screen, paras, ""};
+    engine::GraderWaitScreen wait_screen;
+    runcontrol::ExamParameters paras;
+    runcontrol::GradingRunServices grading{operations, wait_screen, paras, ""};
     WindowRunServices services = Services();
-    services.run_grading = [&](Session& session) { return RunGrading(session, grading); };
+    services.run_grading = [&](session::Session& session) {
+      return runcontrol::RunGrading(session, grading);
+    };
     WindowRun run(paper.session(), std::move(services));
     run.Start();
     const std::string first_total = Find<QLabel>(run, "LblScore")->text().toStdString();

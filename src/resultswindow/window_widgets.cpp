@@ -9,8 +9,8 @@
 
 namespace pingfen::resultswindow {
 
-QFont SongTi(double points) {
-  QFont font(QString::fromUtf8(kSongTi));
+QFont SimSunFont(double points) {
+  QFont font(QString::fromUtf8(kSimSunFamily));
   font.setPointSizeF(points);
   return font;
 }
@@ -36,7 +36,7 @@ QTextEdit* NewTextPane(QWidget* parent, const char* name, const QString& accessi
   pane->setAccessibleName(accessible);
   pane->setReadOnly(true);
   pane->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  pane->setFont(SongTi(10.5));
+  pane->setFont(SimSunFont(10.5));
   return pane;
 }
 

@@ -12,7 +12,7 @@ class QWidget;
 
 namespace pingfen::resultswindow {
 
-QFont SongTi(double points);
+QFont SimSunFont(double points);
 
 // A plain-text label named `name`; its text is its accessible name.
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& text);

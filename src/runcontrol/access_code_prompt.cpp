@@ -3,7 +3,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 namespace {
 
 // Turns terminal echo off for its lifetime.
@@ -58,4 +58,4 @@ std::optional<std::string> ReadAccessCode(std::FILE* input, std::FILE* prompt_ou
   return line;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 
 // Reads one line from `input` (CR LF and LF both end it); nullopt when the
 // input ends before any character. On a terminal `prompt` goes to `prompt_out`
@@ -15,4 +15,4 @@ namespace pingfen {
 std::optional<std::string> ReadAccessCode(std::FILE* input, std::FILE* prompt_out,
                                           const std::string& prompt);
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 namespace {
 
 // A pipe-like input holding `text` (never a terminal).
@@ -35,4 +35,4 @@ TEST(ReadAccessCode, OneLineFromStandardInputWithoutPrompt) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -4,14 +4,14 @@
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 
 using textnum::Trim;
 
 std::vector<std::string> SplitFields(std::string_view text, std::string_view separator) {
   std::vector<std::string> fields;
   auto add = [&](std::string_view piece) {
-    if (fields.size() == kMaxFields) throw Error(err::kSubscriptOutOfRange);
+    if (fields.size() == kMaxFields) throw textnum::Error(textnum::err::kSubscriptOutOfRange);
     fields.push_back(Trim(piece));
   };
   if (separator.empty()) {
@@ -60,7 +60,7 @@ bool IsGenerationRequest(std::string_view field5) {
   return textnum::EqualsNoCase(field5, "create");
 }
 
-void ApplyLeadingFields(const std::vector<std::string>& fields, RunContext& context) {
+void ApplyLeadingFields(const std::vector<std::string>& fields, runtime::RunContext& context) {
   // Only "1" shows the results; "0" and any other text hand in silently.
   context.show_results = fields.at(0) == "1";
   ApplyRunFolders(fields.at(1), fields.at(2), context);
@@ -69,7 +69,7 @@ void ApplyLeadingFields(const std::vector<std::string>& fields, RunContext& cont
 }
 
 void ApplyOptionalFields(const std::vector<std::string>& fields, const std::string& today,
-                         RunContext& context) {
+                         runtime::RunContext& context) {
   auto has = [&](std::size_t field) { return fields.size() >= field; };
   auto text = [&](std::size_t field) -> const std::string& { return fields[field - 1]; };
   auto flag = [&](std::size_t field, bool fallback) {
@@ -90,4 +90,4 @@ void ApplyOptionalFields(const std::vector<std::string>& fields, const std::stri
   context.reserved18 = has(18) ? text(18) : today;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -15,7 +15,7 @@
 
 #include "runtime/run_context.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 
 // At most this many fields; one more is Error 9 (subscript out of range).
 inline constexpr std::size_t kMaxFields = 32;
@@ -47,11 +47,11 @@ bool IsGenerationRequest(std::string_view field5);
 // Fields 1 to 5 (1-based `fields` needs at least 5 entries): ShowResults,
 // the two folders (ApplyRunFolders), the admission number and the
 // generation request.
-void ApplyLeadingFields(const std::vector<std::string>& fields, RunContext& context);
+void ApplyLeadingFields(const std::vector<std::string>& fields, runtime::RunContext& context);
 // Fields 6 to 18, each only when the line is that long, otherwise the
 // default; `today` is the default of field 18. Throws Error 13 / 6 for a
 // field that does not convert.
 void ApplyOptionalFields(const std::vector<std::string>& fields, const std::string& today,
-                         RunContext& context);
+                         runtime::RunContext& context);
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -5,7 +5,7 @@
 #include "runtime/error.h"
 #include "textnum/testing/error_number.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 namespace {
 
 using Fields = std::vector<std::string>;
@@ -29,7 +29,7 @@ TEST(SplitFields, PiecesAreTrimmedAndCounted) {
 
 TEST(SplitFields, ThirtyThirdFieldIsSubscriptOutOfRange) {
   EXPECT_EQ(SplitFields(std::string(31, ','), ",").size(), 32u);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { SplitFields(std::string(32, ','), ","); }), 9);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { SplitFields(std::string(32, ','), ","); }), 9);
 }
 
 TEST(ParentFolder, CutsAtTheLastSeparator) {
@@ -57,16 +57,16 @@ TEST(ParseFlagField, WordsAndNumbers) {
                {"1", true},    {"-1", true},   {"2.5", true},    {" 0 ", false}};
   for (const auto& c : cases) EXPECT_EQ(ParseFlagField(c.text), c.value) << c.text;
   for (const char* bad : {"abc", "yes", "", "1x", "T"})
-    EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { ParseFlagField(bad); }), 13) << bad;
+    EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { ParseFlagField(bad); }), 13) << bad;
 }
 
 TEST(ParseInt16Field, SixteenBitsOrError) {
   EXPECT_EQ(ParseInt16Field("12"), 12);
   EXPECT_EQ(ParseInt16Field("-32768"), -32768);
   EXPECT_EQ(ParseInt16Field("2.5"), 2);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ParseInt16Field("32768"); }), 6);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ParseInt16Field("x"); }), 13);
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ParseInt16Field(""); }), 13);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ParseInt16Field("32768"); }), 6);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ParseInt16Field("x"); }), 13);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ParseInt16Field(""); }), 13);
 }
 
 TEST(ParseQuestionFilter, ZeroMeansTheWholePaper) {
@@ -80,11 +80,11 @@ TEST(ParseQuestionFilter, ZeroMeansTheWholePaper) {
       {"0|4", {0, 4}},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseQuestionFilter(c.text), c.expected) << c.text;
-  EXPECT_EQ(textnum_testing::ErrorNumberOf([] { ParseQuestionFilter("40000"); }), 6);
+  EXPECT_EQ(textnum::testing::ErrorNumberOf([] { ParseQuestionFilter("40000"); }), 6);
 }
 
 TEST(CommandLineFields, FiveFieldsTakeEveryDefault) {
-  RunContext context;
+  runtime::RunContext context;
   context.show_level_scores = false;  // proves the defaults are written
   context.review_mode = false;
   context.question_filter = {9};
@@ -111,7 +111,7 @@ TEST(CommandLineFields, FiveFieldsTakeEveryDefault) {
 }
 
 TEST(CommandLineFields, EighteenFieldsAllRead) {
-  RunContext context;
+  runtime::RunContext context;
   Fields fields =
       SplitFields("1,ks,pf,9,create,true,0,3|7|12,False,12,1,camp-1,1,1,0,1,0,reserved", ",");
   ApplyLeadingFields(fields, context);
@@ -135,7 +135,7 @@ TEST(CommandLineFields, EighteenFieldsAllRead) {
 
 TEST(CommandLineFields, FieldOneOnlyOneShowsResults) {
   for (const char* text : {"yes", "0", "true", "", "01"}) {
-    RunContext context;
+    runtime::RunContext context;
     ApplyLeadingFields(SplitFields(std::string(text) + ",ks,pf,1,0", ","), context);
     EXPECT_FALSE(context.show_results) << text;
   }
@@ -159,13 +159,13 @@ TEST(CommandLineFields, BadOptionalFieldsAreErrors) {
       {"0,ks,pf,1,0,0,1,70000", 6},      // field 8 piece
   };
   for (const auto& c : cases) {
-    RunContext context;
+    runtime::RunContext context;
     Fields fields = SplitFields(c.line, ",");
-    EXPECT_EQ(textnum_testing::ErrorNumberOf([&] { ApplyOptionalFields(fields, "", context); }),
+    EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { ApplyOptionalFields(fields, "", context); }),
               c.error)
         << c.line;
   }
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -8,7 +8,7 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 
 constexpr int kConfigReturnCode = 4;
 
@@ -23,13 +23,14 @@ std::string ExpandCrlf(const std::string& text) {
   return out + text.substr(start);
 }
 
-std::string ReadConfigValue(Session& session, const std::string& xpath,
+std::string ReadConfigValue(session::Session& session, const std::string& xpath,
                             const ShowMessageFn& show_message) {
   try {
     session.log.WriteReturnLog(kConfigReturnCode, "DOMDocument");
     pugi::xml_document document;
     session.log.WriteReturnLog(kConfigReturnCode, "DOMDocument finish");
-    auto path = FindFileNoCase(session.platform, session.platform.ProgramFolder(), kConfigFileName);
+    auto path = platform::FindFileNoCase(session.platform, session.platform.ProgramFolder(),
+                                         kConfigFileName);
     if (!path) return "";
     auto bytes = session.platform.ReadFile(*path);
     if (!bytes || !LoadXml(*bytes, document)) return "";
@@ -43,4 +44,4 @@ std::string ReadConfigValue(Session& session, const std::string& xpath,
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

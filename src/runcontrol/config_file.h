@@ -5,9 +5,11 @@
 #include <functional>
 #include <string>
 
-namespace pingfen {
-
+namespace pingfen::session {
 struct Session;
+}
+
+namespace pingfen::runcontrol {
 
 inline constexpr const char* kConfigFileName = "config.xml";
 
@@ -17,10 +19,10 @@ using ShowMessageFn = std::function<void(const std::string& text)>;
 // Text of the node `xpath` (relative to the document) of config.xml, read
 // anew at every call; the letters CRLF in any case become a CR LF line
 // break. Empty when the file is missing, is not XML or has no such node.
-std::string ReadConfigValue(Session& session, const std::string& xpath,
+std::string ReadConfigValue(session::Session& session, const std::string& xpath,
                             const ShowMessageFn& show_message = {});
 
 // The CRLF rule alone: "aCRLFb" and "acrlfb" -> "a\r\nb".
 std::string ExpandCrlf(const std::string& text);
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

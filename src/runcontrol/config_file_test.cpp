@@ -4,7 +4,7 @@
 
 #include "runcontrol/testing/main_fixture.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 namespace {
 
 TEST(ExpandCrlf, FourLettersInAnyCaseBecomeALineBreak) {
@@ -44,4 +44,4 @@ TEST_F(ConfigFileTest, MissingOrBrokenFileGivesEmptyText) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -9,21 +9,21 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 
-std::int32_t GetVIDUGrade(Session& session) {
+std::int32_t GetVIDUGrade(session::Session& session) {
   std::int32_t level = 0;
   try {
-    std::string own = session.settings.Get(key::kResourceLevel);
+    std::string own = session.settings.Get(runtime::key::kResourceLevel);
     if (textnum::IsNumeric(own)) {
       level = textnum::ToInt32(textnum::ToNumber(own));
       session.log.WriteProgress("得到当前等级为" + std::to_string(level) + "级");
       return level;
     }
-    Platform& platform = session.platform;
+    platform::Platform& platform = session.platform;
     std::string folder =
         platform.NativePath(ParentFolder(platform.ProgramFolder(), platform.CurrentFolder()));
-    auto path = FindFileNoCase(platform, folder, kExamShellExecutable);
+    auto path = platform::FindFileNoCase(platform, folder, kExamShellExecutable);
     if (!path) {
       session.log.WriteProgress("文件不存在" + folder + "/" + kExamShellExecutable);
       return 0;
@@ -42,10 +42,10 @@ std::int32_t GetVIDUGrade(Session& session) {
     }
     session.log.WriteProgress("当前等级考试的等级为：" + std::to_string(level));
     return level;
-  } catch (const Error& e) {
+  } catch (const textnum::Error& e) {
     session.log.WriteProgress("GetVIDUGrade:" + e.description());
     return level;
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -6,9 +6,11 @@
 
 #include <cstdint>
 
-namespace pingfen {
-
+namespace pingfen::session {
 struct Session;
+}
+
+namespace pingfen::runcontrol {
 
 inline constexpr const char* kExamShellExecutable = "QX.EXE";
 inline constexpr unsigned kLevelResource = 8003;     // "1": level 1, else 2
@@ -16,6 +18,6 @@ inline constexpr unsigned kMaxLevelResource = 8007;  // a higher level wins
 
 // Level 0 when it cannot be determined. Each way is traced in the progress
 // file.
-std::int32_t GetVIDUGrade(Session& session);
+std::int32_t GetVIDUGrade(session::Session& session);
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -5,12 +5,12 @@
 #include "runcontrol/testing/main_fixture.h"
 #include "runcontrol/testing/pe_image.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 namespace {
 
 class ExamLevelTest : public testing::MainFixture {
  protected:
-  void SetUp() override { settings_.Set(key::kResourceLevel, ""); }
+  void SetUp() override { settings_.Set(runtime::key::kResourceLevel, ""); }
   void WriteShell(const std::map<std::uint32_t, std::u16string>& strings,
                   const std::string& name = "QX.EXE") {
     ASSERT_TRUE(platform_.WriteFile(exam_ + "/" + name, testing::BuildPeImage(strings)));
@@ -18,7 +18,7 @@ class ExamLevelTest : public testing::MainFixture {
 };
 
 TEST_F(ExamLevelTest, OwnResourceLevelWins) {
-  settings_.Set(key::kResourceLevel, "3");
+  settings_.Set(runtime::key::kResourceLevel, "3");
   WriteShell({{8003, u"1"}});
   EXPECT_EQ(GetVIDUGrade(session_), 3);
   EXPECT_EQ(ProgressText(), "得到当前等级为3级\r\n");
@@ -58,10 +58,10 @@ TEST_F(ExamLevelTest, MissingOrBrokenShellGivesZero) {
 }
 
 TEST_F(ExamLevelTest, OverflowingLevelIsTracedAndGivesZero) {
-  settings_.Set(key::kResourceLevel, "99999999999");
+  settings_.Set(runtime::key::kResourceLevel, "99999999999");
   EXPECT_EQ(GetVIDUGrade(session_), 0);
   EXPECT_EQ(ProgressText(), "GetVIDUGrade:溢出\r\n");
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

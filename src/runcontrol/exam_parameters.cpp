@@ -6,7 +6,7 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 
 void ExamParameters::SetDefaults() {
   is_net_ = false;
@@ -18,7 +18,7 @@ void ExamParameters::SetDefaults() {
   is_operation_ = true;
 }
 
-bool ExamParameters::GetParasValue(Session& session, std::string& error_text) {
+bool ExamParameters::GetParasValue(session::Session& session, std::string& error_text) {
   SetDefaults();
   error_text.clear();
   auto bytes = session.platform.ReadFile(xml_file);
@@ -44,25 +44,28 @@ bool ExamParameters::GetParasValue(Session& session, std::string& error_text) {
     if (textnum::IsNumeric(subject)) subject_code_ = textnum::ToInt32(textnum::ToNumber(subject));
     std::string operation = text("//Paras/IsOperation");
     is_operation_ = operation == "1" || textnum::EqualsNoCase(operation, "TRUE");
-  } catch (const Error& e) {
-    session.log.WriteScoreLog(logcode::kParameterTrace, "[GetParasValue]" + e.description());
+  } catch (const textnum::Error& e) {
+    session.log.WriteScoreLog(textnum::logcode::kParameterTrace,
+                              "[GetParasValue]" + e.description());
     return false;
   }
   return true;
 }
 
-void InitXParasObject(Session& session, ExamParameters& paras) {
+void InitXParasObject(session::Session& session, ExamParameters& paras) {
   try {
-    auto path =
-        FindFileNoCase(session.platform, session.platform.ProgramFolder(), kParameterFileName);
+    auto path = platform::FindFileNoCase(session.platform, session.platform.ProgramFolder(),
+                                         kParameterFileName);
     if (!path) return;
     paras.xml_file = *path;
     std::string error_text;
     if (!paras.GetParasValue(session, error_text))
-      session.log.WriteScoreLog(logcode::kParameterTrace, "[InitXParasObject]" + error_text);
-  } catch (const Error& e) {
-    session.log.WriteScoreLog(logcode::kParameterTrace, "[InitXParasObject]" + e.description());
+      session.log.WriteScoreLog(textnum::logcode::kParameterTrace,
+                                "[InitXParasObject]" + error_text);
+  } catch (const textnum::Error& e) {
+    session.log.WriteScoreLog(textnum::logcode::kParameterTrace,
+                              "[InitXParasObject]" + e.description());
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

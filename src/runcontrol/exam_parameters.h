@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <string>
 
-namespace pingfen {
-
+namespace pingfen::session {
 struct Session;
+}
+
+namespace pingfen::runcontrol {
 
 inline constexpr const char* kParameterFileName = "RunTorvex.xml";
 
@@ -33,7 +35,7 @@ class ExamParameters {
   // `error_text` set when the file is missing or not XML; a failure while
   // reading the nodes is logged with code 4 ("[GetParasValue]") and gives
   // false as well.
-  bool GetParasValue(Session& session, std::string& error_text);
+  bool GetParasValue(session::Session& session, std::string& error_text);
 
  private:
   void SetDefaults();
@@ -50,6 +52,6 @@ class ExamParameters {
 // Reads "RunTorvex.xml" from the program folder into `paras` when the file
 // exists; problems are logged with code 4 ("[InitXParasObject]") and leave
 // the defaults. A missing file is no problem.
-void InitXParasObject(Session& session, ExamParameters& paras);
+void InitXParasObject(session::Session& session, ExamParameters& paras);
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -4,7 +4,7 @@
 
 #include "runcontrol/testing/main_fixture.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 namespace {
 
 class XParasTest : public testing::MainFixture {
@@ -112,4 +112,4 @@ TEST_F(XParasTest, FileNameLetterCaseAndLegacyCodePage) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

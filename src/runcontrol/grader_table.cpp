@@ -5,12 +5,12 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 
-void LoadGraderTable(Session& session) {
+void LoadGraderTable(session::Session& session) {
   session.grader_table.clear();
-  auto path =
-      FindFileNoCase(session.platform, session.platform.ProgramFolder(), kGraderDatabaseName);
+  auto path = platform::FindFileNoCase(session.platform, session.platform.ProgramFolder(),
+                                       kGraderDatabaseName);
   if (!path) return;
   try {
     db::OpenOptions options;
@@ -25,16 +25,16 @@ void LoadGraderTable(Session& session) {
     }
     rows->Close();
     database->Close();
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
     // The list keeps what was read; operation questions without a grader
     // are reported by the grading pass.
   }
 }
 
-std::string FindGrader(const Session& session, std::string_view flag) {
-  for (const GraderEntry& entry : session.grader_table)
+std::string FindGrader(const session::Session& session, std::string_view flag) {
+  for (const runtime::GraderEntry& entry : session.grader_table)
     if (textnum::EqualsNoCase(entry.flag, flag)) return entry.program;
   return "";
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -5,19 +5,21 @@
 #include <string>
 #include <string_view>
 
-namespace pingfen {
-
+namespace pingfen::session {
 struct Session;
+}
+
+namespace pingfen::runcontrol {
 
 inline constexpr const char* kGraderDatabaseName = "torvex.mdb";
 
 // Replaces Session::grader_table with the rows of tbl_pinginfo in row order
 // (c_pingflag, c_pingexe; Null reads as empty). A missing or unreadable
 // file leaves what could be read; nothing is reported.
-void LoadGraderTable(Session& session);
+void LoadGraderTable(session::Session& session);
 
 // The program of the first entry whose flag equals `flag` ignoring letter
 // case; empty when none.
-std::string FindGrader(const Session& session, std::string_view flag);
+std::string FindGrader(const session::Session& session, std::string_view flag);
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -4,7 +4,7 @@
 
 #include "runcontrol/testing/main_fixture.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 namespace {
 
 class GraderTableTest : public testing::MainFixture {};
@@ -41,4 +41,4 @@ TEST_F(GraderTableTest, MissingOrBrokenDatabaseGivesAnEmptyList) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -24,14 +24,14 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 namespace {
 
 // Removes every "*.log" of the program folder (letter case ignored).
-void CleanProgramLogs(Session& session) {
-  Platform& platform = session.platform;
+void CleanProgramLogs(session::Session& session) {
+  platform::Platform& platform = session.platform;
   const std::string folder = platform.ProgramFolder();
-  for (const DirEntry& entry : platform.ListFolder(folder)) {
+  for (const platform::DirEntry& entry : platform.ListFolder(folder)) {
     if (entry.is_folder) continue;
     const std::string lower = textnum::ToLowerAscii(entry.name);
     if (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".log") == 0) {
@@ -40,14 +40,14 @@ void CleanProgramLogs(Session& session) {
   }
 }
 
-void ProbePaper(Session& session) {
+void ProbePaper(session::Session& session) {
   const std::string query = PaperProbeQuery(session);
-  session.log.WriteScoreLog(logcode::kPaperProbe, query);
+  session.log.WriteScoreLog(textnum::logcode::kPaperProbe, query);
   try {
     session.grading_db->OpenRecordset(query, db::RecordsetType::kDynaset)->Close();
-  } catch (const Error&) {
-    session.log.WriteScoreLog(logcode::kQuestionBankFailed, "题库出错,无法打开题库");
-    throw ProcessEnd(exitcode::kFatal);
+  } catch (const textnum::Error&) {
+    session.log.WriteScoreLog(textnum::logcode::kQuestionBankFailed, "题库出错,无法打开题库");
+    throw textnum::ProcessEnd(runtime::exitcode::kFatal);
   }
 }
 
@@ -59,7 +59,7 @@ float ThroughText(float value) {
 // True when the score sheet has rows but none of them in level 1, 2 or 3
 // (every I_Distin Null, say): the levels would total 0 however the
 // questions were answered.
-bool NoRowHasALevel(Session& session, const std::string& missing_levels) {
+bool NoRowHasALevel(session::Session& session, const std::string& missing_levels) {
   for (char level : {'1', '2', '3'}) {
     if (missing_levels.find(level) == std::string::npos) return false;
   }
@@ -68,14 +68,14 @@ bool NoRowHasALevel(Session& session, const std::string& missing_levels) {
     const bool has_rows = !rows->Eof();
     rows->Close();
     return has_rows;
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
     return false;  // the statistics already logged what they could not read
   }
 }
 
 }  // namespace
 
-std::string PaperProbeQuery(const Session& session) {
+std::string PaperProbeQuery(const session::Session& session) {
   const auto& filter = session.context.question_filter;
   if (filter.empty()) return "select * from tbl_analysispaper";
   std::string query = "select * from tbl_analysispaper where ";
@@ -100,21 +100,22 @@ std::string NonFiniteScoreSources(const GradingRunResult& result, float base_sco
   return text;
 }
 
-GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
-  RunContext& context = session.context;
+GradingRunResult RunGrading(session::Session& session, GradingRunServices& services) {
+  runtime::RunContext& context = session.context;
   GradingRunResult result;
 
   // Preparation: errors go to the caller.
-  auto bank = db::OpenQuestionBank(session.platform, context.grading_folder,
-                                   session.settings.Get(key::kQuestionBankPassword));
+  auto bank =
+      gradingdb::OpenQuestionBank(session.platform, context.grading_folder,
+                                  session.settings.Get(runtime::key::kQuestionBankPassword));
   // The working copies, the objective graders' writes and the statistics
   // land in one commit per file, the grading database first and the question
   // bank (whose numbers say the copies are ready) last; the grading pass
   // commits the batch before any grader program starts.
   db::WriteBatch batch({session.grading_db.get(), bank.get()});
   batch.Open();
-  db::WorkingCopies(*bank, *session.grading_db, context.identity_numbering).Prepare();
-  if (context.subjective_mode) MarkSubjectiveQuestions(session.Grading());
+  gradingdb::WorkingCopies(*bank, *session.grading_db, context.identity_numbering).Prepare();
+  if (context.subjective_mode) engine::MarkSubjectiveQuestions(session.Grading());
   LoadGraderTable(session);
 
   // Housekeeping: failures are ignored, except the paper probe.
@@ -125,17 +126,17 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
   auto step = [&](auto&& action) {
     try {
       action();
-    } catch (const Error&) {
+    } catch (const textnum::Error&) {
       services.wait_screen.Unload();
     }
   };
-  step([&] { SetKeyboardLayout(session.platform, kEnglishUsLayout, 1); });
+  step([&] { runtime::SetKeyboardLayout(session.platform, runtime::kEnglishUsLayout, 1); });
   step([&] { services.wait_screen.Show(); });
   auto commit_batch = [&] {
     try {
       batch.Commit();
       return true;
-    } catch (const Error& e) {
+    } catch (const textnum::Error& e) {
       session.log.LogError(e.number(), "错误来自WriteTongJi", e.description());
       return false;
     }
@@ -143,54 +144,55 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
   bool paper_read = true;
   if (!context.subjective_mode) {
     step([&] {
-      paper_read = GradingPass(session.Grading(), services.operations, services.wait_screen,
-                               services.edition_comment, &batch);
+      paper_read = engine::GradingPass(session.Grading(), services.operations, services.wait_screen,
+                                       services.edition_comment, &batch);
     });
   }
   if (!paper_read) {
     // The pass logged why; zeros handed in would read as the examinee's score.
     commit_batch();  // what was graded stays graded
     services.wait_screen.Unload();
-    session.log.WriteScoreLog(logcode::kQuestionBankFailed, "试卷无法评分,评分失败");
-    throw ProcessEnd(exitcode::kFatal);
+    session.log.WriteScoreLog(textnum::logcode::kQuestionBankFailed, "试卷无法评分,评分失败");
+    throw textnum::ProcessEnd(runtime::exitcode::kFatal);
   }
   step([&] { batch.Open(); });
-  if (!CopyScoresToScoreSheet(session.Grading())) {
+  if (!engine::CopyScoresToScoreSheet(session.Grading())) {
     commit_batch();  // the rows written before the failure stay written
-    session.log.WriteScoreLog(logcode::kStatisticsFailed, "统计出现错误,导致系统异常退出");
-    throw ProcessEnd(exitcode::kFatal);
+    session.log.WriteScoreLog(textnum::logcode::kStatisticsFailed, "统计出现错误,导致系统异常退出");
+    throw textnum::ProcessEnd(runtime::exitcode::kFatal);
   }
   // The level totals read in the batch too: the file is locked once for
   // them, not once per statement.
   step([&] {
-    result.level1 = ThroughText(LevelTotal(session.Grading(), 1, result.missing_levels));
-    result.level2 = ThroughText(LevelTotal(session.Grading(), 2, result.missing_levels));
-    result.level3 = ThroughText(LevelTotal(session.Grading(), 3, result.missing_levels));
+    result.level1 = ThroughText(engine::LevelTotal(session.Grading(), 1, result.missing_levels));
+    result.level2 = ThroughText(engine::LevelTotal(session.Grading(), 2, result.missing_levels));
+    result.level3 = ThroughText(engine::LevelTotal(session.Grading(), 3, result.missing_levels));
   });
   if (NoRowHasALevel(session, result.missing_levels)) {
     commit_batch();
     services.wait_screen.Unload();
     session.log.WriteScoreLog(9008, "试卷无法评分,评分失败:评分表中没有一行有等级(I_Distin)");
-    throw ProcessEnd(exitcode::kFatal);
+    throw textnum::ProcessEnd(runtime::exitcode::kFatal);
   }
   result.total = result.level1 + result.level2 + result.level3;
   result.total = context.base_score + result.total;
   step([&] {
-    if (context.base_score > 0) AddBaseScore(session.Grading(), "tbl_Account");
+    if (context.base_score > 0) engine::AddBaseScore(session.Grading(), "tbl_Account");
   });
   if (!commit_batch()) {
     // The scores never reached the score sheet: the shell must not read them.
     services.wait_screen.Unload();
-    session.log.WriteScoreLog(logcode::kStatisticsFailed, "统计出现错误,导致系统异常退出");
-    throw ProcessEnd(exitcode::kFatal);
+    session.log.WriteScoreLog(textnum::logcode::kStatisticsFailed, "统计出现错误,导致系统异常退出");
+    throw textnum::ProcessEnd(runtime::exitcode::kFatal);
   }
   result.statistics_written = true;
   if (const std::string sources = NonFiniteScoreSources(result, context.base_score);
       !sources.empty()) {
     // A score line of "inf" would reach the shell as a score: end the run.
     services.wait_screen.Unload();
-    session.log.WriteScoreLog(err::kOverflow, "错误来自评分统计  总分不是有限数: " + sources);
-    throw ProcessEnd(exitcode::kFatal);
+    session.log.WriteScoreLog(textnum::err::kOverflow,
+                              "错误来自评分统计  总分不是有限数: " + sources);
+    throw textnum::ProcessEnd(runtime::exitcode::kFatal);
   }
   context.score_line =
       ScoreTextF(result.level1) + "|" + ScoreTextF(result.level2) + "|" + ScoreTextF(result.total);
@@ -208,4 +210,4 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services) {
   return result;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

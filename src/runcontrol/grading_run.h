@@ -8,9 +8,12 @@
 #include "engine/graders.h"
 #include "engine/operation_grader.h"
 
-namespace pingfen {
-
+namespace pingfen::session {
 struct Session;
+}
+
+namespace pingfen::runcontrol {
+
 class ExamParameters;
 
 // What a run leaves for the results window.
@@ -24,21 +27,21 @@ struct GradingRunResult {
 };
 
 struct GradingRunServices {
-  OperationGrader& operations;
-  GraderWaitScreen& wait_screen;  // does nothing in a silent run
+  engine::OperationGrader& operations;
+  engine::GraderWaitScreen& wait_screen;  // does nothing in a silent run
   const ExamParameters& paras;
   std::string edition_comment;  // the program's edition text ("广东版" changes one progress text)
   // What a silent run does once the score line is made: HandUp (the exam
   // shell) unless a front door without a shell, such as pingfen-batch,
   // takes the result itself. It must close the grading database.
-  std::function<void(Session&, const GradingRunResult&)> hand_in = nullptr;
+  std::function<void(session::Session&, const GradingRunResult&)> hand_in = nullptr;
 };
 
 // Runs preparation, housekeeping and grading. Errors of the preparation
 // reach the caller (main logs them and ends); the paper probe (9008) and the
 // statistics (9006) end the process themselves. A silent run hands in and
 // ends the process (ProcessEnd); a window run returns its result.
-GradingRunResult RunGrading(Session& session, GradingRunServices& services);
+GradingRunResult RunGrading(session::Session& session, GradingRunServices& services);
 
 // "" when the levels, the base score and the total are all finite numbers;
 // otherwise every one of them named with its value ("基础分=inf ..."), for
@@ -46,6 +49,6 @@ GradingRunResult RunGrading(Session& session, GradingRunServices& services);
 std::string NonFiniteScoreSources(const GradingRunResult& result, float base_score);
 
 // The paper probe's query for the question filter.
-std::string PaperProbeQuery(const Session& session);
+std::string PaperProbeQuery(const session::Session& session);
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

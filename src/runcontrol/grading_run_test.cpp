@@ -4,7 +4,7 @@
 
 #include <limits>
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -41,4 +41,4 @@ TEST(NonFiniteScoreSourcesTest, EveryPartIsNamedWithItsValue) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -3,13 +3,13 @@
 #include "runtime/error.h"
 #include "session/session.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 namespace {
 
-void CloseGradingDb(Session& session) {
+void CloseGradingDb(session::Session& session) {
   try {
     if (session.grading_db) session.grading_db->Close();
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
     // Already closed or broken: the sequence goes on regardless.
   }
   session.grading_db.reset();
@@ -17,12 +17,12 @@ void CloseGradingDb(Session& session) {
 
 // Clipboard text and message with the thread raised to time-critical, as the
 // shell expects the answer to come at once. Every step ignores its failure.
-void NotifyShell(Session& session, const std::string& clipboard_text, int message,
+void NotifyShell(session::Session& session, const std::string& clipboard_text, int message,
                  const ClipboardMirror& desktop_clipboard) {
-  Platform& platform = session.platform;
+  platform::Platform& platform = session.platform;
   platform.ClearClipboard();
   const int saved_priority = platform.GetThreadPriority();
-  platform.SetThreadPriority(kThreadPriorityTimeCritical);
+  platform.SetThreadPriority(platform::kThreadPriorityTimeCritical);
   platform.SetClipboardText(clipboard_text);
   if (desktop_clipboard) desktop_clipboard(clipboard_text);
   platform.SendWindowMessage(kShellWindowTitle, message, 0, 0);
@@ -31,16 +31,16 @@ void NotifyShell(Session& session, const std::string& clipboard_text, int messag
 
 }  // namespace
 
-void HandUp(Session& session, const ClipboardMirror& desktop_clipboard) {
+void HandUp(session::Session& session, const ClipboardMirror& desktop_clipboard) {
   CloseGradingDb(session);
   NotifyShell(session, "交卷|" + session.context.score_line, kHandInMessage, desktop_clipboard);
-  if (!session.context.manual_mode) throw ProcessEnd(0);
+  if (!session.context.manual_mode) throw textnum::ProcessEnd(0);
 }
 
-void ReturnToExam(Session& session, const ClipboardMirror& desktop_clipboard) {
+void ReturnToExam(session::Session& session, const ClipboardMirror& desktop_clipboard) {
   CloseGradingDb(session);
   NotifyShell(session, "返回", kReturnMessage, desktop_clipboard);
-  throw ProcessEnd(0);
+  throw textnum::ProcessEnd(0);
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -7,9 +7,11 @@
 #include <functional>
 #include <string>
 
-namespace pingfen {
-
+namespace pingfen::session {
 struct Session;
+}
+
+namespace pingfen::runcontrol {
 
 inline constexpr const char* kShellWindowTitle = "KRScore";
 inline constexpr int kHandInMessage = 2025;
@@ -22,10 +24,10 @@ using ClipboardMirror = std::function<void(const std::string& text)>;
 // Closes the databases, hands "交卷|" + ScoreLine to the shell. In a
 // command-line run the process then ends (ProcessEnd(0) is thrown); in the
 // manual mode it returns so the start form can take the next examinee.
-void HandUp(Session& session, const ClipboardMirror& desktop_clipboard = nullptr);
+void HandUp(session::Session& session, const ClipboardMirror& desktop_clipboard = nullptr);
 
 // Closes the databases and hands "返回" to the shell; the process ends,
 // also in the manual mode.
-void ReturnToExam(Session& session, const ClipboardMirror& desktop_clipboard = nullptr);
+void ReturnToExam(session::Session& session, const ClipboardMirror& desktop_clipboard = nullptr);
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

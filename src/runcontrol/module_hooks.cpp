@@ -15,45 +15,45 @@
 #include "winops/recycle_bin.h"
 #include "winops/windows_operations.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 
-void ModuleHooks::GenerateAnswers(Session& session) {
-  RunLogMessageSink messages(session.log);
-  WindowsOperations windows(session.platform, session.log, session.settings);
-  pingfen::GenerateAnswers(session.Grading(), messages, windows);
+void ModuleHooks::GenerateAnswers(session::Session& session) {
+  answers::RunLogMessageSink messages(session.log);
+  winops::WindowsOperations windows(session.platform, session.log, session.settings);
+  pingfen::answers::GenerateAnswers(session.Grading(), messages, windows);
 }
 
-int ModuleHooks::RunGrading(Session& session) {
-  GraderWaitScreen wait_screen;  // nothing to show in this build
-  ExternalOperationGrader operations(&wait_screen);
+int ModuleHooks::RunGrading(session::Session& session) {
+  engine::GraderWaitScreen wait_screen;  // nothing to show in this build
+  engine::ExternalOperationGrader operations(&wait_screen);
   GradingRunServices services{operations, wait_screen, paras,
-                              session.settings.Get(key::kEditionComment)};
-  pingfen::RunGrading(session, services);  // a silent run ends inside
+                              session.settings.Get(runtime::key::kEditionComment)};
+  pingfen::runcontrol::RunGrading(session, services);  // a silent run ends inside
   // A window run empties the recycle bin after grading when a convention
   // inspected it.
   if (session.recycle_bin_requested)
-    EmptyRecycledFolder(session.platform, session.context.examinee_folder);
+    winops::EmptyRecycledFolder(session.platform, session.context.examinee_folder);
   // A window run: grading is done and the scores are stored, but there is
   // no results window to show them in. Hand in so the shell is not left
   // waiting, and tell the operator.
   const char* text = "结果窗口在此版本中不可用,成绩已直接交卷";
-  session.log.WriteScoreLog(exitcode::kNotAvailable, text);
+  session.log.WriteScoreLog(runtime::exitcode::kNotAvailable, text);
   std::fprintf(stderr, "pingfen: the results window is not available in this build; handed in\n");
   session.context.manual_mode = false;
   try {
     HandUp(session);
-  } catch (const ProcessEnd&) {
+  } catch (const textnum::ProcessEnd&) {
   }
-  return exitcode::kNotAvailable;
+  return runtime::exitcode::kNotAvailable;
 }
 
-int ModuleHooks::ManualStart(Session&) {
+int ModuleHooks::ManualStart(session::Session&) {
   std::fprintf(stderr, "pingfen: the manual start form is not available in this build\n");
-  return exitcode::kNotAvailable;
+  return runtime::exitcode::kNotAvailable;
 }
 
 std::optional<std::string> ModuleHooks::AskAccessCode(const std::string& prompt) {
   return ReadAccessCode(stdin, stderr, prompt);
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

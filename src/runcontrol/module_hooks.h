@@ -8,14 +8,14 @@
 
 #include "runcontrol/run_main.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 
 class ModuleHooks : public MainHooks {
  public:
-  void GenerateAnswers(Session& session) override;
-  int RunGrading(Session& session) override;
-  int ManualStart(Session& session) override;
+  void GenerateAnswers(session::Session& session) override;
+  int RunGrading(session::Session& session) override;
+  int ManualStart(session::Session& session) override;
   std::optional<std::string> AskAccessCode(const std::string& prompt) override;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

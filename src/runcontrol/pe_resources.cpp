@@ -4,7 +4,7 @@
 
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 namespace {
 
 constexpr std::uint32_t kResourceTypeString = 6;
@@ -147,4 +147,4 @@ std::optional<std::string> PeStringResources::Get(std::uint32_t id, std::size_t 
   return std::nullopt;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

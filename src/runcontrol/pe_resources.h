@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 
 class PeStringResources {
  public:
@@ -44,4 +44,4 @@ class PeStringResources {
   std::uint32_t resource_rva_;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -4,7 +4,7 @@
 
 #include "runcontrol/testing/pe_image.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 namespace {
 
 using testing::BuildPeImage;
@@ -75,4 +75,4 @@ TEST(PeStringResources, TruncatedImagesNeverReadOutOfBounds) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -6,7 +6,7 @@
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 namespace {
 
 // Pieces of `text` between `separator`s, trimmed, empty ones dropped. No
@@ -54,14 +54,14 @@ std::map<std::string, std::vector<std::string>> ParseOfficeProcesses(const std::
   return table;
 }
 
-LinuxPlatformOptions PlatformOptionsFrom(const Settings& settings) {
-  LinuxPlatformOptions options;
-  options.drive_table = ParseDriveTable(settings.Get(key::kDriveTable));
-  long seconds = settings.GetInt(key::kMessageTimeoutSeconds);
+platform::LinuxPlatformOptions PlatformOptionsFrom(const runtime::Settings& settings) {
+  platform::LinuxPlatformOptions options;
+  options.drive_table = ParseDriveTable(settings.Get(runtime::key::kDriveTable));
+  long seconds = settings.GetInt(runtime::key::kMessageTimeoutSeconds);
   options.message_timeout = std::chrono::seconds(seconds > 0 ? seconds : 30);
-  options.allow_system_date_change = settings.GetBool(key::kAllowSystemDateChange);
-  options.office_processes = ParseOfficeProcesses(settings.Get(key::kOfficeProcessNames));
+  options.allow_system_date_change = settings.GetBool(runtime::key::kAllowSystemDateChange);
+  options.office_processes = ParseOfficeProcesses(settings.Get(runtime::key::kOfficeProcessNames));
   return options;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

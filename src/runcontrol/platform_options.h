@@ -7,9 +7,11 @@
 
 #include "platform/linux_platform.h"
 
-namespace pingfen {
-
+namespace pingfen::runtime {
 class Settings;
+}
+
+namespace pingfen::runcontrol {
 
 // DriveTable "C=/srv/c;D=/srv/d" -> {'C': "/srv/c", 'D': "/srv/d"}; entries
 // that are not "letter=folder" are skipped.
@@ -20,6 +22,6 @@ std::map<char, std::string> ParseDriveTable(const std::string& text);
 std::map<std::string, std::vector<std::string>> ParseOfficeProcesses(const std::string& text);
 
 // Drive table, message time-out, date-change switch and office table.
-LinuxPlatformOptions PlatformOptionsFrom(const Settings& settings);
+platform::LinuxPlatformOptions PlatformOptionsFrom(const runtime::Settings& settings);
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

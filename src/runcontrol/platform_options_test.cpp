@@ -4,7 +4,7 @@
 
 #include "runtime/settings.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 namespace {
 
 TEST(PlatformOptions, DriveTableEntries) {
@@ -21,21 +21,21 @@ TEST(PlatformOptions, OfficeTable) {
 }
 
 TEST(PlatformOptions, DefaultSettingsGiveThePlatformDefaults) {
-  LinuxPlatformOptions options = PlatformOptionsFrom(Settings());
+  platform::LinuxPlatformOptions options = PlatformOptionsFrom(runtime::Settings());
   EXPECT_TRUE(options.drive_table.empty());
   EXPECT_EQ(options.message_timeout, std::chrono::seconds(30));
   EXPECT_FALSE(options.allow_system_date_change);
-  EXPECT_EQ(options.office_processes, LinuxPlatformOptions::DefaultOfficeProcesses());
+  EXPECT_EQ(options.office_processes, platform::LinuxPlatformOptions::DefaultOfficeProcesses());
 }
 
 TEST(PlatformOptions, SettingsReachThePlatform) {
-  Settings settings = Settings::FromText(
+  runtime::Settings settings = runtime::Settings::FromText(
       "DriveTable = C=/srv/c\nMessageTimeoutSeconds = 2\nAllowSystemDateChange = 1\n");
-  LinuxPlatformOptions options = PlatformOptionsFrom(settings);
+  platform::LinuxPlatformOptions options = PlatformOptionsFrom(settings);
   EXPECT_EQ(options.drive_table.at('C'), "/srv/c");
   EXPECT_EQ(options.message_timeout, std::chrono::seconds(2));
   EXPECT_TRUE(options.allow_system_date_change);
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -9,20 +9,24 @@
 #include <string>
 #include <string_view>
 
-namespace pingfen {
-
+namespace pingfen::platform {
 class Platform;
+}
+namespace pingfen::runtime {
 struct RunContext;
+}
+
+namespace pingfen::runcontrol {
 
 // Sets ExamineeFolder and GradingFolder from the texts given: blanks at
 // both ends trimmed, the examinee folder ending in one separator (an empty
 // one stays empty), the grading folder without trailing separators (a root
 // stays a root).
 void ApplyRunFolders(std::string_view examinee_folder, std::string_view grading_folder,
-                     RunContext& context);
+                     runtime::RunContext& context);
 
 // analysis.mdb of the run's grading folder.
-std::string GradingDatabasePath(const RunContext& context);
+std::string GradingDatabasePath(const runtime::RunContext& context);
 
 // Why a run cannot start on its folders; nullopt when it can.
 struct RunFolderProblem {
@@ -31,7 +35,7 @@ struct RunFolderProblem {
 };
 // No examinee folder given (a run without one would write its files
 // beside whatever the current directory is), or no grading database.
-std::optional<RunFolderProblem> CheckRunFolders(const Platform& platform,
-                                                const RunContext& context);
+std::optional<RunFolderProblem> CheckRunFolders(const platform::Platform& platform,
+                                                const runtime::RunContext& context);
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

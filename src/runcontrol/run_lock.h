@@ -7,9 +7,11 @@
 #include <optional>
 #include <string>
 
-namespace pingfen {
-
+namespace pingfen::session {
 struct Session;
+}
+
+namespace pingfen::runcontrol {
 
 // How long a run waits for another run's folders: a silent run up to the
 // setting RunLockTimeoutSeconds; a run started from a form someone is
@@ -21,6 +23,7 @@ enum class LockWait { kUpToSetting, kNoWait };
 // into session.run_lock. When they cannot be had, logs the cause with
 // logcode::kRunLockFailed and returns its text; the run must then end
 // without touching the grading databases.
-std::optional<std::string> LockRunFolders(Session& session, LockWait wait = LockWait::kUpToSetting);
+std::optional<std::string> LockRunFolders(session::Session& session,
+                                          LockWait wait = LockWait::kUpToSetting);
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -14,21 +14,21 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 namespace {
 
 constexpr int kCommandLineReturnCode = 2;
 
-std::string Today(const Platform& platform) {
-  DateTime now = platform.Now();
+std::string Today(const platform::Platform& platform) {
+  platform::DateTime now = platform.Now();
   char text[16];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", now.year, now.month, now.day);
   return text;
 }
 
-int ManualRun(Session& session, MainHooks& hooks) {
+int ManualRun(session::Session& session, MainHooks& hooks) {
   std::optional<std::string> typed = hooks.AskAccessCode(kAccessCodePrompt);
-  if (!typed || !AccessCodeMatches(session, *typed)) return exitcode::kAccessDenied;
+  if (!typed || !AccessCodeMatches(session, *typed)) return runtime::exitcode::kAccessDenied;
   session.context.manual_mode = true;
   // No examinee folder comes with a short command line: what was logged so
   // far stays beside the program.
@@ -37,8 +37,9 @@ int ManualRun(Session& session, MainHooks& hooks) {
   return hooks.ManualStart(session);
 }
 
-int CommandLineRun(Session& session, const std::vector<std::string>& fields, MainHooks& hooks) {
-  RunContext& context = session.context;
+int CommandLineRun(session::Session& session, const std::vector<std::string>& fields,
+                   MainHooks& hooks) {
+  runtime::RunContext& context = session.context;
   // The examinee folder is known from here on: the records logged before it
   // go into its files now.
   ApplyLeadingFields(fields, context);
@@ -48,11 +49,11 @@ int CommandLineRun(Session& session, const std::vector<std::string>& fields, Mai
 
   if (std::optional<RunFolderProblem> problem = CheckRunFolders(session.platform, context)) {
     session.log.WriteScoreLog(problem->number, problem->text);
-    return exitcode::kFatal;
+    return runtime::exitcode::kFatal;
   }
   // The folders are this run's alone from before the first database access
   // (answer generation included) until the process ends.
-  if (LockRunFolders(session)) return exitcode::kFolderBusy;
+  if (LockRunFolders(session)) return runtime::exitcode::kFolderBusy;
   session.grading_db =
       db::Database::Open(session.platform.NativePath(GradingDatabasePath(context)));
 
@@ -60,7 +61,8 @@ int CommandLineRun(Session& session, const std::vector<std::string>& fields, Mai
   // the whole paper.
   if (IsGenerationRequest(context.generation_request)) {
     hooks.GenerateAnswers(session);
-    session.platform.Sleep(std::chrono::milliseconds(session.settings.GetInt(key::kCreatePauseMs)));
+    session.platform.Sleep(
+        std::chrono::milliseconds(session.settings.GetInt(runtime::key::kCreatePauseMs)));
   }
   ApplyOptionalFields(fields, Today(session.platform), context);
   ReadSetupTable(session);
@@ -68,8 +70,8 @@ int CommandLineRun(Session& session, const std::vector<std::string>& fields, Mai
   return hooks.RunGrading(session);
 }
 
-int RunMainSteps(Session& session, const std::string& argument_text, MainHooks& hooks) {
-  RunContext& context = session.context;
+int RunMainSteps(session::Session& session, const std::string& argument_text, MainHooks& hooks) {
+  runtime::RunContext& context = session.context;
   context.question_filter.clear();
 
   InitXParasObject(session, hooks.paras);
@@ -88,32 +90,32 @@ int RunMainSteps(Session& session, const std::string& argument_text, MainHooks& 
 
 }  // namespace
 
-bool AccessCodeMatches(const Session& session, const std::string& typed) {
+bool AccessCodeMatches(const session::Session& session, const std::string& typed) {
   // Both sides upper-cased: a setting written in lower case must match too.
   return textnum::ToUpperAscii(typed) ==
-         textnum::ToUpperAscii(session.settings.Get(key::kAccessCode));
+         textnum::ToUpperAscii(session.settings.Get(runtime::key::kAccessCode));
 }
 
-int RunMain(Session& session, const std::string& argument_text, MainHooks& hooks) {
-  int status = exitcode::kFatal;
+int RunMain(session::Session& session, const std::string& argument_text, MainHooks& hooks) {
+  int status = runtime::exitcode::kFatal;
   try {
     try {
       status = RunMainSteps(session, argument_text, hooks);
-    } catch (const Error& e) {
+    } catch (const textnum::Error& e) {
       session.log.LogError(e, kMainErrorPrefix);
     } catch (const std::exception& e) {
-      session.log.LogError(err::kInternalError, kMainErrorPrefix, e.what());
+      session.log.LogError(textnum::err::kInternalError, kMainErrorPrefix, e.what());
     }
-  } catch (const ProcessEnd& end) {
+  } catch (const textnum::ProcessEnd& end) {
     status = end.exit_code();
-  } catch (const RunLogFailure& failure) {
+  } catch (const runtime::RunLogFailure& failure) {
     // An error that cannot be logged would go unseen: the run ends here.
     session.log.WriteFatalNote(failure);
-    status = exitcode::kFatal;
+    status = runtime::exitcode::kFatal;
   }
   // Nothing logged is lost, even when no examinee folder ever came.
   session.log.WriteHeldRecordsBesideProgram();
   return status;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

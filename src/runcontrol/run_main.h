@@ -7,9 +7,11 @@
 
 #include "runcontrol/exam_parameters.h"
 
-namespace pingfen {
-
+namespace pingfen::session {
 struct Session;
+}
+
+namespace pingfen::runcontrol {
 
 // The steps main hands over to other parts of the module. The executable
 // wires the real ones; a build without some part says so and ends.
@@ -18,12 +20,12 @@ class MainHooks {
   virtual ~MainHooks() = default;
 
   // Writes the correct answers into the examinee folder ("create").
-  virtual void GenerateAnswers(Session& session) = 0;
+  virtual void GenerateAnswers(session::Session& session) = 0;
   // The results form: the grading run, then the hand-in (silent run) or
   // the results window. Returns the exit status when it returns at all.
-  virtual int RunGrading(Session& session) = 0;
+  virtual int RunGrading(session::Session& session) = 0;
   // The manual start form, after the access code was accepted.
-  virtual int ManualStart(Session& session) = 0;
+  virtual int ManualStart(session::Session& session) = 0;
   // Asks for the access code with `prompt`; nullopt when nothing was
   // entered (input closed).
   virtual std::optional<std::string> AskAccessCode(const std::string& prompt) = 0;
@@ -41,9 +43,9 @@ inline constexpr const char* kAccessCodePrompt = "请输入使用密码:";
 // end of the process inside (ProcessEnd) becomes the returned status; an
 // error is logged as kMainErrorPrefix + description with its number and
 // ends the run with exitcode::kFatal.
-int RunMain(Session& session, const std::string& argument_text, MainHooks& hooks);
+int RunMain(session::Session& session, const std::string& argument_text, MainHooks& hooks);
 
 // True when `typed` equals the access code setting, both upper-cased.
-bool AccessCodeMatches(const Session& session, const std::string& typed);
+bool AccessCodeMatches(const session::Session& session, const std::string& typed);
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -6,21 +6,21 @@
 #include "runtime/exit_codes.h"
 #include "runtime/settings.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 namespace {
 
 // Records what main hands over.
 class RecordingHooks : public MainHooks {
  public:
-  void GenerateAnswers(Session& session) override {
+  void GenerateAnswers(session::Session& session) override {
     generated = true;
     filter_at_generation = session.context.question_filter;
   }
-  int RunGrading(Session& session) override {
+  int RunGrading(session::Session& session) override {
     graded = true;
     return grading_status;
   }
-  int ManualStart(Session& session) override {
+  int ManualStart(session::Session& session) override {
     manual = true;
     return 0;
   }
@@ -54,7 +54,7 @@ TEST_F(RunMainTest, FiveFieldsGradeWithDefaults) {
   EXPECT_TRUE(hooks_.graded);
   EXPECT_FALSE(hooks_.generated);
   EXPECT_FALSE(hooks_.manual);
-  const RunContext& context = session_.context;
+  const runtime::RunContext& context = session_.context;
   EXPECT_FALSE(context.manual_mode);
   EXPECT_TRUE(context.question_filter.empty());
   EXPECT_TRUE(context.review_mode);
@@ -97,7 +97,7 @@ TEST_F(RunMainTest, ShortLineKeepsEarlyRecordsBesideTheProgram) {
 }
 
 TEST_F(RunMainTest, MissingGradingDatabaseEndsWith9007) {
-  EXPECT_EQ(Run(Line("1,0")), exitcode::kFatal);
+  EXPECT_EQ(Run(Line("1,0")), runtime::exitcode::kFatal);
   EXPECT_FALSE(hooks_.graded);
   EXPECT_EQ(RunLogText(), "9007,\"没有用于评分的数据库\"\r\n");
   EXPECT_NE(Read(examinee_ + "/pinglog.log").find("准考证号:1"), std::string::npos);
@@ -121,13 +121,13 @@ TEST_F(RunMainTest, OneInFieldFiveGeneratesNothing) {
 
 TEST_F(RunMainTest, UnparsableFieldIsFatalWithTheMainPrefix) {
   MakeGradingDatabase();
-  EXPECT_EQ(Run(Line("1,0,0,1,0,abc")), exitcode::kFatal);
+  EXPECT_EQ(Run(Line("1,0,0,1,0,abc")), runtime::exitcode::kFatal);
   EXPECT_FALSE(hooks_.graded);
   EXPECT_EQ(RunLogText(), "13,\"错误来自评分程序main()中类型不匹配\"\r\n");
 }
 
 TEST_F(RunMainTest, ThirtyThreeFieldsAreFatal) {
-  EXPECT_EQ(Run(Line("1,0") + std::string(28, ',')), exitcode::kFatal);
+  EXPECT_EQ(Run(Line("1,0") + std::string(28, ',')), runtime::exitcode::kFatal);
   // No examinee folder is known yet: the record goes beside the program.
   EXPECT_EQ(Read(program_ + "/KRScore.log"), "9,\"错误来自评分程序main()中下标越界\"\r\n");
   EXPECT_EQ(ProgressText(), "得到当前等级为3级\r\n");
@@ -146,21 +146,21 @@ TEST_F(RunMainTest, SetupTableIsRead) {
 
 TEST_F(RunMainTest, UnopenableGradingDatabaseIsFatal) {
   ASSERT_TRUE(platform_.WriteFile(grading_ + "/analysis.mdb", "garbage"));
-  EXPECT_EQ(Run(Line("1,0")), exitcode::kFatal);
+  EXPECT_EQ(Run(Line("1,0")), runtime::exitcode::kFatal);
   EXPECT_NE(RunLogText().find("错误来自评分程序main()中"), std::string::npos);
   EXPECT_FALSE(hooks_.graded);
 }
 
 TEST_F(RunMainTest, MissingExamineeFolderEndsThroughTping) {
   platform_.RemoveFolder(examinee_, true);
-  EXPECT_EQ(Run(Line("1,0")), exitcode::kFatal);
+  EXPECT_EQ(Run(Line("1,0")), runtime::exitcode::kFatal);
   EXPECT_NE(Read(program_ + "/tping.log").find("错误来自createlog()"), std::string::npos);
 }
 
 TEST_F(RunMainTest, ProcessEndInsideAHookBecomesTheStatus) {
   MakeGradingDatabase();
   struct HandingInHooks : RecordingHooks {
-    int RunGrading(Session&) override { throw ProcessEnd(0); }
+    int RunGrading(session::Session&) override { throw textnum::ProcessEnd(0); }
   } hooks;
   EXPECT_EQ(RunMain(session_, Line("1,0"), hooks), 0);
 }
@@ -178,13 +178,14 @@ TEST_F(RunMainTest, FolderHeldByAnotherRunEndsBusyWithoutGrading) {
                {program_, "3", std::chrono::seconds(3), "程序文件夹"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.held);
-    if (c.timeout_setting) settings_.Set(key::kRunLockTimeoutSeconds, c.timeout_setting);
-    FolderLockResult other = platform_.LockFolders({c.held}, std::chrono::milliseconds(0));
+    if (c.timeout_setting) settings_.Set(runtime::key::kRunLockTimeoutSeconds, c.timeout_setting);
+    platform::FolderLockResult other =
+        platform_.LockFolders({c.held}, std::chrono::milliseconds(0));
     ASSERT_TRUE(other.lock);
     platform_.RemoveFile(examinee_ + "/KRScore.log");
     const auto slept_before = platform_.TotalSlept();
     RecordingHooks hooks;
-    EXPECT_EQ(RunMain(session_, Line("1,create"), hooks), exitcode::kFolderBusy);
+    EXPECT_EQ(RunMain(session_, Line("1,create"), hooks), runtime::exitcode::kFolderBusy);
     EXPECT_EQ(platform_.TotalSlept() - slept_before, c.waited);
     EXPECT_FALSE(hooks.generated);
     EXPECT_FALSE(hooks.graded);
@@ -199,12 +200,12 @@ TEST_F(RunMainTest, FolderHeldByAnotherRunEndsBusyWithoutGrading) {
 TEST_F(RunMainTest, BothFoldersStayHeldWhileTheRunGrades) {
   MakeGradingDatabase();
   struct ProbingHooks : RecordingHooks {
-    int RunGrading(Session& session) override {
+    int RunGrading(session::Session& session) override {
       for (const std::string& folder :
            {session.context.grading_folder, session.platform.ProgramFolder()}) {
         held.push_back(
             session.platform.LockFolders({folder}, std::chrono::milliseconds(0)).failure ==
-            FolderLockFailure::kTimedOut);
+            platform::FolderLockFailure::kTimedOut);
       }
       return 0;
     }
@@ -228,7 +229,7 @@ TEST_F(RunMainTest, ShortLineAsksForTheAccessCode) {
     EXPECT_EQ(hooks.asked_prompt, "请输入使用密码:");
     EXPECT_EQ(hooks.manual, c.accepted) << c.typed.value_or("<none>");
     EXPECT_EQ(session_.context.manual_mode, c.accepted);
-    EXPECT_EQ(status, c.accepted ? 0 : exitcode::kAccessDenied);
+    EXPECT_EQ(status, c.accepted ? 0 : runtime::exitcode::kAccessDenied);
     EXPECT_FALSE(hooks.graded);
   }
 }
@@ -255,7 +256,7 @@ TEST_F(RunMainTest, AccessCodeIsASettingComparedWithoutLetterCase) {
                {"other1", "OTHER1", true},
                {"other1", "other2", false}};
   for (const auto& c : cases) {
-    settings_.Set(key::kAccessCode, c.setting);
+    settings_.Set(runtime::key::kAccessCode, c.setting);
     RecordingHooks hooks;
     hooks.access_code = c.typed;
     RunMain(session_, Line("x"), hooks);
@@ -264,4 +265,4 @@ TEST_F(RunMainTest, AccessCodeIsASettingComparedWithoutLetterCase) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

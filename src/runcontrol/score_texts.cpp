@@ -2,7 +2,7 @@
 
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 
 std::string ScoreTextF(float score) { return textnum::FormatPattern(score); }
 
@@ -11,4 +11,4 @@ std::string ScoreTextN(float score) {
   return plain.find('.') == std::string::npos ? plain : ScoreTextF(score);
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

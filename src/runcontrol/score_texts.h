@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 
 // F(x): "##0.##" - the decimal point always written: 30 -> "30.".
 std::string ScoreTextF(float score);
@@ -11,4 +11,4 @@ std::string ScoreTextF(float score);
 // 30 -> "30", 25.5 -> "25.5".
 std::string ScoreTextN(float score);
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -7,12 +7,12 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 namespace {
 
 // Calls `visit` with the name and value of every setup row, in table order,
 // until it returns false. A missing setup database visits nothing.
-void VisitSetupRows(Session& session,
+void VisitSetupRows(session::Session& session,
                     const std::function<bool(const std::string&, const db::Value&)>& visit) {
   const std::string path = SetupDatabasePath(session.platform);
   if (!session.platform.FileExists(path)) return;
@@ -33,13 +33,13 @@ double SetupNumber(const db::Value& value) { return textnum::LeadingNumber(value
 
 }  // namespace
 
-std::string SetupDatabasePath(const Platform& platform) {
+std::string SetupDatabasePath(const platform::Platform& platform) {
   return platform.NativePath(ParentFolder(platform.ProgramFolder(), platform.CurrentFolder()) +
                              "\\sysdata\\info.mdb");
 }
 
-void ReadSetupTable(Session& session) {
-  RunContext& context = session.context;
+void ReadSetupTable(session::Session& session) {
+  runtime::RunContext& context = session.context;
   context.base_score = 0;
   VisitSetupRows(session, [&](const std::string& name, const db::Value& value) {
     if (value.IsNull()) return true;
@@ -52,8 +52,8 @@ void ReadSetupTable(Session& session) {
   });
 }
 
-void ReadSetupBaseScore(Session& session) {
-  RunContext& context = session.context;
+void ReadSetupBaseScore(session::Session& session) {
+  runtime::RunContext& context = session.context;
   context.base_score = 0;
   // The first "basescore" row, its name compared without letter case as
   // the setup table's readers always compare it.
@@ -64,4 +64,4 @@ void ReadSetupBaseScore(Session& session) {
   });
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -6,22 +6,26 @@
 
 #include <string>
 
-namespace pingfen {
-
+namespace pingfen::platform {
 class Platform;
+}
+namespace pingfen::session {
 struct Session;
+}
+
+namespace pingfen::runcontrol {
 
 // Native path of info.mdb.
-std::string SetupDatabasePath(const Platform& platform);
+std::string SetupDatabasePath(const platform::Platform& platform);
 
 // Command-line run: BaseScore = 0 and ShowScoreSeconds from the rows of
 // tbl_setup, names without letter case, values by their leading number,
 // Null values skipped, a later row winning. A missing file keeps the
 // defaults; a file that does not open throws.
-void ReadSetupTable(Session& session);
+void ReadSetupTable(session::Session& session);
 
 // Manual run: BaseScore = 0, then the first "basescore" row when the file
 // exists and its value is not Null. ShowScoreSeconds is not touched.
-void ReadSetupBaseScore(Session& session);
+void ReadSetupBaseScore(session::Session& session);
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

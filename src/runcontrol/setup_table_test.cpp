@@ -4,7 +4,7 @@
 
 #include "runcontrol/testing/main_fixture.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 namespace {
 
 class SetupTableTest : public testing::MainFixture {
@@ -72,8 +72,8 @@ TEST_F(SetupTableTest, ManualRunTakesTheFirstBaseScoreRow) {
 
 TEST_F(SetupTableTest, OverflowingDisplayTimeIsAnError) {
   MakeSetup({"insert into tbl_setup values ('showpingtime', '40000')"});
-  EXPECT_THROW(ReadSetupTable(session_), Error);
+  EXPECT_THROW(ReadSetupTable(session_), textnum::Error);
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

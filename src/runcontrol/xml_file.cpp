@@ -4,7 +4,7 @@
 
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 namespace {
 
 // The encoding named in the XML declaration; "" when none.
@@ -77,4 +77,4 @@ std::optional<std::string> SelectText(const pugi::xml_document& document,
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace pingfen {
+namespace pingfen::runcontrol {
 
 // Parses `bytes` into `document`. A document that declares a legacy code
 // page (encoding="gb2312", "GBK", "GB18030", ...) is converted to UTF-8
@@ -20,4 +20,4 @@ bool LoadXml(std::string_view bytes, pugi::xml_document& document);
 // the expression is not valid.
 std::optional<std::string> SelectText(const pugi::xml_document& document, const std::string& xpath);
 
-}  // namespace pingfen
+}  // namespace pingfen::runcontrol

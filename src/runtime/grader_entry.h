@@ -4,11 +4,11 @@
 
 #include <string>
 
-namespace pingfen {
+namespace pingfen::runtime {
 
 struct GraderEntry {
   std::string flag;     // c_pingflag
   std::string program;  // c_pingexe
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::runtime

@@ -7,18 +7,19 @@
 
 #include "runtime/settings.h"
 
-namespace pingfen {
+namespace pingfen::runtime {
 
-ProcessHandle RunProgram(Platform& platform, const std::string& program,
-                         const std::string& argument, bool hidden,
-                         const std::string& working_folder, ProcessGroupEnd group_end) {
+platform::ProcessHandle RunProgram(platform::Platform& platform, const std::string& program,
+                                   const std::string& argument, bool hidden,
+                                   const std::string& working_folder,
+                                   platform::ProcessGroupEnd group_end) {
   if (program.empty()) return {};
   std::vector<std::string> args;
   if (!argument.empty()) args.push_back(argument);
   return platform.StartProcess(program, args, hidden, working_folder, group_end);
 }
 
-void SetKeyboardLayout(Platform& platform, std::uint32_t layout, int mode) {
+void SetKeyboardLayout(platform::Platform& platform, std::uint32_t layout, int mode) {
   switch (mode) {
     case 0:
       platform.ActivateKeyboardLayout(kEnglishUsLayout);
@@ -45,26 +46,26 @@ WindowPlacement SetWindowTopmost(const FormGeometry& form, bool topmost) {
   return placement;
 }
 
-int WindowProcess(const Platform& platform, const WindowRef& window) {
+int WindowProcess(const platform::Platform& platform, const WindowRef& window) {
   if (window.name.empty()) return 0;
   if (window.by_class) return platform.FindWindowClassProcess(window.name);
   if (!platform.WindowExists(window.name)) return 0;
   return platform.WindowOwnerProcess(window.name);
 }
 
-bool WindowFound(const Platform& platform, const WindowRef& window) {
+bool WindowFound(const platform::Platform& platform, const WindowRef& window) {
   if (window.name.empty()) return false;
   if (window.by_class) return platform.FindWindowClassProcess(window.name) != 0;
   return platform.WindowExists(window.name);
 }
 
-bool KillWindowProcess(Platform& platform, const WindowRef& window) {
+bool KillWindowProcess(platform::Platform& platform, const WindowRef& window) {
   const int pid = WindowProcess(platform, window);
   if (pid == 0) return false;
   return platform.KillProcess(pid);
 }
 
-void CloseOfficeApps(Platform& platform, const Settings& settings) {
+void CloseOfficeApps(platform::Platform& platform, const Settings& settings) {
   const long pause_ms = std::max(0L, settings.GetInt(key::kOfficePauseMs));
   for (const char* window_class : {kWordWindowClass, kExcelWindowClass, kPowerPointWindowClass}) {
     const WindowRef window{window_class, true};
@@ -74,11 +75,11 @@ void CloseOfficeApps(Platform& platform, const Settings& settings) {
   }
 }
 
-bool CloseViduWindow(Platform& platform) {
+bool CloseViduWindow(platform::Platform& platform) {
   const WindowRef window{kExamWindowTitle, false};
   if (!WindowFound(platform, window)) return false;
   KillWindowProcess(platform, window);
   return true;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runtime

@@ -13,7 +13,7 @@
 
 #include "platform/platform.h"
 
-namespace pingfen {
+namespace pingfen::runtime {
 
 class Settings;
 
@@ -35,15 +35,15 @@ inline constexpr const char* kExamWindowTitle = "VIDU";
 // caller's when empty). `hidden` asks that its first window be hidden;
 // `group_end` whether what it starts ends with it. Returns a null handle
 // when the start failed.
-ProcessHandle RunProgram(Platform& platform, const std::string& program,
-                         const std::string& argument, bool hidden,
-                         const std::string& working_folder = {},
-                         ProcessGroupEnd group_end = ProcessGroupEnd::kNever);
+platform::ProcessHandle RunProgram(
+    platform::Platform& platform, const std::string& program, const std::string& argument,
+    bool hidden, const std::string& working_folder = {},
+    platform::ProcessGroupEnd group_end = platform::ProcessGroupEnd::kNever);
 
 // Mode 0 activates English (United States) whatever `layout` says; mode 1
 // activates `layout` unless it is already the current one; any other mode
 // does nothing.
-void SetKeyboardLayout(Platform& platform, std::uint32_t layout, int mode);
+void SetKeyboardLayout(platform::Platform& platform, std::uint32_t layout, int mode);
 
 // A form's position and size in twips, and the screen's twips per pixel.
 struct FormGeometry {
@@ -72,22 +72,22 @@ struct WindowRef {
 
 // The process owning the first such window; 0 when there is none or the
 // owner is unknown.
-int WindowProcess(const Platform& platform, const WindowRef& window);
+int WindowProcess(const platform::Platform& platform, const WindowRef& window);
 
 // True when such a window exists.
-bool WindowFound(const Platform& platform, const WindowRef& window);
+bool WindowFound(const platform::Platform& platform, const WindowRef& window);
 
 // Terminates the process owning the window. False when there was no owner
 // or it could not be terminated.
-bool KillWindowProcess(Platform& platform, const WindowRef& window);
+bool KillWindowProcess(platform::Platform& platform, const WindowRef& window);
 
 // Closes running Word, Excel and PowerPoint: for each class in turn, kills
 // the owner of the first such window and pauses (setting OfficePauseMs,
 // default 5000 ms) so that its files are released.
-void CloseOfficeApps(Platform& platform, const Settings& settings);
+void CloseOfficeApps(platform::Platform& platform, const Settings& settings);
 
 // Terminates the process owning the window titled "VIDU". True when the
 // window was found, also when its process could not be terminated.
-bool CloseViduWindow(Platform& platform);
+bool CloseViduWindow(platform::Platform& platform);
 
-}  // namespace pingfen
+}  // namespace pingfen::runtime

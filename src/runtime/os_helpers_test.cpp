@@ -9,15 +9,15 @@
 #include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
 
-namespace pingfen {
+namespace pingfen::runtime {
 namespace {
 
 using std::chrono::milliseconds;
 
 TEST(RunProgramTest, PassesTheArgumentAsOneElementUntouched) {
-  FakePlatform platform;
+  platform::testing::FakePlatform platform;
   const std::string argument = "/exam/ks/`a b \"c\" ; rm -rf x\r\nline 2`2.5";
-  ProcessHandle process = RunProgram(platform, "/prog/grader", argument, false);
+  platform::ProcessHandle process = RunProgram(platform, "/prog/grader", argument, false);
   ASSERT_TRUE(process);
   ASSERT_EQ(platform.Starts().size(), 1u);
   EXPECT_EQ(platform.Starts()[0].program, "/prog/grader");
@@ -26,7 +26,7 @@ TEST(RunProgramTest, PassesTheArgumentAsOneElementUntouched) {
 }
 
 TEST(RunProgramTest, EmptyArgumentPassesNoArgumentAndHiddenIsHandedOn) {
-  FakePlatform platform;
+  platform::testing::FakePlatform platform;
   ASSERT_TRUE(RunProgram(platform, "/prog/player", "", true));
   ASSERT_EQ(platform.Starts().size(), 1u);
   EXPECT_TRUE(platform.Starts()[0].args.empty());
@@ -34,9 +34,9 @@ TEST(RunProgramTest, EmptyArgumentPassesNoArgumentAndHiddenIsHandedOn) {
 }
 
 TEST(RunProgramTest, StartFailureGivesNullHandle) {
-  FakePlatform platform;
+  platform::testing::FakePlatform platform;
   platform.SetProcessScript([](const std::string&, const std::vector<std::string>&) {
-    FakeProcessScript script;
+    platform::testing::FakeProcessScript script;
     script.start_fails = true;
     return script;
   });
@@ -45,7 +45,7 @@ TEST(RunProgramTest, StartFailureGivesNullHandle) {
 }
 
 TEST(RunProgramTest, MissingProgramOnTheRealPlatformGivesNullHandle) {
-  LinuxPlatform platform;
+  platform::LinuxPlatform platform;
   EXPECT_FALSE(RunProgram(platform, "/nonexistent/pingfen-no-such-grader", "x", false));
 }
 
@@ -57,11 +57,11 @@ struct LayoutCase {
   std::vector<std::uint32_t> activations;
 };
 
-class SetKeyboardLayoutTest : public testing::TestWithParam<LayoutCase> {};
+class SetKeyboardLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(SetKeyboardLayoutTest, ActivatesOnlyWhenTheModeSaysSo) {
   const LayoutCase& c = GetParam();
-  FakePlatform platform;
+  platform::testing::FakePlatform platform;
   platform.SetKeyboardLayout(c.current);
   SetKeyboardLayout(platform, c.requested, c.mode);
   EXPECT_EQ(platform.LayoutActivations(), c.activations);
@@ -71,12 +71,12 @@ constexpr std::uint32_t kChinese = 0x08040804;
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, SetKeyboardLayoutTest,
-    testing::Values(
+    ::testing::Values(
         LayoutCase{"EnglishAlreadyActive", kEnglishUsLayout, kEnglishUsLayout, 1, {}},
         LayoutCase{"OtherLayoutActive", kChinese, kEnglishUsLayout, 1, {kEnglishUsLayout}},
         LayoutCase{"ModeZeroIgnoresTheArgument", kChinese, kChinese, 0, {kEnglishUsLayout}},
         LayoutCase{"UnknownModeDoesNothing", kChinese, kEnglishUsLayout, 2, {}}),
-    [](const testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
 
 TEST(SetWindowTopmostTest, ConvertsTwipsWithEachAxisFactor) {
   FormGeometry form{1500, 300, 4500, 3000, 15, 12};
@@ -87,9 +87,9 @@ TEST(SetWindowTopmostTest, ConvertsTwipsWithEachAxisFactor) {
   EXPECT_EQ(SetWindowTopmost(odd, true).left, 2);
 }
 
-class OfficeAppsTest : public testing::Test {
+class OfficeAppsTest : public ::testing::Test {
  protected:
-  FakePlatform platform_;
+  platform::testing::FakePlatform platform_;
   Settings settings_;
 };
 
@@ -119,28 +119,28 @@ TEST_F(OfficeAppsTest, NothingRunningNeitherKillsNorPauses) {
 }
 
 TEST(CloseViduWindowTest, NoWindowReturnsFalseAndKillsNothing) {
-  FakePlatform platform;
+  platform::testing::FakePlatform platform;
   platform.AddWindow("VIDU2", 77);
   EXPECT_FALSE(CloseViduWindow(platform));
   EXPECT_TRUE(platform.Killed().empty());
 }
 
 TEST(CloseViduWindowTest, KillsTheOwnerOfTheWindow) {
-  FakePlatform platform;
+  platform::testing::FakePlatform platform;
   platform.AddWindow("VIDU", 77);
   EXPECT_TRUE(CloseViduWindow(platform));
   EXPECT_EQ(platform.Killed(), std::vector<int>{77});
 }
 
 TEST(CloseViduWindowTest, WindowWithoutKnownOwnerStillCountsAsFound) {
-  FakePlatform platform;
+  platform::testing::FakePlatform platform;
   platform.AddWindow("VIDU", 0);
   EXPECT_TRUE(CloseViduWindow(platform));
   EXPECT_TRUE(platform.Killed().empty());
 }
 
 TEST(KillWindowProcessTest, ByTitleAndByClass) {
-  FakePlatform platform;
+  platform::testing::FakePlatform platform;
   platform.AddWindow("KRScore", 55);
   platform.SetRunningProcess("winword", 66);
   EXPECT_TRUE(KillWindowProcess(platform, {"KRScore", false}));
@@ -151,4 +151,4 @@ TEST(KillWindowProcessTest, ByTitleAndByClass) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::runtime

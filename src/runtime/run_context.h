@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace pingfen {
+namespace pingfen::runtime {
 
 struct RunContext {
   // Command line (fields 1 to 18).
@@ -44,4 +44,4 @@ struct RunContext {
   bool shuffle_active = false;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::runtime

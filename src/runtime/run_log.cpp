@@ -9,7 +9,7 @@
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::runtime {
 namespace {
 
 constexpr const char* kRunLogName = "KRScore.log";
@@ -20,7 +20,7 @@ constexpr const char* kFatalLogName = "tping.log";
 
 }  // namespace
 
-RunLog::RunLog(Platform& platform, const RunContext& context, const Settings& settings)
+RunLog::RunLog(platform::Platform& platform, const RunContext& context, const Settings& settings)
     : platform_(platform), context_(context), settings_(settings) {}
 
 std::string RunLog::Encode(std::string_view line) const {
@@ -35,22 +35,22 @@ std::string RunLog::ProgramFile(const char* name) const {
 
 std::string RunLog::ExamineeFolder() const {
   const std::string& folder = context_.examinee_folder;
-  if (folder.empty() || EndsWithSeparator(folder)) return folder;
+  if (folder.empty() || platform::EndsWithSeparator(folder)) return folder;
   return folder + '/';
 }
 
-Status RunLog::AppendExamineeFile(const std::string& folder, const char* name,
-                                  const std::string& bytes) {
+platform::Status RunLog::AppendExamineeFile(const std::string& folder, const char* name,
+                                            const std::string& bytes) {
   const std::string path = folder + name;
-  const Status appended = platform_.AppendFile(path, bytes);
+  const platform::Status appended = platform_.AppendFile(path, bytes);
   if (appended) return appended;
   // The platform appends to regular files only, never through a link. A
   // link or a special file (a named pipe) in a log's place was planted.
   const bool planted =
       platform_.IsSymlink(path) || (!platform_.FileExists(path) && !platform_.FolderExists(path));
   if (!planted) return appended;
-  if (Status removed = platform_.RemoveFile(path); !removed) return removed;
-  link_notes_.push_back(Encode(std::to_string(err::kPathFileAccess) + ",\"" +
+  if (platform::Status removed = platform_.RemoveFile(path); !removed) return removed;
+  link_notes_.push_back(Encode(std::to_string(textnum::err::kPathFileAccess) + ",\"" +
                                std::string(kLogEntryReplaced) + path + "\""));
   return platform_.AppendFile(path, bytes);
 }
@@ -66,12 +66,12 @@ void RunLog::WriteLinkNotes(const std::string& folder) {
   }
 }
 
-Status RunLog::WriteHeldRecords(const std::string& folder) {
-  Status run_log_written;
+platform::Status RunLog::WriteHeldRecords(const std::string& folder) {
+  platform::Status run_log_written;
   if (held_.empty()) return run_log_written;
   std::vector<HeldRecord> kept;
   for (HeldRecord& record : held_) {
-    const Status written = AppendExamineeFile(folder, record.file_name, record.bytes);
+    const platform::Status written = AppendExamineeFile(folder, record.file_name, record.bytes);
     if (written) continue;
     if (std::string_view(record.file_name) == kRunLogName && run_log_written)
       run_log_written = written;
@@ -90,20 +90,20 @@ void RunLog::WriteScoreLog(int number, std::string_view text) {
     held_.push_back({kRunLogName, std::move(record)});
     return;
   }
-  if (!platform_.FolderExists(folder)) throw RunLogFailure(err::kPathNotFound);
-  if (Status held = WriteHeldRecords(folder); !held)
-    throw RunLogFailure(err::kPathFileAccess, held);
-  if (Status written = AppendExamineeFile(folder, kRunLogName, record); !written) {
-    throw RunLogFailure(err::kPathFileAccess, written);
+  if (!platform_.FolderExists(folder)) throw RunLogFailure(textnum::err::kPathNotFound);
+  if (platform::Status held = WriteHeldRecords(folder); !held)
+    throw RunLogFailure(textnum::err::kPathFileAccess, held);
+  if (platform::Status written = AppendExamineeFile(folder, kRunLogName, record); !written) {
+    throw RunLogFailure(textnum::err::kPathFileAccess, written);
   }
   WriteLinkNotes(folder);
 }
 
 void RunLog::NotePlantedEntries() {
-  for (const PlantedEntry& entry : platform_.TakePlantedEntries()) {
+  for (const platform::PlantedEntry& entry : platform_.TakePlantedEntries()) {
     const std::string_view text = entry.replaced ? kStoreEntryReplaced : kStoreEntryIsFolder;
     try {
-      WriteScoreLog(err::kPathFileAccess, std::string(text) + entry.path);
+      WriteScoreLog(textnum::err::kPathFileAccess, std::string(text) + entry.path);
     } catch (const RunLogFailure&) {
       return;
     }
@@ -113,8 +113,8 @@ void RunLog::NotePlantedEntries() {
 void RunLog::WriteFatalNote(const RunLogFailure& failure) {
   // A silent run has no other witness: say why beside the program.
   std::string line = "错误号" + std::to_string(failure.number()) + "错误内容" +
-                     err::Description(failure.number()) + "错误来自createlog()";
-  line = WithReason(line, failure.reason());
+                     textnum::err::Description(failure.number()) + "错误来自createlog()";
+  line = platform::WithReason(line, failure.reason());
   platform_.AppendFile(ProgramFile(kFatalLogName), Encode(line));
 }
 
@@ -142,7 +142,7 @@ void RunLog::WriteProgress(std::string_view text) {
 }
 
 void RunLog::WriteReturnLog(int code, std::string_view text) {
-  DateTime now = platform_.Now();
+  platform::DateTime now = platform_.Now();
   char stamp[64];
   std::snprintf(stamp, sizeof stamp, "[%04d-%02d-%02d %02d:%02d:%02d]", now.year, now.month,
                 now.day, now.hour, now.minute, now.second);
@@ -154,8 +154,8 @@ void RunLog::LogError(int number, std::string_view prefix, std::string_view desc
   WriteScoreLog(number, std::string(prefix) + std::string(description));
 }
 
-void RunLog::LogError(const Error& error, std::string_view prefix) {
+void RunLog::LogError(const textnum::Error& error, std::string_view prefix) {
   LogError(error.number(), prefix, error.description());
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runtime

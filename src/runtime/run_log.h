@@ -30,10 +30,15 @@
 
 #include "platform/status.h"
 
-namespace pingfen {
-
+namespace pingfen::textnum {
 class Error;
+}
+namespace pingfen::platform {
 class Platform;
+}
+
+namespace pingfen::runtime {
+
 class Settings;
 struct RunContext;
 
@@ -43,15 +48,15 @@ struct RunContext;
 // std::exception, so that no grader's handler takes it for its own.
 class RunLogFailure {
  public:
-  explicit RunLogFailure(int number, Status reason = {})
+  explicit RunLogFailure(int number, platform::Status reason = {})
       : number_(number), reason_(std::move(reason)) {}
   int number() const { return number_; }
   // Why the record could not be written (success when not known).
-  const Status& reason() const { return reason_; }
+  const platform::Status& reason() const { return reason_; }
 
  private:
   int number_;
-  Status reason_;
+  platform::Status reason_;
 };
 
 // Text of the KRScore.log record (number 75) noting a removed link or
@@ -70,7 +75,7 @@ class RunLog {
  public:
   // The examinee folder is read from `context` for every record; the log
   // never changes the context.
-  RunLog(Platform& platform, const RunContext& context, const Settings& settings);
+  RunLog(platform::Platform& platform, const RunContext& context, const Settings& settings);
 
   // Appends `number,"text"` to KRScore.log in the examinee folder (with or
   // without its trailing separator). Throws RunLogFailure when the record
@@ -87,7 +92,7 @@ class RunLog {
 
   // Logs an error the system's way: number, prefix + description.
   void LogError(int number, std::string_view prefix, std::string_view description);
-  void LogError(const Error& error, std::string_view prefix);
+  void LogError(const textnum::Error& error, std::string_view prefix);
 
   // The tping.log line of a WriteScoreLog that failed: "错误号" + number +
   // "错误内容" + description + "错误来自createlog()", the reason appended
@@ -113,18 +118,19 @@ class RunLog {
   std::string ExamineeFolder() const;
   // Writes the held records into `folder`; what cannot be written stays
   // held. Fails when a held run-log record could not be written.
-  Status WriteHeldRecords(const std::string& folder);
+  platform::Status WriteHeldRecords(const std::string& folder);
   // Appends to the file `name` in the examinee folder `folder`; a link or
   // special file in its place is removed first and a note about it queued.
-  Status AppendExamineeFile(const std::string& folder, const char* name, const std::string& bytes);
+  platform::Status AppendExamineeFile(const std::string& folder, const char* name,
+                                      const std::string& bytes);
   // Writes the queued notes into KRScore.log; what fails stays queued.
   void WriteLinkNotes(const std::string& folder);
 
-  Platform& platform_;
+  platform::Platform& platform_;
   const RunContext& context_;
   const Settings& settings_;
   std::vector<HeldRecord> held_;
   std::vector<std::string> link_notes_;  // encoded KRScore.log records
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::runtime

@@ -10,7 +10,7 @@
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::runtime {
 namespace {
 
 class RunLogTest : public ::testing::Test {
@@ -30,7 +30,7 @@ class RunLogTest : public ::testing::Test {
     return textnum::AnsiToUtf8(*bytes, "GB18030").value_or("<not GB18030>");
   }
 
-  FakePlatform platform_;
+  platform::testing::FakePlatform platform_;
   Settings settings_;
   RunContext context_;
   RunLog log_{platform_, context_, settings_};
@@ -62,7 +62,7 @@ TEST_F(RunLogTest, LargeAndNegativeNumbersInFullDecimal) {
   context_.examinee_folder = examinee_ + "/";
   log_.WriteScoreLog(-2147217900, "a");
   log_.WriteScoreLog(0, "b");
-  log_.LogError(Error(13), "错误来自评分程序main()中");
+  log_.LogError(textnum::Error(13), "错误来自评分程序main()中");
   EXPECT_EQ(Read(examinee_ + "/KRScore.log"),
             "-2147217900,\"a\"\r\n0,\"b\"\r\n13,\"错误来自评分程序main()中类型不匹配\"\r\n");
 }
@@ -73,7 +73,7 @@ TEST_F(RunLogTest, MissingExamineeFolderIsReportedToTheCaller) {
     log_.WriteScoreLog(1, "x");
     FAIL() << "createlog returned";
   } catch (const RunLogFailure& failure) {
-    EXPECT_EQ(failure.number(), err::kPathNotFound);
+    EXPECT_EQ(failure.number(), textnum::err::kPathNotFound);
     log_.WriteFatalNote(failure);
   }
   EXPECT_EQ(Read(program_ + "/tping.log"), "错误号76错误内容路径未找到错误来自createlog()\r\n");
@@ -122,12 +122,13 @@ TEST_F(RunLogTest, AFolderInPlaceOfTheRunLogIsAFailure) {
 TEST_F(RunLogTest, ARunLogWriteOnAFullDiskNamesTheReason) {
   context_.examinee_folder = examinee_;
   log_.WriteScoreLog(1, "first");
-  platform_.FailNext(FakeOperation::kAppendFile, examinee_ + "/KRScore.log", ENOSPC);
+  platform_.FailNext(platform::testing::FakeOperation::kAppendFile, examinee_ + "/KRScore.log",
+                     ENOSPC);
   try {
     log_.WriteScoreLog(2, "second");
     FAIL() << "createlog returned";
   } catch (const RunLogFailure& failure) {
-    EXPECT_EQ(failure.number(), err::kPathFileAccess);
+    EXPECT_EQ(failure.number(), textnum::err::kPathFileAccess);
     EXPECT_EQ(failure.reason().error_number(), ENOSPC);
     log_.WriteFatalNote(failure);
   }
@@ -149,7 +150,7 @@ TEST_F(RunLogTest, OtherWritersSwallowFailures) {
 }
 
 TEST_F(RunLogTest, ProgressAndReturnLogBesideTheProgram) {
-  platform_.SetNow(DateTime{2024, 5, 6, 9, 3, 4});
+  platform_.SetNow(platform::DateTime{2024, 5, 6, 9, 3, 4});
   log_.WriteProgress("0,C:\\ks,C:\\pf,123,0");
   log_.WriteProgress("第二行");
   log_.WriteReturnLog(2, "0,C:\\ks");
@@ -198,4 +199,4 @@ TEST_F(RunLogTest, HeldRecordsThatCannotBeWrittenAreKeptAndReported) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::runtime

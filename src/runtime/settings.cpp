@@ -5,7 +5,7 @@
 #include "platform/platform.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::runtime {
 namespace {
 
 using textnum::ToUpperAscii;
@@ -115,7 +115,7 @@ Settings Settings::FromText(const std::string& ini_text) {
   return settings;
 }
 
-Settings Settings::Load(const Platform& platform) {
+Settings Settings::Load(const platform::Platform& platform) {
   std::string path = platform.ProgramFolder() + "/" + kSettingsFileName;
   Settings settings;
   if (auto text = platform.ReadFile(path)) settings = FromText(*text);
@@ -170,4 +170,4 @@ std::string Settings::Describe() const {
   return out;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::runtime

@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 
-namespace pingfen {
-
+namespace pingfen::platform {
 class Platform;
+}
+
+namespace pingfen::runtime {
 
 class Settings {
  public:
@@ -18,7 +20,7 @@ class Settings {
   Settings();
   // Defaults, then the settings file in the program folder, then the
   // environment. A malformed line is skipped (and remembered in Problems()).
-  static Settings Load(const Platform& platform);
+  static Settings Load(const platform::Platform& platform);
   // Defaults, then the given text in the file format (tests).
   static Settings FromText(const std::string& ini_text);
 
@@ -102,4 +104,4 @@ inline constexpr const char* kStoredPasswordKey = kPasswordStoreKey;
 inline constexpr const char* kUploadHeaderNamespace = kHeaderNamespace;
 }  // namespace key
 
-}  // namespace pingfen
+}  // namespace pingfen::runtime

@@ -4,7 +4,7 @@
 
 #include "platform/testing/fake_platform.h"
 
-namespace pingfen {
+namespace pingfen::runtime {
 namespace {
 
 TEST(Settings, DefaultsCarryTheBuiltInValues) {
@@ -74,7 +74,7 @@ TEST(Settings, BooleanForms) {
 }
 
 TEST(Settings, EnvironmentWinsOverTheFile) {
-  FakePlatform platform;
+  platform::testing::FakePlatform platform;
   platform.SetProgramFolder(platform.Root());
   ASSERT_TRUE(platform.WriteFile(platform.Root() + "/pingfen.ini",
                                  "GraderTimeoutSeconds = 10\nAccessCode = ABC\n"));
@@ -86,7 +86,7 @@ TEST(Settings, EnvironmentWinsOverTheFile) {
 }
 
 TEST(Settings, MissingFileGivesDefaults) {
-  FakePlatform platform;
+  platform::testing::FakePlatform platform;
   platform.SetProgramFolder(platform.Root() + "/nowhere");
   Settings settings = Settings::Load(platform);
   EXPECT_EQ(settings.Get(key::kAccessCode), "MT3817");
@@ -108,4 +108,4 @@ TEST(Settings, SecretsNeverDescribed) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::runtime

@@ -17,26 +17,26 @@
 #include "runtime/run_log.h"
 #include "runtime/settings.h"
 
-namespace pingfen {
+namespace pingfen::session {
 
 struct Session {
-  Session(Platform& platform, const Settings& settings)
+  Session(platform::Platform& platform, const runtime::Settings& settings)
       : platform(platform), settings(settings), log(platform, context, settings) {}
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  Platform& platform;
-  const Settings& settings;
-  RunContext context;
-  RunLog log;
+  platform::Platform& platform;
+  const runtime::Settings& settings;
+  runtime::RunContext context;
+  runtime::RunLog log;
 
   // The grading and program folders held for this run (declared before the
   // database so that it is released after the database closes).
-  std::unique_ptr<FolderLock> run_lock;
+  std::unique_ptr<platform::FolderLock> run_lock;
   std::unique_ptr<db::Database> grading_db;
 
   // Run-wide state the grading run keeps between its steps.
-  std::vector<GraderEntry> grader_table;
+  std::vector<runtime::GraderEntry> grader_table;
   bool recycle_bin_requested = false;  // a convention asked to empty the recycle bin
   bool odd_tenths = false;             // the paper has a full score with an odd tenths digit
   std::string judging_date;            // last judging date given to a grader (yyyy-mm-dd)
@@ -51,24 +51,25 @@ struct Session {
 
   // The grading engine's view of this session: its members by reference,
   // the cipher keys as the settings hold them now.
-  GradingContext Grading() {
-    return GradingContext{grading_db.get(),
-                          log,
-                          {settings.Get(key::kEncipherKey), settings.Get(key::kDecipherKey)},
-                          odd_tenths,
-                          judging_date,
-                          recycle_bin_requested,
-                          context.question_filter,
-                          grader_table,
-                          context.examinee_folder,
-                          context.grading_folder,
-                          ExchangeFolder(),
-                          context.admission_no,
-                          context.base_score,
-                          context.exam_level,
-                          platform,
-                          settings};
+  engine::GradingContext Grading() {
+    return engine::GradingContext{
+        grading_db.get(),
+        log,
+        {settings.Get(runtime::key::kEncipherKey), settings.Get(runtime::key::kDecipherKey)},
+        odd_tenths,
+        judging_date,
+        recycle_bin_requested,
+        context.question_filter,
+        grader_table,
+        context.examinee_folder,
+        context.grading_folder,
+        ExchangeFolder(),
+        context.admission_no,
+        context.base_score,
+        context.exam_level,
+        platform,
+        settings};
   }
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::session

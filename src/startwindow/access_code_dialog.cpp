@@ -4,12 +4,12 @@
 
 #include "manualstart/manual_start.h"
 
-namespace pingfen {
+namespace pingfen::startwindow {
 
 std::unique_ptr<QInputDialog> MakeAccessCodeDialog(const std::string& prompt, QWidget* parent) {
   auto dialog = std::make_unique<QInputDialog>(parent);
   dialog->setObjectName(QStringLiteral("AccessCode"));
-  dialog->setWindowTitle(QString::fromUtf8(kStartFormCaption));
+  dialog->setWindowTitle(QString::fromUtf8(manualstart::kStartFormCaption));
   dialog->setInputMode(QInputDialog::TextInput);
   dialog->setTextEchoMode(QLineEdit::Password);
   dialog->setLabelText(QString::fromStdString(prompt));
@@ -22,4 +22,4 @@ std::optional<std::string> AskAccessCodeInDialog(const std::string& prompt, QWid
   return dialog->textValue().toStdString();
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::startwindow

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace pingfen {
+namespace pingfen::startwindow {
 
 std::unique_ptr<QInputDialog> MakeAccessCodeDialog(const std::string& prompt,
                                                    QWidget* parent = nullptr);
@@ -16,4 +16,4 @@ std::unique_ptr<QInputDialog> MakeAccessCodeDialog(const std::string& prompt,
 std::optional<std::string> AskAccessCodeInDialog(const std::string& prompt,
                                                  QWidget* parent = nullptr);
 
-}  // namespace pingfen
+}  // namespace pingfen::startwindow

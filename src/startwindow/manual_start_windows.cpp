@@ -7,22 +7,23 @@
 #include "startwindow/start_form.h"
 #include "windowtext/outside_text.h"
 
-namespace pingfen {
+namespace pingfen::startwindow {
 
 QtManualStartView::QtManualStartView() = default;
 QtManualStartView::~QtManualStartView() = default;
 
-std::optional<StartChoice> QtManualStartView::ShowStartForm(Session& session, bool fresh) {
+std::optional<manualstart::StartChoice> QtManualStartView::ShowStartForm(session::Session& session,
+                                                                         bool fresh) {
   if (fresh || !form_) {
     // The form's load: the base folder's hidden folders shown, the client
     // database's numbers listed, the first number's folders proposed.
-    std::string base = StartBaseFolder(session.platform);
-    ShowHiddenFolders(session.platform, base);
+    std::string base = manualstart::StartBaseFolder(session.platform);
+    manualstart::ShowHiddenFolders(session.platform, base);
     StartFormServices services;
     services.admission_numbers =
-        ReadClientAdmissionNumbers(session.platform, session.settings, base);
+        manualstart::ReadClientAdmissionNumbers(session.platform, session.settings, base);
     services.propose = [&platform = session.platform, base](const std::string& number) {
-      return ProposeFolders(platform, base, number);
+      return manualstart::ProposeFolders(platform, base, number);
     };
     form_ = std::make_unique<StartForm>(std::move(services));
   }
@@ -40,13 +41,13 @@ bool QtManualStartView::Confirm(const std::string& title, const std::string& tex
 void QtManualStartView::ShowMessage(const std::string& title, const std::string& text) {
   // Database and lock errors carry outside text.
   windowtext::ShowTextBox(
-      title == kGradingErrorTitle ? QMessageBox::Warning : QMessageBox::Information,
+      title == manualstart::kGradingErrorTitle ? QMessageBox::Warning : QMessageBox::Information,
       QString::fromStdString(title), windowtext::FromOutsideUtf8(text));
 }
 
-int RunManualStartWindows(Session& session, const GradeExaminee& grade) {
+int RunManualStartWindows(session::Session& session, const manualstart::GradeExaminee& grade) {
   QtManualStartView view;
-  return RunManualStart(session, view, grade);
+  return manualstart::RunManualStart(session, view, grade);
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::startwindow

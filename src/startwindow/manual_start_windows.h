@@ -12,16 +12,17 @@
 
 #include "manualstart/manual_start.h"
 
-namespace pingfen {
+namespace pingfen::startwindow {
 
 class StartForm;
 
-class QtManualStartView : public ManualStartView {
+class QtManualStartView : public manualstart::ManualStartView {
  public:
   QtManualStartView();
   ~QtManualStartView() override;
 
-  std::optional<StartChoice> ShowStartForm(Session& session, bool fresh) override;
+  std::optional<manualstart::StartChoice> ShowStartForm(session::Session& session,
+                                                        bool fresh) override;
   bool Confirm(const std::string& title, const std::string& text) override;
   void ShowMessage(const std::string& title, const std::string& text) override;
 
@@ -29,6 +30,6 @@ class QtManualStartView : public ManualStartView {
   std::unique_ptr<StartForm> form_;
 };
 
-int RunManualStartWindows(Session& session, const GradeExaminee& grade);
+int RunManualStartWindows(session::Session& session, const manualstart::GradeExaminee& grade);
 
-}  // namespace pingfen
+}  // namespace pingfen::startwindow

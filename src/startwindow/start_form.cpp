@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace pingfen {
+namespace pingfen::startwindow {
 namespace {
 
 QComboBox* EditableCombo(const char* name, const QString& accessible_name) {
@@ -46,7 +46,7 @@ QString PickFolderWithDialog(QWidget* owner, const QString& title, const QString
 StartForm::StartForm(StartFormServices services, QWidget* parent)
     : QDialog(parent), services_(std::move(services)) {
   setObjectName(QStringLiteral("frmStart"));
-  setWindowTitle(QString::fromUtf8(kStartFormCaption));
+  setWindowTitle(QString::fromUtf8(manualstart::kStartFormCaption));
   if (!services_.pick_folder) services_.pick_folder = PickFolderWithDialog;
 
   admission_number_box_ = EditableCombo("cmdID", QStringLiteral("考生考号"));
@@ -98,7 +98,7 @@ void StartForm::ChooseAdmissionNo(const QString& admission_no) {
   examinee_folder_box_->clear();
   grading_folder_box_->clear();
   if (!services_.propose) return;
-  FolderProposal proposal = services_.propose(admission_no.toStdString());
+  manualstart::FolderProposal proposal = services_.propose(admission_no.toStdString());
   for (const std::string& folder : proposal.folders) {
     examinee_folder_box_->addItem(QString::fromStdString(folder));
     grading_folder_box_->addItem(QString::fromStdString(folder));
@@ -129,8 +129,8 @@ void StartForm::BrowseGradingFolder() {
   if (!folder.isEmpty()) grading_folder_box_->setCurrentText(folder);
 }
 
-StartChoice StartForm::Choice() const {
-  StartChoice choice;
+manualstart::StartChoice StartForm::Choice() const {
+  manualstart::StartChoice choice;
   choice.admission_no = admission_number_box_->currentText().toStdString();
   choice.examinee_folder = examinee_folder_box_->currentText().toStdString();
   choice.grading_folder = grading_folder_box_->currentText().toStdString();
@@ -139,4 +139,4 @@ StartChoice StartForm::Choice() const {
   return choice;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::startwindow

@@ -16,12 +16,12 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 
-namespace pingfen {
+namespace pingfen::startwindow {
 
 struct StartFormServices {
   std::vector<std::string> admission_numbers;  // the cmdID list
   // Folders proposed for an admission number.
-  std::function<FolderProposal(const std::string& admission_no)> propose;
+  std::function<manualstart::FolderProposal(const std::string& admission_no)> propose;
   // The desktop's folder picker: the chosen folder, empty when cancelled.
   std::function<QString(QWidget* owner, const QString& title, const QString& start)> pick_folder;
 };
@@ -33,7 +33,7 @@ class StartForm : public QDialog {
  public:
   explicit StartForm(StartFormServices services, QWidget* parent = nullptr);
 
-  StartChoice Choice() const;
+  manualstart::StartChoice Choice() const;
 
   // The cmdID Click handler: lists and proposes the folders of the number.
   void ChooseAdmissionNo(const QString& admission_no);
@@ -52,4 +52,4 @@ class StartForm : public QDialog {
   StartFormServices services_;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::startwindow

@@ -16,7 +16,7 @@
 #include "startwindow/access_code_dialog.h"
 #include "startwindow/manual_start_windows.h"
 
-namespace pingfen {
+namespace pingfen::startwindow {
 namespace {
 
 template <typename T>
@@ -36,7 +36,7 @@ StartFormServices Services(std::vector<QString>* picks = nullptr) {
   StartFormServices services;
   services.admission_numbers = {"1001", "1002"};
   services.propose = [](const std::string& number) {
-    FolderProposal proposal;
+    manualstart::FolderProposal proposal;
     if (number == "1001") {
       proposal = {"/b/1001.bak", "/b/1001data", {"/b/1001.bak", "/b/1001.old", "/b/1001data"}};
     }
@@ -99,7 +99,7 @@ TEST(StartForm, ChoiceTakesWhatTheFormShows) {
   Child<QComboBox>(form, "cmdID")->setCurrentText(u"1009"_qs);
   Child<QComboBox>(form, "txtPfPath")->setCurrentText(u"/typed/pf"_qs);
   Child<QCheckBox>(form, "Check1")->setChecked(true);
-  StartChoice choice = form.Choice();
+  manualstart::StartChoice choice = form.Choice();
   EXPECT_EQ(choice.admission_no, "1009");
   EXPECT_EQ(choice.examinee_folder, "/b/1001.bak");
   EXPECT_EQ(choice.grading_folder, "/typed/pf");
@@ -121,14 +121,14 @@ TEST(AccessCodeDialog, AsksWithHiddenCharacters) {
   EXPECT_EQ(dialog->textEchoMode(), QLineEdit::Password);
 }
 
-class StartWindowsTest : public testing::MainFixture {};
+class StartWindowsTest : public runcontrol::testing::MainFixture {};
 
 // The real view over a folder layout: the load proposes the client
 // database's first number, and "确定" hands the form's choice back.
 TEST_F(StartWindowsTest, FreshFormIsLoadedFromTheBaseFolder) {
   platform_.CreateFolders(exam_ + "/1001.bak");
   platform_.CreateFolders(exam_ + "/1001data");
-  platform_.SetAttributes(exam_ + "/1001data", kAttrHidden);
+  platform_.SetAttributes(exam_ + "/1001data", platform::kAttrHidden);
   MakeDatabase(exam_ + "/sysdata/client.mdb", {"create table tbl_restore (c_studentid text)",
                                                "insert into tbl_restore values ('1001')"});
   QtManualStartView view;
@@ -139,12 +139,12 @@ TEST_F(StartWindowsTest, FreshFormIsLoadedFromTheBaseFolder) {
     shown_examinee_folder = Child<QComboBox>(*form, "txtKsPath")->currentText();
     Child<QPushButton>(*form, "cmdOk")->click();
   });
-  std::optional<StartChoice> choice = view.ShowStartForm(session_, true);
+  std::optional<manualstart::StartChoice> choice = view.ShowStartForm(session_, true);
   ASSERT_TRUE(choice);
   EXPECT_EQ(shown_examinee_folder, QString::fromStdString(exam_ + "/1001.bak"));
   EXPECT_EQ(choice->admission_no, "1001");
   EXPECT_EQ(choice->grading_folder, exam_ + "/1001data");
-  EXPECT_FALSE(*platform_.GetAttributes(exam_ + "/1001data") & kAttrHidden);
+  EXPECT_FALSE(*platform_.GetAttributes(exam_ + "/1001data") & platform::kAttrHidden);
 
   // Closing the form ends the choosing.
   QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
@@ -167,9 +167,9 @@ TEST_F(StartWindowsTest, MessageBoxesShowFoldersAndErrorsAsPlainText) {
     });
   };
   answer(QMessageBox::Yes);
-  EXPECT_TRUE(view.Confirm(kFolderConfirmTitle, "考试路径:\n" + folder));
+  EXPECT_TRUE(view.Confirm(manualstart::kFolderConfirmTitle, "考试路径:\n" + folder));
   answer(QMessageBox::Ok);
-  view.ShowMessage(kGradingErrorTitle, error);
+  view.ShowMessage(manualstart::kGradingErrorTitle, error);
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0],
             std::make_pair(Qt::PlainText, QString::fromStdString("考试路径:\n" + folder)));
@@ -177,4 +177,4 @@ TEST_F(StartWindowsTest, MessageBoxesShowFoldersAndErrorsAsPlainText) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::startwindow

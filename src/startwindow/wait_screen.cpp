@@ -7,7 +7,7 @@
 
 #include "windowtext/outside_text.h"
 
-namespace pingfen {
+namespace pingfen::startwindow {
 namespace {
 
 QLabel* WhiteLabel(const char* name, double point_size, QWidget* parent) {
@@ -94,4 +94,4 @@ void WaitScreen::PlaceLabels() {
   Label2_->setGeometry(0, height() - 4 * h2, width(), h2 * 2);
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::startwindow

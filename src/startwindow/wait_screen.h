@@ -13,11 +13,11 @@
 
 class QLabel;
 
-namespace pingfen {
+namespace pingfen::startwindow {
 
 inline constexpr int kWaitAnimationMs = 200;
 
-class WaitScreen : public QWidget, public GraderWaitScreen {
+class WaitScreen : public QWidget, public engine::GraderWaitScreen {
  public:
   // `animate` false leaves the animation timer stopped (tests drive Tick).
   explicit WaitScreen(std::string admission_no, bool animate = true);
@@ -49,4 +49,4 @@ class WaitScreen : public QWidget, public GraderWaitScreen {
   bool animate_;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::startwindow

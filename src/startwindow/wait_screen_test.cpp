@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QScreen>
 
-namespace pingfen {
+namespace pingfen::startwindow {
 namespace {
 
 QLabel* Label(const WaitScreen& screen, const char* name) {
@@ -29,7 +29,7 @@ TEST(WaitScreen, CaptionCyclesZeroToSixDots) {
 
 TEST(WaitScreen, ProgressLineShowsTheGradingTexts) {
   WaitScreen screen("1001", false);
-  GraderWaitScreen& grading_side = screen;  // what the grading pass sees
+  engine::GraderWaitScreen& grading_side = screen;  // what the grading pass sees
   grading_side.ShowProgress("正在处理Word操作题……");
   EXPECT_EQ(Label(screen, "Label2")->text(), u"正在处理Word操作题……"_qs);
   EXPECT_EQ(Label(screen, "Label2")->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
@@ -77,4 +77,4 @@ TEST(WaitScreen, AnimationRunsOnlyWhileShown) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::startwindow

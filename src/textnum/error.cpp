@@ -1,6 +1,6 @@
 #include "textnum/error.h"
 
-namespace pingfen::err {
+namespace pingfen::textnum::err {
 
 std::string Description(int number) {
   switch (number) {
@@ -59,4 +59,4 @@ std::string Description(int number) {
   }
 }
 
-}  // namespace pingfen::err
+}  // namespace pingfen::textnum::err

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace pingfen {
+namespace pingfen::textnum {
 
 // Every error number, by the name the code uses. The language runtime's
 // numbers first, then the database engine's, then the field cipher's.
@@ -107,4 +107,4 @@ class ProcessEnd {
   int exit_code_;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::textnum

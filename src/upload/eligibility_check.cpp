@@ -27,7 +27,7 @@ bool UploadButtonVisible(const UploadRun& run) {
 
 CheckOutcome CheckCurrentCampaign(const UploadRun& run, UploadServices& services, UploadUi& ui,
                                   const std::function<void()>& before_login) {
-  RunLog& log = services.log;
+  runtime::RunLog& log = services.log;
   log.WriteReturnLog(kLogClient, "soap");
   log.WriteReturnLog(kLogCommandLine, run.command_line);
   SoapClient client(services.platform, HttpLimitsFrom(services.settings, [&ui] { ui.Yield(); }));

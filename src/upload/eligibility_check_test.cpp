@@ -18,7 +18,7 @@ using testing::ShownMessage;
 class CheckTest : public testing::UploadFixture {
  protected:
   static void SetUpTestSuite() {
-    folder_ = std::make_unique<ScopedTempFolder>();
+    folder_ = std::make_unique<platform::testing::ScopedTempFolder>();
     service_ = std::make_unique<testing::ScoreService>(
         folder_->path(),
         std::vector<std::string>{"--campaign", "C2026", "--card", "A100:pwA:ID-A"});
@@ -38,10 +38,10 @@ class CheckTest : public testing::UploadFixture {
   }
 
   int prepared_for_login = 0;
-  static std::unique_ptr<ScopedTempFolder> folder_;
+  static std::unique_ptr<platform::testing::ScopedTempFolder> folder_;
   static std::unique_ptr<testing::ScoreService> service_;
 };
-std::unique_ptr<ScopedTempFolder> CheckTest::folder_;
+std::unique_ptr<platform::testing::ScopedTempFolder> CheckTest::folder_;
 std::unique_ptr<testing::ScoreService> CheckTest::service_;
 
 TEST_F(CheckTest, CheckedWithThePassMarkOpensTheLoginForm) {

@@ -7,7 +7,8 @@
 namespace pingfen::upload {
 namespace {
 
-constexpr std::uint32_t kKeptByDeletion = kAttrHidden | kAttrSystem | kAttrReadOnly;
+constexpr std::uint32_t kKeptByDeletion =
+    platform::kAttrHidden | platform::kAttrSystem | platform::kAttrReadOnly;
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
   if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) return folder + name;
@@ -16,41 +17,42 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 
 // The refusal goes to the run log; a log that cannot be written (the
 // examinee folder gone) must not end the upload, which refused anyway.
-void NoteRefusal(RunLog& log, const char* text, const std::string& folder) {
+void NoteRefusal(runtime::RunLog& log, const char* text, const std::string& folder) {
   try {
-    log.WriteScoreLog(err::kPathFileAccess, text + folder);
-  } catch (const RunLogFailure&) {
+    log.WriteScoreLog(textnum::err::kPathFileAccess, text + folder);
+  } catch (const runtime::RunLogFailure&) {
   }
 }
 
 }  // namespace
 
-bool EmptyFolder(Platform& platform, RunLog& log, const std::string& folder) {
+bool EmptyFolder(platform::Platform& platform, runtime::RunLog& log, const std::string& folder) {
   if (folder.empty()) return false;
-  const FolderFilesRemoved result = platform.RemoveFilesInFolder(
-      folder, [](const FolderFile& file) { return (file.attributes & kKeptByDeletion) == 0; });
+  const platform::FolderFilesRemoved result = platform.RemoveFilesInFolder(
+      folder,
+      [](const platform::FolderFile& file) { return (file.attributes & kKeptByDeletion) == 0; });
   switch (result.refusal) {
-    case FolderRefusal::kNone:
+    case platform::FolderRefusal::kNone:
       return true;
-    case FolderRefusal::kMissing:
+    case platform::FolderRefusal::kMissing:
       return false;
-    case FolderRefusal::kLink:
+    case platform::FolderRefusal::kLink:
       NoteRefusal(log, kFolderIsLink, folder);
       return false;
-    case FolderRefusal::kProtected:
+    case platform::FolderRefusal::kProtected:
       NoteRefusal(log, kFolderIsProtected, folder);
       return false;
   }
   return false;
 }
 
-void ResetFileAttributes(Platform& platform, const std::string& folder) {
+void ResetFileAttributes(platform::Platform& platform, const std::string& folder) {
   if (folder.empty() || platform.IsSymlink(folder)) return;
-  for (const DirEntry& entry : platform.ListFolder(folder)) {
+  for (const platform::DirEntry& entry : platform.ListFolder(folder)) {
     std::string path = JoinPath(folder, entry.name);
     if (!entry.is_folder && !entry.is_symlink && !platform.IsSymlink(path) &&
         platform.FileExists(path)) {
-      platform.SetAttributes(path, kAttrNormal);
+      platform.SetAttributes(path, platform::kAttrNormal);
     }
   }
 }

@@ -4,18 +4,18 @@
 
 namespace pingfen::upload {
 
-std::string MakeLdate(const DateTime& now) {
+std::string MakeRequestTime(const platform::DateTime& now) {
   std::string out;
   for (int part : {now.year, now.month, now.day, now.hour, now.minute, now.second})
     out += std::to_string(part);
   return out;
 }
 
-std::string RequestKey(const std::string& prefix, const std::string& ldate) {
-  return prefix + ldate;
+std::string RequestKey(const std::string& prefix, const std::string& request_time) {
+  return prefix + request_time;
 }
 
-std::string HeaderHandler::IHeaderHandler_WriteHeaders() const {
+std::string HeaderHandler::WriteHeaders() const {
   std::string xml = "<WsHeader  xmlns=\"" + textnum::EscapeMarkup(header_namespace_) + "\">";
   auto element = [&xml](const char* name, const std::string& value) {
     if (value.empty()) return;
@@ -23,7 +23,7 @@ std::string HeaderHandler::IHeaderHandler_WriteHeaders() const {
   };
   element("Key", key);
   element("Password", password);
-  element("Time", Ldate);
+  element("Time", request_time);
   return xml + "</WsHeader>";
 }
 

@@ -11,11 +11,11 @@ namespace pingfen::upload {
 // Request time stamp: year, month, day, hour, minute and second of the
 // local time, each in decimal without leading zeros, run together
 // (2011-03-04 05:06:07 -> "201134567"; the text has no fixed length).
-std::string MakeLdate(const DateTime& now);
+std::string MakeRequestTime(const platform::DateTime& now);
 
 // Key text of the request's enciphered values: the two-letter prefix agreed
-// with the service followed by Ldate.
-std::string RequestKey(const std::string& prefix, const std::string& ldate);
+// with the service followed by the request time.
+std::string RequestKey(const std::string& prefix, const std::string& request_time);
 
 // The header writer handed to the SOAP client.
 class HeaderHandler {
@@ -23,19 +23,19 @@ class HeaderHandler {
   explicit HeaderHandler(std::string header_namespace)
       : header_namespace_(std::move(header_namespace)) {}
 
-  std::string key;       // enciphered card number
-  std::string password;  // enciphered password
-  std::string Ldate;     // request time stamp
+  std::string key;           // enciphered card number
+  std::string password;      // enciphered password
+  std::string request_time;  // request time stamp
 
-  bool IHeaderHandler_WillWriteHeaders() const { return true; }
+  bool WillWriteHeaders() const { return true; }
   // The one header element, as raw XML:
   //   <WsHeader  xmlns="NS"><Key>..</Key><Password>..</Password><Time>..</Time></WsHeader>
   // Each of Key, Password and Time is left out when its value is empty.
   // Values (and the namespace) are XML-escaped, so that no value can add
   // elements of its own.
-  std::string IHeaderHandler_WriteHeaders() const;
+  std::string WriteHeaders() const;
   // Reply headers are ignored.
-  bool IHeaderHandler_ReadHeader() const { return false; }
+  bool ReadsReplyHeaders() const { return false; }
 
  private:
   std::string header_namespace_;

@@ -5,9 +5,9 @@
 namespace pingfen::upload {
 namespace {
 
-TEST(LdateTest, NumbersWithoutLeadingZerosRunTogether) {
-  EXPECT_EQ(MakeLdate({2011, 3, 4, 5, 6, 7}), "201134567");
-  EXPECT_EQ(MakeLdate({2026, 12, 15, 23, 0, 59}), "2026121523059");
+TEST(RequestTimeTest, NumbersWithoutLeadingZerosRunTogether) {
+  EXPECT_EQ(MakeRequestTime({2011, 3, 4, 5, 6, 7}), "201134567");
+  EXPECT_EQ(MakeRequestTime({2026, 12, 15, 23, 0, 59}), "2026121523059");
   EXPECT_EQ(RequestKey("KR", "201134567"), "KR201134567");
 }
 
@@ -15,10 +15,10 @@ TEST(HeaderHandlerTest, WritesTheElementsInOrderWithTwoBlanksBeforeXmlns) {
   HeaderHandler header("http://tempuri.org/");
   header.key = "K1";
   header.password = "P1";
-  header.Ldate = "201134567";
-  EXPECT_TRUE(header.IHeaderHandler_WillWriteHeaders());
-  EXPECT_FALSE(header.IHeaderHandler_ReadHeader());
-  EXPECT_EQ(header.IHeaderHandler_WriteHeaders(),
+  header.request_time = "201134567";
+  EXPECT_TRUE(header.WillWriteHeaders());
+  EXPECT_FALSE(header.ReadsReplyHeaders());
+  EXPECT_EQ(header.WriteHeaders(),
             "<WsHeader  xmlns=\"http://tempuri.org/\"><Key>K1</Key><Password>P1</Password>"
             "<Time>201134567</Time></WsHeader>");
 }
@@ -26,17 +26,16 @@ TEST(HeaderHandlerTest, WritesTheElementsInOrderWithTwoBlanksBeforeXmlns) {
 TEST(HeaderHandlerTest, EmptyValuesOmitTheirElements) {
   HeaderHandler header("urn:x");
   header.key = "K1";
-  header.Ldate = "1";
-  EXPECT_EQ(header.IHeaderHandler_WriteHeaders(),
+  header.request_time = "1";
+  EXPECT_EQ(header.WriteHeaders(),
             "<WsHeader  xmlns=\"urn:x\"><Key>K1</Key><Time>1</Time></WsHeader>");
-  EXPECT_EQ(HeaderHandler("urn:x").IHeaderHandler_WriteHeaders(),
-            "<WsHeader  xmlns=\"urn:x\"></WsHeader>");
+  EXPECT_EQ(HeaderHandler("urn:x").WriteHeaders(), "<WsHeader  xmlns=\"urn:x\"></WsHeader>");
 }
 
 TEST(HeaderHandlerTest, ValuesAreEscapedSoTheyCannotAddElements) {
   HeaderHandler header("urn:\"x\"");
   header.key = "1</Key><Password>forged</Password><Key>";
-  EXPECT_EQ(header.IHeaderHandler_WriteHeaders(),
+  EXPECT_EQ(header.WriteHeaders(),
             "<WsHeader  xmlns=\"urn:&quot;x&quot;\"><Key>1&lt;/Key&gt;&lt;Password&gt;forged"
             "&lt;/Password&gt;&lt;Key&gt;</Key></WsHeader>");
 }

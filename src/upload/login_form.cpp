@@ -73,13 +73,13 @@ UploadAttempt LoginForm::Upload(const LoginEntries& entries) {
 }
 
 std::string LoginForm::SendScore(const LoginEntries& entries) {
-  const Settings& settings = services_.settings;
+  const runtime::Settings& settings = services_.settings;
   try {
     SoapClient client(services_.platform, HttpLimitsFrom(settings, [this] { ui_.Yield(); }));
-    HeaderHandler header(settings.Get(key::kHeaderNamespace));
-    header.Ldate = MakeLdate(services_.platform.Now());
+    HeaderHandler header(settings.Get(runtime::key::kHeaderNamespace));
+    header.request_time = MakeRequestTime(services_.platform.Now());
     const std::string request_key =
-        RequestKey(settings.Get(key::kUploadRequestKeyPrefix), header.Ldate);
+        RequestKey(settings.Get(runtime::key::kUploadRequestKeyPrefix), header.request_time);
     header.key = fnDeOrEnString(entries.card, request_key, false);
     header.password = fnDeOrEnString(entries.password, request_key, false);
     client.SetHeaderHandler(&header);
@@ -92,13 +92,13 @@ std::string LoginForm::SendScore(const LoginEntries& entries) {
     if (!init_error.empty()) return ReplyText({false, "", init_error});
     return ReplyText(client.Call("UploadTestScore", {score_text, std::to_string(run_.subject_no),
                                                      std::to_string(run_.exam_kind), identity}));
-  } catch (const Error& error) {
+  } catch (const textnum::Error& error) {
     return "Exception: " + error.description();
   }
 }
 
 void LoginForm::Finish(int remaining) {
-  Platform& platform = services_.platform;
+  platform::Platform& platform = services_.platform;
   const std::string count = std::to_string(remaining);
   std::string message;
   if (run_.exam_kind == 1) {
@@ -118,9 +118,9 @@ void LoginForm::Finish(int remaining) {
 }
 
 void LoginForm::CloseExamWindow() {
-  if (!CloseViduWindow(services_.platform)) return;
+  if (!runtime::CloseViduWindow(services_.platform)) return;
   services_.platform.Sleep(
-      std::chrono::milliseconds(services_.settings.GetInt(key::kExamWindowPauseMs)));
+      std::chrono::milliseconds(services_.settings.GetInt(runtime::key::kExamWindowPauseMs)));
   ui_.Yield();
   EmptyFolder(services_.platform, services_.log, run_.grading_folder);
   ui_.Yield();
@@ -129,9 +129,9 @@ void LoginForm::CloseExamWindow() {
 void LoginForm::Unload() {
   if (run_.earned_score_total != 100.0f) return;
   EmptyFolder(services_.platform, services_.log, run_.examinee_folder);
-  if (!CloseViduWindow(services_.platform)) return;
+  if (!runtime::CloseViduWindow(services_.platform)) return;
   services_.platform.Sleep(
-      std::chrono::milliseconds(services_.settings.GetInt(key::kExamWindowPauseMs)));
+      std::chrono::milliseconds(services_.settings.GetInt(runtime::key::kExamWindowPauseMs)));
   EmptyFolder(services_.platform, services_.log, run_.grading_folder);
 }
 

@@ -22,7 +22,7 @@ constexpr int kExamShellPid = 4321;
 class UploadTest : public testing::UploadFixture {
  protected:
   static void SetUpTestSuite() {
-    folder_ = std::make_unique<ScopedTempFolder>();
+    folder_ = std::make_unique<platform::testing::ScopedTempFolder>();
     service_ = std::make_unique<testing::ScoreService>(
         folder_->path(),
         std::vector<std::string>{"--card", "A100:pwA:ID-A", "--card", "B200:pwB:ID-B:3", "--card",
@@ -50,10 +50,10 @@ class UploadTest : public testing::UploadFixture {
     EXPECT_TRUE(GradingFile("analysis.mdb"));
   }
 
-  static std::unique_ptr<ScopedTempFolder> folder_;
+  static std::unique_ptr<platform::testing::ScopedTempFolder> folder_;
   static std::unique_ptr<testing::ScoreService> service_;
 };
-std::unique_ptr<ScopedTempFolder> UploadTest::folder_;
+std::unique_ptr<platform::testing::ScopedTempFolder> UploadTest::folder_;
 std::unique_ptr<testing::ScoreService> UploadTest::service_;
 
 TEST_F(UploadTest, WrittenPartWithUploadsToGoEmptiesTheExamineeFolder) {
@@ -73,7 +73,8 @@ TEST_F(UploadTest, WrittenPartWithUploadsToGoEmptiesTheExamineeFolder) {
 
 TEST_F(UploadTest, MachinePartFinalUploadResetsAttributesEmptiesAndClosesTheExamWindow) {
   run.exam_kind = 2;
-  platform.SetAttributes(run.examinee_folder + "answer.doc", kAttrHidden | kAttrReadOnly);
+  platform.SetAttributes(run.examinee_folder + "answer.doc",
+                         platform::kAttrHidden | platform::kAttrReadOnly);
   platform.AddWindow("VIDU", kExamShellPid);
   UploadAttempt attempt = Upload({"B200", "pwB", "ID-B"});
   EXPECT_EQ(attempt.reply, "Finish0");
@@ -112,7 +113,7 @@ TEST_F(UploadTest, ServiceRefusalsKeepTheFormOpenAndDeleteNothing) {
 }
 
 TEST_F(UploadTest, AStoppedServiceShowsTheExceptionAndDeletesNothing) {
-  ScopedTempFolder folder;
+  platform::testing::ScopedTempFolder folder;
   testing::ScoreService stopped(folder.path(), {});
   wsdl_location = stopped.WsdlUrl();
   stopped.Stop();

@@ -8,26 +8,26 @@
 
 namespace pingfen::upload {
 
-StoredLogin LoadLogin(const Platform& platform, const Settings& settings) {
+StoredLogin LoadLogin(const platform::Platform& platform, const runtime::Settings& settings) {
   StoredLogin login;
   login.card = platform.RegistryGet(kLoginStoreKey, "card").value_or("");
   std::string stored = platform.RegistryGet(kLoginStoreKey, "pwd").value_or("");
   if (stored.empty()) return login;
   try {
-    login.password = fnDeOrEnString(stored, settings.Get(key::kPasswordStoreKey), true);
-  } catch (const Error&) {
+    login.password = fnDeOrEnString(stored, settings.Get(runtime::key::kPasswordStoreKey), true);
+  } catch (const textnum::Error&) {
     // Made under another key or damaged: the user types the password again.
     login.password.clear();
   }
   return login;
 }
 
-bool StoreLogin(Platform& platform, const Settings& settings, RunLog& log, const std::string& card,
-                const std::string& password) {
+bool StoreLogin(platform::Platform& platform, const runtime::Settings& settings,
+                runtime::RunLog& log, const std::string& card, const std::string& password) {
   std::string enciphered;
   try {
-    enciphered = fnDeOrEnString(password, settings.Get(key::kPasswordStoreKey), false);
-  } catch (const Error&) {
+    enciphered = fnDeOrEnString(password, settings.Get(runtime::key::kPasswordStoreKey), false);
+  } catch (const textnum::Error&) {
     return false;  // never store the password in the clear
   }
   bool ok = platform.RegistrySet(kLoginStoreKey, "card", card).ok();

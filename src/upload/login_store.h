@@ -6,11 +6,13 @@
 
 #include <string>
 
-namespace pingfen {
+namespace pingfen::platform {
 class Platform;
+}
+namespace pingfen::runtime {
 class RunLog;
 class Settings;
-}  // namespace pingfen
+}  // namespace pingfen::runtime
 
 namespace pingfen::upload {
 
@@ -23,10 +25,10 @@ struct StoredLogin {
   std::string password;  // deciphered; empty when missing or not decipherable
 };
 
-StoredLogin LoadLogin(const Platform& platform, const Settings& settings);
+StoredLogin LoadLogin(const platform::Platform& platform, const runtime::Settings& settings);
 // False when the store could not be written; never throws. What the store
 // found planted in its place (a link, a folder) goes to `log`.
-bool StoreLogin(Platform& platform, const Settings& settings, RunLog& log, const std::string& card,
-                const std::string& password);
+bool StoreLogin(platform::Platform& platform, const runtime::Settings& settings,
+                runtime::RunLog& log, const std::string& card, const std::string& password);
 
 }  // namespace pingfen::upload

@@ -18,24 +18,24 @@ namespace {
 
 // A run log in a folder of its own, for the tests that store a login.
 struct LogFixture {
-  explicit LogFixture(Platform& platform) : log(platform, context, settings) {
+  explicit LogFixture(platform::Platform& platform) : log(platform, context, settings) {
     context.examinee_folder = folder.path() + "/";
   }
   std::string Text() const {
-    LinuxPlatform reader;
+    platform::LinuxPlatform reader;
     return textnum::AnsiToUtf8Lossy(reader.ReadFile(folder.Sub("KRScore.log")).value_or(""),
                                     "GB18030")
         .value_or("");
   }
-  ScopedTempFolder folder;
-  RunContext context;
-  Settings settings;
-  RunLog log;
+  platform::testing::ScopedTempFolder folder;
+  runtime::RunContext context;
+  runtime::Settings settings;
+  runtime::RunLog log;
 };
 
 TEST(LoginStoreTest, KeepsTheCardAndThePasswordEncipheredUnderTheStoreKey) {
-  FakePlatform platform;
-  Settings settings;
+  platform::testing::FakePlatform platform;
+  runtime::Settings settings;
   LogFixture run(platform);
   EXPECT_TRUE(StoreLogin(platform, settings, run.log, "A100", "秘密pw"));
   std::string stored = platform.RegistryGet(kLoginStoreKey, "pwd").value_or("");
@@ -46,11 +46,11 @@ TEST(LoginStoreTest, KeepsTheCardAndThePasswordEncipheredUnderTheStoreKey) {
 }
 
 TEST(LoginStoreTest, APasswordThatCannotBeDecipheredReadsAsEmpty) {
-  FakePlatform platform;
-  Settings settings;
+  platform::testing::FakePlatform platform;
+  runtime::Settings settings;
   LogFixture run(platform);
   StoreLogin(platform, settings, run.log, "A100", "pw");
-  settings.Set(key::kPasswordStoreKey, "another key");
+  settings.Set(runtime::key::kPasswordStoreKey, "another key");
   EXPECT_EQ(LoadLogin(platform, settings).password, "");
   platform.RegistrySet(kLoginStoreKey, "pwd", "plain text from elsewhere");
   EXPECT_EQ(LoadLogin(platform, settings).password, "");
@@ -58,10 +58,10 @@ TEST(LoginStoreTest, APasswordThatCannotBeDecipheredReadsAsEmpty) {
 }
 
 TEST(LoginStoreTest, TheStoreFileIsTheOwnersAlone) {
-  ScopedTempFolder config;
-  ScopedEnv xdg("XDG_CONFIG_HOME", config.path());
-  LinuxPlatform platform;
-  Settings settings;
+  platform::testing::ScopedTempFolder config;
+  platform::testing::ScopedEnv xdg("XDG_CONFIG_HOME", config.path());
+  platform::LinuxPlatform platform;
+  runtime::Settings settings;
   LogFixture run(platform);
   ASSERT_TRUE(StoreLogin(platform, settings, run.log, "A100", "pw"));
   struct stat st {};
@@ -71,12 +71,12 @@ TEST(LoginStoreTest, TheStoreFileIsTheOwnersAlone) {
 }
 
 TEST(LoginStoreTest, EntriesPlantedInTheStoresPlaceAreLogged) {
-  ScopedTempFolder config;
-  ScopedEnv xdg("XDG_CONFIG_HOME", config.path());
+  platform::testing::ScopedTempFolder config;
+  platform::testing::ScopedEnv xdg("XDG_CONFIG_HOME", config.path());
   const std::string store = config.Sub("pingfen/registry.ini");
   const std::string outside = config.Sub("outside.txt");
-  LinuxPlatform platform;
-  Settings settings;
+  platform::LinuxPlatform platform;
+  runtime::Settings settings;
   LogFixture run(platform);
   ASSERT_TRUE(platform.CreateFolders(config.Sub("pingfen")));
   ASSERT_TRUE(platform.WriteFile(outside, "not the store"));
@@ -87,7 +87,7 @@ TEST(LoginStoreTest, EntriesPlantedInTheStoresPlaceAreLogged) {
   EXPECT_EQ(platform.ReadFile(outside), "not the store");
   EXPECT_FALSE(platform.IsSymlink(store));
   EXPECT_EQ(LoadLogin(platform, settings).password, "pw");
-  EXPECT_NE(run.Text().find("75,\"" + std::string(kStoreEntryReplaced) + store + "\""),
+  EXPECT_NE(run.Text().find("75,\"" + std::string(runtime::kStoreEntryReplaced) + store + "\""),
             std::string::npos)
       << run.Text();
 
@@ -95,7 +95,7 @@ TEST(LoginStoreTest, EntriesPlantedInTheStoresPlaceAreLogged) {
   ASSERT_TRUE(platform.RemoveFile(store));
   ASSERT_TRUE(platform.CreateFolders(store));
   EXPECT_FALSE(StoreLogin(platform, settings, run.log, "B200", "pw2"));
-  EXPECT_NE(run.Text().find("75,\"" + std::string(kStoreEntryIsFolder) + store + "\""),
+  EXPECT_NE(run.Text().find("75,\"" + std::string(runtime::kStoreEntryIsFolder) + store + "\""),
             std::string::npos)
       << run.Text();
 }

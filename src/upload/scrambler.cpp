@@ -8,7 +8,7 @@ namespace pingfen::upload {
 namespace {
 
 [[noreturn]] void Fail(std::string_view what) {
-  throw Error(err::kCipherFailed, "成绩上传加密失败: " + std::string(what));
+  throw textnum::Error(textnum::err::kCipherFailed, "成绩上传加密失败: " + std::string(what));
 }
 
 }  // namespace

@@ -67,8 +67,8 @@ TEST(ScramblerTest, TextNotOfTheFormGivesACipherError) {
     try {
       DecipherString(c.text, c.key);
       ADD_FAILURE() << c.what << ": no error";
-    } catch (const Error& error) {
-      EXPECT_EQ(error.number(), err::kCipherFailed) << c.what;
+    } catch (const textnum::Error& error) {
+      EXPECT_EQ(error.number(), textnum::err::kCipherFailed) << c.what;
       EXPECT_FALSE(error.description().empty()) << c.what;
     }
   }

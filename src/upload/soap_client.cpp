@@ -35,8 +35,9 @@ std::string SoapClient::Init(const std::string& wsdl_location) {
   if (wsdl_location.empty()) return "没有配置服务描述 (WSDL) 地址";
   std::string error;
   std::optional<std::string> text;
-  if (IsHttpUrl(wsdl_location)) {
-    HttpResult fetched = network_.HttpExchange({wsdl_location, std::nullopt, {}}, limits_);
+  if (platform::IsHttpUrl(wsdl_location)) {
+    platform::HttpResult fetched =
+        network_.HttpExchange({wsdl_location, std::nullopt, {}}, limits_);
     if (!fetched.ok) return "无法读取服务描述 " + wsdl_location + ": " + fetched.error;
     if (fetched.status != 200)
       return "无法读取服务描述 " + wsdl_location + ": HTTP " + std::to_string(fetched.status);
@@ -64,9 +65,8 @@ SoapReply SoapClient::Call(const std::string& operation_name,
     return reply;
   }
   std::string header;
-  if (header_ && header_->IHeaderHandler_WillWriteHeaders())
-    header = header_->IHeaderHandler_WriteHeaders();
-  HttpResult answer =
+  if (header_ && header_->WillWriteHeaders()) header = header_->WriteHeaders();
+  platform::HttpResult answer =
       network_.HttpExchange({description_->endpoint,
                              BuildRequest(*operation, arguments, header),
                              {"Content-Type: text/xml; charset=utf-8",

@@ -19,7 +19,8 @@ class HeaderHandler;
 class SoapClient {
  public:
   // Exchanges go through `network`, which must outlive the client.
-  SoapClient(Network& network, HttpLimits limits) : network_(network), limits_(std::move(limits)) {}
+  SoapClient(platform::Network& network, platform::HttpLimits limits)
+      : network_(network), limits_(std::move(limits)) {}
 
   // The handler's header goes into every request while it is attached (the
   // caller keeps it alive); nullptr detaches it.
@@ -36,8 +37,8 @@ class SoapClient {
   SoapReply Call(const std::string& operation, const std::vector<std::string>& arguments);
 
  private:
-  Network& network_;
-  HttpLimits limits_;
+  platform::Network& network_;
+  platform::HttpLimits limits_;
   const HeaderHandler* header_ = nullptr;
   std::optional<ServiceDescription> description_;
 };

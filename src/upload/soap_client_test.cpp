@@ -31,8 +31,8 @@ network::CurlNetwork& Curl() {
   return curl;
 }
 
-HttpLimits ShortLimits() {
-  HttpLimits limits;
+platform::HttpLimits ShortLimits() {
+  platform::HttpLimits limits;
   limits.connect_timeout_ms = 1000;
   limits.total_timeout_ms = 1000;
   limits.max_reply_bytes = 64 * 1024;
@@ -161,7 +161,7 @@ TEST(SoapClientTest, RedirectsAreFollowedOnlyWithinTheSameOrigin) {
 // Over the platform's network role: what the client sends, and how a reply
 // that is not a SOAP answer becomes an error, without any server.
 TEST(SoapClientTest, ExchangesGoThroughThePlatformsNetwork) {
-  FakePlatform platform;
+  platform::testing::FakePlatform platform;
   const struct {
     long status;
     std::string body;
@@ -173,9 +173,10 @@ TEST(SoapClientTest, ExchangesGoThroughThePlatformsNetwork) {
        "Exception: HTTP 503"},
   };
   for (const auto& c : cases) {
-    platform.SetHttpScript([&](const HttpRequest& request) {
-      if (!request.post_body) return HttpResult{true, 200, StubWsdl("http://svc/soap"), ""};
-      return HttpResult{true, c.status, c.body, ""};
+    platform.SetHttpScript([&](const platform::HttpRequest& request) {
+      if (!request.post_body)
+        return platform::HttpResult{true, 200, StubWsdl("http://svc/soap"), ""};
+      return platform::HttpResult{true, c.status, c.body, ""};
     });
     SoapClient client(platform, ShortLimits());
     ASSERT_EQ(client.Init("http://svc/wsdl"), "");
@@ -183,7 +184,7 @@ TEST(SoapClientTest, ExchangesGoThroughThePlatformsNetwork) {
     EXPECT_EQ(reply.ok, c.ok) << c.status;
     EXPECT_EQ(ReplyText(reply), c.text);
   }
-  const HttpRequest& call = platform.HttpRequests().back();
+  const platform::HttpRequest& call = platform.HttpRequests().back();
   EXPECT_EQ(call.url, "http://svc/soap");
   ASSERT_TRUE(call.post_body.has_value());
   EXPECT_NE(call.post_body->find("<campaignId>C1</campaignId>"), std::string::npos);
@@ -209,7 +210,7 @@ TEST(SoapClientTest, TheWindowMayRepaintWhileTheServiceIsAwaited) {
   testing::SoapStub silent([](const testing::StubRequest&) {
     return testing::StubResponse{"", true};
   });
-  HttpLimits limits = ShortLimits();
+  platform::HttpLimits limits = ShortLimits();
   int idle_calls = 0;
   limits.idle = [&idle_calls] { ++idle_calls; };
   SoapClient client(Curl(), limits);

@@ -6,13 +6,15 @@
 #include <functional>
 #include <string>
 
-namespace pingfen {
-
+namespace pingfen::platform {
 class Platform;
+}
+namespace pingfen::runtime {
 class RunLog;
 class Settings;
+}  // namespace pingfen::runtime
 
-namespace upload {
+namespace pingfen::upload {
 
 struct UploadRun {
   std::string examinee_folder;  // the folders this run was given
@@ -27,9 +29,9 @@ struct UploadRun {
 };
 
 struct UploadServices {
-  Platform& platform;
-  const Settings& settings;
-  RunLog& log;
+  platform::Platform& platform;
+  const runtime::Settings& settings;
+  runtime::RunLog& log;
   // Text of a node of the configuration file ("ws/Services", "ws/LoadTime").
   std::function<std::string(const std::string& xpath)> read_config;
 };
@@ -41,5 +43,4 @@ inline constexpr const char* kCheckTitle = "验证";
 // names a campaign; never in a silent run.
 bool UploadButtonVisible(const UploadRun& run);
 
-}  // namespace upload
-}  // namespace pingfen
+}  // namespace pingfen::upload

@@ -3,7 +3,7 @@
 
 #include "platform/network.h"
 
-namespace pingfen {
+namespace pingfen::runtime {
 class Settings;
 }
 
@@ -11,6 +11,7 @@ namespace pingfen::upload {
 
 // UploadConnectTimeoutSeconds, UploadTimeoutSeconds, UploadMaxReplyBytes;
 // `idle` runs while a transfer waits.
-HttpLimits HttpLimitsFrom(const Settings& settings, std::function<void()> idle = {});
+platform::HttpLimits HttpLimitsFrom(const runtime::Settings& settings,
+                                    std::function<void()> idle = {});
 
 }  // namespace pingfen::upload

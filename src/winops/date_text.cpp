@@ -6,7 +6,7 @@
 
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 namespace {
 
 // Reads the digits at `at`; nullopt when there are none or too many.
@@ -32,7 +32,7 @@ bool SkipAny(std::string_view text, std::size_t& at, const std::vector<std::stri
   return false;
 }
 
-bool ReadTime(std::string_view text, std::size_t& at, DateTime& out) {
+bool ReadTime(std::string_view text, std::size_t& at, platform::DateTime& out) {
   auto hour = ReadNumber(text, at);
   if (!hour || !SkipAny(text, at, {":"})) return false;
   auto minute = ReadNumber(text, at);
@@ -52,8 +52,8 @@ bool ReadTime(std::string_view text, std::size_t& at, DateTime& out) {
 
 }  // namespace
 
-DateTime DateOnly(const DateTime& value) {
-  DateTime out;
+platform::DateTime DateOnly(const platform::DateTime& value) {
+  platform::DateTime out;
   out.year = value.year;
   out.month = value.month;
   out.day = value.day;
@@ -68,7 +68,7 @@ bool IsCalendarDate(int year, int month, int day) {
          month >= 1 && month <= 12 && day >= 1;
 }
 
-std::optional<DateTime> AddDays(const DateTime& date, long long days) {
+std::optional<platform::DateTime> AddDays(const platform::DateTime& date, long long days) {
   using namespace std::chrono;
   if (!IsCalendarDate(date.year, date.month, date.day)) return std::nullopt;
   if (days > 4'000'000 || days < -4'000'000) return std::nullopt;
@@ -78,18 +78,18 @@ std::optional<DateTime> AddDays(const DateTime& date, long long days) {
   year_month_day result{start + std::chrono::days{days}};
   int year = static_cast<int>(result.year());
   if (year < 100 || year > 9999) return std::nullopt;
-  DateTime out = date;
+  platform::DateTime out = date;
   out.year = year;
   out.month = static_cast<int>(static_cast<unsigned>(result.month()));
   out.day = static_cast<int>(static_cast<unsigned>(result.day()));
   return out;
 }
 
-std::optional<DateTime> ParseDateText(std::string_view raw) {
+std::optional<platform::DateTime> ParseDateText(std::string_view raw) {
   std::string text = textnum::Trim(raw);
   std::string_view view(text);
   std::size_t at = 0;
-  DateTime out;
+  platform::DateTime out;
   auto year = ReadNumber(view, at);
   if (!year) return std::nullopt;
   bool chinese = SkipAny(view, at, {"年"});
@@ -114,16 +114,16 @@ std::optional<DateTime> ParseDateText(std::string_view raw) {
   return out;
 }
 
-std::string ShortDateText(const DateTime& value) {
+std::string ShortDateText(const platform::DateTime& value) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", value.year, value.month, value.day);
   return buffer;
 }
 
-std::string ShortTimeText(const DateTime& value) {
+std::string ShortTimeText(const platform::DateTime& value) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", value.hour, value.minute, value.second);
   return buffer;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

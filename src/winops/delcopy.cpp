@@ -6,7 +6,7 @@
 #include "winops/date_text.h"
 #include "winops/file_ops.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 namespace {
 
 constexpr std::size_t kMaxSubfolders = 50;
@@ -14,7 +14,7 @@ constexpr std::size_t kMaxSubfolders = 50;
 }  // namespace
 
 void FileOps::WriteDelcopyError(int number, const std::string& description_line) {
-  DateTime now = platform_.Now();
+  platform::DateTime now = platform_.Now();
   std::string stamp = "  " + ShortTimeText(now) + "  " + ShortDateText(now);
   Progress("错误产生于Delcopy函数：" + stamp);
   Progress("错误号为：" + std::to_string(number) + stamp);
@@ -35,13 +35,14 @@ bool FileOps::Delcopy(const std::string& folder) {
     // A symbolic link is removed itself, never followed.
     if (!entry.is_symlink) {
       std::uint32_t attrs = platform_.GetAttributes(path).value_or(0);
-      if (attrs & kAttrSystem) continue;  // system files are not listed
+      if (attrs & platform::kAttrSystem) continue;  // system files are not listed
       platform_.SetAttributes(path, 0);
     }
-    if (const Status removed = platform_.RemoveFile(path); !removed) {
+    if (const platform::Status removed = platform_.RemoveFile(path); !removed) {
       WriteDelcopyError(
-          err::kPathFileAccess,
-          WithReason("错误描述为：删除" + *root + "/" + entry.name + "文件时失败！", removed));
+          textnum::err::kPathFileAccess,
+          platform::WithReason("错误描述为：删除" + *root + "/" + entry.name + "文件时失败！",
+                               removed));
       failed = true;
     }
   }
@@ -49,8 +50,9 @@ bool FileOps::Delcopy(const std::string& folder) {
   for (const auto& entry : entries) {
     if (!entry.is_folder || entry.is_symlink) continue;
     if (subfolders.size() == kMaxSubfolders) {
-      WriteDelcopyError(err::kSubscriptOutOfRange,
-                        "错误描述为：" + err::Description(err::kSubscriptOutOfRange));
+      WriteDelcopyError(
+          textnum::err::kSubscriptOutOfRange,
+          "错误描述为：" + textnum::err::Description(textnum::err::kSubscriptOutOfRange));
       return false;
     }
     subfolders.push_back(*root + "/" + entry.name);
@@ -60,14 +62,15 @@ bool FileOps::Delcopy(const std::string& folder) {
   }
   if (Exists(*root, SearchMask::kFolderOrHidden)) {
     platform_.SetAttributes(*root, 0);
-    if (const Status removed = platform_.RemoveFolder(*root, false); !removed) {
+    if (const platform::Status removed = platform_.RemoveFolder(*root, false); !removed) {
       WriteDelcopyError(
-          err::kPathFileAccess,
-          WithReason("错误描述为：" + err::Description(err::kPathFileAccess), removed));
+          textnum::err::kPathFileAccess,
+          platform::WithReason(
+              "错误描述为：" + textnum::err::Description(textnum::err::kPathFileAccess), removed));
       return false;
     }
   }
   return !failed;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

@@ -7,7 +7,7 @@
 #include "winops/file_ops.h"
 #include "winops/text_helpers.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 namespace {
 
 constexpr long long kSizeTolerance = 9;
@@ -60,7 +60,9 @@ void FileTimeCommand(FileOps& ops, const std::string& operands) {
   if (!dates) return;
   double kind = textnum::LeadingNumber(Piece(a, 2));
   // Only the creation (1) and last-write (2) dates can be asked for.
-  const DateTime* compared = kind == 1 ? &dates->created : kind == 2 ? &dates->written : nullptr;
+  const platform::DateTime* compared = kind == 1   ? &dates->created
+                                       : kind == 2 ? &dates->written
+                                                   : nullptr;
   if (!compared) return;
   auto wanted = ParseDateText(Piece(a, 3));
   if (!wanted) return;
@@ -214,4 +216,4 @@ void FileContCommand(FileOps& ops, const std::string& operands) {
   ops.WriteTextFile(path, text);
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

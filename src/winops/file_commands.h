@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace pingfen {
+namespace pingfen::winops {
 
 class FileOps;
 
@@ -29,4 +29,4 @@ void FileContCommand(FileOps& ops, const std::string& operands);
 // number counts as bytes. nullopt for any other text.
 std::optional<long long> SizeOfText(const std::string& size_text);
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

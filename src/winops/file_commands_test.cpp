@@ -12,7 +12,7 @@
 #include "winops/file_ops.h"
 #include "winops/testing/winops_fixture.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 namespace {
 
 class FileCommandsTest : public testing::WinopsTest {
@@ -20,7 +20,8 @@ class FileCommandsTest : public testing::WinopsTest {
   FileCommandsTest() : ops_(MakeOps()) {}
   std::uint32_t Attrs(const std::string& path) {
     return platform().GetAttributes(path).value_or(0) &
-           (kAttrHidden | kAttrSystem | kAttrArchive | kAttrReadOnly);
+           (platform::kAttrHidden | platform::kAttrSystem | platform::kAttrArchive |
+            platform::kAttrReadOnly);
   }
   void SetAttrs(const std::string& path, std::uint32_t attrs) {
     ASSERT_TRUE(platform().SetAttributes(path, attrs));
@@ -101,13 +102,13 @@ TEST_F(FileCommandsTest, FileTimeDatesAreUtcWhateverTheLocalZone) {
   WriteFile(E("a.txt"), "keep");
   const struct timespec stamps[2] = {{kMay9At1630Utc, 0}, {kMay9At1630Utc, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, E("a.txt").c_str(), stamps, 0), 0);
-  EXPECT_EQ(ops_.GetFileDates(E("a.txt"))->written, (DateTime{2010, 5, 9}));
+  EXPECT_EQ(ops_.GetFileDates(E("a.txt"))->written, (platform::DateTime{2010, 5, 9}));
 
   FileTimeCommand(ops_, E("a.txt") + " 2 2010-5-10");
   EXPECT_EQ(ModifiedSeconds(E("a.txt")), kMay10MidnightUtc);
-  EXPECT_EQ(ops_.GetFileDates(E("a.txt"))->written, (DateTime{2010, 5, 10}));
+  EXPECT_EQ(ops_.GetFileDates(E("a.txt"))->written, (platform::DateTime{2010, 5, 10}));
   // The local clock reads 08:00 of that day.
-  EXPECT_EQ(platform().GetFileTimes(E("a.txt"))->modified, (DateTime{2010, 5, 10, 8}));
+  EXPECT_EQ(platform().GetFileTimes(E("a.txt"))->modified, (platform::DateTime{2010, 5, 10, 8}));
 }
 
 TEST_F(FileCommandsTest, FileTimeSetsAllDatesOfAnExistingFileOnly) {
@@ -118,17 +119,17 @@ TEST_F(FileCommandsTest, FileTimeSetsAllDatesOfAnExistingFileOnly) {
   FileTimeCommand(ops_, E("a.txt") + " 2 2010-5-10");
   auto dates = ops_.GetFileDates(E("a.txt"));
   ASSERT_TRUE(dates);
-  EXPECT_EQ(dates->written, (DateTime{2010, 5, 10}));
-  EXPECT_EQ(dates->created, (DateTime{2010, 5, 10}));
-  EXPECT_EQ(dates->accessed, (DateTime{2010, 5, 10}));
+  EXPECT_EQ(dates->written, (platform::DateTime{2010, 5, 10}));
+  EXPECT_EQ(dates->created, (platform::DateTime{2010, 5, 10}));
+  EXPECT_EQ(dates->accessed, (platform::DateTime{2010, 5, 10}));
   EXPECT_EQ(ReadFile(E("a.txt")), "keep");
 
   // Kind 1 compares the creation date; an unknown kind or date does nothing.
   FileTimeCommand(ops_, E("a.txt") + " 1 2011/1/2");
-  EXPECT_EQ(ops_.GetFileDates(E("a.txt"))->created, (DateTime{2011, 1, 2}));
+  EXPECT_EQ(ops_.GetFileDates(E("a.txt"))->created, (platform::DateTime{2011, 1, 2}));
   FileTimeCommand(ops_, E("a.txt") + " 3 2012-1-2");
   FileTimeCommand(ops_, E("a.txt") + " 1 someday");
-  EXPECT_EQ(ops_.GetFileDates(E("a.txt"))->created, (DateTime{2011, 1, 2}));
+  EXPECT_EQ(ops_.GetFileDates(E("a.txt"))->created, (platform::DateTime{2011, 1, 2}));
 }
 
 TEST_F(FileCommandsTest, AttribResetsThenAppliesTheChanges) {
@@ -137,11 +138,11 @@ TEST_F(FileCommandsTest, AttribResetsThenAppliesTheChanges) {
     const char* changes;
     std::uint32_t after;
   } cases[] = {
-      {kAttrArchive, "+H +R", kAttrHidden | kAttrReadOnly},
-      {kAttrHidden, "-H", 0},  // the reset already cleared H
-      {0, "+h  +s", kAttrHidden | kAttrSystem},
-      {0, "+A +X H + -", kAttrArchive},
-      {kAttrReadOnly, "", 0},
+      {platform::kAttrArchive, "+H +R", platform::kAttrHidden | platform::kAttrReadOnly},
+      {platform::kAttrHidden, "-H", 0},  // the reset already cleared H
+      {0, "+h  +s", platform::kAttrHidden | platform::kAttrSystem},
+      {0, "+A +X H + -", platform::kAttrArchive},
+      {platform::kAttrReadOnly, "", 0},
   };
   for (const auto& c : cases) {
     std::string path = E("a.txt");
@@ -157,18 +158,18 @@ TEST_F(FileCommandsTest, AttribResetsThenAppliesTheChanges) {
 TEST_F(FileCommandsTest, AttribCreatesWhatIsMissing) {
   AttribCommand(ops_, E("new\\a.txt") + " +H", true);
   EXPECT_EQ(ReadFile(E("new/a.txt")), "s\r\n");
-  EXPECT_EQ(Attrs(E("new/a.txt")), kAttrHidden);
+  EXPECT_EQ(Attrs(E("new/a.txt")), platform::kAttrHidden);
 
   AttribCommand(ops_, E("dir\\sub") + " +S", false);
   EXPECT_TRUE(IsFolder(E("dir/sub")));
-  EXPECT_EQ(Attrs(E("dir/sub")), kAttrSystem);
+  EXPECT_EQ(Attrs(E("dir/sub")), platform::kAttrSystem);
 }
 
 TEST_F(FileCommandsTest, ExistenceTestsHonourHiddenAndSystem) {
   WriteFile(E("h.txt"), "x");
-  SetAttrs(E("h.txt"), kAttrHidden);
+  SetAttrs(E("h.txt"), platform::kAttrHidden);
   WriteFile(E("s.txt"), "x");
-  SetAttrs(E("s.txt"), kAttrSystem);
+  SetAttrs(E("s.txt"), platform::kAttrSystem);
   std::filesystem::create_directories(E("dir"));
   WriteFile(E("p.txt"), "x");
   struct Case {
@@ -209,7 +210,7 @@ TEST_F(FileCommandsTest, RdRemovesOnlyAnEmptyFolder) {
 TEST_F(FileCommandsTest, DelDeletesAPlainFileOnly) {
   WriteFile(E("a.txt"), "x");
   WriteFile(E("h.txt"), "x");
-  SetAttrs(E("h.txt"), kAttrHidden);
+  SetAttrs(E("h.txt"), platform::kAttrHidden);
   DelCommand(ops_, E("a.txt"));
   DelCommand(ops_, E("h.txt"));
   EXPECT_TRUE(Missing(E("a.txt")));
@@ -221,7 +222,7 @@ TEST_F(FileCommandsTest, ReturnRestoresAMissingEntry) {
   ReturnCommand(ops_, E("back\\a.txt"), true);
   EXPECT_EQ(ReadFile(E("back/a.txt")), E("back/a.txt") + "\r\n");
   WriteFile(E("keep.txt"), "mine");
-  SetAttrs(E("keep.txt"), kAttrHidden | kAttrReadOnly);
+  SetAttrs(E("keep.txt"), platform::kAttrHidden | platform::kAttrReadOnly);
   ReturnCommand(ops_, E("keep.txt"), true);
   EXPECT_EQ(ReadFile(E("keep.txt")), "mine");
   ReturnCommand(ops_, E("f1\\f2"), false);
@@ -240,7 +241,7 @@ TEST_F(FileCommandsTest, RecycledGoesToTheBinNorecycledIsGone) {
 
   // A file line looks for files only, hidden and system ones included.
   WriteFile(E("s.txt"), "x");
-  SetAttrs(E("s.txt"), kAttrSystem);
+  SetAttrs(E("s.txt"), platform::kAttrSystem);
   RecycleCommand(ops_, E("s.txt"), true, true);
   EXPECT_TRUE(Missing(E("s.txt")));
   std::filesystem::create_directories(E("dir"));
@@ -307,7 +308,7 @@ TEST_F(FileCommandsTest, CopyFolderMakesBothEmptyFoldersAndCopyFileOverwrites) {
 
   WriteFile(E("a.txt"), "source");
   WriteFile(E("t/b.txt"), "old");
-  SetAttrs(E("t/b.txt"), kAttrHidden);  // not a plain file: the copy is made
+  SetAttrs(E("t/b.txt"), platform::kAttrHidden);  // not a plain file: the copy is made
   CopyCommand(ops_, E("a.txt") + " " + E("t\\b.txt"), true);
   EXPECT_EQ(ReadFile(E("t/b.txt")), "source");
   EXPECT_EQ(ReadFile(E("a.txt")), "source");
@@ -351,9 +352,9 @@ TEST_F(FileCommandsTest, MakePathCountsComponentsAndCreatesEachLevel) {
 }
 
 TEST_F(FileCommandsTest, MakePathWalksADrivePathThroughTheDriveTable) {
-  LinuxPlatformOptions options;
+  platform::LinuxPlatformOptions options;
   options.drive_table['D'] = root_ + "/d";
-  FakePlatform drives(root_ + "/drives-root", options);
+  platform::testing::FakePlatform drives(root_ + "/drives-root", options);
   std::filesystem::create_directories(root_ + "/d");
   FileOps ops(drives, Writer(), PathGuard(drives, {"D:\\"}), "GB18030");
   ops.MakePath("D:\\a\\b\\c\\");
@@ -365,8 +366,8 @@ TEST_F(FileCommandsTest, MakePathWalksADrivePathThroughTheDriveTable) {
 TEST_F(FileCommandsTest, DelcopyDeletesATreeWithHiddenAndReadOnlyEntries) {
   WriteFile(E("t/a.txt"), "x");
   WriteFile(E("t/s1/s2/b.txt"), "x");
-  SetAttrs(E("t/s1/s2/b.txt"), kAttrHidden | kAttrReadOnly);
-  SetAttrs(E("t/s1"), kAttrReadOnly);
+  SetAttrs(E("t/s1/s2/b.txt"), platform::kAttrHidden | platform::kAttrReadOnly);
+  SetAttrs(E("t/s1"), platform::kAttrReadOnly);
   EXPECT_TRUE(ops_.Delcopy(E("t")));
   EXPECT_TRUE(Missing(E("t")));
 }
@@ -400,4 +401,4 @@ TEST_F(FileCommandsTest, DelcopyRemovesLinksWithoutFollowingThem) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::winops

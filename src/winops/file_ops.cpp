@@ -7,22 +7,23 @@
 #include "winops/date_text.h"
 #include "winops/text_helpers.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 namespace {
 
-constexpr std::uint32_t kWritableAttrs = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive;
+constexpr std::uint32_t kWritableAttrs = platform::kAttrReadOnly | platform::kAttrHidden |
+                                         platform::kAttrSystem | platform::kAttrArchive;
 constexpr std::uint64_t kChunkBytes = 1 << 20;
 
 std::uint32_t AttrOfLetter(char letter) {
   switch (letter) {
     case 'H':
-      return kAttrHidden;
+      return platform::kAttrHidden;
     case 'S':
-      return kAttrSystem;
+      return platform::kAttrSystem;
     case 'A':
-      return kAttrArchive;
+      return platform::kAttrArchive;
     case 'R':
-      return kAttrReadOnly;
+      return platform::kAttrReadOnly;
     default:
       return 0;
   }
@@ -30,14 +31,14 @@ std::uint32_t AttrOfLetter(char letter) {
 
 }  // namespace
 
-FileOps::FileOps(Platform& platform, ProgressWriter progress, PathGuard guard,
+FileOps::FileOps(platform::Platform& platform, ProgressWriter progress, PathGuard guard,
                  std::string code_page)
     : platform_(platform),
       progress_(std::move(progress)),
       guard_(std::move(guard)),
       code_page_(std::move(code_page)) {}
 
-FileOps FileOps::ForExaminee(Platform& platform, ProgressWriter progress,
+FileOps FileOps::ForExaminee(platform::Platform& platform, ProgressWriter progress,
                              const std::string& examinee_folder, std::string code_page) {
   PathGuard guard(platform, {examinee_folder, platform.DesktopFolder()});
   return FileOps(platform, std::move(progress), std::move(guard), std::move(code_page));
@@ -103,7 +104,7 @@ bool FileOps::WriteTextFile(const std::string& path, std::string_view text) {
 std::int16_t FileOps::MakePath(const std::string& folder) {
   Progress("正在正在建立操作......");
   std::string path = folder;
-  if (EndsWithSeparator(path)) path.pop_back();
+  if (platform::EndsWithSeparator(path)) path.pop_back();
   std::string unified = ReplaceText(path, "\\", "/");
   auto parts = SplitFieldsLimited(unified, "/");
   if (!parts) return 0;
@@ -146,12 +147,12 @@ std::optional<FileDates> FileOps::GetFileDates(const std::string& path) const {
   return FileDates{DateOnly(times->created), DateOnly(times->accessed), DateOnly(times->modified)};
 }
 
-bool FileOps::SetFileDates(const std::string& path, const DateTime& date) {
+bool FileOps::SetFileDates(const std::string& path, const platform::DateTime& date) {
   if (!platform_.FileExists(path)) return false;
   auto target = Writable(path);
   if (!target) return false;
-  DateTime midnight = DateOnly(date);
-  return platform_.SetFileTimesUtc(*target, FileTimes{midnight, midnight, midnight});
+  platform::DateTime midnight = DateOnly(date);
+  return platform_.SetFileTimesUtc(*target, platform::FileTimes{midnight, midnight, midnight});
 }
 
 void FileOps::ApplyAttributes(const std::string& path, const std::string& changes, bool is_folder) {
@@ -187,4 +188,4 @@ void FileOps::ShellDelete(const std::string& path, bool to_recycle_bin) {
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

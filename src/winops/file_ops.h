@@ -16,25 +16,26 @@
 #include "winops/progress.h"
 #include "winops/search_mask.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 
 // Calendar dates of a file (times as stored, time of day dropped).
 struct FileDates {
-  DateTime created;
-  DateTime accessed;
-  DateTime written;
+  platform::DateTime created;
+  platform::DateTime accessed;
+  platform::DateTime written;
 };
 
 class FileOps {
  public:
   // `code_page` is the ANSI code page of text files written for other
   // programs (the AnsiCodePage setting).
-  FileOps(Platform& platform, ProgressWriter progress, PathGuard guard, std::string code_page);
+  FileOps(platform::Platform& platform, ProgressWriter progress, PathGuard guard,
+          std::string code_page);
   // Confined to the examinee folder and the desktop folder, as the runner is.
-  static FileOps ForExaminee(Platform& platform, ProgressWriter progress,
+  static FileOps ForExaminee(platform::Platform& platform, ProgressWriter progress,
                              const std::string& examinee_folder, std::string code_page);
 
-  Platform& platform() { return platform_; }
+  platform::Platform& platform() { return platform_; }
   const PathGuard& guard() const { return guard_; }
   const std::string& code_page() const { return code_page_; }
   void Progress(std::string_view line) const;
@@ -64,7 +65,7 @@ class FileOps {
   // them), not as the local clock shows them.
   std::optional<FileDates> GetFileDates(const std::string& path) const;
   // Creation, access and write times all set to 00:00:00 UTC of `date`.
-  bool SetFileDates(const std::string& path, const DateTime& date);
+  bool SetFileDates(const std::string& path, const platform::DateTime& date);
   // Resets the attributes, then applies "+X"/"-X" tokens (X = H, S, A, R).
   void ApplyAttributes(const std::string& path, const std::string& changes, bool is_folder);
   // Deletes a folder tree, children first; false when anything stayed.
@@ -78,7 +79,7 @@ class FileOps {
   std::string ToAnsi(std::string_view utf8) const;
   void WriteDelcopyError(int number, const std::string& description_line);
 
-  Platform& platform_;
+  platform::Platform& platform_;
   ProgressWriter progress_;
   PathGuard guard_;
   std::string code_page_;
@@ -87,4 +88,4 @@ class FileOps {
 // The progress line written when a change is refused.
 inline constexpr std::string_view kRefusedLine = "操作被拒绝,路径不在考生文件夹或桌面内:";
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

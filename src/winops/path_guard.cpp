@@ -3,11 +3,11 @@
 #include "platform/path_text.h"
 #include "platform/platform.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 namespace {
 
 bool IsInside(const std::string& path, const std::string& root, bool allow_root) {
-  return path == root ? allow_root : IsFolderOrBelow(root, path);
+  return path == root ? allow_root : platform::IsFolderOrBelow(root, path);
 }
 
 std::string WithoutTrailingSlash(std::string path) {
@@ -36,7 +36,7 @@ std::string FoldDotSegments(const std::string& native_path) {
   return out.empty() ? "/" : out;
 }
 
-PathGuard::PathGuard(const Platform& platform, const std::vector<std::string>& roots)
+PathGuard::PathGuard(const platform::Platform& platform, const std::vector<std::string>& roots)
     : platform_(platform) {
   for (const auto& root : roots) {
     if (root.empty()) continue;
@@ -70,4 +70,4 @@ std::optional<std::string> PathGuard::Confine(const std::string& path, bool allo
   return std::nullopt;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

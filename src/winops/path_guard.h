@@ -10,15 +10,17 @@
 #include <string>
 #include <vector>
 
-namespace pingfen {
-
+namespace pingfen::platform {
 class Platform;
+}
+
+namespace pingfen::winops {
 
 class PathGuard {
  public:
   // Each root is resolved once; an empty root, one that cannot be resolved
   // and the file-system root itself are left out.
-  PathGuard(const Platform& platform, const std::vector<std::string>& roots);
+  PathGuard(const platform::Platform& platform, const std::vector<std::string>& roots);
 
   // The native path to work on, with "." and ".." folded, when it lies
   // strictly inside a root once every symbolic link is resolved (or is a root
@@ -28,7 +30,7 @@ class PathGuard {
   const std::vector<std::string>& roots() const { return roots_; }
 
  private:
-  const Platform& platform_;
+  const platform::Platform& platform_;
   std::vector<std::string> roots_;  // resolved, without trailing separator
 };
 
@@ -36,4 +38,4 @@ class PathGuard {
 // "/a/c"); ".." above the root stays at the root.
 std::string FoldDotSegments(const std::string& native_path);
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

@@ -6,7 +6,7 @@
 #include "winops/testing/winops_fixture.h"
 #include "winops/windows_operations.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 namespace {
 
 TEST(FoldDotSegmentsTest, FoldsLexically) {
@@ -92,7 +92,8 @@ TEST_F(PathGuardTest, ConventionsCannotChangeAnythingOutside) {
       "^\\..\\outside\\y.lnk|x#\\a.txt 5\r\n"
       "md #\\inside 5");
   EXPECT_EQ(ReadFile(outside + "/victim.txt"), "keep");
-  EXPECT_EQ(platform().GetAttributes(outside + "/victim.txt").value_or(0) & kAttrHidden, 0u);
+  EXPECT_EQ(platform().GetAttributes(outside + "/victim.txt").value_or(0) & platform::kAttrHidden,
+            0u);
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(outside)) {
     names.push_back(entry.path().filename().string());
@@ -114,4 +115,4 @@ TEST_F(PathGuardTest, TheExamineeFolderItselfIsNeverDeleted) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::winops

@@ -2,10 +2,10 @@
 
 #include "runtime/run_log.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 
-ProgressWriter ProgressTo(RunLog& log) {
+ProgressWriter ProgressTo(runtime::RunLog& log) {
   return [&log](std::string_view line) { log.WriteProgress(line); };
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

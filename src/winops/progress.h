@@ -5,12 +5,15 @@
 #include <functional>
 #include <string_view>
 
-namespace pingfen {
+namespace pingfen::runtime {
+class RunLog;
+}
+
+namespace pingfen::winops {
 
 using ProgressWriter = std::function<void(std::string_view line)>;
 
-class RunLog;
 // Lines to the progress file ("quendalog.dat") through the run's log.
-ProgressWriter ProgressTo(RunLog& log);
+ProgressWriter ProgressTo(runtime::RunLog& log);
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

@@ -2,10 +2,10 @@
 
 #include "platform/platform.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 
-void EmptyRecycledFolder(Platform& platform, const std::string& examinee_folder) {
+void EmptyRecycledFolder(platform::Platform& platform, const std::string& examinee_folder) {
   platform.EmptyRecycleBin(examinee_folder);
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

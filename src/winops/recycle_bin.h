@@ -5,13 +5,15 @@
 
 #include <string>
 
-namespace pingfen {
-
+namespace pingfen::platform {
 class Platform;
+}
+
+namespace pingfen::winops {
 
 // Empties the recycle bin of the examinee folder's volume, where "recycled"
 // put the exam's entries: files are deleted, folders removed only when
 // empty, hidden and system entries kept. Failures are ignored.
-void EmptyRecycledFolder(Platform& platform, const std::string& examinee_folder);
+void EmptyRecycledFolder(platform::Platform& platform, const std::string& examinee_folder);
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

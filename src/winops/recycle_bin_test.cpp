@@ -11,7 +11,7 @@
 #include "winops/file_commands.h"
 #include "winops/testing/winops_fixture.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 namespace {
 
 // Sets an environment variable for the life of the object.
@@ -67,7 +67,7 @@ TEST_F(RecycleBinTest, RecycledEntriesAreInTheFreedesktopTrash) {
   std::filesystem::create_directories(data_home);
   ScopedEnv home("HOME", root_);
   ScopedEnv xdg("XDG_DATA_HOME", data_home);
-  LinuxPlatform linux_platform;
+  platform::LinuxPlatform linux_platform;
   FileOps ops(linux_platform, Writer(), PathGuard(linux_platform, {examinee_}), "GB18030");
   WriteFile(E("gone/a.txt"), "x");
   WriteFile(E("b.txt"), "x");
@@ -89,4 +89,4 @@ TEST_F(RecycleBinTest, RecycledEntriesAreInTheFreedesktopTrash) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::winops

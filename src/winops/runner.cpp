@@ -13,7 +13,7 @@
 #include "winops/shortcut_ops.h"
 #include "winops/text_helpers.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
@@ -66,7 +66,7 @@ double ScoreOf(std::string_view text) {
 void IgnoringFailure(const std::function<void()>& step) {
   try {
     step();
-  } catch (const Error&) {
+  } catch (const textnum::Error&) {
   } catch (const std::exception&) {
   }
 }
@@ -85,13 +85,16 @@ std::string NormaliseConvention(std::string text) {
   return text;
 }
 
-OperationRunner::OperationRunner(Platform& platform, ProgressWriter progress, std::string code_page)
+OperationRunner::OperationRunner(platform::Platform& platform, ProgressWriter progress,
+                                 std::string code_page)
     : platform_(platform), progress_(std::move(progress)), code_page_(std::move(code_page)) {}
 
-void OperationRunner::SetReferenceDate(const DateTime& date) { reference_date_ = DateOnly(date); }
+void OperationRunner::SetReferenceDate(const platform::DateTime& date) {
+  reference_date_ = DateOnly(date);
+}
 
 void OperationRunner::SetExamineeFolder(const std::string& path) {
-  examinee_folder_ = WithTrailingSeparator(path);
+  examinee_folder_ = platform::WithTrailingSeparator(path);
 }
 
 void OperationRunner::Progress(std::string_view line) const {
@@ -172,4 +175,4 @@ void OperationRunner::RunCommand(FileOps& ops, const std::string& operation) {
   Progress("11");
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

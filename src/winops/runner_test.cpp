@@ -9,7 +9,7 @@
 #include "winops/testing/winops_fixture.h"
 #include "winops/windows_operations.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 namespace {
 
 class RunnerTest : public testing::WinopsTest {
@@ -18,7 +18,7 @@ class RunnerTest : public testing::WinopsTest {
     if (!cls_) cls_ = std::make_unique<WindowsOperations>(platform(), Writer(), "GB18030");
     return *cls_;
   }
-  void Run(const std::string& convention, DateTime date = {2010, 5, 10}) {
+  void Run(const std::string& convention, platform::DateTime date = {2010, 5, 10}) {
     Operations().RunOperationConvention(examinee_, convention, 100, date);
   }
   // The progress lines between "10" and "11" of the first command.
@@ -114,26 +114,26 @@ TEST_F(RunnerTest, TotalLineSkipsItsFirstCharacterWhateverItIs) {
 TEST_F(RunnerTest, DateLineSetsTheReferenceDatePlusDays) {
   Run("#5\r\nday\\-1 5", {2010, 5, 10, 15, 30, 0});
   ASSERT_EQ(platform().DateChanges().size(), 1u);
-  EXPECT_EQ(platform().DateChanges()[0], (FakeDate{2010, 5, 9}));
-  EXPECT_EQ(Operations().ReadBackDate(), (DateTime{2010, 5, 9}));
+  EXPECT_EQ(platform().DateChanges()[0], (platform::testing::FakeDate{2010, 5, 9}));
+  EXPECT_EQ(Operations().ReadBackDate(), (platform::DateTime{2010, 5, 9}));
   // No further progress line after the date step.
   EXPECT_EQ(progress_.back(), "现在正在评分天数的题.....");
 
   Run("#5\r\nDAY\\3 5", {2010, 12, 30});
-  EXPECT_EQ(Operations().ReadBackDate(), (DateTime{2011, 1, 2}));
+  EXPECT_EQ(Operations().ReadBackDate(), (platform::DateTime{2011, 1, 2}));
 }
 
 TEST_F(RunnerTest, RefusedOrBadDateLeavesTheSystemDateAndReadsItBack) {
-  EXPECT_EQ(Operations().ReadBackDate(), DateTime{});  // zero date before any date line
+  EXPECT_EQ(Operations().ReadBackDate(), platform::DateTime{});  // zero date before any date line
   platform().SetNow({2024, 5, 6, 9, 0, 0});
   platform().RefuseDateChange(true);
   Run("#5\r\nday\\-1 5");
-  EXPECT_EQ(Operations().ReadBackDate(), (DateTime{2024, 5, 6}));
+  EXPECT_EQ(Operations().ReadBackDate(), (platform::DateTime{2024, 5, 6}));
 
   platform().RefuseDateChange(false);
   Run("#5\r\nday\\abc 5\r\nday\\99999999 5");
   EXPECT_TRUE(platform().DateChanges().empty());
-  EXPECT_EQ(Operations().ReadBackDate(), (DateTime{2024, 5, 6}));
+  EXPECT_EQ(Operations().ReadBackDate(), (platform::DateTime{2024, 5, 6}));
 }
 
 TEST_F(RunnerTest, StarMakesAFileCommandAndIsRemoved) {
@@ -193,10 +193,10 @@ TEST_F(RunnerTest, LaterLinesSeeEarlierEffects) {
 }
 
 TEST_F(RunnerTest, InARunTheLinesGoToTheProgressFile) {
-  RunContext context;
+  runtime::RunContext context;
   context.examinee_folder = examinee_;
-  Settings settings;
-  RunLog log(platform(), context, settings);
+  runtime::Settings settings;
+  runtime::RunLog log(platform(), context, settings);
   WindowsOperations operations(platform(), log, settings);
   operations.RunOperationConvention(examinee_, "#5\r\nfilecont #\\a.txt 中文 5", 100,
                                     {2010, 5, 10});
@@ -207,4 +207,4 @@ TEST_F(RunnerTest, InARunTheLinesGoToTheProgressFile) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::winops

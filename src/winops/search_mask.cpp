@@ -3,7 +3,7 @@
 #include "platform/platform.h"
 #include "winops/text_helpers.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 namespace {
 
 struct MaskRule {
@@ -34,11 +34,11 @@ MaskRule RuleOf(SearchMask mask) {
 
 }  // namespace
 
-bool EntryExists(const Platform& platform, const std::string& path, SearchMask mask) {
+bool EntryExists(const platform::Platform& platform, const std::string& path, SearchMask mask) {
   if (path.empty()) return false;
   std::string name = path;
   bool folder_only = false;
-  while (name.size() > 1 && EndsWithSeparator(name)) {
+  while (name.size() > 1 && platform::EndsWithSeparator(name)) {
     name.pop_back();
     folder_only = true;
   }
@@ -49,9 +49,9 @@ bool EntryExists(const Platform& platform, const std::string& path, SearchMask m
   MaskRule rule = RuleOf(mask);
   if (is_folder && !rule.folders) return false;
   std::uint32_t attrs = platform.GetAttributes(name).value_or(0);
-  if ((attrs & kAttrHidden) && !rule.hidden) return false;
-  if ((attrs & kAttrSystem) && !rule.system) return false;
+  if ((attrs & platform::kAttrHidden) && !rule.hidden) return false;
+  if ((attrs & platform::kAttrSystem) && !rule.system) return false;
   return true;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

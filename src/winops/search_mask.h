@@ -5,9 +5,11 @@
 
 #include <string>
 
-namespace pingfen {
-
+namespace pingfen::platform {
 class Platform;
+}
+
+namespace pingfen::winops {
 
 enum class SearchMask {
   kPlain,                 // files that are neither hidden nor system
@@ -21,6 +23,6 @@ enum class SearchMask {
 };
 
 // A path ending in a separator names a folder only.
-bool EntryExists(const Platform& platform, const std::string& path, SearchMask mask);
+bool EntryExists(const platform::Platform& platform, const std::string& path, SearchMask mask);
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

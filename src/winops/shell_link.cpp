@@ -2,7 +2,7 @@
 
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 namespace {
 
 // LinkFlags
@@ -141,4 +141,4 @@ std::string BuildShellLink(const ShellLinkFields& link, const std::string& code_
   return out;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

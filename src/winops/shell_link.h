@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace pingfen {
+namespace pingfen::winops {
 
 struct ShellLinkFields {
   std::string target;          // full path of the target, UTF-8
@@ -23,4 +23,4 @@ struct ShellLinkFields {
 // target path; a path it cannot hold is written in the UTF-16 copy only.
 std::string BuildShellLink(const ShellLinkFields& link, const std::string& code_page);
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

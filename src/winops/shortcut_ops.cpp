@@ -9,7 +9,7 @@
 #include "winops/shell_link.h"
 #include "winops/text_helpers.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 namespace {
 
 constexpr std::uint32_t kShowNormal = 5;  // SW_SHOW
@@ -39,7 +39,7 @@ bool TargetRefused(const std::string& target) {
 // arguments, icon index 0 and show command 5.
 void WriteShortcut(FileOps& ops, const std::string& folder, const std::string& name,
                    const std::string& target, const std::string& arguments) {
-  Platform& platform = ops.platform();
+  platform::Platform& platform = ops.platform();
   std::string native_target = platform.NativePath(target);
   ShellLinkFields link;
   link.target = native_target;
@@ -48,9 +48,9 @@ void WriteShortcut(FileOps& ops, const std::string& folder, const std::string& n
   link.arguments = arguments;
   link.show_command = kShowNormal;
   if (platform.FolderExists(native_target)) {
-    link.target_attributes = kAttrDirectory;
+    link.target_attributes = platform::kAttrDirectory;
   } else if (auto size = platform.FileSize(native_target)) {
-    link.target_attributes = kAttrArchive;
+    link.target_attributes = platform::kAttrArchive;
     link.target_size = static_cast<std::uint32_t>(std::min<std::uint64_t>(*size, 0xFFFFFFFFu));
   }
   std::string link_file = folder + name + ".lnk";
@@ -65,7 +65,7 @@ void EnsureOneFolder(FileOps& ops, const std::string& folder) {
 
 }  // namespace
 
-std::string SpecialFolderPath(const Platform& platform, int folder_number) {
+std::string SpecialFolderPath(const platform::Platform& platform, int folder_number) {
   switch (folder_number) {
     case 0:
       return platform.DesktopFolder();
@@ -76,9 +76,9 @@ std::string SpecialFolderPath(const Platform& platform, int folder_number) {
   }
 }
 
-std::string SystemFolder(const Platform& platform) { return platform.SystemFolder(); }
+std::string SystemFolder(const platform::Platform& platform) { return platform.SystemFolder(); }
 
-std::int16_t PlatformName(const Platform& platform) {
+std::int16_t PlatformName(const platform::Platform& platform) {
   std::string name = textnum::ToLowerAscii(platform.PlatformName());
   auto has = [&name](std::string_view part) { return name.find(part) != std::string::npos; };
   if (has("windows 98")) return 1;
@@ -92,9 +92,9 @@ void CreateDesktopShortcut(FileOps& ops, const std::string& subfolder, const std
   std::string desktop = SpecialFolderPath(ops.platform(), 0);
   if (desktop.empty()) return;
   std::string folder = desktop + "/" + subfolder;
-  while (folder.size() > 1 && EndsWithSeparator(folder)) folder.pop_back();
+  while (folder.size() > 1 && platform::EndsWithSeparator(folder)) folder.pop_back();
   EnsureOneFolder(ops, folder);
-  folder = WithTrailingSeparator(folder);
+  folder = platform::WithTrailingSeparator(folder);
   if (TargetRefused(target)) return;
   WriteShortcut(ops, folder, link_name, target, arguments);
 }
@@ -105,12 +105,13 @@ void CreateFolderShortcut(FileOps& ops, const std::string& target, const std::st
   std::string name = FileNamePart(link_path);
   name = name.substr(0, name.find('.'));
   EnsureOneFolder(ops, folder);
-  folder = WithTrailingSeparator(folder);
+  folder = platform::WithTrailingSeparator(folder);
   if (TargetRefused(target)) return;
   WriteShortcut(ops, folder, name, target, arguments);
 }
 
-std::int32_t SetScreenSaver(Platform& platform, const std::string& name, std::int32_t seconds) {
+std::int32_t SetScreenSaver(platform::Platform& platform, const std::string& name,
+                            std::int32_t seconds) {
   std::string file = name;
   if (!textnum::ToLowerAscii(file).ends_with(".scr")) file += ".scr";
   std::string full = platform.SystemFolder() + "/" + file;
@@ -149,4 +150,4 @@ void ScreenSaverCommand(FileOps& ops, const std::string& operands) {
   SetScreenSaver(ops.platform(), name, textnum::ToInt32(textnum::LeadingNumber(seconds)));
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

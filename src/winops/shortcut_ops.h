@@ -6,19 +6,22 @@
 #include <cstdint>
 #include <string>
 
-namespace pingfen {
+namespace pingfen::platform {
+class Platform;
+}
+
+namespace pingfen::winops {
 
 class FileOps;
-class Platform;
 
 // Special folder by number: 0 = the desktop, 2 = the Start menu's
 // Programs folder; empty text for any other number or a failed lookup.
-std::string SpecialFolderPath(const Platform& platform, int folder_number);
-std::string SystemFolder(const Platform& platform);
+std::string SpecialFolderPath(const platform::Platform& platform, int folder_number);
+std::string SystemFolder(const platform::Platform& platform);
 // 1 = Windows 98, 0 = another Windows 9x, 2 = Windows NT family, 3 = other
 // (Win32s). This system keeps its settings the NT way (the registry store),
 // so a platform that names no old Windows version answers 2.
-std::int16_t PlatformName(const Platform& platform);
+std::int16_t PlatformName(const platform::Platform& platform);
 
 // Writes folder(SpecialFolderPath 0)\subfolder\name.lnk pointing to target;
 // no shortcut for a target containing "un".
@@ -31,7 +34,8 @@ void CreateFolderShortcut(FileOps& ops, const std::string& target, const std::st
 // "HKCU\Control Panel\Desktop": SCRNSAVE.EXE = the screensaver's path in
 // the system folder (empty when it does not exist), ScreenSaveTimeOut =
 // seconds. Always 0.
-std::int32_t SetScreenSaver(Platform& platform, const std::string& name, std::int32_t seconds);
+std::int32_t SetScreenSaver(platform::Platform& platform, const std::string& name,
+                            std::int32_t seconds);
 
 // The runner's line handlers. `line` is the operation text without score.
 void DesktopShortcutLine(FileOps& ops, const std::string& line, const std::string& test_path);
@@ -40,4 +44,4 @@ void ScreenSaverCommand(FileOps& ops, const std::string& operands);
 
 inline constexpr const char* kDesktopKey = "HKCU\\Control Panel\\Desktop";
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

@@ -9,7 +9,7 @@
 #include "winops/testing/winops_fixture.h"
 #include "winops/windows_operations.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 namespace {
 
 std::string RunCommand(const std::string& command) {
@@ -149,4 +149,4 @@ TEST_F(ShortcutTest, LnkinfoReadsTargetWorkingFolderAndShowCommand) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::winops

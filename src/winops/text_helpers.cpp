@@ -3,7 +3,7 @@
 #include "platform/platform.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
@@ -87,14 +87,14 @@ std::string FolderPart(std::string_view path) {
   return at == std::string_view::npos ? std::string() : std::string(path.substr(0, at));
 }
 
-std::string GetPathName(const Platform& platform, std::string_view path) {
+std::string GetPathName(const platform::Platform& platform, std::string_view path) {
   std::size_t at = LastSeparator(path);
   if (at == std::string_view::npos) {
     std::string current = platform.CurrentFolder();
-    while (current.size() > 1 && EndsWithSeparator(current)) current.pop_back();
+    while (current.size() > 1 && platform::EndsWithSeparator(current)) current.pop_back();
     return current;
   }
   return std::string(path.substr(0, at));
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

@@ -11,9 +11,11 @@
 
 #include "platform/path_text.h"  // IsPathSeparator, EndsWithSeparator, WithTrailingSeparator
 
-namespace pingfen {
-
+namespace pingfen::platform {
 class Platform;
+}
+
+namespace pingfen::winops {
 
 enum class CompareMode { kBinary, kText };  // kText ignores ASCII letter case
 
@@ -43,6 +45,6 @@ std::string FileNamePart(std::string_view path);
 std::string FolderPart(std::string_view path);
 // The folder part of a file path: no trailing separator, "C:" for a drive
 // root, the current folder for a path without any separator.
-std::string GetPathName(const Platform& platform, std::string_view path);
+std::string GetPathName(const platform::Platform& platform, std::string_view path);
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

@@ -5,7 +5,7 @@
 #include "platform/testing/fake_platform.h"
 #include "winops/date_text.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 namespace {
 
 TEST(ReplaceTextTest, ReplacesEveryOccurrenceLeftToRight) {
@@ -79,7 +79,7 @@ TEST(PathPartsTest, BothSeparatorsCount) {
 }
 
 TEST(GetPathNameTest, FolderPartOrCurrentFolder) {
-  FakePlatform platform;
+  platform::testing::FakePlatform platform;
   platform.SetCurrentFolder("/work/here");
   EXPECT_EQ(GetPathName(platform, "C:\\a.txt"), "C:");
   EXPECT_EQ(GetPathName(platform, "C:/x/a.txt"), "C:/x");
@@ -90,7 +90,7 @@ TEST(DateTextTest, ReadsTheCommonDateForms) {
   struct Case {
     const char* text;
     bool ok;
-    DateTime expected;
+    platform::DateTime expected;
   } cases[] = {
       {"2010-5-10", true, {2010, 5, 10}},
       {"2010/05/10", true, {2010, 5, 10}},
@@ -113,14 +113,14 @@ TEST(DateTextTest, ReadsTheCommonDateForms) {
 }
 
 TEST(DateTextTest, AddsDaysAcrossMonthsAndRefusesOutOfRange) {
-  EXPECT_EQ(AddDays({2010, 5, 10}, -1), (DateTime{2010, 5, 9}));
-  EXPECT_EQ(AddDays({2010, 2, 28}, 1), (DateTime{2010, 3, 1}));
-  EXPECT_EQ(AddDays({2012, 2, 28}, 1), (DateTime{2012, 2, 29}));
-  EXPECT_EQ(AddDays({2010, 12, 31}, 1), (DateTime{2011, 1, 1}));
+  EXPECT_EQ(AddDays({2010, 5, 10}, -1), (platform::DateTime{2010, 5, 9}));
+  EXPECT_EQ(AddDays({2010, 2, 28}, 1), (platform::DateTime{2010, 3, 1}));
+  EXPECT_EQ(AddDays({2012, 2, 28}, 1), (platform::DateTime{2012, 2, 29}));
+  EXPECT_EQ(AddDays({2010, 12, 31}, 1), (platform::DateTime{2011, 1, 1}));
   EXPECT_FALSE(AddDays({9999, 12, 31}, 1));
   EXPECT_FALSE(AddDays({2010, 5, 10}, 2'000'000'000));
   EXPECT_FALSE(AddDays({2010, 13, 10}, 0));
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::winops

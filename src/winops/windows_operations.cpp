@@ -5,18 +5,19 @@
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::winops {
 
-WindowsOperations::WindowsOperations(Platform& platform, RunLog& log, const Settings& settings)
-    : WindowsOperations(platform, ProgressTo(log), settings.Get(key::kAnsiCodePage)) {}
+WindowsOperations::WindowsOperations(platform::Platform& platform, runtime::RunLog& log,
+                                     const runtime::Settings& settings)
+    : WindowsOperations(platform, ProgressTo(log), settings.Get(runtime::key::kAnsiCodePage)) {}
 
-WindowsOperations::WindowsOperations(Platform& platform, ProgressWriter progress,
+WindowsOperations::WindowsOperations(platform::Platform& platform, ProgressWriter progress,
                                      std::string code_page)
     : platform_(platform), runner_(platform, std::move(progress), std::move(code_page)) {}
 
 float WindowsOperations::RunOperationConvention(const std::string& examinee_folder,
                                                 const std::string& convention, float total_score,
-                                                const DateTime& reference_date) {
+                                                const platform::DateTime& reference_date) {
   DeleteGraderLogs();
   runner_.SetReferenceDate(reference_date);
   runner_.SetExamineeFolder(examinee_folder);
@@ -38,4 +39,4 @@ void WindowsOperations::DeleteGraderLogs() {
   }
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

@@ -10,26 +10,29 @@
 #include "winops/progress.h"
 #include "winops/runner.h"
 
-namespace pingfen {
-
+namespace pingfen::runtime {
 class RunLog;
 class Settings;
+}  // namespace pingfen::runtime
+
+namespace pingfen::winops {
 
 class WindowsOperations {
  public:
   // Progress lines go to the progress file; text files are written in the
   // AnsiCodePage setting's code page.
-  WindowsOperations(Platform& platform, RunLog& log, const Settings& settings);
-  WindowsOperations(Platform& platform, ProgressWriter progress, std::string code_page);
+  WindowsOperations(platform::Platform& platform, runtime::RunLog& log,
+                    const runtime::Settings& settings);
+  WindowsOperations(platform::Platform& platform, ProgressWriter progress, std::string code_page);
 
   // Deletes "ping*.log" beside the program, then runs the convention `convention`
   // against the examinee folder with `reference_date` as the reference date of date
   // operations. Always 0.
   float RunOperationConvention(const std::string& examinee_folder, const std::string& convention,
-                               float total_score, const DateTime& reference_date);
+                               float total_score, const platform::DateTime& reference_date);
   // The system date read back after the last date operation (the zero date
   // 1899-12-30 until one ran).
-  DateTime ReadBackDate() const { return runner_.ReadBackDate(); }
+  platform::DateTime ReadBackDate() const { return runner_.ReadBackDate(); }
   // "windows基础操作评分信息" CR LF and the runner's error text.
   std::string ErrorReport() const;
 
@@ -38,8 +41,8 @@ class WindowsOperations {
  private:
   void DeleteGraderLogs();
 
-  Platform& platform_;
+  platform::Platform& platform_;
   OperationRunner runner_;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::winops

@@ -36,7 +36,7 @@ std::string Resolve(const std::string& argument) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  using pingfen::Error;
+  using pingfen::textnum::Error;
   std::vector<std::string> args(argv + 1, argv + argc);
   int iterations = pingfen::db::kDefaultPasswordIterations;
   if (args.size() >= 2 && args[0] == "--iterations") {

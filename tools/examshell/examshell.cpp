@@ -63,28 +63,29 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGINT, OnSignal);
 
-  pingfen::LinuxPlatform platform;
-  pingfen::WindowListener shell;
+  pingfen::platform::LinuxPlatform platform;
+  pingfen::platform::WindowListener shell;
   if (!shell.Open(options.title)) {
     std::fprintf(stderr, "examshell: cannot listen as window \"%s\" in %s\n", options.title.c_str(),
                  platform.WindowsFolder().c_str());
     return 1;
   }
-  pingfen::WindowListener vidu;
+  pingfen::platform::WindowListener vidu;
   if (options.vidu && !vidu.Open("VIDU")) {
     std::fprintf(stderr, "examshell: cannot listen as window \"VIDU\"\n");
     return 1;
   }
 
   std::atomic<bool> finished{false};
-  auto print = [&](const std::string& window, const pingfen::WindowMessage& m) {
+  auto print = [&](const std::string& window, const pingfen::platform::WindowMessage& m) {
     const auto clipboard = platform.GetClipboardText();
     std::printf("%smessage %d %ld %ld\nclipboard %s\n", window.c_str(), m.msg, m.wparam, m.lparam,
                 clipboard ? clipboard->c_str() : "");
     std::fflush(stdout);
     if (options.once && (m.msg == 2025 || m.msg == 2026)) finished = true;
   };
-  if (options.vidu) vidu.Start([&](const pingfen::WindowMessage& m) { print("VIDU ", m); });
+  if (options.vidu)
+    vidu.Start([&](const pingfen::platform::WindowMessage& m) { print("VIDU ", m); });
 
   const auto start = std::chrono::steady_clock::now();
   while (!finished && !g_stop) {
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
       break;
     }
     shell.ServeFor(std::chrono::milliseconds(100),
-                   [&](const pingfen::WindowMessage& m) { print("", m); });
+                   [&](const pingfen::platform::WindowMessage& m) { print("", m); });
   }
   vidu.Close();
   shell.Close();

@@ -40,7 +40,7 @@ std::vector<std::string> FileNames(const std::string& convention) {
 }
 
 bool SafeRelativeName(const std::string& name) {
-  const auto names = pingfen::NamesInsideFolder(name);
+  const auto names = pingfen::platform::NamesInsideFolder(name);
   return names && !names->empty();
 }
 

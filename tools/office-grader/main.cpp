@@ -29,20 +29,20 @@
 #include "platform/linux_platform.h"
 #include "runtime/settings.h"
 
-namespace pingfen {
+namespace pingfen::office_grader {
 namespace {
 
 constexpr int kUsageError = 2;
 
-office::Limits LimitsOf(const Settings& settings) {
+office::Limits LimitsOf(const runtime::Settings& settings) {
   office::Limits limits;
   auto positive = [&](const char* key, std::uint64_t fallback) {
     const long value = settings.GetInt(key);
     return value > 0 ? static_cast<std::uint64_t>(value) : fallback;
   };
-  limits.max_entries = positive(key::kOfficeMaxEntries, limits.max_entries);
-  limits.max_part_bytes = positive(key::kOfficeMaxPartBytes, limits.max_part_bytes);
-  limits.max_total_bytes = positive(key::kOfficeMaxUnpackedBytes, limits.max_total_bytes);
+  limits.max_entries = positive(runtime::key::kOfficeMaxEntries, limits.max_entries);
+  limits.max_part_bytes = positive(runtime::key::kOfficeMaxPartBytes, limits.max_part_bytes);
+  limits.max_total_bytes = positive(runtime::key::kOfficeMaxUnpackedBytes, limits.max_total_bytes);
   return limits;
 }
 
@@ -53,7 +53,8 @@ std::string NativeName(std::string name) {
   return name;
 }
 
-int Grade(int argc, char** argv, const Platform& platform, const Settings& settings) {
+int Grade(int argc, char** argv, const platform::Platform& platform,
+          const runtime::Settings& settings) {
   auto request = grader::ParseRequest(argc, argv, "pingfen-office-grader");
   if (!request) return kUsageError;
   const office::Limits limits = LimitsOf(settings);
@@ -71,8 +72,8 @@ int Grade(int argc, char** argv, const Platform& platform, const Settings& setti
       const std::size_t slash = name.rfind('/');
       const std::string sub =
           slash == std::string::npos ? folder : folder + "/" + name.substr(0, slash);
-      auto path =
-          FindFileNoCase(platform, sub, name.substr(slash == std::string::npos ? 0 : slash + 1));
+      auto path = platform::FindFileNoCase(platform, sub,
+                                           name.substr(slash == std::string::npos ? 0 : slash + 1));
       if (!path) {
         office::LoadedDocument missing;
         missing.problem = office::Problem::kMissing;
@@ -84,12 +85,12 @@ int Grade(int argc, char** argv, const Platform& platform, const Settings& setti
     score = result.score;
     notes = result.notes;
   }
-  const std::string code_page = settings.Get(key::kAnsiCodePage);
+  const std::string code_page = settings.Get(runtime::key::kAnsiCodePage);
   if (!notes.empty() && !grader::WriteNotes(*request, notes, code_page)) return 1;
   return grader::WriteScore(*request, score) ? 0 : 1;
 }
 
-int Try(const std::string& file, std::string checks, const Settings& settings) {
+int Try(const std::string& file, std::string checks, const runtime::Settings& settings) {
   if (!checks.empty() && checks[0] == '@') {
     std::ifstream in(checks.substr(1), std::ios::binary);
     if (!in) {
@@ -124,12 +125,13 @@ int Try(const std::string& file, std::string checks, const Settings& settings) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::office_grader
 
 int main(int argc, char** argv) {
   using namespace pingfen;
-  LinuxPlatform platform;
-  const Settings settings = Settings::Load(platform);
+  using namespace pingfen::office_grader;
+  platform::LinuxPlatform platform;
+  const runtime::Settings settings = runtime::Settings::Load(platform);
   if (argc >= 2 && std::string(argv[1]) == "--try") {
     if (argc != 4) {
       std::cerr << "usage: pingfen-office-grader --try FILE CHECKS|@CHECKS_FILE\n";

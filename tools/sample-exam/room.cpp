@@ -55,7 +55,8 @@ void WriteText(const fs::path& path, const std::string& text) {
 void SetAnswer(db::Database& db, int number, const std::string& answer, const Options& options) {
   const std::string stored =
       options.encipher
-          ? db::FieldEncipher(answer, Setting("PINGFEN_ENCIPHERKEY", "PelkaSorVi"), db::kAnswerMode)
+          ? gradingdb::FieldEncipher(answer, Setting("PINGFEN_ENCIPHERKEY", "PelkaSorVi"),
+                                     gradingdb::kAnswerMode)
           : answer;
   db.Execute("update tbl_AnalysisPaper set M_StudentAnswer=? where I_QuestionNo=?",
              {stored, number});

@@ -76,7 +76,7 @@ std::unique_ptr<db::Database> CreateDb(const fs::path& path) {
 
 void BuildGradingDb(const fs::path& file, const Options& options) {
   auto db = CreateDb(file);
-  db::CreateGradingTables(*db);
+  gradingdb::CreateGradingTables(*db);
 
   db::Transaction tx(*db);
   for (const auto& t : kTypes) {
@@ -129,12 +129,13 @@ void EncipherGroups(const fs::path& file) {
     const bool paper = std::string(table) == "tbl_AnalysisPaper";
     for (; !rows->Eof(); rows->MoveNext()) {
       rows->Edit();
-      rows->Set("S_Score", db::FieldEncipher(rows->Get("S_Score").ToText(), key, db::kScoreMode));
+      rows->Set("S_Score", gradingdb::FieldEncipher(rows->Get("S_Score").ToText(), key,
+                                                    gradingdb::kScoreMode));
       if (paper) {
         for (const char* field : {"M_TopicAns", "M_StudentAnswer"}) {
           const db::Value& value = rows->Get(field);
           if (!value.IsNull()) {
-            rows->Set(field, db::FieldEncipher(value.ToText(), key, db::kAnswerMode));
+            rows->Set(field, gradingdb::FieldEncipher(value.ToText(), key, gradingdb::kAnswerMode));
           }
         }
       }
@@ -148,7 +149,7 @@ void EncipherGroups(const fs::path& file) {
 
 void BuildQuestionBank(const fs::path& file, const Options& options, const std::string& password) {
   auto db = CreateDb(file);
-  db::CreateQuestionBankTables(*db);
+  gradingdb::CreateQuestionBankTables(*db);
   db::Transaction tx(*db);
   db->Execute("insert into tbl_paper values (2)");  // multiple choice: proportional
   for (const auto& q : kQuestions) {

@@ -19,7 +19,7 @@
 #include "winops/date_text.h"
 #include "winops/windows_operations.h"
 
-namespace pingfen {
+namespace pingfen::winops_tool {
 namespace {
 
 constexpr int kUsageError = 2;
@@ -63,12 +63,12 @@ int Run(int argc, char** argv) {
                  "  reference date of \"day\" lines, today when left out.\n";
     return kUsageError;
   }
-  LinuxPlatform bootstrap;
-  Settings settings = Settings::Load(bootstrap);
-  LinuxPlatformOptions options;
-  options.drive_table = DriveTable(settings.Get(key::kDriveTable));
-  options.allow_system_date_change = settings.GetBool(key::kAllowSystemDateChange);
-  LinuxPlatform platform(options);
+  platform::LinuxPlatform bootstrap;
+  runtime::Settings settings = runtime::Settings::Load(bootstrap);
+  platform::LinuxPlatformOptions options;
+  options.drive_table = DriveTable(settings.Get(runtime::key::kDriveTable));
+  options.allow_system_date_change = settings.GetBool(runtime::key::kAllowSystemDateChange);
+  platform::LinuxPlatform platform(options);
 
   std::string examinee = argv[1];
   if (!platform.FolderExists(examinee)) {
@@ -80,9 +80,9 @@ int Run(int argc, char** argv) {
     std::cerr << "pingfen-winops: cannot read the convention file: " << argv[2] << "\n";
     return kInputError;
   }
-  DateTime date = DateOnly(platform.Now());
+  platform::DateTime date = winops::DateOnly(platform.Now());
   if (argc == 4) {
-    auto parsed = ParseDateText(argv[3]);
+    auto parsed = winops::ParseDateText(argv[3]);
     if (!parsed) {
       std::cerr << "pingfen-winops: not a date: " << argv[3] << "\n";
       return kUsageError;
@@ -90,24 +90,24 @@ int Run(int argc, char** argv) {
     date = *parsed;
   }
 
-  std::string code_page = settings.Get(key::kAnsiCodePage);
-  WindowsOperations operations(
+  std::string code_page = settings.Get(runtime::key::kAnsiCodePage);
+  winops::WindowsOperations operations(
       platform, [](std::string_view line) { std::cout << line << "\n"; }, code_page);
   std::string convention = ConventionText(*bytes, code_page);
   operations.RunOperationConvention(examinee, convention, 100, date);
   if (textnum::FindNoCase(convention, "day") != std::string::npos) {
-    std::cout << "gettime: " << ShortDateText(operations.ReadBackDate()) << "\n";
+    std::cout << "gettime: " << winops::ShortDateText(operations.ReadBackDate()) << "\n";
   }
   return 0;
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::winops_tool
 
 int main(int argc, char** argv) {
   try {
-    return pingfen::Run(argc, argv);
-  } catch (const pingfen::ProcessEnd& end) {
+    return pingfen::winops_tool::Run(argc, argv);
+  } catch (const pingfen::textnum::ProcessEnd& end) {
     return end.exit_code();
   } catch (const std::exception& error) {
     std::cerr << "pingfen-winops: " << error.what() << "\n";

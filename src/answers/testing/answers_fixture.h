@@ -18,7 +18,7 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen::testing {
+namespace pingfen::answers::testing {
 
 // Remembers the message boxes and counts the yields.
 class RecordingSink : public MessageSink {
@@ -60,7 +60,7 @@ class AnswersTest : public ::testing::Test {
   // The grading database with the shell's tables, all empty.
   void CreatePaper() {
     session_.grading_db = db::Database::Create(grading_ + "/analysis.mdb");
-    db::CreateGradingTables(*session_.grading_db);
+    gradingdb::CreateGradingTables(*session_.grading_db);
   }
 
   void AddQuestion(int number, int type, const db::Value& convention,
@@ -114,11 +114,11 @@ class AnswersTest : public ::testing::Test {
     return {content.begin(), content.end()};
   }
 
-  FakePlatform platform_;
-  Settings settings_;
-  Session session_;
+  platform::testing::FakePlatform platform_;
+  runtime::Settings settings_;
+  session::Session session_;
   RecordingSink sink_;
   std::string root_, examinee_, grading_, program_;
 };
 
-}  // namespace pingfen::testing
+}  // namespace pingfen::answers::testing

@@ -14,10 +14,10 @@
 #include "gradingdb/shell_tables.h"
 #include "platform/linux_platform.h"
 
-namespace pingfen::engine_testing {
+namespace pingfen::engine::testing {
 
-inline LinuxPlatformOptions GraderProcessOptions(const std::string& program_folder) {
-  LinuxPlatformOptions options;
+inline platform::LinuxPlatformOptions GraderProcessOptions(const std::string& program_folder) {
+  platform::LinuxPlatformOptions options;
   options.program_path = program_folder + "/pingfen";
   options.office_processes.clear();  // never reach the machine's own programs
   return options;
@@ -25,7 +25,7 @@ inline LinuxPlatformOptions GraderProcessOptions(const std::string& program_fold
 
 inline std::unique_ptr<db::Database> MakeOperationGradingDatabase(const std::string& path) {
   auto grading = db::Database::Create(path);
-  db::CreateGradingTables(*grading);
+  gradingdb::CreateGradingTables(*grading);
   return grading;
 }
 
@@ -49,4 +49,4 @@ inline std::string PaperField(db::Database& grading, int number, const char* fie
   return row->Get(field).ToText();
 }
 
-}  // namespace pingfen::engine_testing
+}  // namespace pingfen::engine::testing

@@ -27,7 +27,7 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen::engine_testing {
+namespace pingfen::engine::testing {
 
 struct FixtureOptions {
   bool scores_enciphered = false;   // tbl_encrypt "s_score"
@@ -61,7 +61,7 @@ class GradingFixture {
  public:
   explicit GradingFixture(FixtureOptions options = {})
       : options_(options), session_(platform_, settings_) {
-    RunContext& context = session_.context;
+    runtime::RunContext& context = session_.context;
     context.examinee_folder = platform_.Root() + "/exam/";
     context.grading_folder = platform_.Root() + "/grading";
     context.admission_no = "2024001";
@@ -72,9 +72,9 @@ class GradingFixture {
     if (options_.question_bank) CreateQuestionBank();
   }
 
-  FakePlatform& platform() { return platform_; }
-  Settings& settings() { return settings_; }
-  Session& session() { return session_; }
+  platform::testing::FakePlatform& platform() { return platform_; }
+  runtime::Settings& settings() { return settings_; }
+  session::Session& session() { return session_; }
   // The engine's view of the session, as the grading run hands it over.
   GradingContext grading() { return session_.Grading(); }
   db::Database& grading_db() { return *session_.grading_db; }
@@ -86,7 +86,7 @@ class GradingFixture {
   // The question bank opened with the configured password.
   std::unique_ptr<db::Database> OpenQuestionBank() {
     db::OpenOptions open;
-    open.connect = ";pwd=" + settings_.Get(key::kQuestionBankPassword);
+    open.connect = ";pwd=" + settings_.Get(runtime::key::kQuestionBankPassword);
     return db::Database::Open(QuestionBankPath(), open);
   }
 
@@ -185,7 +185,7 @@ class GradingFixture {
   std::string Log() const {
     auto bytes = platform_.ReadFile(session_.context.examinee_folder + "KRScore.log");
     if (!bytes) return "";
-    return textnum::AnsiToUtf8(*bytes, settings_.Get(key::kAnsiCodePage)).value_or(*bytes);
+    return textnum::AnsiToUtf8(*bytes, settings_.Get(runtime::key::kAnsiCodePage)).value_or(*bytes);
   }
 
  private:
@@ -196,7 +196,7 @@ class GradingFixture {
   void CreateGradingTables() {
     db::Database& grading = grading_db();
     db::Transaction transaction(grading);
-    db::CreateGradingTables(grading, {.subjective_flag_column = options_.subjective_flag_column});
+    gradingdb::CreateGradingTables(grading, {.subjective_flag_column = options_.subjective_flag_column});
     grading.Execute("insert into tbl_encrypt (c_fieldname, i_encryptno) values (?, ?)",
                     {"s_score", options_.scores_enciphered ? 1 : 0});
     grading.Execute("insert into tbl_encrypt (c_fieldname, i_encryptno) values (?, ?)",
@@ -208,7 +208,7 @@ class GradingFixture {
     {
       auto bank = db::Database::Create(QuestionBankPath());
       db::Transaction transaction(*bank);
-      db::CreateQuestionBankTables(*bank);
+      gradingdb::CreateQuestionBankTables(*bank);
       bank->Execute(
           "insert into tbl_encrypt (c_fieldname, i_encryptno) values ('m_answercont', 0)");
       if (options_.more_choice_rule)
@@ -217,13 +217,14 @@ class GradingFixture {
       transaction.Commit();
       bank->Close();
     }
-    db::SetDatabasePassword(QuestionBankPath(), "", settings_.Get(key::kQuestionBankPassword));
+    db::SetDatabasePassword(QuestionBankPath(), "",
+                            settings_.Get(runtime::key::kQuestionBankPassword));
   }
 
   FixtureOptions options_;
-  FakePlatform platform_;
-  Settings settings_;
-  Session session_;
+  platform::testing::FakePlatform platform_;
+  runtime::Settings settings_;
+  session::Session session_;
 };
 
-}  // namespace pingfen::engine_testing
+}  // namespace pingfen::engine::testing

@@ -17,7 +17,7 @@
 #include "media/demo_message_sink.h"
 #include "media/demonstration.h"
 
-namespace pingfen::media_testing {
+namespace pingfen::media::testing {
 
 struct ShownMessage {
   MessageIcon icon;
@@ -49,13 +49,13 @@ class DemoFixture {
   }
 
   std::string Root() { return paper.platform().Root(); }
-  Session& session() { return paper.session(); }
-  RunContext& context() { return paper.session().context; }
+  session::Session& session() { return paper.session(); }
+  runtime::RunContext& context() { return paper.session().context; }
 
   // An operation question: paper row, type name and record number.
   void AddOperationQuestion(int number, int type, std::string_view type_name, int rec_no) {
     paper.AddType(type, type_name);
-    engine_testing::NewQuestion question;
+    engine::testing::NewQuestion question;
     question.number = number;
     question.type = type;
     question.record_no = rec_no;
@@ -83,7 +83,7 @@ class DemoFixture {
   }
   std::string Log() const { return paper.Log(); }
 
-  engine_testing::GradingFixture paper;
+  engine::testing::GradingFixture paper;
   RecordingDemoSink sink;
   std::vector<DemoPlayerRequest> played;
   PlayerRunResult player_result = PlayerRunResult::kClosed;
@@ -93,4 +93,4 @@ class DemoFixture {
   std::vector<std::string> discs_;
 };
 
-}  // namespace pingfen::media_testing
+}  // namespace pingfen::media::testing

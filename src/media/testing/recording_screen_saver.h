@@ -5,7 +5,7 @@
 
 #include "media/screen_saver.h"
 
-namespace pingfen::media_testing {
+namespace pingfen::media::testing {
 
 class RecordingScreenSaver : public ScreenSaverState {
  public:
@@ -13,4 +13,4 @@ class RecordingScreenSaver : public ScreenSaverState {
   std::vector<bool> states;
 };
 
-}  // namespace pingfen::media_testing
+}  // namespace pingfen::media::testing

@@ -10,7 +10,7 @@
 #include "platform/linux_util.h"
 #include "textnum/textnum.h"
 
-namespace pingfen {
+namespace pingfen::platform::testing {
 
 namespace fs = std::filesystem;
 
@@ -451,4 +451,4 @@ bool FakePlatform::EmptyRecycleBin(const std::string& path) {
   return ok;
 }
 
-}  // namespace pingfen
+}  // namespace pingfen::platform::testing

@@ -69,7 +69,7 @@
 #include "platform/linux_platform.h"
 #include "platform/platform.h"
 
-namespace pingfen {
+namespace pingfen::platform::testing {
 
 // What a scripted process does. The defaults: starts, exits at once with 0.
 struct FakeProcessScript {
@@ -353,4 +353,4 @@ class FakePlatform : public LinuxPlatform {
   std::vector<std::string> recycle_bin_emptied_for_;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::platform::testing

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-namespace pingfen {
+namespace pingfen::platform::testing {
 namespace {
 
 using namespace std::chrono_literals;
@@ -301,4 +301,4 @@ TEST(StatusTest, SaysThePathAndTheSystemsReason) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::platform::testing

@@ -10,7 +10,7 @@
 #include "platform/testing/fake_platform.h"
 #include "platform/testing/test_support.h"
 
-namespace pingfen {
+namespace pingfen::platform::testing {
 namespace {
 
 template <typename Impl>
@@ -144,4 +144,4 @@ TYPED_TEST(PlatformContractTest, NativePathIsPureText) {
 }
 
 }  // namespace
-}  // namespace pingfen
+}  // namespace pingfen::platform::testing

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace pingfen {
+namespace pingfen::platform::testing {
 
 // A fresh folder under $TMPDIR (or /tmp), removed with its contents (even
 // read-only ones) when the object goes.
@@ -71,4 +71,4 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-}  // namespace pingfen
+}  // namespace pingfen::platform::testing

@@ -9,16 +9,17 @@
 #include "results/grid_sources.h"
 #include "results/question_detail.h"
 
-namespace pingfen::results_testing {
+namespace pingfen::results::testing {
 
-class ResultsFixture : public engine_testing::GradingFixture {
+class ResultsFixture : public engine::testing::GradingFixture {
  public:
-  explicit ResultsFixture(engine_testing::FixtureOptions options = {})
-      : GradingFixture(options), bank_(OpenQuestionBank()) {}
+  explicit ResultsFixture(engine::testing::FixtureOptions options = {})
+      : engine::testing::GradingFixture(options), bank_(OpenQuestionBank()) {}
 
   results::GridSources Sources(std::int32_t exam_level = 0) {
-    return {grading_db(), bank_.get(),     session().log, settings().Get(key::kDecipherKey),
-            exam_level,   edition_comment, shuffle_active};
+    return {
+        grading_db(), bank_.get(),     session().log, settings().Get(runtime::key::kDecipherKey),
+        exam_level,   edition_comment, shuffle_active};
   }
   results::DetailSources Details() {
     results::DetailSources sources{grading_db(), bank_.get(), session().log,
@@ -44,4 +45,4 @@ inline constexpr const char* kWholePaper =
     "Select TA.*,TC.I_Distin From Tbl_AnalysisPaper TA,Tbl_Account TC "
     "Where TA.I_QuestionNo=TC.I_QuestionNO   Order By TA.I_TypeID, TA.I_QuestionNO";
 
-}  // namespace pingfen::results_testing
+}  // namespace pingfen::results::testing

@@ -63,7 +63,7 @@ TEST(EventYieldX11Test, CloseRequestDuringYieldsIsHandledWhenTheWorkEnds) {
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
-  ASSERT_TRUE(resultswindow_testing::SendWindowManagerCloseRequest(window.winId()));
+  ASSERT_TRUE(resultswindow::testing::SendWindowManagerCloseRequest(window.winId()));
   WorkWhileYielding(windowtext::YieldExceptUserInput);
   EXPECT_FALSE(window.closed) << "input was taken during the work";
   // Nothing else happens on the display: only the request can end the wait.

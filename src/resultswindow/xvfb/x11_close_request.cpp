@@ -2,7 +2,7 @@
 
 #include <X11/Xlib.h>
 
-namespace pingfen::resultswindow_testing {
+namespace pingfen::resultswindow::testing {
 
 bool SendWindowManagerCloseRequest(unsigned long window) {
   Display* display = XOpenDisplay(nullptr);
@@ -20,4 +20,4 @@ bool SendWindowManagerCloseRequest(unsigned long window) {
   return true;
 }
 
-}  // namespace pingfen::resultswindow_testing
+}  // namespace pingfen::resultswindow::testing

@@ -2,11 +2,11 @@
 // (Xlib's macros clash with them).
 #pragma once
 
-namespace pingfen::resultswindow_testing {
+namespace pingfen::resultswindow::testing {
 
 // WM_PROTOCOLS / WM_DELETE_WINDOW with CurrentTime, sent to the client that
 // made `window` (no event mask), on the display of $DISPLAY; false when the
 // display cannot be opened.
 bool SendWindowManagerCloseRequest(unsigned long window);
 
-}  // namespace pingfen::resultswindow_testing
+}  // namespace pingfen::resultswindow::testing

@@ -21,7 +21,7 @@
 #include "session/session.h"
 #include "textnum/textnum.h"
 
-namespace pingfen::testing {
+namespace pingfen::runcontrol::testing {
 
 class MainFixture : public ::testing::Test {
  protected:
@@ -47,7 +47,7 @@ class MainFixture : public ::testing::Test {
   // The grading folder's analysis.mdb with the shell's tables, all empty.
   void MakeGradingDatabase() {
     auto database = db::Database::Create(grading_ + "/analysis.mdb");
-    db::CreateGradingTables(*database);
+    gradingdb::CreateGradingTables(*database);
     database->Close();
   }
 
@@ -60,10 +60,10 @@ class MainFixture : public ::testing::Test {
   std::string RunLogText() const { return Read(examinee_ + "/KRScore.log"); }
   std::string ProgressText() const { return Read(program_ + "/quendalog.dat"); }
 
-  FakePlatform platform_;
-  Settings settings_;
-  Session session_{platform_, settings_};
+  platform::testing::FakePlatform platform_;
+  runtime::Settings settings_;
+  session::Session session_{platform_, settings_};
   std::string exam_, program_, examinee_, grading_;
 };
 
-}  // namespace pingfen::testing
+}  // namespace pingfen::runcontrol::testing

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-namespace pingfen::testing {
+namespace pingfen::runcontrol::testing {
 
 // `strings`: resource id -> UTF-16 text. `pe32_plus` writes a 64-bit
 // optional header.
@@ -89,4 +89,4 @@ inline std::string BuildPeImage(const std::map<std::uint32_t, std::u16string>& s
   return image + rsrc;
 }
 
-}  // namespace pingfen::testing
+}  // namespace pingfen::runcontrol::testing

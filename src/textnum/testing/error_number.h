@@ -4,7 +4,7 @@
 
 #include "textnum/error.h"
 
-namespace pingfen::textnum_testing {
+namespace pingfen::textnum::testing {
 
 // The number of the Error `action` throws; 0 when it throws none. Any other
 // exception passes through, so a test sees it as the failure it is.
@@ -18,4 +18,4 @@ int ErrorNumberOf(Action&& action) {
   return 0;
 }
 
-}  // namespace pingfen::textnum_testing
+}  // namespace pingfen::textnum::testing

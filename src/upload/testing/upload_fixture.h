@@ -25,8 +25,8 @@ class UploadFixture : public ::testing::Test {
  protected:
   UploadFixture() : log(platform, context, settings) {
     ::setenv("no_proxy", "127.0.0.1,localhost", 1);
-    settings.Set(key::kUploadConnectTimeoutSeconds, "2");
-    settings.Set(key::kUploadTimeoutSeconds, "5");
+    settings.Set(runtime::key::kUploadConnectTimeoutSeconds, "2");
+    settings.Set(runtime::key::kUploadTimeoutSeconds, "5");
     run.examinee_folder = platform.Root() + "/exam/ks/";
     run.grading_folder = platform.Root() + "/exam/pf";
     run.admission_no = "2026001";
@@ -80,16 +80,16 @@ class UploadFixture : public ::testing::Test {
   }
 
   // Exchanges reach the test's score service through libcurl.
-  static LinuxPlatformOptions WithCurl() {
-    LinuxPlatformOptions options;
+  static platform::LinuxPlatformOptions WithCurl() {
+    platform::LinuxPlatformOptions options;
     options.network = std::make_shared<network::CurlNetwork>();
     return options;
   }
 
-  FakePlatform platform{WithCurl()};
-  Settings settings;
-  RunContext context;
-  RunLog log;
+  platform::testing::FakePlatform platform{WithCurl()};
+  runtime::Settings settings;
+  runtime::RunContext context;
+  runtime::RunLog log;
   UploadRun run;
   FakeUploadUi ui;
   std::string wsdl_location;

@@ -22,12 +22,12 @@
 #include "winops/file_ops.h"
 #include "winops/path_guard.h"
 
-namespace pingfen::testing {
+namespace pingfen::winops::testing {
 
 // A temporary folder whose path holds no "un".
-inline std::unique_ptr<ScopedTempFolder> MakeRootWithoutUn() {
+inline std::unique_ptr<platform::testing::ScopedTempFolder> MakeRootWithoutUn() {
   while (true) {
-    auto folder = std::make_unique<ScopedTempFolder>();
+    auto folder = std::make_unique<platform::testing::ScopedTempFolder>();
     if (folder->path().empty() || textnum::FindNoCase(folder->path(), "un") == std::string::npos) {
       return folder;
     }
@@ -39,14 +39,14 @@ class WinopsTest : public ::testing::Test {
   WinopsTest()
       : root_folder_(MakeRootWithoutUn()),
         root_(root_folder_->path()),
-        platform_(std::make_unique<FakePlatform>(root_)),
+        platform_(std::make_unique<platform::testing::FakePlatform>(root_)),
         examinee_(root_ + "/exam") {
     std::filesystem::create_directories(examinee_);
   }
   // The platform goes first; the folder (read-only entries included) last.
   ~WinopsTest() override { platform_.reset(); }
 
-  FakePlatform& platform() { return *platform_; }
+  platform::testing::FakePlatform& platform() { return *platform_; }
   // The examinee folder + "/" + relative (relative may use '\').
   std::string E(const std::string& relative = "") const {
     std::string path = examinee_ + "/" + relative;
@@ -77,11 +77,11 @@ class WinopsTest : public ::testing::Test {
     return std::find(progress_.begin(), progress_.end(), line) != progress_.end();
   }
 
-  std::unique_ptr<ScopedTempFolder> root_folder_;
+  std::unique_ptr<platform::testing::ScopedTempFolder> root_folder_;
   std::string root_;
-  std::unique_ptr<FakePlatform> platform_;
+  std::unique_ptr<platform::testing::FakePlatform> platform_;
   std::string examinee_;
   std::vector<std::string> progress_;
 };
 
-}  // namespace pingfen::testing
+}  // namespace pingfen::winops::testing

@@ -1,6 +1,7 @@
 // pingfen-batch on rooms made by the sample-exam tool: the scores equal
 // those of separate silent runs, and bad rooms are reported examinee by
 // examinee without stopping the batch or writing outside the room.
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -133,7 +134,14 @@ TEST_F(BatchRunTest, ParallelGradersLeaveScoresInTheirOwnWorkingFolder) {
               "number=$(basename \"$folder\" .bak)\n"
               "sleep 0.3\n"
               "printf '%s\\r\\n' \"${number#${number%?}}\" > score.dat\n");
+  // A log of the program folder's own: the runs clean and write their logs
+  // in their own folders, so that parallel runs never remove each other's.
+  const fs::path earlier_log = room / "program" / "earlier.log";
+  { std::ofstream(earlier_log) << "kept"; }
   ASSERT_EQ(Batch(room, {"--jobs", "2", "--out", (root_ / "out").string()}), 0);
+  EXPECT_TRUE(fs::exists(earlier_log));
+  for (const char* run_file : {"quendalog.dat", "sReturn.Log", "tping.log"})
+    EXPECT_FALSE(fs::exists(room / "program" / run_file)) << run_file;
   for (int i = 0; i < kExaminees; ++i) {
     SCOPED_TRACE(AdmissionNo(i));
     auto db = db::Database::Open((room / AdmissionNo(i) / "analysis.mdb").string());

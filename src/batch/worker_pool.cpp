@@ -97,7 +97,7 @@ class WorkerProcess {
       ::close(requests[1]);
       return std::string("无法建立评分进程: ") + std::strerror(errno);
     }
-    const std::string output = folder_ + "/output.log";
+    const std::string output = folder_ + "/worker-output.txt";
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     posix_spawn_file_actions_init(&actions);

@@ -8,9 +8,9 @@
 // The workers are this executable started again with
 //   --worker <exchange folder>
 // reading requests on standard input and answering on descriptor 3; their
-// standard output and error (and their graders') go to "output.log" in the
-// job folder. Each worker leads a process group of its own, so a terminal's
-// Ctrl-C reaches the batch only, which ends the workers itself.
+// standard output and error (and their graders') go to "worker-output.txt"
+// in the job folder (not a "*.log": each run there removes those). Each worker leads a process
+// group of its own, so a terminal's Ctrl-C reaches the batch only, which ends the workers itself.
 #pragma once
 
 #include <atomic>

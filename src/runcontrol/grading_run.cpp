@@ -27,10 +27,12 @@
 namespace pingfen::runcontrol {
 namespace {
 
-// Removes every "*.log" of the program folder (letter case ignored).
+// Removes every "*.log" of the program folder (letter case ignored), or of
+// the run's own exchange folder, where its program-side logs go: runs beside
+// one program folder never remove each other's logs.
 void CleanProgramLogs(session::Session& session) {
   platform::Platform& platform = session.platform;
-  const std::string folder = platform.ProgramFolder();
+  const std::string folder = session.ExchangeFolder();
   for (const platform::DirEntry& entry : platform.ListFolder(folder)) {
     if (entry.is_folder) continue;
     const std::string lower = textnum::ToLowerAscii(entry.name);

@@ -30,7 +30,11 @@ std::string RunLog::Encode(std::string_view line) const {
 }
 
 std::string RunLog::ProgramFile(const char* name) const {
-  return platform_.ProgramFolder() + "/" + name;
+  // A run with an exchange folder of its own (one of several beside one
+  // program folder) keeps its program-side files there, where no other
+  // run's clean-up removes them.
+  const std::string& own = context_.exchange_folder;
+  return (own.empty() ? platform_.ProgramFolder() : own) + "/" + name;
 }
 
 std::string RunLog::ExamineeFolder() const {

@@ -5,6 +5,8 @@
 //   quendalog.dat (program folder)   WriteProgress
 //   sReturn.Log   (program folder)   WriteReturnLog
 //   tping.log     (program folder)   WriteFatalNote, when WriteScoreLog failed
+// A run with an exchange folder of its own (RunContext::exchange_folder)
+// writes the program folder's three there instead.
 //
 // Texts a code page cannot hold are still written: each such character
 // becomes '?'. Numbers that do not fit 16 bits are written in full decimal.

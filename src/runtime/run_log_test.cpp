@@ -158,6 +158,23 @@ TEST_F(RunLogTest, ProgressAndReturnLogBesideTheProgram) {
   EXPECT_EQ(Read(program_ + "/sReturn.Log"), "[2024-05-06 09:03:04]\r\n2 0,C:\\ks\r\n");
 }
 
+// One of several runs beside one program folder (a batch) keeps its
+// program-side files in its own exchange folder.
+TEST_F(RunLogTest, ARunWithItsOwnExchangeFolderKeepsItsProgramFilesThere) {
+  const std::string own = platform_.Root() + "/job-1";
+  ASSERT_TRUE(platform_.CreateFolders(own));
+  context_.exchange_folder = own;
+  log_.WriteProgress("进度");
+  log_.WriteReturnLog(2, "0,ks");
+  log_.WriteFatalNote(RunLogFailure(76));
+  log_.WriteScoreLog(5, "held");
+  log_.WriteHeldRecordsBesideProgram();
+  for (const char* name : {"quendalog.dat", "sReturn.Log", "tping.log", "KRScore.log"}) {
+    EXPECT_NE(Read(own + "/" + name), "<missing>") << name;
+    EXPECT_EQ(Read(program_ + "/" + name), "<missing>") << name;
+  }
+}
+
 TEST_F(RunLogTest, UnrepresentableTextStillLogged) {
   settings_.Set(key::kAnsiCodePage, "ISO-8859-1");
   log_.WriteProgress("level 三 ok");

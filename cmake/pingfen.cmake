@@ -63,7 +63,9 @@ function(pingfen_library name)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE ${test_libs} GTest::gtest GTest::gmock
                                                 GTest::gtest_main)
-    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
+    # NO_PRETTY_VALUES: a parameter's bytes (pointers among them) would make
+    # a test's name change from build to build; the case's index does not.
+    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                          PROPERTIES ENVIRONMENT "PINGFEN_TEST_BIN=${CMAKE_BINARY_DIR}")
   endif()
 endfunction()

@@ -26,6 +26,7 @@
 #include "resultswindow/qt_text.h"
 #include "resultswindow/results_window.h"
 #include "resultswindow/rich_documents.h"
+#include "resultswindow/window_widgets.h"
 #include "runtime/error.h"
 #include "runtime/settings.h"
 #include "session/session.h"
@@ -47,21 +48,11 @@ constexpr int kButtonHeight = 315;
 const char* const kNavigationCaptions[4] = {"上一题", "下一题", "第一题", "最后一题"};
 const QColor kPositionColour{0x00, 0x00, 0x80};  // &H800000
 
-QFont SimSunFont(double points) {
-  QFont font(QString::fromUtf8(kSimSunFamily));
-  font.setPointSizeF(points);
-  return font;
-}
-
 template <typename W>
 W* Named(W* widget, const char* name, const QString& accessible) {
   widget->setObjectName(QString::fromUtf8(name));
   widget->setAccessibleName(accessible);
   return widget;
-}
-
-QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption) {
-  return Named(new QPushButton(caption, parent), name, caption);
 }
 
 QLineEdit* NewReadOnlyLine(QWidget* parent, const char* name, const QString& accessible) {

@@ -7,6 +7,7 @@
 
 #include "results/score_summary.h"
 #include "results/window_layout.h"
+#include "resultswindow/window_widgets.h"
 
 namespace pingfen::resultswindow {
 namespace {
@@ -17,8 +18,7 @@ constexpr int kPanelHeightTwips = 900;
 QLabel* PanelLabel(QWidget* parent, const char* name, const QColor& colour, bool bold) {
   auto* label = new QLabel(parent);
   label->setObjectName(QString::fromUtf8(name));
-  QFont font(QStringLiteral("宋体"));
-  font.setPointSize(9);
+  QFont font = SimSunFont(9);
   font.setBold(bold);
   label->setFont(font);
   QPalette palette = label->palette();

@@ -32,6 +32,8 @@
 #include <optional>
 #include <string>
 
+#include "x11_close_request.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -137,18 +139,6 @@ bool ShowsListColours(Display* display, Window window) {
   return found;
 }
 
-void AskToClose(Display* display, Window window) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, window, False, NoEventMask, &event);
-  XFlush(display);
-}
-
 // The first mapped top-level window whose title begins with kTitlePrefix.
 std::optional<Window> WaitForResultsWindow(Display* display, Clock::time_point deadline) {
   const int fd = ConnectionNumber(display);
@@ -189,7 +179,7 @@ int TimeWindowRun(const char* program, const char* command_line) {
     }
     usleep(2000);
   }
-  if (window) AskToClose(display, *window);
+  if (window) pingfen::resultswindow::testing::SendWindowManagerCloseRequest(*window);
   const bool ended = WaitFor(pid, std::chrono::seconds(30));
   XCloseDisplay(display);
   if (!shown || !ended) {

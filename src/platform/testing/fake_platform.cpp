@@ -352,6 +352,7 @@ void FakePlatform::FailNext(FakeOperation operation, std::string path, int error
 
 std::optional<Status> FakePlatform::TakeFailure(FakeOperation operation, const std::string& path,
                                                 const std::string& other_path) {
+  if (failures_.empty()) return std::nullopt;  // the usual case: no path to work out
   const std::string native = NativePath(path);
   const std::string other = other_path.empty() ? other_path : NativePath(other_path);
   for (auto it = failures_.begin(); it != failures_.end(); ++it) {

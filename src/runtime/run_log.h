@@ -1,4 +1,5 @@
-// The five log files. Every record is opened for append, written and closed;
+// The five log files. Every record is opened for append, written and closed
+// (a burst of KRScore.log records may keep its file open: KeepScoreLogOpen);
 // text goes out in the ANSI code page with CR LF.
 //   KRScore.log   (examinee folder)  WriteScoreLog
 //   pinglog.log   (examinee folder)  WriteGradingLog
@@ -105,6 +106,7 @@ class RunLog {
     RunLog& log_;
   };
   [[nodiscard]] KeptOpen KeepScoreLogOpen() { return KeptOpen(*this); }
+
   void WriteGradingLog(std::string_view text);
   void WriteProgress(std::string_view text);
   void WriteReturnLog(int code, std::string_view text);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +48,17 @@ struct FolderFilesRemoved {
   FolderRefusal refusal = FolderRefusal::kNone;
   int removed = 0;
   int failed = 0;  // picked but still there
+};
+
+// A file kept open for appending (FileSystem::OpenAppendFile).
+class AppendHandle {
+ public:
+  virtual ~AppendHandle() = default;
+  // Appends the bytes to the file that was opened. They have reached the
+  // kernel (not necessarily the disk) when it returns, so a crash of the
+  // process right after loses none of them. Fails when not all could be
+  // written; later appends may still succeed.
+  virtual Status Append(const std::string& bytes) = 0;
 };
 
 struct FileTimes {
@@ -110,6 +122,12 @@ class FileSystem {
   // symbolic link at the path (dangling or not), which is never followed,
   // and for anything else that is no regular file (a named pipe: at once).
   virtual Status AppendFile(const std::string& path, const std::string& bytes) = 0;
+  // AppendFile for many records without opening the file each time: opens
+  // (creating when missing) and refuses exactly as AppendFile does, once; on
+  // success `*handle` holds the open file, untouched on failure. Its appends
+  // go to the file opened even when the path is later removed, renamed or
+  // replaced (a link planted there afterwards is never followed).
+  virtual Status OpenAppendFile(const std::string& path, std::unique_ptr<AppendHandle>* handle) = 0;
   // Copies a regular file with its mode, DOS attributes and modified time,
   // through a temporary renamed into place. An existing target is replaced
   // only when `overwrite` (never a folder, never the source itself); fails

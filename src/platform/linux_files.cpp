@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <utility>
 
 #include "platform/linux_platform.h"
 #include "platform/linux_util.h"
@@ -109,20 +111,55 @@ Status LinuxPlatform::WriteFile(const std::string& path, const std::string& byte
   return {};
 }
 
+namespace {
+
+// Opens `native` for appending. O_NOFOLLOW: a link planted in a log's place
+// must not lead the record (and the rights of this process) to the file it
+// names. O_NONBLOCK: a named pipe there must not hold the run; only a
+// regular file is accepted.
+Status OpenForAppend(const std::string& native, UniqueFd* fd) {
+  fd->Reset(::open(native.c_str(),
+                   O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666));
+  struct stat st;
+  if (!fd->valid() || ::fstat(fd->get(), &st) != 0) return Status::FromErrno(native);
+  if (!S_ISREG(st.st_mode)) return Status::Failure(EINVAL, native);
+  return {};
+}
+
+class LinuxAppendHandle final : public AppendHandle {
+ public:
+  LinuxAppendHandle(UniqueFd fd, std::string native)
+      : fd_(std::move(fd)), native_(std::move(native)) {}
+  Status Append(const std::string& bytes) override {
+    errno = 0;
+    if (!WriteAll(fd_.get(), bytes.data(), bytes.size())) return Status::FromErrno(native_);
+    return {};
+  }
+
+ private:
+  UniqueFd fd_;
+  std::string native_;
+};
+
+}  // namespace
+
 Status LinuxPlatform::AppendFile(const std::string& path, const std::string& bytes) {
   const std::string native = NativePath(path);
-  // O_NOFOLLOW: a link planted in a log's place must not lead the record
-  // (and the rights of this process) to the file it names. O_NONBLOCK: a
-  // named pipe there must not hold the run; only a regular file is written.
-  UniqueFd fd(::open(native.c_str(),
-                     O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666));
-  struct stat st;
-  if (!fd.valid() || ::fstat(fd.get(), &st) != 0) return Status::FromErrno(native);
-  if (!S_ISREG(st.st_mode)) return Status::Failure(EINVAL, native);
+  UniqueFd fd;
+  if (Status opened = OpenForAppend(native, &fd); !opened) return opened;
   errno = 0;
   // The reason is taken before `fd` closes.
   if (!WriteAll(fd.get(), bytes.data(), bytes.size())) return Status::FromErrno(native);
   if (::close(fd.Release()) != 0) return Status::FromErrno(native);
+  return {};
+}
+
+Status LinuxPlatform::OpenAppendFile(const std::string& path,
+                                     std::unique_ptr<AppendHandle>* handle) {
+  std::string native = NativePath(path);
+  UniqueFd fd;
+  if (Status opened = OpenForAppend(native, &fd); !opened) return opened;
+  *handle = std::make_unique<LinuxAppendHandle>(std::move(fd), std::move(native));
   return {};
 }
 

@@ -105,6 +105,7 @@ class LinuxPlatform : public Platform {
   std::optional<std::string> ReadFile(const std::string& path) const override;
   Status WriteFile(const std::string& path, const std::string& bytes) override;
   Status AppendFile(const std::string& path, const std::string& bytes) override;
+  Status OpenAppendFile(const std::string& path, std::unique_ptr<AppendHandle>* handle) override;
   Status CopyFile(const std::string& from, const std::string& to, bool overwrite) override;
   Status MoveFile(const std::string& from, const std::string& to) override;
   std::optional<std::uint64_t> FileSize(const std::string& path) const override;

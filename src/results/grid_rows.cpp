@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,14 +22,66 @@ namespace {
 
 constexpr int kGridRowLogCode = 1117;
 
-// One guarded step: a failure leaves its cell as it was.
-void Step(const std::function<void()>& action) {
+// One guarded step: a failure leaves its cell as it was. A template, not a
+// std::function: it runs for every cell of every row.
+template <typename Action>
+void Step(Action&& action) {
   try {
     action();
   } catch (const textnum::Error&) {
   } catch (const std::exception&) {
   }
 }
+
+// A score column's stored text -> its value and cell text, and a value's
+// "##0.##" form, each worked out once per fill: a paper has a handful of
+// distinct scores over thousands of rows.
+class ScoreTexts {
+ public:
+  struct Score {
+    float value = 0.0f;
+    std::string cell;
+  };
+  // `read` gives the value of a text not seen before (it may throw: nothing
+  // is remembered then).
+  template <typename Read>
+  const Score& Get(std::map<std::string, Score, std::less<>>& column, const std::string& text,
+                   Read&& read) {
+    if (auto found = column.find(text); found != column.end()) return found->second;
+    const float value = read(text);
+    return column.emplace(text, Score{value, ScoreCellText(text, value)}).first->second;
+  }
+  const Score& Full(const std::string& text) {
+    return Get(full_, text,
+               [](const std::string& t) { return textnum::ToSingle(textnum::ToNumber(t)); });
+  }
+  const Score& Earned(const std::string& text) {
+    return Get(earned_, text, [](const std::string& t) {
+      return textnum::IsNumeric(t) ? textnum::ToSingle(textnum::ToNumber(t)) : 0.0f;
+    });
+  }
+  // GridRow::FullMarks, each value formatted once.
+  bool FullMarks(const GridRow& row) {
+    if (std::bit_cast<std::uint32_t>(row.full_score) ==
+        std::bit_cast<std::uint32_t>(row.earned_score)) {
+      return true;
+    }
+    return Pattern(row.full_score) == Pattern(row.earned_score);
+  }
+
+ private:
+  const std::string& Pattern(float value) {
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    auto found = patterns_.find(bits);
+    if (found == patterns_.end()) {
+      found = patterns_.emplace(bits, textnum::FormatPattern(value)).first;
+    }
+    return found->second;
+  }
+
+  std::map<std::string, Score, std::less<>> full_, earned_;
+  std::map<std::uint32_t, std::string> patterns_;
+};
 
 std::string ScoreText(const GridSources& sources, const db::Recordset& record,
                       std::string_view field) {
@@ -100,8 +153,8 @@ class RowLookups {
   Table types_;
 };
 
-GridRow BuildRow(const GridSources& sources, const RowLookups& lookups, const db::Recordset& record,
-                 int running_no, QuestionGrid& grid) {
+GridRow BuildRow(const GridSources& sources, const RowLookups& lookups, ScoreTexts& scores,
+                 const db::Recordset& record, int running_no, QuestionGrid& grid) {
   GridRow row;
   auto& cells = row.cells;
   row.question_no = record.Get("i_questionno").ToInt32();
@@ -111,11 +164,10 @@ GridRow BuildRow(const GridSources& sources, const RowLookups& lookups, const db
   Step([&] { row.type_id = record.Get("I_TypeID").ToInt32(); });
 
   Step([&] {
-    const std::string text = ScoreText(sources, record, "s_score");
-    const float value = textnum::ToSingle(textnum::ToNumber(text));
-    cells[kFullScore] = ScoreCellText(text, value);
-    row.full_score = value;
-    grid.full_total += value;
+    const ScoreTexts::Score& score = scores.Full(ScoreText(sources, record, "s_score"));
+    cells[kFullScore] = score.cell;
+    row.full_score = score.value;
+    grid.full_total += score.value;
   });
   Step([&] {
     const db::Recordset* account = lookups.Account(row.question_no);
@@ -126,12 +178,10 @@ GridRow BuildRow(const GridSources& sources, const RowLookups& lookups, const db
     cells[kRecordNo] = std::move(record_no);
   });
   Step([&] {
-    const std::string text = ScoreText(sources, record, "s_getscore");
-    const float value =
-        textnum::IsNumeric(text) ? textnum::ToSingle(textnum::ToNumber(text)) : 0.0f;
-    row.earned_score = value;
-    grid.earned_total += value;
-    cells[kEarnedScore] = ScoreCellText(text, value);
+    const ScoreTexts::Score& score = scores.Earned(ScoreText(sources, record, "s_getscore"));
+    row.earned_score = score.value;
+    grid.earned_total += score.value;
+    cells[kEarnedScore] = score.cell;
   });
   Step([&] { cells[kTypeName] = lookups.TypeStyle(row.type_id); });
   Step([&] {
@@ -153,7 +203,7 @@ GridRow BuildRow(const GridSources& sources, const RowLookups& lookups, const db
                        record.Get("m_studentanswer").ToText(), AnswerColumn::kExaminee);
     });
   }
-  row.colour = row.FullMarks() ? kFullMarksColour : kLostMarksColour;
+  row.colour = scores.FullMarks(row) ? kFullMarksColour : kLostMarksColour;
   return row;
 }
 
@@ -207,16 +257,21 @@ QuestionGrid FillQuestionGrid(const GridSources& sources, std::string_view list_
   }
   std::unique_ptr<db::Recordset> records;
   try {
-    records = sources.grading.OpenRecordset(list_query, db::RecordsetType::kDynaset);
+    // Read only: a snapshot, which leaves out the row ids an editable
+    // single-table result would carry.
+    records = sources.grading.OpenRecordset(list_query, db::RecordsetType::kSnapshot);
   } catch (const textnum::Error&) {
     return grid;
   }
   const RowLookups lookups(sources.grading);
+  ScoreTexts scores;
+  // One open KRScore.log for the rows' records.
+  const runtime::RunLog::KeptOpen kept_open = sources.log.KeepScoreLogOpen();
   grid.rows.reserve(static_cast<std::size_t>(records->RecordCount()));
   int running_no = 0;
   for (; !records->Eof(); records->MoveNext()) {
     try {
-      grid.rows.push_back(BuildRow(sources, lookups, *records, ++running_no, grid));
+      grid.rows.push_back(BuildRow(sources, lookups, scores, *records, ++running_no, grid));
     } catch (const textnum::Error&) {
       // A record without a usable question number cannot be keyed; skip it.
       --running_no;

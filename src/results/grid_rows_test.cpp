@@ -100,6 +100,47 @@ TEST_P(GridRowsTest, SmallPaperRowsTextsAndColours) {
 
 INSTANTIATE_TEST_SUITE_P(PlainAndEnciphered, GridRowsTest, ::testing::Bool());
 
+// Scores repeat over a paper's rows: each row still shows its own stored
+// text's form (the same value stored as "2.50" and "2" shows 2.5 and 2), and
+// every row's record is in the run log, in list order, before the window
+// opens.
+TEST(GridRows, RepeatedScoresKeepEachRowsTextAndEveryRowIsLogged) {
+  ResultsFixture paper;
+  paper.AddType(5, "Word操作");
+  const struct {
+    const char* full;
+    const char* earned;
+    const char* full_cell;
+    const char* earned_cell;
+    bool full_marks;
+  } rows[] = {
+      {"2.50", "2.5", "2.5", "2.5", true},
+      {"2.5", "2.50", "2.5", "2.5", true},
+      {"2", "2.0", "2", "2", true},
+      {"2.0", "abc", "2", "0", false},
+      {"0.125", "0.125", "0.13", "0.13", true},
+      {"0.125", "0.13", "0.13", "0.13", true},
+      {"2.50", "2", "2.5", "2", false},
+      {"2", "2.50", "2", "2.5", false},
+  };
+  int number = 0;
+  for (const auto& row : rows) {
+    ++number;
+    paper.AddQuestion({.number = number, .type = 5, .full_score = row.full, .score = row.earned});
+  }
+  const QuestionGrid grid = FillQuestionGrid(paper.Sources(), kWholePaper);
+  ASSERT_EQ(grid.rows.size(), std::size(rows));
+  std::string records;
+  for (std::size_t i = 0; i < grid.rows.size(); ++i) {
+    EXPECT_EQ(grid.rows[i].cells[kFullScore], rows[i].full_cell) << i;
+    EXPECT_EQ(grid.rows[i].cells[kEarnedScore], rows[i].earned_cell) << i;
+    EXPECT_EQ(grid.rows[i].colour, rows[i].full_marks ? kFullMarksColour : kLostMarksColour) << i;
+    EXPECT_EQ(grid.rows[i].FullMarks(), rows[i].full_marks) << i;
+    records += "1117,\"" + std::to_string(i + 1) + "\"\r\n";
+  }
+  EXPECT_NE(paper.Log().find(records), std::string::npos) << paper.Log();
+}
+
 TEST(GridRows, BadRowsShowWhatTheyCanAndCountNothingWrong) {
   ResultsFixture paper;
   paper.AddType(5, "Word操作");

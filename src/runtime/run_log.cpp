@@ -23,6 +23,18 @@ constexpr const char* kFatalLogName = "tping.log";
 RunLog::RunLog(platform::Platform& platform, const RunContext& context, const Settings& settings)
     : platform_(platform), context_(context), settings_(settings) {}
 
+RunLog::KeptOpen::~KeptOpen() {
+  if (--log_.keep_open_depth_ == 0) log_.open_score_log_.reset();
+}
+
+void RunLog::OpenScoreLog(const std::string& folder) {
+  if (keep_open_depth_ == 0 || open_score_log_ || !held_.empty() || !link_notes_.empty()) return;
+  // A file that cannot be opened leaves the records to the usual path.
+  if (platform_.OpenAppendFile(folder + kRunLogName, &open_score_log_)) {
+    open_score_log_folder_ = folder;
+  }
+}
+
 std::string RunLog::Encode(std::string_view line) const {
   std::string text(line);
   text += "\r\n";
@@ -94,6 +106,13 @@ void RunLog::WriteScoreLog(int number, std::string_view text) {
     held_.push_back({kRunLogName, std::move(record)});
     return;
   }
+  if (open_score_log_ && open_score_log_folder_ == folder && held_.empty() && link_notes_.empty()) {
+    platform::Status written = open_score_log_->Append(record);
+    if (written) return;
+    open_score_log_.reset();
+    throw RunLogFailure(textnum::err::kPathFileAccess, std::move(written));
+  }
+  open_score_log_.reset();
   if (!platform_.FolderExists(folder)) throw RunLogFailure(textnum::err::kPathNotFound);
   if (platform::Status held = WriteHeldRecords(folder); !held)
     throw RunLogFailure(textnum::err::kPathFileAccess, held);
@@ -101,6 +120,7 @@ void RunLog::WriteScoreLog(int number, std::string_view text) {
     throw RunLogFailure(textnum::err::kPathFileAccess, written);
   }
   WriteLinkNotes(folder);
+  OpenScoreLog(folder);
 }
 
 void RunLog::NotePlantedEntries() {

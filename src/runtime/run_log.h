@@ -1,4 +1,5 @@
-// The five log files. Every record is opened for append, written and closed;
+// The five log files. Every record is opened for append, written and closed
+// (a burst of KRScore.log records may keep its file open: KeepScoreLogOpen);
 // text goes out in the ANSI code page with CR LF.
 //   KRScore.log   (examinee folder)  WriteScoreLog
 //   pinglog.log   (examinee folder)  WriteGradingLog
@@ -25,11 +26,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/status.h"
 
 namespace pingfen::textnum {
@@ -83,6 +86,27 @@ class RunLog {
   // without its trailing separator). Throws RunLogFailure when the record
   // cannot be written (the folder is missing or not writable).
   void WriteScoreLog(int number, std::string_view text);
+
+  // While the returned object lives, KRScore.log stays open for a burst of
+  // records (one per row of a long list). Each record still reaches the
+  // kernel before WriteScoreLog returns, in order with every other record,
+  // so the last one on disk names the step a crash happened in. The file is
+  // opened once, after a record written the usual way (folder check,
+  // replacement of a planted entry); the records after it skip those steps
+  // and go to that same file. A record that cannot be written throws as
+  // usual and the file is closed.
+  class KeptOpen {
+   public:
+    explicit KeptOpen(RunLog& log) : log_(log) { ++log_.keep_open_depth_; }
+    ~KeptOpen();
+    KeptOpen(const KeptOpen&) = delete;
+    KeptOpen& operator=(const KeptOpen&) = delete;
+
+   private:
+    RunLog& log_;
+  };
+  [[nodiscard]] KeptOpen KeepScoreLogOpen() { return KeptOpen(*this); }
+
   void WriteGradingLog(std::string_view text);
   void WriteProgress(std::string_view text);
   void WriteReturnLog(int code, std::string_view text);
@@ -128,11 +152,18 @@ class RunLog {
   // Writes the queued notes into KRScore.log; what fails stays queued.
   void WriteLinkNotes(const std::string& folder);
 
+  // Opens KRScore.log in `folder` for the records that follow, when kept
+  // open and nothing is waiting to be written before them.
+  void OpenScoreLog(const std::string& folder);
+
   platform::Platform& platform_;
   const RunContext& context_;
   const Settings& settings_;
   std::vector<HeldRecord> held_;
   std::vector<std::string> link_notes_;  // encoded KRScore.log records
+  int keep_open_depth_ = 0;
+  std::unique_ptr<platform::AppendHandle> open_score_log_;  // while kept open
+  std::string open_score_log_folder_;
 };
 
 }  // namespace pingfen::runtime

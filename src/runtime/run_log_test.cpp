@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/testing/fake_platform.h"
 #include "runtime/error.h"
 #include "runtime/run_context.h"
@@ -213,6 +216,122 @@ TEST_F(RunLogTest, HeldRecordsThatCannotBeWrittenAreKeptAndReported) {
   EXPECT_THROW(log_.WriteScoreLog(6, "x"), RunLogFailure);
   log_.WriteHeldRecordsBesideProgram();
   EXPECT_EQ(Read(program_ + "/KRScore.log"), "5,\"early\"\r\n");
+}
+
+// A burst of records with KRScore.log kept open writes the same bytes as
+// record by record, planted entries and held records included, and each
+// record is in the file before the next call.
+TEST_F(RunLogTest, KeptOpenRunLogWritesTheSameRecords) {
+  const std::string victim = platform_.Root() + "/victim.txt";
+  ASSERT_TRUE(platform_.WriteFile(victim, "precious"));
+  using Script = std::function<void(RunLog&, RunContext&, const std::string& folder)>;
+  const struct {
+    const char* name;
+    Script before;  // before the burst
+  } cases[] = {
+      {"plain", [](RunLog&, RunContext& c, const std::string& f) { c.examinee_folder = f; }},
+      {"held records",
+       [](RunLog& log, RunContext& c, const std::string& f) {
+         log.WriteScoreLog(4, "[InitXParasObject]早");
+         log.WriteGradingLog("早");
+         c.examinee_folder = f + "\\";
+       }},
+      {"planted link",
+       [&](RunLog&, RunContext& c, const std::string& f) {
+         ASSERT_EQ(::symlink(victim.c_str(), (f + "/KRScore.log").c_str()), 0);
+         ASSERT_EQ(::mkfifo((f + "/pinglog.log").c_str(), 0600), 0);
+         c.examinee_folder = f;
+       }},
+  };
+  const auto burst = [](RunLog& log, const std::function<void(int)>& after_each) {
+    log.WriteScoreLog(300, "Select TA.*");
+    for (int n = 1; n <= 4; ++n) {
+      log.WriteScoreLog(1117, std::to_string(n));
+      if (n == 2) log.WriteGradingLog("第2题");
+      if (n == 3) log.LogError(textnum::Error(13), "错误来自");
+      after_each(n);
+    }
+  };
+  for (const auto& c : cases) {
+    std::string logs[2];
+    for (bool kept : {false, true}) {
+      const std::string folder = platform_.Root() + "/" + c.name + (kept ? "-kept" : "-each");
+      ASSERT_TRUE(platform_.CreateFolders(folder));
+      RunContext context;
+      RunLog log(platform_, context, settings_);
+      c.before(log, context, folder);
+      const std::string run_log = folder + "/KRScore.log";
+      if (kept) {
+        const RunLog::KeptOpen kept_open = log.KeepScoreLogOpen();
+        burst(log, [&](int n) {
+          const std::string text = Read(run_log);
+          EXPECT_NE(text.find("1117,\"" + std::to_string(n) + "\"\r\n"), std::string::npos)
+              << c.name << " " << n << ": " << text;
+        });
+      } else {
+        burst(log, [](int) {});
+      }
+      logs[kept] = Read(run_log) + "|" + Read(folder + "/pinglog.log");
+      // Notes name the folder of their own run: compare them without it.
+      for (std::size_t at; (at = logs[kept].find(folder)) != std::string::npos;) {
+        logs[kept].replace(at, folder.size(), "<folder>");
+      }
+    }
+    EXPECT_EQ(logs[1], logs[0]) << c.name;
+    EXPECT_NE(logs[1].find("1117,\"4\"\r\n"), std::string::npos) << c.name << ": " << logs[1];
+  }
+  EXPECT_EQ(platform_.ReadFile(victim), "precious");
+}
+
+// A record that cannot be written while the run log is kept open ends the
+// run as any other; the records after the burst go the usual way again (a
+// link planted meanwhile is replaced, not written through).
+TEST_F(RunLogTest, KeptOpenRunLogFailsAsUsualAndClosesAfterTheBurst) {
+  context_.examinee_folder = examinee_;
+  const std::string run_log = examinee_ + "/KRScore.log";
+  {
+    const RunLog::KeptOpen kept_open = log_.KeepScoreLogOpen();
+    log_.WriteScoreLog(1117, "1");
+    log_.WriteScoreLog(1117, "2");
+    platform_.FailNext(platform::testing::FakeOperation::kAppendFile, run_log, ENOSPC);
+    try {
+      log_.WriteScoreLog(1117, "3");
+      FAIL() << "createlog returned";
+    } catch (const RunLogFailure& failure) {
+      EXPECT_EQ(failure.number(), textnum::err::kPathFileAccess);
+      EXPECT_EQ(failure.reason().error_number(), ENOSPC);
+    }
+    log_.WriteScoreLog(1117, "4");
+  }
+  EXPECT_EQ(Read(run_log), "1117,\"1\"\r\n1117,\"2\"\r\n1117,\"4\"\r\n");
+
+  const std::string moved = examinee_ + "/moved.log";
+  const std::string victim = platform_.Root() + "/victim.txt";
+  ASSERT_TRUE(platform_.WriteFile(victim, "precious"));
+  ASSERT_TRUE(platform_.MoveFile(run_log, moved));
+  ASSERT_EQ(::symlink(victim.c_str(), run_log.c_str()), 0);
+  log_.WriteScoreLog(5, "after");
+  EXPECT_EQ(platform_.ReadFile(victim), "precious");
+  EXPECT_FALSE(platform_.IsSymlink(run_log));
+  EXPECT_NE(Read(run_log).find("5,\"after\"\r\n"), std::string::npos);
+  EXPECT_EQ(Read(moved), "1117,\"1\"\r\n1117,\"2\"\r\n1117,\"4\"\r\n");
+}
+
+// The folder named by the run context can change during a burst: the
+// records follow it.
+TEST_F(RunLogTest, KeptOpenRunLogFollowsTheExamineeFolder) {
+  const std::string other = platform_.Root() + "/other";
+  ASSERT_TRUE(platform_.CreateFolders(other));
+  context_.examinee_folder = examinee_;
+  const RunLog::KeptOpen kept_open = log_.KeepScoreLogOpen();
+  log_.WriteScoreLog(1117, "1");
+  log_.WriteScoreLog(1117, "2");
+  context_.examinee_folder = other + "/";
+  log_.WriteScoreLog(1117, "3");
+  context_.examinee_folder = examinee_;
+  log_.WriteScoreLog(1117, "4");
+  EXPECT_EQ(Read(examinee_ + "/KRScore.log"), "1117,\"1\"\r\n1117,\"2\"\r\n1117,\"4\"\r\n");
+  EXPECT_EQ(Read(other + "/KRScore.log"), "1117,\"3\"\r\n");
 }
 
 }  // namespace

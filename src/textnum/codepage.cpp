@@ -3,13 +3,19 @@
 #include <errno.h>
 #include <iconv.h>
 
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+
 #include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::textnum {
 namespace {
 
-// One iconv conversion descriptor, closed on scope exit.
+// One iconv conversion descriptor, closed when destroyed.
 class Converter {
  public:
   Converter(const std::string& to, const std::string& from)
@@ -20,6 +26,19 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
   bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+  // True when every ASCII character converts to itself, as in every ANSI
+  // code page: a text of ASCII alone (most log records) then needs no
+  // conversion. Found once, by converting all 128 of them.
+  bool KeepsAscii() {
+    if (!keeps_ascii_) {
+      std::string all(128, '\0');
+      for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<char>(i);
+      const std::optional<std::string> converted = Convert(all);
+      keeps_ascii_ = converted && *converted == all;
+    }
+    return *keeps_ascii_;
+  }
 
   // Whole-text conversion; nullopt on any unconvertible or invalid input.
   std::optional<std::string> Convert(std::string_view input) {
@@ -48,6 +67,15 @@ class Converter {
       return std::nullopt;
     out.resize(out.size() - out_left);
     return out;
+  }
+
+  // Convert, but an ASCII text goes through as it is where the target keeps
+  // ASCII.
+  std::optional<std::string> ConvertFromUtf8(std::string_view utf8) {
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii && KeepsAscii()) return std::string(utf8);
+    return Convert(utf8);
   }
 
   // Whole-text conversion into UTF-8 that never fails: a byte the source code
@@ -84,6 +112,7 @@ class Converter {
 
  private:
   iconv_t cd_;
+  std::optional<bool> keeps_ascii_;
 };
 
 // Byte length of the UTF-8 sequence starting at text[i]; 1 for a byte that
@@ -126,30 +155,40 @@ std::size_t ByteOffset(std::string_view text, std::size_t start1) {
   return offset;
 }
 
+// The converter between two encodings, opened once per thread: opening one
+// costs far more than converting a log record. Every conversion starts from
+// the initial shift state, so reuse changes no result.
+Converter& CachedConverter(const std::string& to, const std::string& from) {
+  thread_local std::map<std::pair<std::string, std::string>, std::unique_ptr<Converter>> opened;
+  std::unique_ptr<Converter>& converter = opened[{to, from}];
+  if (!converter) converter = std::make_unique<Converter>(to, from);
+  return *converter;
+}
+
 }  // namespace
 
 std::optional<std::string> Utf8ToAnsi(std::string_view utf8, const std::string& code_page) {
-  Converter converter(code_page, "UTF-8");
+  Converter& converter = CachedConverter(code_page, "UTF-8");
   if (!converter.ok()) return std::nullopt;
-  return converter.Convert(utf8);
+  return converter.ConvertFromUtf8(utf8);
 }
 
 std::optional<std::string> AnsiToUtf8(std::string_view bytes, const std::string& code_page) {
-  Converter converter("UTF-8", code_page);
+  Converter& converter = CachedConverter("UTF-8", code_page);
   if (!converter.ok()) return std::nullopt;
   return converter.Convert(bytes);
 }
 
 std::optional<std::string> AnsiToUtf8Lossy(std::string_view bytes, const std::string& code_page) {
-  Converter converter("UTF-8", code_page);
+  Converter& converter = CachedConverter("UTF-8", code_page);
   if (!converter.ok()) return std::nullopt;
   return converter.ConvertToUtf8Lossy(bytes);
 }
 
 std::string Utf8ToAnsiLossy(std::string_view utf8, const std::string& code_page) {
-  Converter converter(code_page, "UTF-8");
+  Converter& converter = CachedConverter(code_page, "UTF-8");
   if (!converter.ok()) return std::string(utf8);
-  if (auto whole = converter.Convert(utf8)) return *whole;
+  if (auto whole = converter.ConvertFromUtf8(utf8)) return *whole;
   // Character by character: what the code page cannot hold becomes '?'.
   std::string out;
   for (std::size_t i = 0; i < utf8.size();) {

@@ -255,6 +255,28 @@ TEST(CodePage, LossyReadReplacesUnreadableBytesAndGoesOn) {
   EXPECT_EQ(AnsiToUtf8Lossy(garbage, "UTF-8")->size(), 300000u);
 }
 
+// ASCII text goes through unconverted only into code pages that keep ASCII;
+// the converters kept between calls carry nothing from one text to the next.
+TEST(CodePage, AsciiTextIsConvertedOnlyWhereTheCodePageChangesIt) {
+  const struct {
+    const char* code_page;
+    std::string text, expected;
+  } cases[] = {
+      {"GB18030", "1117,\"42\"\r\n", "1117,\"42\"\r\n"},
+      {"ISO-8859-1", std::string("a\0b", 3), std::string("a\0b", 3)},
+      {"UTF-16LE", "ab", std::string("a\0b\0", 4)},
+      {"UTF-7", "a+b", "a+-b"},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& c : cases) {
+      EXPECT_EQ(Utf8ToAnsi(c.text, c.code_page), c.expected) << c.code_page;
+      EXPECT_EQ(Utf8ToAnsiLossy(c.text, c.code_page), c.expected) << c.code_page;
+    }
+    EXPECT_EQ(Utf8ToAnsiLossy("a考b", "ISO-8859-1"), "a?b");
+    EXPECT_EQ(Utf8ToAnsi("错", "GB18030"), "\xB4\xED");
+  }
+}
+
 TEST(CodePage, LongTextGrowsTheBuffer) {
   std::string text;
   for (int i = 0; i < 5000; ++i) text += "𠀀";  // four bytes in both encodings

@@ -352,6 +352,7 @@ void FakePlatform::FailNext(FakeOperation operation, std::string path, int error
 
 std::optional<Status> FakePlatform::TakeFailure(FakeOperation operation, const std::string& path,
                                                 const std::string& other_path) {
+  if (failures_.empty()) return std::nullopt;  // the usual case: no path to work out
   const std::string native = NativePath(path);
   const std::string other = other_path.empty() ? other_path : NativePath(other_path);
   for (auto it = failures_.begin(); it != failures_.end(); ++it) {
@@ -387,6 +388,34 @@ Status FakePlatform::WriteFile(const std::string& path, const std::string& bytes
 Status FakePlatform::AppendFile(const std::string& path, const std::string& bytes) {
   if (auto failure = TakeFailure(FakeOperation::kAppendFile, path)) return *failure;
   return LinuxPlatform::AppendFile(path, bytes);
+}
+
+// A real handle whose appends fail where FailNext armed kAppendFile for its
+// path, as AppendFile's do: a writer keeping a file open meets the same
+// failures as one opening it per record.
+class FakePlatform::FailingAppendHandle final : public AppendHandle {
+ public:
+  FailingAppendHandle(FakePlatform& platform, std::string path,
+                      std::unique_ptr<AppendHandle> handle)
+      : platform_(platform), path_(std::move(path)), handle_(std::move(handle)) {}
+  Status Append(const std::string& bytes) override {
+    if (auto failure = platform_.TakeFailure(FakeOperation::kAppendFile, path_)) return *failure;
+    return handle_->Append(bytes);
+  }
+
+ private:
+  FakePlatform& platform_;
+  std::string path_;
+  std::unique_ptr<AppendHandle> handle_;
+};
+
+Status FakePlatform::OpenAppendFile(const std::string& path,
+                                    std::unique_ptr<AppendHandle>* handle) {
+  if (auto failure = TakeFailure(FakeOperation::kOpenAppendFile, path)) return *failure;
+  std::unique_ptr<AppendHandle> opened;
+  if (Status status = LinuxPlatform::OpenAppendFile(path, &opened); !status) return status;
+  *handle = std::make_unique<FailingAppendHandle>(*this, path, std::move(opened));
+  return {};
 }
 
 Status FakePlatform::CopyFile(const std::string& from, const std::string& to, bool overwrite) {

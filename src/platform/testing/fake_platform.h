@@ -89,7 +89,8 @@ enum class FakeOperation {
   kRemoveFile,
   kRemoveFolder,
   kWriteFile,
-  kAppendFile,
+  kAppendFile,  // also an append through an OpenAppendFile handle
+  kOpenAppendFile,
   kCopyFile,  // matched against the source and the target
   kMoveFile,  // matched against the source and the target
   kStartProcess,
@@ -217,6 +218,7 @@ class FakePlatform : public LinuxPlatform {
   Status RemoveFolder(const std::string& path, bool recursive) override;
   Status WriteFile(const std::string& path, const std::string& bytes) override;
   Status AppendFile(const std::string& path, const std::string& bytes) override;
+  Status OpenAppendFile(const std::string& path, std::unique_ptr<AppendHandle>* handle) override;
   Status CopyFile(const std::string& from, const std::string& to, bool overwrite) override;
   Status MoveFile(const std::string& from, const std::string& to) override;
 
@@ -294,6 +296,8 @@ class FakePlatform : public LinuxPlatform {
     std::string name;
     std::string value;
   };
+
+  class FailingAppendHandle;
 
   struct Failure {
     FakeOperation operation;

@@ -263,6 +263,25 @@ TEST(FakePlatformTest, InjectedFailuresHitTheNextMatchingCallOnly) {
   EXPECT_TRUE(platform.StartProcess("grader", {}, true));
 }
 
+// A writer keeping a file open meets the failures armed for appends to it,
+// as one opening it per record does; opening can fail on its own.
+TEST(FakePlatformTest, InjectedFailuresReachKeptOpenFiles) {
+  FakePlatform platform;
+  const std::string log = platform.Root() + "/log.txt";
+  std::unique_ptr<AppendHandle> handle;
+  platform.FailNext(FakeOperation::kOpenAppendFile, log, EACCES);
+  EXPECT_EQ(platform.OpenAppendFile(log, &handle), Status::Failure(EACCES, log));
+  EXPECT_EQ(handle, nullptr);
+  EXPECT_FALSE(platform.FileExists(log));
+
+  ASSERT_TRUE(platform.OpenAppendFile(log, &handle));
+  EXPECT_TRUE(handle->Append("a"));
+  platform.FailNext(FakeOperation::kAppendFile, log, ENOSPC);
+  EXPECT_EQ(handle->Append("b"), Status::Failure(ENOSPC, log));
+  EXPECT_TRUE(handle->Append("c"));  // once only
+  EXPECT_EQ(platform.ReadFile(log), "ac");
+}
+
 TEST(FakePlatformTest, VolumesAndNetworkAreScripted) {
   FakePlatform platform;
   EXPECT_TRUE(platform.FreeSpaceBytes(platform.Root()).has_value());  // the real figure

@@ -1,6 +1,8 @@
 // The file contract of Platform, checked against every implementation:
 // whatever a caller may rely on must hold for the fake as for Linux.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <functional>
@@ -134,6 +136,62 @@ TYPED_TEST(PlatformContractTest, FailuresCarryTheSystemsReasonAndThePath) {
     EXPECT_EQ(status.error_number(), c.error_number) << c.name << ": " << status.ToString();
     EXPECT_EQ(status.path(), c.path) << c.name;
   }
+}
+
+// A kept-open append file: every record is in the file as soon as Append
+// returns, and they all go to the file that was opened.
+TYPED_TEST(PlatformContractTest, OpenAppendFileWritesEachRecordToTheFileOpened) {
+  Platform& p = this->platform();
+  ASSERT_TRUE(p.CreateFolders(this->At("keep")));
+  const std::string log = this->At("keep/log.txt");
+  ASSERT_TRUE(p.AppendFile(log, "old\r\n"));
+  std::unique_ptr<AppendHandle> handle;
+  ASSERT_TRUE(p.OpenAppendFile(log, &handle));
+  ASSERT_NE(handle, nullptr);
+  EXPECT_TRUE(handle->Append("a\r\n"));
+  EXPECT_EQ(p.ReadFile(log), "old\r\na\r\n");
+  EXPECT_TRUE(p.AppendFile(log, "between\r\n"));  // other writers keep their order
+  EXPECT_TRUE(handle->Append("b\r\n"));
+  EXPECT_EQ(p.ReadFile(log), "old\r\na\r\nbetween\r\nb\r\n");
+
+  // Moved away and a link planted in its place: the records follow the file,
+  // never the link.
+  const std::string moved = this->At("keep/moved.txt");
+  const std::string target = this->At("keep/target.txt");
+  ASSERT_TRUE(p.MoveFile(log, moved));
+  ASSERT_TRUE(p.WriteFile(target, "target"));
+  ASSERT_EQ(::symlink(target.c_str(), log.c_str()), 0);
+  EXPECT_TRUE(handle->Append("c\r\n"));
+  EXPECT_EQ(p.ReadFile(moved), "old\r\na\r\nbetween\r\nb\r\nc\r\n");
+  EXPECT_EQ(p.ReadFile(target), "target");
+
+  // A fresh file is created.
+  std::unique_ptr<AppendHandle> fresh;
+  ASSERT_TRUE(p.OpenAppendFile(this->At("keep/fresh.txt"), &fresh));
+  EXPECT_TRUE(fresh->Append("x"));
+  EXPECT_EQ(p.ReadFile(this->At("keep/fresh.txt")), "x");
+}
+
+// OpenAppendFile refuses what AppendFile refuses, with the same reason, and
+// leaves the handle empty.
+TYPED_TEST(PlatformContractTest, OpenAppendFileRefusesLinksAndSpecialFiles) {
+  Platform& p = this->platform();
+  ASSERT_TRUE(p.CreateFolders(this->At("refuse/folder")));
+  const std::string target = this->At("refuse/target");
+  ASSERT_TRUE(p.WriteFile(target, "old"));
+  ASSERT_EQ(::symlink(target.c_str(), this->At("refuse/link").c_str()), 0);
+  ASSERT_EQ(::symlink(this->At("refuse/nowhere").c_str(), this->At("refuse/dangling").c_str()), 0);
+  ASSERT_EQ(::mkfifo(this->At("refuse/pipe").c_str(), 0600), 0);
+  for (const char* name : {"link", "dangling", "folder", "pipe", "missing/log"}) {
+    const std::string path = this->At(std::string("refuse/") + name);
+    std::unique_ptr<AppendHandle> handle;
+    const Status opened = p.OpenAppendFile(path, &handle);
+    EXPECT_FALSE(opened) << name;
+    EXPECT_EQ(handle, nullptr) << name;
+    EXPECT_EQ(opened, p.AppendFile(path, "x")) << name;
+  }
+  EXPECT_EQ(p.ReadFile(target), "old");
+  EXPECT_FALSE(p.FileExists(this->At("refuse/nowhere")));
 }
 
 TYPED_TEST(PlatformContractTest, NativePathIsPureText) {

@@ -53,7 +53,7 @@ shown_ms() {  # program args... -> wall milliseconds from its start until it sho
   line=$("${priority[@]}" "$@" 2>/dev/null) || { echo "failed: $*" >&2; exit 1; }
   echo $((${line##* at } - start))
 }
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
+. "$(dirname "$0")/stats.sh"
 
 player_times=() blank_times=()
 for ((i = 0; i < runs; i++)); do  # interleaved, so that load changes hit both

@@ -32,7 +32,7 @@ mkdir -p "$PINGFEN_WINDOWS"
 shell_pid=$!
 for _ in $(seq 50); do [ -S "$PINGFEN_WINDOWS/KRScore" ] && break; sleep 0.1; done
 
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
+. bench/stats.sh
 
 for n in $sizes; do
   exam=$work/exam$n

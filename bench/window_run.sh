@@ -15,7 +15,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$build"
+  exec xvfb-run -a -s "-screen 0 1280x800x24" "$PWD/bench/window_run.sh" "$build"
 fi
 unset QT_QPA_PLATFORM
 sizes=${SIZES:-1000 10000}

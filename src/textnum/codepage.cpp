@@ -157,12 +157,17 @@ std::size_t ByteOffset(std::string_view text, std::size_t start1) {
 
 // The converter between two encodings, opened once per thread: opening one
 // costs far more than converting a log record. Every conversion starts from
-// the initial shift state, so reuse changes no result.
+// the initial shift state, so reuse changes no result. The code page is a
+// setting: a few pairs at most are kept, whatever names come and go.
 Converter& CachedConverter(const std::string& to, const std::string& from) {
+  constexpr std::size_t kMostKept = 8;
   thread_local std::map<std::pair<std::string, std::string>, std::unique_ptr<Converter>> opened;
-  std::unique_ptr<Converter>& converter = opened[{to, from}];
-  if (!converter) converter = std::make_unique<Converter>(to, from);
-  return *converter;
+  auto found = opened.find({to, from});
+  if (found == opened.end()) {
+    if (opened.size() >= kMostKept) opened.clear();
+    found = opened.emplace(std::pair{to, from}, std::make_unique<Converter>(to, from)).first;
+  }
+  return *found->second;
 }
 
 }  // namespace

@@ -277,6 +277,20 @@ TEST(CodePage, AsciiTextIsConvertedOnlyWhereTheCodePageChangesIt) {
   }
 }
 
+// Many code page names in turn (a setting changed again and again, names
+// that open nothing): the kept converters are bounded and each conversion
+// still uses its own code page.
+TEST(CodePage, ManyCodePagesInTurnEachConvertAsTheirOwn) {
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 20; ++i) {
+      EXPECT_EQ(Utf8ToAnsi("x", "NO-SUCH-CODEPAGE-" + std::to_string(i)), std::nullopt);
+      EXPECT_EQ(Utf8ToAnsi("错", i % 2 ? "GB18030" : "GBK"), "\xB4\xED");
+      EXPECT_EQ(Utf8ToAnsi("ab", "UTF-16LE"), std::string("a\0b\0", 4));
+      EXPECT_EQ(AnsiToUtf8("\xB4\xED", "GB18030"), "错");
+    }
+  }
+}
+
 TEST(CodePage, LongTextGrowsTheBuffer) {
   std::string text;
   for (int i = 0; i < 5000; ++i) text += "𠀀";  // four bytes in both encodings

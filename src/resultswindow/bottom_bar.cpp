@@ -69,6 +69,10 @@ BottomBar::BottomBar(QWidget* parent) : QWidget(parent) {
     h.button->setAccessibleDescription(QString::fromUtf8(h.hint));
     h.button->installEventFilter(this);
   }
+  for (QPushButton* b : {hand_in_, return_}) {
+    connect(FunctionKeyFilter::Install(b), &FunctionKeyFilter::Pressed, this,
+            &BottomBar::FunctionKeyPressed);
+  }
   for (QPushButton* b : {create_answers_, regrade_, analysis_, demo_, return_, hand_in_, upload_}) {
     buttons->addWidget(b);
   }
@@ -152,12 +156,6 @@ void BottomBar::SetStatus(const QString& text) { status_->setText(text); }
 
 bool BottomBar::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (watched == hand_in_ || watched == return_) {
-    if (const int key = FunctionKeyOf(*event)) {
-      emit FunctionKeyPressed(key);
-      return true;
-    }
-  }
   if (watched == total_ && type == QEvent::MouseButtonPress) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() == Qt::RightButton && (mouse->modifiers() & Qt::ControlModifier)) {

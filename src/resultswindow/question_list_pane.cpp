@@ -37,7 +37,8 @@ QuestionListPane::QuestionListPane(QWidget* parent) : QWidget(parent) {
   view_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   view_->setMouseTracking(true);
   view_->viewport()->installEventFilter(this);
-  view_->installEventFilter(this);
+  connect(FunctionKeyFilter::Install(view_), &FunctionKeyFilter::Pressed, this,
+          &QuestionListPane::FunctionKeyPressed);
   connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           &QuestionListPane::CurrentRowChanged);
   // The accessibility interface selects a row without moving the current
@@ -118,12 +119,6 @@ bool QuestionListPane::eventFilter(QObject* watched, QEvent* event) {
       }
     }
     return false;
-  }
-  if (watched == view_) {
-    if (const int key = FunctionKeyOf(*event)) {
-      emit FunctionKeyPressed(key);
-      return true;
-    }
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -22,7 +22,8 @@ QuestionLowerPane::QuestionLowerPane(QWidget* parent) : QWidget(parent) {
   choice_layout->addWidget(caption_);
   stack_ = new QStackedWidget(this);
   text_ = NewTextPane(stack_, "RtfChoice", QString::fromUtf8(results::kOptionsCaption));
-  text_->installEventFilter(this);
+  connect(FunctionKeyFilter::Install(text_), &FunctionKeyFilter::Pressed, this,
+          &QuestionLowerPane::FunctionKeyPressed);
   stack_->addWidget(text_);
   mask_ = new QWidget(stack_);
   mask_->setObjectName(QStringLiteral("PicMaskUnion"));
@@ -95,16 +96,6 @@ void QuestionLowerPane::LoadOptions(const results::QuestionDetail& detail,
   });
   ShowMask(false, false);
   text_->setReadOnly(true);
-}
-
-bool QuestionLowerPane::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == text_) {
-    if (const int key = FunctionKeyOf(*event)) {
-      emit FunctionKeyPressed(key);
-      return true;
-    }
-  }
-  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace pingfen::resultswindow

@@ -35,9 +35,6 @@ class QuestionLowerPane : public QWidget {
  signals:
   void FunctionKeyPressed(int key);
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void LoadOptions(const results::QuestionDetail& detail, const richtext::RichTextOptions& options);
   void ShowMask(bool unlock, bool mask);

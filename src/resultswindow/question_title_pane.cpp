@@ -18,7 +18,8 @@ QuestionTitlePane::QuestionTitlePane(QWidget* parent) : QWidget(parent) {
                                    TwipsToWidgetPixels(*this, 60));
   title_layout->addWidget(NewLabel(this, "LblTitle", QString::fromUtf8(results::kTitleCaption)));
   text_ = NewTextPane(this, "RtfTitle", QStringLiteral("题面"));
-  text_->installEventFilter(this);
+  connect(FunctionKeyFilter::Install(text_), &FunctionKeyFilter::Pressed, this,
+          &QuestionTitlePane::FunctionKeyPressed);
   title_layout->addWidget(text_, 1);
 }
 
@@ -37,15 +38,5 @@ void QuestionTitlePane::ShowTitle(const std::string& stored, const std::string& 
 void QuestionTitlePane::Clear() { text_->clear(); }
 
 QString QuestionTitlePane::PlainText() const { return text_->toPlainText(); }
-
-bool QuestionTitlePane::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == text_) {
-    if (const int key = FunctionKeyOf(*event)) {
-      emit FunctionKeyPressed(key);
-      return true;
-    }
-  }
-  return QWidget::eventFilter(watched, event);
-}
 
 }  // namespace pingfen::resultswindow

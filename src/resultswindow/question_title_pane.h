@@ -27,9 +27,6 @@ class QuestionTitlePane : public QWidget {
  signals:
   void FunctionKeyPressed(int key);
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   QTextEdit* text_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <vector>
 
 #include "resultswindow/score_panel.h"
 
@@ -101,6 +102,24 @@ class ResultsWindowTest : public ::testing::Test {
   int hand_ins = 0;
   std::unique_ptr<ResultsWindow> window;
 };
+
+// F2 and F5 pressed in the grid, either pane, 退出 or 返回 reach the window
+// run as the window's keys, once each; other keys stay with the widget.
+TEST_F(ResultsWindowTest, FunctionKeysFromEveryWatchedWidgetReachTheWindow) {
+  std::vector<int> keys;
+  QObject::connect(window.get(), &ResultsWindow::FunctionKeyPressed,
+                   [&](int key) { keys.push_back(key); });
+  for (const char* name : {"FlexGridQuestions", "RtfTitle", "RtfChoice", "HandUp", "RetrunTest"}) {
+    SCOPED_TRACE(name);
+    auto* widget = window->findChild<QWidget*>(QString::fromLatin1(name));
+    ASSERT_NE(widget, nullptr);
+    keys.clear();
+    QTest::keyClick(widget, Qt::Key_F2);
+    QTest::keyClick(widget, Qt::Key_F5);
+    QTest::keyClick(widget, Qt::Key_F3);
+    EXPECT_EQ(keys, (std::vector<int>{kKeyF2, kKeyF5}));
+  }
+}
 
 TEST_F(ResultsWindowTest, GridShowsCellsColoursAndHidesKeyColumns) {
   QTableView* view = Find<QTableView>("FlexGridQuestions");

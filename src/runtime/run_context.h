@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace pingfen::platform {
+class Platform;
+}
+
 namespace pingfen::runtime {
 
 struct RunContext {
@@ -43,5 +47,9 @@ struct RunContext {
   bool identity_numbering = true;
   bool shuffle_active = false;
 };
+
+// The run's exchange folder: its own when it has one, else the program
+// folder.
+std::string ExchangeFolder(const RunContext& context, const platform::Platform& platform);
 
 }  // namespace pingfen::runtime

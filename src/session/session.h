@@ -45,9 +45,7 @@ struct Session {
 
   // The run's exchange folder: its own when it has one, else the program
   // folder.
-  std::string ExchangeFolder() const {
-    return context.exchange_folder.empty() ? platform.ProgramFolder() : context.exchange_folder;
-  }
+  std::string ExchangeFolder() const { return runtime::ExchangeFolder(context, platform); }
 
   // The grading engine's view of this session: its members by reference,
   // the cipher keys as the settings hold them now.

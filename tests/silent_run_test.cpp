@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -265,6 +266,50 @@ TEST_F(SilentRunTest, CreateRequestWritesTheAnswersBeforeGrading) {
   for (const auto& entry : fs::directory_iterator(Exam("examinee"))) {
     EXPECT_THAT(entry.path().filename().string(), ::testing::Not(::testing::StartsWith("krxydoc")));
   }
+}
+
+// Every entry below `folder`, as paths relative to it.
+std::vector<std::string> Listing(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    names.push_back(fs::relative(entry.path(), folder).string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// An installed copy (a program folder with layout.ini) reads its grader table,
+// settings and setup data from its settings folder and writes its program-side
+// files into its state folder, or a user's own one when that one is missing:
+// nothing lands beside the program.
+TEST_F(SilentRunTest, InstalledCopyWritesNothingBesideTheProgram) {
+  MakeSample(false);
+  const fs::path etc = root_ / "etc";
+  fs::create_directories(etc);
+  fs::rename(Exam("program") / "torvex.mdb", etc / "torvex.mdb");
+  fs::rename(Exam("sysdata"), etc / "sysdata");
+  std::ofstream(Exam("program") / "pingfen.ini") << "AccessCode = BESIDE\n";
+  std::ofstream(etc / "pingfen.ini") << "RunLockTimeoutSeconds = 7\n";
+  const fs::path shared = root_ / "var";
+  const fs::path own = root_ / "state";
+  setenv("XDG_STATE_HOME", own.c_str(), 1);
+  ListenAsShell();
+  for (const bool shared_exists : {true, false}) {
+    if (shared_exists) fs::create_directories(shared);
+    std::ofstream(Exam("program") / "layout.ini")
+        << "SettingsFolder = " << etc.string()
+        << "\nStateFolder = " << (shared_exists ? shared : root_ / "missing").string() << "\n";
+    const std::vector<std::string> before = Listing(root_ / "exam" / "program");
+    EXPECT_EQ(RunPingfen(CommandLine()), 0);
+    EXPECT_EQ(Listing(root_ / "exam" / "program"), before);
+    EXPECT_FALSE(fs::exists(Exam("sysdata")));
+    const fs::path state = shared_exists ? shared : own / "pingfen";
+    EXPECT_TRUE(fs::exists(state / "quendalog.dat")) << state;
+    EXPECT_TRUE(fs::exists(state / ".pingfen.lock")) << state;
+  }
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  for (const ShellMessage& message : messages) EXPECT_EQ(message.clipboard, kSampleHandIn);
+  EXPECT_EQ(Scores("tbl_AnalysisPaper", false), kSampleScores);
 }
 
 // The return sequence is a window command; it is driven here in-process over

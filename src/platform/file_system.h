@@ -91,6 +91,9 @@ class FileSystem {
   // anything else, a missing path and an unreadable one alike.
   virtual bool FileExists(const std::string& path) const = 0;
   virtual bool FolderExists(const std::string& path) const = 0;
+  // True for an existing folder in which this process may create and remove
+  // entries (access(2) with W_OK and X_OK).
+  virtual bool FolderWritable(const std::string& path) const = 0;
   // True when the path itself is a symbolic link (dangling ones included).
   virtual bool IsSymlink(const std::string& path) const = 0;
   // Creates every missing folder of the path. Success when the folder

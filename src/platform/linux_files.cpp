@@ -29,6 +29,11 @@ bool LinuxPlatform::FolderExists(const std::string& path) const {
   return ::stat(NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool LinuxPlatform::FolderWritable(const std::string& path) const {
+  const std::string native = NativePath(path);
+  return FolderExists(native) && ::access(native.c_str(), W_OK | X_OK) == 0;
+}
+
 bool LinuxPlatform::IsSymlink(const std::string& path) const {
   std::string native = NativePath(path);
   while (native.size() > 1 && native.back() == '/') native.pop_back();

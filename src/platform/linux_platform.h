@@ -97,6 +97,7 @@ class LinuxPlatform : public Platform {
   // ---- files and folders (linux_files.cpp, linux_attributes.cpp) ----------
   bool FileExists(const std::string& path) const override;
   bool FolderExists(const std::string& path) const override;
+  bool FolderWritable(const std::string& path) const override;
   bool IsSymlink(const std::string& path) const override;
   Status CreateFolders(const std::string& path) override;
   Status RemoveFile(const std::string& path) override;

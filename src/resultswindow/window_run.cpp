@@ -20,6 +20,7 @@
 #include "runcontrol/score_texts.h"
 #include "runtime/error.h"
 #include "runtime/exit_codes.h"
+#include "runtime/program_files.h"
 #include "runtime/settings.h"
 #include "session/session.h"
 #include "textnum/textnum.h"
@@ -377,7 +378,8 @@ void WindowRun::PlayDemo(std::int32_t question_no) {
 }
 
 void WindowRun::ExportQuestions(const std::vector<results::ExportEntry>& entries) {
-  const std::string path = session_.platform.ProgramFolder() + "/" + results::kExportFileName;
+  const std::string path = runtime::PathFor(session_.settings.program_files(), session_.platform,
+                                            results::kExportFileName);
   results::StartQuestionExport(session_.platform, path);
   int n = 0;
   for (const results::ExportEntry& entry : entries) {

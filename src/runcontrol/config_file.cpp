@@ -5,6 +5,7 @@
 
 #include "platform/find_file.h"
 #include "runcontrol/xml_file.h"
+#include "runtime/program_files.h"
 #include "session/session.h"
 #include "textnum/textnum.h"
 
@@ -29,8 +30,10 @@ std::string ReadConfigValue(session::Session& session, const std::string& xpath,
     session.log.WriteReturnLog(kConfigReturnCode, "DOMDocument");
     pugi::xml_document document;
     session.log.WriteReturnLog(kConfigReturnCode, "DOMDocument finish");
-    auto path = platform::FindFileNoCase(session.platform, session.platform.ProgramFolder(),
-                                         kConfigFileName);
+    auto path = platform::FindFileNoCase(
+        session.platform,
+        runtime::FolderFor(session.settings.program_files(), session.platform, kConfigFileName),
+        kConfigFileName);
     if (!path) return "";
     auto bytes = session.platform.ReadFile(*path);
     if (!bytes || !LoadXml(*bytes, document)) return "";

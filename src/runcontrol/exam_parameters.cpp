@@ -3,6 +3,7 @@
 #include "platform/find_file.h"
 #include "runcontrol/xml_file.h"
 #include "runtime/error.h"
+#include "runtime/program_files.h"
 #include "session/session.h"
 #include "textnum/textnum.h"
 
@@ -54,8 +55,10 @@ bool ExamParameters::GetParasValue(session::Session& session, std::string& error
 
 void InitXParasObject(session::Session& session, ExamParameters& paras) {
   try {
-    auto path = platform::FindFileNoCase(session.platform, session.platform.ProgramFolder(),
-                                         kParameterFileName);
+    auto path = platform::FindFileNoCase(
+        session.platform,
+        runtime::FolderFor(session.settings.program_files(), session.platform, kParameterFileName),
+        kParameterFileName);
     if (!path) return;
     paras.xml_file = *path;
     std::string error_text;

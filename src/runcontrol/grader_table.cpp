@@ -2,6 +2,7 @@
 
 #include "platform/find_file.h"
 #include "runtime/error.h"
+#include "runtime/program_files.h"
 #include "session/session.h"
 #include "textnum/textnum.h"
 
@@ -9,8 +10,10 @@ namespace pingfen::runcontrol {
 
 void LoadGraderTable(session::Session& session) {
   session.grader_table.clear();
-  auto path = platform::FindFileNoCase(session.platform, session.platform.ProgramFolder(),
-                                       kGraderDatabaseName);
+  auto path = platform::FindFileNoCase(
+      session.platform,
+      runtime::FolderFor(session.settings.program_files(), session.platform, kGraderDatabaseName),
+      kGraderDatabaseName);
   if (!path) return;
   try {
     db::OpenOptions options;

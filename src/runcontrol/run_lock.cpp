@@ -24,11 +24,10 @@ std::optional<std::string> LockRunFolders(session::Session& session, LockWait wa
     session.run_lock = std::move(result.lock);
     return std::nullopt;
   }
-  const std::string which =
-      (result.folder == grading_folder                       ? "评分文件夹"
-       : exchange_folder == session.platform.ProgramFolder() ? "程序文件夹"
-                                                             : "评分交换文件夹") +
-      std::string(" ") + result.folder;
+  const std::string which = (result.folder == grading_folder           ? "评分文件夹"
+                             : session.context.exchange_folder.empty() ? "程序文件夹"
+                                                                       : "评分交换文件夹") +
+                            std::string(" ") + result.folder;
   std::string text = result.failure != platform::FolderLockFailure::kTimedOut
                          ? "无法锁定" + which + ": " + result.detail
                      : seconds == 0 ? which + " 正被另一个评分程序使用,请稍后再评分"

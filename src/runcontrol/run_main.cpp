@@ -11,6 +11,7 @@
 #include "runcontrol/setup_table.h"
 #include "runtime/error.h"
 #include "runtime/exit_codes.h"
+#include "runtime/program_files.h"
 #include "session/session.h"
 #include "textnum/textnum.h"
 
@@ -70,9 +71,21 @@ int CommandLineRun(session::Session& session, const std::vector<std::string>& fi
   return hooks.RunGrading(session);
 }
 
+// An installed copy's state folder (a user's own one may not exist yet): made
+// before the first record beside the program. One that cannot be made loses
+// those records, as any write failure beside the program does, and the
+// folder lock then names the reason.
+void PrepareStateFolder(session::Session& session) {
+  const runtime::ProgramFiles& files = session.settings.program_files();
+  if (!files.installed() || !session.context.exchange_folder.empty()) return;
+  if (session.platform.FolderExists(files.state_folder)) return;
+  (void)session.platform.CreateFolders(files.state_folder);
+}
+
 int RunMainSteps(session::Session& session, const std::string& argument_text, MainHooks& hooks) {
   runtime::RunContext& context = session.context;
   context.question_filter.clear();
+  PrepareStateFolder(session);
 
   InitXParasObject(session, hooks.paras);
   context.exam_level = hooks.paras.Grade();

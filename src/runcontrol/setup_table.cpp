@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runcontrol/command_line.h"
+#include "runtime/program_files.h"
 #include "session/session.h"
 #include "textnum/textnum.h"
 
@@ -14,7 +15,7 @@ namespace {
 // until it returns false. A missing setup database visits nothing.
 void VisitSetupRows(session::Session& session,
                     const std::function<bool(const std::string&, const db::Value&)>& visit) {
-  const std::string path = SetupDatabasePath(session.platform);
+  const std::string path = SetupDatabasePath(session.platform, session.settings);
   if (!session.platform.FileExists(path)) return;
   db::OpenOptions options;
   options.read_only = true;  // shared, read-only
@@ -33,9 +34,11 @@ double SetupNumber(const db::Value& value) { return textnum::LeadingNumber(value
 
 }  // namespace
 
-std::string SetupDatabasePath(const platform::Platform& platform) {
-  return platform.NativePath(ParentFolder(platform.ProgramFolder(), platform.CurrentFolder()) +
-                             "\\sysdata\\info.mdb");
+std::string SetupDatabasePath(const platform::Platform& platform,
+                              const runtime::Settings& settings) {
+  return platform.NativePath(
+      runtime::PathFor(settings.program_files(), platform, runtime::kSetupFolderName) +
+      "/info.mdb");
 }
 
 void ReadSetupTable(session::Session& session) {

@@ -9,14 +9,19 @@
 namespace pingfen::platform {
 class Platform;
 }
+namespace pingfen::runtime {
+class Settings;
+}
 namespace pingfen::session {
 struct Session;
 }
 
 namespace pingfen::runcontrol {
 
-// Native path of info.mdb.
-std::string SetupDatabasePath(const platform::Platform& platform);
+// Native path of info.mdb in the setup folder "sysdata" (beside the
+// program folder of a portable copy; program_files.h).
+std::string SetupDatabasePath(const platform::Platform& platform,
+                              const runtime::Settings& settings);
 
 // Command-line run: BaseScore = 0 and ShowScoreSeconds from the rows of
 // tbl_setup, names without letter case, values by their leading number,

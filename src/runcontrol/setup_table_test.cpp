@@ -19,7 +19,7 @@ class SetupTableTest : public testing::MainFixture {
 };
 
 TEST_F(SetupTableTest, PathIsBesideTheProgramFolder) {
-  EXPECT_EQ(SetupDatabasePath(platform_), InfoPath());
+  EXPECT_EQ(SetupDatabasePath(platform_, settings_), InfoPath());
 }
 
 TEST_F(SetupTableTest, ShowPingTimeAndBaseScore) {

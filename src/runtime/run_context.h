@@ -48,8 +48,12 @@ struct RunContext {
   bool shuffle_active = false;
 };
 
-// The run's exchange folder: its own when it has one, else the program
-// folder.
-std::string ExchangeFolder(const RunContext& context, const platform::Platform& platform);
+class Settings;
+
+// The run's exchange folder: its own when it has one, else where the
+// program's state files live (program_files.h: the program folder of a
+// portable copy).
+std::string ExchangeFolder(const RunContext& context, const Settings& settings,
+                           const platform::Platform& platform);
 
 }  // namespace pingfen::runtime

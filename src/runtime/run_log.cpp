@@ -45,7 +45,7 @@ std::string RunLog::ProgramFile(const char* name) const {
   // A run with an exchange folder of its own (one of several beside one
   // program folder) keeps its program-side files there, where no other
   // run's clean-up removes them.
-  return ExchangeFolder(context_, platform_) + "/" + name;
+  return ExchangeFolder(context_, settings_, platform_) + "/" + name;
 }
 
 std::string RunLog::ExamineeFolder() const {

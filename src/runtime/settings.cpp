@@ -116,9 +116,11 @@ Settings Settings::FromText(const std::string& ini_text) {
 }
 
 Settings Settings::Load(const platform::Platform& platform) {
-  std::string path = platform.ProgramFolder() + "/" + kSettingsFileName;
+  ProgramFiles files = ProgramFiles::Locate(platform);
   Settings settings;
-  if (auto text = platform.ReadFile(path)) settings = FromText(*text);
+  if (auto text = platform.ReadFile(PathFor(files, platform, kSettingsFileName)))
+    settings = FromText(*text);
+  settings.program_files_ = std::move(files);
   for (const auto& entry : DefaultTable()) {
     if (auto value = platform.GetEnv("PINGFEN_" + ToUpperAscii(entry.first)))
       settings.Set(entry.first, *value);

@@ -1,12 +1,15 @@
 // Settings of the module: every built-in password, access code, key text
 // and time-out, with its default. Read from "pingfen.ini" beside the
-// program ("key = value" lines, '#' or ';' starts a comment); the
-// environment variable PINGFEN_<KEY> (key upper-cased) wins over the file.
+// program (an installed copy: in its settings folder, see program_files.h;
+// "key = value" lines, '#' or ';' starts a comment); the environment
+// variable PINGFEN_<KEY> (key upper-cased) wins over the file.
 #pragma once
 
 #include <map>
 #include <optional>
 #include <string>
+
+#include "runtime/program_files.h"
 
 namespace pingfen::platform {
 class Platform;
@@ -18,8 +21,9 @@ class Settings {
  public:
   // Defaults only.
   Settings();
-  // Defaults, then the settings file in the program folder, then the
-  // environment. A malformed line is skipped (and remembered in Problems()).
+  // Defaults, then the settings file (where the program folder's layout
+  // keeps it), then the environment. A malformed line is skipped (and
+  // remembered in Problems()).
   static Settings Load(const platform::Platform& platform);
   // Defaults, then the given text in the file format (tests).
   static Settings FromText(const std::string& ini_text);
@@ -33,6 +37,9 @@ class Settings {
   // True for keys whose values must never reach a log.
   static bool IsSecret(const std::string& key);
   const std::string& Problems() const { return problems_; }
+  // Where the program's settings and state files live (Load found it; a
+  // portable copy otherwise).
+  const ProgramFiles& program_files() const { return program_files_; }
   // Every known key with its default, in a stable order (--help, docs).
   static const std::map<std::string, std::string>& Defaults();
   // "key = value" lines of the current values, secrets shown as "***".
@@ -41,6 +48,7 @@ class Settings {
  private:
   std::map<std::string, std::string> values_;  // upper-cased key -> value
   std::string problems_;
+  ProgramFiles program_files_;
 };
 
 // Keys (the default is in settings.cpp).

@@ -43,9 +43,11 @@ struct Session {
   float earned_score_total = 0.0f;
   float full_score_total = 0.0f;
 
-  // The run's exchange folder: its own when it has one, else the program
-  // folder.
-  std::string ExchangeFolder() const { return runtime::ExchangeFolder(context, platform); }
+  // The run's exchange folder: its own when it has one, else the program's
+  // state folder (the program folder of a portable copy).
+  std::string ExchangeFolder() const {
+    return runtime::ExchangeFolder(context, settings, platform);
+  }
 
   // The grading engine's view of this session: its members by reference,
   // the cipher keys as the settings hold them now.

@@ -109,12 +109,17 @@ endfunction()
 set(PINGFEN_XVFB_RUN xvfb-run -a -s "-screen 0 1280x800x24")
 
 # ---- installation ----------------------------------------------------------
-# The package installs the program folder (the module, the graders it ships
-# and its settings file) as the exam shell expects it, with the shared setup
-# folder "sysdata" beside it, and the tools on the PATH.
-set(PINGFEN_PROGRAM_DIR "opt/pingfen/bin" CACHE STRING
-    "Program folder, below the install prefix (the setup folder sysdata sits beside it)")
+# The package installs the program folder (the module, the graders it ships,
+# the players) read-only, with layout.ini saying where an installed copy keeps
+# its settings (the settings folder: pingfen.ini, torvex.mdb, sysdata) and
+# what its runs write (the state folder); runtime/program_files.h decides by it.
+# The user-facing commands are on the PATH.
+set(PINGFEN_PROGRAM_DIR "opt/pingfen/bin" CACHE STRING "Program folder, below the install prefix")
 set(PINGFEN_TOOLS_DIR "usr/bin" CACHE STRING "Folder of the command-line tools, below the prefix")
+set(PINGFEN_SETTINGS_DIR "etc/pingfen" CACHE STRING
+    "Settings folder of an installed copy, below the prefix (pingfen.ini, torvex.mdb, sysdata)")
+set(PINGFEN_STATE_DIR "var/lib/pingfen" CACHE STRING
+    "State folder of an installed copy, below the prefix (logs, locks, exchange files)")
 
 # Registers an executable for installation: PROGRAM for the program folder
 # (the module and what runs beside it), TOOL for the PATH. Every program that
@@ -128,4 +133,15 @@ function(pingfen_install_program target)
   else()
     message(FATAL_ERROR "pingfen_install_program(${target}): say PROGRAM or TOOL")
   endif()
+endfunction()
+
+# pingfen_link_on_path(NAME): a link /usr/bin/NAME to the program folder's
+# NAME, for a program that must run from the program folder (it finds its
+# settings and graders there through /proc/self/exe, the link resolved).
+function(pingfen_link_on_path name)
+  set(link ${CMAKE_BINARY_DIR}/package/on-path/${name})
+  file(RELATIVE_PATH target /${PINGFEN_TOOLS_DIR} /${PINGFEN_PROGRAM_DIR}/${name})
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/package/on-path)
+  file(CREATE_LINK ${target} ${link} SYMBOLIC)
+  install(FILES ${link} DESTINATION ${PINGFEN_TOOLS_DIR} COMPONENT pingfen)
 endfunction()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/network.h"
@@ -15,6 +16,11 @@ namespace pingfen::app {
 // argv[1..] joined by blanks: the exam shell's comma-separated command line
 // arrives in one piece or split at its blanks.
 std::string ArgumentText(int argc, char** argv);
+
+// --help, --version and an unknown option ("--..."), for pingfen and
+// pingfen-window alike: the status to end with, after printing the answer;
+// nullopt for a command line to run.
+std::optional<int> AnswerOption(const char* program, const std::string& arguments);
 
 // Builds the platform the settings configure, with `network` as its
 // transport (none in a silent run), reports the settings' problems on

@@ -3,6 +3,7 @@
 // it runs the same start order with the results window as its grading run.
 #include <QApplication>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "frontend_choice.h"
@@ -17,6 +18,8 @@ namespace {
 
 int Run(int argc, char** argv) {
   const std::string arguments = ArgumentText(argc, argv);
+  // Answered before Qt starts: they need no display.
+  if (std::optional<int> status = AnswerOption("pingfen-window", arguments)) return *status;
   // A silent run comes here only for its wait screen: when the display
   // named in the environment cannot be reached (a stale DISPLAY), it grades
   // on the offscreen platform rather than ending at Qt's start.

@@ -46,7 +46,7 @@ while read -r recno style; do
 done < <(sqlite3 -separator ' ' "$sample/grading/analysis.mdb" \
   "select TA.I_RecNo, TQ.C_TestStyle from tbl_Account TA, tbl_QuestionType TQ
    where TA.I_TypeID = TQ.I_TypeID and TQ.C_PingExe <> '' order by TA.I_QuestionNo")
-printf '<Paras><Demo>1</Demo><GradeDesc>%s</GradeDesc></Paras>\n' "$level" \
+printf '<Paras><Grade>1</Grade><IsOperation>1</IsOperation><Demo>1</Demo><GradeDesc>%s</GradeDesc></Paras>\n' "$level" \
   >"$sample/program/RunTorvex.xml"
 
 # The manual mode's folder layout beside the program folder, for the start

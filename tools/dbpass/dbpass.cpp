@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/standard_options.h"
 #include "dbengine/database.h"
 #include "dbengine/password.h"
 
@@ -23,7 +24,11 @@ namespace {
 constexpr const char* kUsage =
     "usage: pingfen-dbpass [--iterations N] FILE [OLD] NEW   (NEW \"\" removes the password; "
     "\"-\" reads a password from standard input)\n"
-    "       pingfen-dbpass --create FILE\n";
+    "       pingfen-dbpass --create FILE\n"
+    "       pingfen-dbpass --help | --version\n"
+    "--iterations N: PBKDF2 iterations of the new password (default 1000).\n"
+    "Exit status: 0 done, 1 the file could not be changed (wrong OLD password,\n"
+    "not a database), 2 wrong arguments.\n";
 
 std::string Resolve(const std::string& argument) {
   if (argument != "-") return argument;
@@ -37,6 +42,7 @@ std::string Resolve(const std::string& argument) {
 
 int main(int argc, char** argv) {
   using pingfen::textnum::Error;
+  if (pingfen::cli::AnswerStandardOption(argc, argv, "pingfen-dbpass", kUsage)) return 0;
   std::vector<std::string> args(argv + 1, argv + argc);
   int iterations = pingfen::db::kDefaultPasswordIterations;
   if (args.size() >= 2 && args[0] == "--iterations") {

@@ -18,10 +18,22 @@
 #include <cstdlib>
 #include <string>
 
+#include "cli/standard_options.h"
 #include "platform/linux_platform.h"
 #include "platform/window_listener.h"
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: examshell [--once] [--seconds N] [--title T] [--vidu]\n"
+    "       examshell --help | --version\n"
+    "Listens as the exam shell's window \"KRScore\" (a socket in $PINGFEN_WINDOWS,\n"
+    "else $XDG_RUNTIME_DIR/pingfen-windows), answers every message and prints it\n"
+    "with the clipboard text.\n"
+    "  --once       end after the first hand-in (2025) or return (2026)\n"
+    "  --seconds N  end after N seconds (default: run until stopped)\n"
+    "  --title T    listen as T instead of \"KRScore\"\n"
+    "  --vidu       also listen as \"VIDU\"\n";
 
 volatile std::sig_atomic_t g_stop = 0;  // set by SIGTERM / SIGINT only
 
@@ -55,9 +67,10 @@ bool Parse(int argc, char** argv, Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (pingfen::cli::AnswerStandardOption(argc, argv, "examshell", kUsage)) return 0;
   Options options;
   if (!Parse(argc, argv, options)) {
-    std::fprintf(stderr, "usage: examshell [--once] [--seconds N] [--title T] [--vidu]\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
   std::signal(SIGTERM, OnSignal);

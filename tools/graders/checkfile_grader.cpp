@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/standard_options.h"
 #include "grader_io.h"
 #include "platform/path_text.h"
 #include "textnum/textnum.h"
@@ -51,7 +52,16 @@ bool RegularFileExists(const std::string& path) {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: checkfile-grader 'FOLDER`CONVENTION`SHARE[`JUDGING DATE`HAND-IN DATE]'\n"
+    "       checkfile-grader --help | --version\n"
+    "A grader of operation questions: the convention names files, one a line or\n"
+    "joined by ';', that must exist below FOLDER (the examinee folder). Writes the\n"
+    "share times the part found to score.dat and a note per missing file to\n"
+    "Err.dat in FOLDER. Exit status 0, 2 for wrong arguments.\n";
+
 int main(int argc, char** argv) {
+  if (pingfen::cli::AnswerStandardOption(argc, argv, "checkfile-grader", kUsage)) return 0;
   auto request = pingfen::grader::ParseRequest(argc, argv, "checkfile-grader");
   if (!request) return 2;
   const std::vector<std::string> names = FileNames(request->convention);

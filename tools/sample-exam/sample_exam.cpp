@@ -238,6 +238,8 @@ Layout Build(const Options& options) {
   // An installed program folder may hold the tables of an earlier sample.
   RemoveDatabaseFile(program / "torvex.mdb");
   BuildGraderTable(program / "torvex.mdb");
+  WriteText(program / "RunTorvex.xml", "<Paras><Grade>" + std::to_string(kExamLevel) +
+                                           "</Grade><IsOperation>1</IsOperation></Paras>\r\n");
   RemoveDatabaseFile(sysdata / "info.mdb");
   BuildSetupDb(sysdata / "info.mdb", options.base_score);
   BuildExaminee(layout.examinee);

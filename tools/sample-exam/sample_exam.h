@@ -9,17 +9,22 @@
 namespace pingfen::sample {
 
 struct Options {
-  std::string out_folder;       // created; its content is replaced
-  std::string build_folder;     // where pingfen and the graders were built ("" = no copies)
-  // An installed program folder (e.g. /opt/pingfen/bin) to use instead of
-  // OUT/program: the grader table goes into it and the setup database into
-  // "sysdata" beside it, so that the installed pingfen grades the sample.
+  std::string out_folder;    // created; its content is replaced
+  std::string build_folder;  // where pingfen and the graders were built ("" = no copies)
+  // A portable program folder to use instead of OUT/program: the grader
+  // table and the parameter file go into it and the setup database into
+  // "sysdata" beside it. (An installed copy has its own.)
   std::string program_folder;
   bool encipher = false;        // "s_score" and "m_answer" enciphered
   int objective_questions = 0;  // extra generated choice questions (benchmarks)
   bool generated_only = false;  // leave out the ten sample questions
   float base_score = 0.0f;      // setup row "basescore"
 };
+
+// The exam level the sample paper is written for (a level-1 paper: Windows,
+// office and typing questions keep their own type names). The parameter file
+// RunTorvex.xml of the program folder carries it.
+inline constexpr int kExamLevel = 1;
 
 // The folders of the exam, all absolute.
 struct Layout {

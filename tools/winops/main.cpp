@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "cli/standard_options.h"
 #include "platform/linux_platform.h"
 #include "runtime/error.h"
 #include "runtime/settings.h"
@@ -55,12 +56,19 @@ std::string ConventionText(const std::string& bytes, const std::string& code_pag
   return crlf;
 }
 
+constexpr const char* kUsage =
+    "usage: pingfen-winops EXAMINEE_FOLDER CONVENTION_FILE [DATE]\n"
+    "       pingfen-winops --help | --version\n"
+    "  runs one Windows-operation convention against the examinee folder\n"
+    "  and prints the progress lines; DATE (e.g. 2010-5-10) is the\n"
+    "  reference date of \"day\" lines, today when left out.\n"
+    "Exit status: 0 the convention ran, 1 no examinee folder or an unreadable\n"
+    "convention file, 2 wrong arguments or a bad DATE.\n";
+
 int Run(int argc, char** argv) {
+  if (cli::AnswerStandardOption(argc, argv, "pingfen-winops", kUsage)) return 0;
   if (argc < 3 || argc > 4) {
-    std::cerr << "usage: pingfen-winops EXAMINEE_FOLDER CONVENTION_FILE [DATE]\n"
-                 "  runs one Windows-operation convention against the examinee folder\n"
-                 "  and prints the progress lines; DATE (e.g. 2010-5-10) is the\n"
-                 "  reference date of \"day\" lines, today when left out.\n";
+    std::cerr << kUsage;
     return kUsageError;
   }
   platform::LinuxPlatform bootstrap;

@@ -48,25 +48,24 @@ add_custom_target(pingfen-default-settings ALL DEPENDS ${default_databases})
 
 # ---- commands on the PATH -------------------------------------------------
 # pingfen-batch has its own link (tools/batch).
-foreach(command pingfen pingfen-office-grader)
+foreach(command pingfen pingfen-window pingfen-office-grader)
   pingfen_link_on_path(${command})
 endforeach()
 
-#DOCS include(${CMAKE_CURRENT_LIST_DIR}/package_docs.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/package_docs.cmake)
 
 # ---- the Debian package ---------------------------------------------------
 set(CPACK_PACKAGE_NAME pingfen)
 set(CPACK_PACKAGE_VENDOR "pingfen")
 set(CPACK_PACKAGE_CONTACT "pingfen maintainers <pingfen@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Grading module of a computer-skills practice exam")
+# The long description, below the summary line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Grading module of a computer-skills practice exam\n"
-    " pingfen grades the paper an exam shell hands it: choice, true/false and\n"
-    " fill-in questions by comparison, typing by formula, hands-on tasks (files,\n"
-    " office documents) by external grader programs. It writes the scores back,\n"
-    " totals the levels and hands the score line to the shell, silently or in a\n"
-    " results window; pingfen-batch grades a whole room.")
-string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
+    "pingfen grades the paper an exam shell hands it: choice, true/false and\n\
+fill-in questions by comparison, typing by formula, hands-on tasks (files,\n\
+office documents) by external grader programs. It writes the scores back,\n\
+totals the levels and hands the score line to the shell, silently or in a\n\
+results window. pingfen-batch grades a whole room.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX "/")
 set(CPACK_SET_DESTDIR OFF)

@@ -32,12 +32,14 @@ int Run(int argc, char** argv) {
       .results_window = true,
       .start_form = desktop,
       .wait_screen = desktop && settings.GetBool(runtime::key::kWaitScreen)};
+  runcontrol::NoWindowReason no_window = runcontrol::NoWindowReason::kNoDisplay;
   if (ChooseFrontend(arguments, DisplayAvailable(), features) == Frontend::kWindow) {
     ExecWindowProgram(argv);
     std::fprintf(stderr, "pingfen: %s could not be started; going on without a window\n",
                  kWindowProgramName);
+    no_window = runcontrol::NoWindowReason::kWindowProgram;
   }
-  runcontrol::ModuleHooks hooks;
+  runcontrol::ModuleHooks hooks(no_window);
   return RunGradingSession(settings, arguments, hooks);
 }
 

@@ -16,6 +16,16 @@
 #include "winops/windows_operations.h"
 
 namespace pingfen::runcontrol {
+namespace {
+
+// The reason in the operator's words, after "...: ".
+const char* ReasonText(NoWindowReason reason) {
+  return reason == NoWindowReason::kNoDisplay
+             ? "no display (DISPLAY and WAYLAND_DISPLAY are not set)"
+             : "pingfen-window, beside pingfen, could not be started";
+}
+
+}  // namespace
 
 void ModuleHooks::GenerateAnswers(session::Session& session) {
   answers::RunLogMessageSink messages(session.log);
@@ -36,9 +46,12 @@ int ModuleHooks::RunGrading(session::Session& session) {
   // A window run: grading is done and the scores are stored, but there is
   // no results window to show them in. Hand in so the shell is not left
   // waiting, and tell the operator.
-  const char* text = "结果窗口在此版本中不可用,成绩已直接交卷";
+  const char* text = reason_ == NoWindowReason::kNoDisplay
+                         ? "没有显示器,无法显示结果窗口,成绩已直接交卷"
+                         : "无法启动结果窗口程序pingfen-window,成绩已直接交卷";
   session.log.WriteScoreLog(runtime::exitcode::kNotAvailable, text);
-  std::fprintf(stderr, "pingfen: the results window is not available in this build; handed in\n");
+  std::fprintf(stderr, "pingfen: the results window cannot be shown: %s; graded and handed in\n",
+               ReasonText(reason_));
   session.context.manual_mode = false;
   try {
     HandUp(session);
@@ -48,7 +61,7 @@ int ModuleHooks::RunGrading(session::Session& session) {
 }
 
 int ModuleHooks::ManualStart(session::Session&) {
-  std::fprintf(stderr, "pingfen: the manual start form is not available in this build\n");
+  std::fprintf(stderr, "pingfen: the manual start form cannot be shown: %s\n", ReasonText(reason_));
   return runtime::exitcode::kNotAvailable;
 }
 

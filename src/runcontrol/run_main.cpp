@@ -29,7 +29,14 @@ std::string Today(const platform::Platform& platform) {
 
 int ManualRun(session::Session& session, MainHooks& hooks) {
   std::optional<std::string> typed = hooks.AskAccessCode(kAccessCodePrompt);
-  if (!typed || !AccessCodeMatches(session, *typed)) return runtime::exitcode::kAccessDenied;
+  if (!typed || !AccessCodeMatches(session, *typed)) {
+    // The operator learns why the manual mode ended (the code itself is a
+    // secret and is never repeated).
+    std::fputs(typed ? "pingfen: 使用密码不正确 (wrong access code; setting AccessCode)\n"
+                     : "pingfen: 没有输入使用密码 (no access code given)\n",
+               stderr);
+    return runtime::exitcode::kAccessDenied;
+  }
   session.context.manual_mode = true;
   // No examinee folder comes with a short command line: what was logged so
   // far stays beside the program.

@@ -13,6 +13,9 @@ std::unique_ptr<QInputDialog> MakeAccessCodeDialog(const std::string& prompt, QW
   dialog->setInputMode(QInputDialog::TextInput);
   dialog->setTextEchoMode(QLineEdit::Password);
   dialog->setLabelText(QString::fromStdString(prompt));
+  // The buttons speak the form's language, not the desktop's.
+  dialog->setOkButtonText(QStringLiteral("确定"));
+  dialog->setCancelButtonText(QStringLiteral("取消"));
   return dialog;
 }
 

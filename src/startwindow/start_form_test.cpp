@@ -119,6 +119,8 @@ TEST(AccessCodeDialog, AsksWithHiddenCharacters) {
   auto dialog = MakeAccessCodeDialog("请输入使用密码:");
   EXPECT_EQ(dialog->labelText(), u"请输入使用密码:"_qs);
   EXPECT_EQ(dialog->textEchoMode(), QLineEdit::Password);
+  EXPECT_EQ(dialog->okButtonText(), u"确定"_qs);
+  EXPECT_EQ(dialog->cancelButtonText(), u"取消"_qs);
 }
 
 class StartWindowsTest : public runcontrol::testing::MainFixture {};

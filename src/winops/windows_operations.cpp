@@ -9,7 +9,9 @@ namespace pingfen::winops {
 
 WindowsOperations::WindowsOperations(platform::Platform& platform, runtime::RunLog& log,
                                      const runtime::Settings& settings)
-    : WindowsOperations(platform, ProgressTo(log), settings.Get(runtime::key::kAnsiCodePage)) {}
+    : WindowsOperations(platform, ProgressTo(log), settings.Get(runtime::key::kAnsiCodePage)) {
+  program_files_ = settings.program_files();
+}
 
 WindowsOperations::WindowsOperations(platform::Platform& platform, ProgressWriter progress,
                                      std::string code_page)
@@ -31,7 +33,7 @@ std::string WindowsOperations::ErrorReport() const {
 }
 
 void WindowsOperations::DeleteGraderLogs() {
-  std::string folder = platform_.ProgramFolder();
+  const std::string folder = runtime::FolderFor(program_files_, platform_, "*.log");
   for (const auto& entry : platform_.ListFolder(folder)) {
     std::string name = textnum::ToLowerAscii(entry.name);
     if (entry.is_folder || !name.starts_with("ping") || !name.ends_with(".log")) continue;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "runtime/program_files.h"
 #include "winops/progress.h"
 #include "winops/runner.h"
 
@@ -42,6 +43,8 @@ class WindowsOperations {
   void DeleteGraderLogs();
 
   platform::Platform& platform_;
+  // Where the graders' logs lie (the state folder of an installed copy).
+  runtime::ProgramFiles program_files_;
   OperationRunner runner_;
 };
 

@@ -27,6 +27,8 @@ test_packages=(libbenchmark-dev
   python3-spyne python3-cryptography clang libclang-rt-14-dev
   python3-gunicorn python3-psycopg2 postgresql
   scdoc desktop-file-utils appstream
+  # ImageMagick's import photographs the demonstration player
+  imagemagick
   # headless browser that renders the batch report in a test
   chromium)
 packages=("${sample_packages[@]}")

@@ -5,8 +5,17 @@
 # hidden), the wait screen, the manual start form, the upload's login form,
 # the question-and-convention window of an operation question and the
 # demonstration player playing the operation question's movie.
+#   scripts/screenshots.sh          pictures in out/screenshots/
+#   scripts/screenshots.sh --docs   and the README's four in docs/images/
+#                                   (CI's screenshot step makes them so)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+docs=0
+case "${1:-}" in
+  "") ;;
+  --docs) docs=1 ;;
+  *) echo "usage: $0 [--docs]" >&2; exit 64 ;;
+esac
 
 build=${BUILD:-build}
 [ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -32,7 +41,9 @@ printf '#!/bin/sh\nprintf "%%s\\n" "$@" >"%s"\n' "$sample/media-runner.args" \
 chmod +x "$sample/program/runa5w32.exe"
 export PINGFEN_WINDOWS="$sample/windows"
 export XDG_CONFIG_HOME="$sample/config"  # the login form's remembered card stays here
+export XDG_RUNTIME_DIR="$sample/runtime"
 mkdir -p "$PINGFEN_WINDOWS" "$XDG_CONFIG_HOME"
+mkdir -m 0700 -p "$XDG_RUNTIME_DIR"
 
 # Demonstrations for the operation questions: IsDemo and the level in the
 # parameter file, a tiny Flash movie per question in the MediaFile tree
@@ -65,7 +76,7 @@ for _ in $(seq 50); do [ -S "$PINGFEN_WINDOWS/KRScore" ] && break; sleep 0.1; do
 
 xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" \
   "$sample/program/pingfen-window-shots" "$shots" \
-  "1,$sample/examinee/,$sample/grading,$number,0"
+  "1,$sample/examinee/,$sample/grading,$number,0" 2>"$shots/windows.log"
 wait "$shell_pid" 2>/dev/null || true
 trap - EXIT
 echo "== the substitute multimedia runtime was started with"
@@ -86,7 +97,8 @@ elif [ "$have_player" = 1 ]; then
     import -window root "$4"
     kill "$player" 2>/dev/null || true
     wait "$player" 2>/dev/null || true' _ \
-    "$build/app/pingfen-demo-player" "$movie" "$sample/title.rtf" "$shots/10-demo-player.png"
+    "$build/app/pingfen-demo-player" "$movie" "$sample/title.rtf" "$shots/10-demo-player.png" \
+    >"$shots/demo-player.log" 2>&1
   echo "saved $shots/10-demo-player.png"
 else
   echo "pingfen-demo-player is not built (Qt WebEngine missing): no picture of the player"
@@ -107,4 +119,21 @@ if command -v chromium >/dev/null; then
   echo "saved $shots/11-batch-report.png"
 else
   echo "chromium is not installed: no picture of the batch report"
+fi
+
+# The README's pictures, from this run of the current sample.
+if [ "$docs" = 1 ]; then
+  while read -r shot picture; do
+    if [ -f "$shots/$shot" ]; then
+      cp "$shots/$shot" "docs/images/$picture"
+      echo "docs/images/$picture from $shot"
+    else
+      echo "no $shot: docs/images/$picture left as it was"
+    fi
+  done <<'PICTURES'
+02-choice-question.png results-window.png
+08-conventions.png convention-window.png
+10-demo-player.png demo-player.png
+11-batch-report.png batch-report.png
+PICTURES
 fi

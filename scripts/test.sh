@@ -30,7 +30,7 @@ step() {
   printf '== %-22s ' "$name"
   if "$@" >"$log" 2>&1; then
     local line
-    line=$(summary_of "$name" "$log")
+    line=$(summary_of "$name" "$log" || true)
     echo "ok, $((SECONDS - start)) s${line:+, $line}"
     summary+=("$(printf '%-22s ok    %5d s  %s' "$name" $((SECONDS - start)) "$line")")
     return 0
@@ -48,6 +48,8 @@ summary_of() {
     ctest*) grep -E '^[0-9]+% tests passed' "$2" | tail -1 ;;
     build*) grep -c '^\[' "$2" | sed 's/$/ build steps/' ;;
     sample*) grep -F 'as expected' "$2" | sed 's/^== //' ;;
+    screenshots) git status --porcelain docs/images | grep -q . &&
+      echo "docs/images differ from the committed pictures" ;;
     *) ;;
   esac
 }
@@ -85,6 +87,11 @@ fi
 step configure cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPINGFEN_WERROR=ON "${launcher[@]}"
 step build cmake --build build -j "$jobs"
 step ctest bash -c "cd build && ctest --output-on-failure -j $jobs"
+
+# The pictures of every window, made from the current sample; the README's
+# four are replaced by them (the summary says when they differ from the
+# committed ones).
+step screenshots scripts/screenshots.sh --docs
 
 # The package, installed as an operator would on a machine that never had it,
 # grades the sample exam; purging it leaves nothing behind.

@@ -68,7 +68,9 @@ ProgramFiles ProgramFiles::Locate(const platform::Platform& platform) {
   while (pos < text->size()) {
     std::size_t end = text->find('\n', pos);
     if (end == std::string::npos) end = text->size();
-    const std::string line = textnum::Trim(text->substr(pos, end - pos));
+    std::string_view raw = std::string_view(*text).substr(pos, end - pos);
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);  // CR LF lines
+    const std::string line = textnum::Trim(raw);
     pos = end + 1;
     const std::size_t equals = line.find('=');
     if (line.empty() || line[0] == '#' || equals == std::string::npos) continue;

@@ -20,8 +20,9 @@ class ProgramFilesTest : public ::testing::Test {
   void WriteLayout(const std::string& text) {
     ASSERT_TRUE(platform_.WriteFile(program_ + "/" + kLayoutFileName, text));
   }
+  // CR LF lines and a trailing separator are read as the folder.
   void InstallLayout() {
-    WriteLayout("SettingsFolder = " + etc_ + "\nStateFolder = " + var_ + "/\n");
+    WriteLayout("SettingsFolder = " + etc_ + "\r\nStateFolder = " + var_ + "/\r\n");
   }
 
   platform::testing::FakePlatform platform_;

@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 logs=$PWD/out/test-logs
 rm -rf "$logs"
 mkdir -p "$logs"
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}  # JOBS= for a shared machine
 summary=()
 script_start=$SECONDS
 

@@ -46,10 +46,11 @@ step() {
 summary_of() {
   case $1 in
     ctest*) grep -E '^[0-9]+% tests passed' "$2" | tail -1 ;;
-    build*) grep -c '^\[' "$2" | sed 's/$/ build steps/' ;;
+    build*) if grep -q 'no work to do' "$2"; then echo "up to date"; else
+      echo "$(grep -cE '^\[[0-9]+/[0-9]+\] (Building|Linking)' "$2") compiled or linked"; fi ;;
     sample*) grep -F 'as expected' "$2" | sed 's/^== //' ;;
-    screenshots) git status --porcelain docs/images | grep -q . &&
-      echo "docs/images differ from the committed pictures" ;;
+    screenshots) git status --porcelain docs/images | sed 's|.*/||' | tr '\n' ' ' |
+      sed 's/^\(..*\)$/differ from the committed pictures: \1/' ;;
     *) ;;
   esac
 }

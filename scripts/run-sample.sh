@@ -51,7 +51,7 @@ else
     cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
   else
     cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" |
-      awk '/^\[[0-9]+\/[0-9]+\]/ { split(substr($1, 2), n, "/"); if (n[1] % 50 == 0 || n[1] == n[2]) print "   " $1; next } /error|warning/ { print }'
+      awk '/^\[[0-9]+\/[0-9]+\]/ { gsub(/[][]/, "", $1); split($1, n, "/"); if (n[1] > 0 && (n[1] % 50 == 0 || n[1] == n[2])) print "   [" $1 "]"; next } /error|warning/ { print }'
   fi
   program=$sample/program
   examshell=$build/tools/examshell/examshell

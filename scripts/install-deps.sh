@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the build, the tests and the sample exam need.
 set -euo pipefail
 packages=(cmake g++ make ninja-build pkg-config
-  libsqlite3-dev sqlite3 libpugixml-dev libzip-dev zlib1g-dev libssl-dev
+  libsqlite3-dev sqlite3 libpugixml-dev libzip-dev zlib1g-dev libssl-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zip unzip python3 attr liblnk-utils trash-cli hyperfine time ccache
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin

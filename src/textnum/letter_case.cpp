@@ -1,0 +1,122 @@
+// Letter case as the system's text functions see it: every letter has one
+// upper-case form, its simple (one code point to one) Unicode mapping. ICU's
+// u_toupper gives it from the Unicode data built into the library, the same
+// on every machine and in every locale (towupper would follow the process's
+// locale and the locale files installed). Texts that are ASCII, nearly all
+// of them, never leave the byte loop.
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <cstdint>
+
+#include "textnum/textnum.h"
+
+namespace pingfen::textnum {
+namespace {
+
+bool IsAscii(unsigned char c) { return c < 0x80; }
+
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The upper-case code point of the character at `pos`, advancing `pos`
+// past it. A byte that is not valid UTF-8 stands for itself, as a value no
+// code point has, so it equals only the same byte.
+std::int32_t NextUpper(std::string_view text, std::size_t& pos) {
+  const auto c = static_cast<unsigned char>(text[pos]);
+  if (IsAscii(c)) {
+    ++pos;
+    return static_cast<unsigned char>(UpperAscii(static_cast<char>(c)));
+  }
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  auto i = static_cast<std::int32_t>(pos);
+  UChar32 code_point;
+  U8_NEXT(bytes, i, static_cast<std::int32_t>(text.size()), code_point);
+  if (code_point < 0) {
+    ++pos;
+    return -static_cast<std::int32_t>(c);
+  }
+  pos = static_cast<std::size_t>(i);
+  return u_toupper(code_point);
+}
+
+bool AllAscii(std::string_view text) {
+  for (char c : text)
+    if (!IsAscii(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// Length in `text` of a match of `needle` at `pos` ignoring letter case, or
+// npos. The lengths may differ: "ı" (2 bytes) matches "I".
+std::size_t MatchAt(std::string_view text, std::size_t pos, std::string_view needle) {
+  std::size_t t = pos, n = 0;
+  while (n < needle.size()) {
+    if (t >= text.size()) return std::string_view::npos;
+    if (NextUpper(text, t) != NextUpper(needle, n)) return std::string_view::npos;
+  }
+  return t - pos;
+}
+
+}  // namespace
+
+std::string ToUpper(std::string_view text) {
+  std::string out(text);
+  if (AllAscii(text)) {
+    for (char& c : out) c = UpperAscii(c);
+    return out;
+  }
+  out.clear();
+  out.reserve(text.size());
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t start = pos;
+    const std::int32_t upper = NextUpper(text, pos);
+    if (upper < 0)
+      out.push_back(text[start]);  // not UTF-8: the byte as it was
+    else if (upper < 0x80)
+      out.push_back(static_cast<char>(upper));
+    else
+      AppendUtf8(out, static_cast<char32_t>(upper));
+  }
+  return out;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  // Field names are compared for every value read: no copies, and ASCII
+  // pairs are done byte by byte.
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[j]);
+    if (IsAscii(x) && IsAscii(y)) {
+      if (UpperAscii(static_cast<char>(x)) != UpperAscii(static_cast<char>(y))) return false;
+      ++i, ++j;
+    } else if (NextUpper(a, i) != NextUpper(b, j)) {
+      return false;
+    }
+  }
+  return i == a.size() && j == b.size();
+}
+
+std::size_t FindNoCase(std::string_view text, std::string_view needle, std::size_t from,
+                       std::size_t* match_length) {
+  if (from > text.size()) return std::string_view::npos;
+  if (needle.empty()) {
+    if (match_length != nullptr) *match_length = 0;
+    return from;
+  }
+  const bool ascii_needle = AllAscii(needle);
+  const char first = UpperAscii(needle[0]);
+  for (std::size_t pos = from; pos < text.size(); ++pos) {
+    const auto c = static_cast<unsigned char>(text[pos]);
+    if ((c & 0xC0) == 0x80) continue;  // inside a character
+    // An ASCII needle can start only at its own first letter, in either
+    // case, or at a character outside ASCII ("ı" for "I").
+    if (ascii_needle && IsAscii(c) && UpperAscii(static_cast<char>(c)) != first) continue;
+    const std::size_t length = MatchAt(text, pos, needle);
+    if (length != std::string_view::npos) {
+      if (match_length != nullptr) *match_length = length;
+      return pos;
+    }
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace pingfen::textnum

@@ -15,6 +15,12 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPINGFEN_WERROR=
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 
+# Users build Release (-O3), where GCC warns of other things: everything but
+# the benchmarks builds there with warnings as errors too (about 3 minutes
+# on 2 cores from an empty cache); the tests ran above.
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPINGFEN_WERROR=ON -DPINGFEN_BENCH=OFF "${launcher[@]}" >/dev/null
+cmake --build build-release -j "$jobs"
+
 # The package, installed as an operator would, grades the sample exam.
 SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 (cd build && rm -f pingfen_*.deb && cpack -G DEB >/dev/null && ls pingfen_*.deb)

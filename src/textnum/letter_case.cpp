@@ -8,6 +8,7 @@
 #include <unicode/utf8.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "textnum/textnum.h"
 
@@ -40,9 +41,25 @@ std::int32_t NextUpper(std::string_view text, std::size_t& pos) {
 }
 
 bool AllAscii(std::string_view text) {
-  for (char c : text)
-    if (!IsAscii(static_cast<unsigned char>(c))) return false;
-  return true;
+  // Eight bytes at a time: a name is read in a few steps.
+  std::size_t i = 0;
+  std::uint64_t bits = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    bits |= word;
+  }
+  for (; i < text.size(); ++i) bits |= static_cast<unsigned char>(text[i]);
+  return (bits & 0x8080808080808080u) == 0;
+}
+
+// EqualsNoCase character by character, for texts with letters outside ASCII.
+[[gnu::noinline]] bool EqualsNoCaseBeyondAscii(std::string_view a, std::string_view b) {
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (NextUpper(a, i) != NextUpper(b, j)) return false;
+  }
+  return i == a.size() && j == b.size();
 }
 
 // Length in `text` of a match of `needle` at `pos` ignoring letter case, or
@@ -51,7 +68,13 @@ std::size_t MatchAt(std::string_view text, std::size_t pos, std::string_view nee
   std::size_t t = pos, n = 0;
   while (n < needle.size()) {
     if (t >= text.size()) return std::string_view::npos;
-    if (NextUpper(text, t) != NextUpper(needle, n)) return std::string_view::npos;
+    const char x = text[t], y = needle[n];
+    if (IsAscii(static_cast<unsigned char>(x | y))) {
+      if (UpperAscii(x) != UpperAscii(y)) return std::string_view::npos;
+      ++t, ++n;
+    } else if (NextUpper(text, t) != NextUpper(needle, n)) {
+      return std::string_view::npos;
+    }
   }
   return t - pos;
 }
@@ -67,6 +90,10 @@ std::string ToUpper(std::string_view text) {
   out.clear();
   out.reserve(text.size());
   for (std::size_t pos = 0; pos < text.size();) {
+    if (IsAscii(static_cast<unsigned char>(text[pos]))) {
+      out.push_back(UpperAscii(text[pos++]));
+      continue;
+    }
     const std::size_t start = pos;
     const std::int32_t upper = NextUpper(text, pos);
     if (upper < 0)
@@ -80,19 +107,27 @@ std::string ToUpper(std::string_view text) {
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
-  // Field names are compared for every value read: no copies, and ASCII
-  // pairs are done byte by byte.
-  std::size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[j]);
-    if (IsAscii(x) && IsAscii(y)) {
-      if (UpperAscii(static_cast<char>(x)) != UpperAscii(static_cast<char>(y))) return false;
-      ++i, ++j;
-    } else if (NextUpper(a, i) != NextUpper(b, j)) {
-      return false;
+  // Field names are compared for every value read: no copies, and a byte
+  // loop while both texts are ASCII, which decides nearly every pair.
+  if (a.size() == b.size()) {
+    if (a == b) return true;  // the usual hit: the name as it was written
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      const char x = a[i], y = b[i];
+      if (!IsAscii(static_cast<unsigned char>(x | y)))
+        return EqualsNoCaseBeyondAscii(a.substr(i), b.substr(i));
+      if (UpperAscii(x) != UpperAscii(y)) return false;
     }
+    return true;
   }
-  return i == a.size() && j == b.size();
+  // Upper-casing keeps the number of characters, so texts of different
+  // lengths can be equal only when the longer one holds a character
+  // outside ASCII (the 2 bytes of "ı" against "I"). Most names differ in
+  // their first letter already.
+  if (a.empty() || b.empty()) return false;
+  if (IsAscii(static_cast<unsigned char>(a[0] | b[0])) && UpperAscii(a[0]) != UpperAscii(b[0]))
+    return false;
+  if (AllAscii(a.size() > b.size() ? a : b)) return false;
+  return EqualsNoCaseBeyondAscii(a, b);
 }
 
 std::size_t FindNoCase(std::string_view text, std::string_view needle, std::size_t from,

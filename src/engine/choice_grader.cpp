@@ -57,13 +57,13 @@ void GradeChoiceRow(const GradingContext& run, db::Recordset& paper, std::int16_
     answer = PlainTrueFalse(run, std::move(answer));
   }
   const float full_score = ReadFullScore(run, paper);
-  // A standard answer that is no 16-bit bitmask is the paper's fault:
-  // Error 6 here, the row is logged and keeps its old score.
-  Bitmask(standard);
   float score = 0.0f;
-  // False now only for an examinee's answer beyond 16 bits: it names no
-  // options, so the score held, nothing, stands and is written.
-  static_cast<void>(compare.ScoreChoice(standard, answer, rule, full_score, score));
+  if (!compare.ScoreChoice(standard, answer, rule, full_score, score)) {
+    // A standard answer beyond 16 bits is the paper's fault: Error 6 here,
+    // the row is logged and keeps its old score. An examinee's answer
+    // beyond 16 bits names no options: the score held, nothing, stands.
+    Bitmask(standard);
+  }
   WriteQuestionScore(run, paper, score);
 }
 

@@ -82,26 +82,28 @@ std::size_t MatchAt(std::string_view text, std::size_t pos, std::string_view nee
 }  // namespace
 
 std::string ToUpper(std::string_view text) {
+  // In place: a letter and its upper case nearly always have the same
+  // number of bytes ("é" and "É", "ｄ" and "Ｄ"); only a few do not ("ı").
   std::string out(text);
-  if (AllAscii(text)) {
-    for (char& c : out) c = UpperAscii(c);
-    return out;
-  }
-  out.clear();
-  out.reserve(text.size());
-  for (std::size_t pos = 0; pos < text.size();) {
-    if (IsAscii(static_cast<unsigned char>(text[pos]))) {
-      out.push_back(UpperAscii(text[pos++]));
+  for (std::size_t pos = 0; pos < out.size();) {
+    if (IsAscii(static_cast<unsigned char>(out[pos]))) {
+      out[pos] = UpperAscii(out[pos]);
+      ++pos;
       continue;
     }
     const std::size_t start = pos;
-    const std::int32_t upper = NextUpper(text, pos);
-    if (upper < 0)
-      out.push_back(text[start]);  // not UTF-8: the byte as it was
-    else if (upper < 0x80)
-      out.push_back(static_cast<char>(upper));
-    else
-      AppendUtf8(out, static_cast<char32_t>(upper));
+    const std::int32_t upper = NextUpper(out, pos);
+    if (upper < 0) continue;  // not UTF-8: the byte as it was
+    std::uint8_t bytes[U8_MAX_LENGTH];
+    std::int32_t length = 0;
+    U8_APPEND_UNSAFE(bytes, length, upper);
+    const auto size = static_cast<std::size_t>(length);
+    if (size == pos - start) {
+      std::memcpy(out.data() + start, bytes, size);
+    } else {
+      out.replace(start, pos - start, reinterpret_cast<const char*>(bytes), size);
+      pos = start + size;
+    }
   }
   return out;
 }

@@ -89,6 +89,12 @@ step configure cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -D
 step build cmake --build build -j "$jobs"
 step ctest bash -c "cd build && ctest --output-on-failure -j $jobs"
 
+# Users build Release (-O3), where GCC warns of other things: everything but
+# the benchmarks builds there with warnings as errors too (the tests ran
+# above).
+step configure-release cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPINGFEN_WERROR=ON -DPINGFEN_BENCH=OFF "${launcher[@]}"
+step build-release cmake --build build-release -j "$jobs"
+
 # The pictures of every window, made from the current sample; the README's
 # four are replaced by them (the summary says when they differ from the
 # committed ones).

@@ -1,10 +1,12 @@
 #include "dbengine/connection.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <utility>
 
+#include "platform/status.h"
 #include "textnum/error.h"
 #include "textnum/textnum.h"
 
@@ -273,6 +275,21 @@ const JetTranslation& Connection::Translate(std::string_view jet_sql) {
   return translations_.emplace(std::move(key), std::move(translation)).first->second;
 }
 
+// The system's reason of a failed file operation, " (<path>: <text> (<name>))".
+// A full disk is SQLITE_FULL, for which SQLite keeps no number: the Unix
+// file layer returns it only for ENOSPC (no page limit is ever set). For
+// failed reads, writes and opens SQLite keeps the system's number.
+std::string Connection::SystemReason(int rc) const {
+  int error_number = 0;
+  if ((rc & 0xff) == SQLITE_FULL) {
+    error_number = ENOSPC;
+  } else if (((rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_CANTOPEN) && handle_) {
+    error_number = sqlite3_system_errno(handle_);
+  }
+  if (error_number == 0) return "";
+  return " (" + platform::Status::Failure(error_number, path_).ToString() + ")";
+}
+
 void Connection::Throw(int rc, std::string_view sql) const {
   std::string message = handle_ ? sqlite3_errmsg(handle_) : sqlite3_errstr(rc);
   std::string statement(sql);
@@ -286,7 +303,7 @@ void Connection::Throw(int rc, std::string_view sql) const {
       textnum::Fail(textnum::err::kDuplicateValue,
                     "由于在索引、主关键字或关系中出现重复值，更改未成功。(" + message + ")");
     case SQLITE_FULL:
-      textnum::Fail(textnum::err::kDiskFull, "磁盘已满。");
+      textnum::Fail(textnum::err::kDiskFull, "磁盘已满。" + SystemReason(rc));
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
       textnum::Fail(textnum::err::kUnrecognizedFormat, "不可识别的数据库格式 '" + path_ + "'。");
@@ -319,7 +336,7 @@ void Connection::Throw(int rc, std::string_view sql) const {
                   "查询表达式中的语法错误: " + message + " (" + statement + ")");
   }
   textnum::Fail(textnum::err::kDatabaseEngine,
-                "数据库引擎错误: " + message + " (" + statement + ")");
+                "数据库引擎错误: " + message + SystemReason(rc) + " (" + statement + ")");
 }
 
 // ---- ExternalFiles ---------------------------------------------------------

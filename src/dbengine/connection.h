@@ -82,6 +82,7 @@ class Connection {
   [[noreturn]] void Throw(int rc, std::string_view sql) const;
 
  private:
+  std::string SystemReason(int rc) const;
   friend class Statement;
   void Release(sqlite3_stmt* stmt, const std::string& sql);
 

@@ -58,7 +58,12 @@ void GradeChoiceRow(const GradingContext& run, db::Recordset& paper, std::int16_
   }
   const float full_score = ReadFullScore(run, paper);
   float score = 0.0f;
-  if (!compare.ScoreChoice(standard, answer, rule, full_score, score)) throw *compare.LastError();
+  if (!compare.ScoreChoice(standard, answer, rule, full_score, score)) {
+    // A standard answer beyond 16 bits is the paper's fault: Error 6 here,
+    // the row is logged and keeps its old score. An examinee's answer
+    // beyond 16 bits names no options: the score held, nothing, stands.
+    Bitmask(standard);
+  }
   WriteQuestionScore(run, paper, score);
 }
 

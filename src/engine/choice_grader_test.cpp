@@ -196,6 +196,22 @@ TEST(GradeChoiceTypeTest, BadRowsAreLoggedAndTheOthersStillGraded) {
   EXPECT_NE(log.find("6,\"错误来自KRChoosePing溢出   试题类型序号1\""), std::string::npos) << log;
 }
 
+TEST(GradeChoiceTypeTest, AnswerBeyondSixteenBitsIsWrittenWithTheHeldScore) {
+  for (std::int16_t rule : {1, 2, 3}) {
+    GradingFixture paper({.more_choice_rule = rule});
+    paper.AddQuestion({.number = 1, .type = 1, .convention = "5", .answer = "5"});
+    paper.AddQuestion({.number = 2, .type = 1, .convention = "5", .answer = "99999", .score = "7"});
+    paper.AddQuestion({.number = 3, .type = 1, .convention = "1", .answer = "-40000"});
+    paper.AddQuestion({.number = 4, .type = 1, .convention = "1", .answer = "1"});
+    GradeChoiceType(paper.grading(), 1);
+    EXPECT_EQ(paper.Score(1), "2") << rule;
+    EXPECT_EQ(paper.Score(2), "0") << rule;  // neither the old 7 nor question 1's 2
+    EXPECT_EQ(paper.Score(3), "0") << rule;
+    EXPECT_EQ(paper.Score(4), "2") << rule;
+    EXPECT_EQ(paper.Log(), "") << rule;
+  }
+}
+
 TEST(GradeChoiceTypeTest, HugeFullScoresNeverCostTheOtherRows) {
   GradingFixture paper;
   paper.AddQuestion(

@@ -25,8 +25,9 @@ std::string_view Before(std::string_view text, std::string_view mark) {
 
 // The text after the first `mark`; "" when there is none.
 std::string_view After(std::string_view text, std::string_view mark) {
-  std::size_t pos = textnum::FindNoCase(text, mark);
-  return pos == std::string_view::npos ? std::string_view() : text.substr(pos + mark.size());
+  std::size_t length = 0;
+  std::size_t pos = textnum::FindNoCase(text, mark, 0, &length);
+  return pos == std::string_view::npos ? std::string_view() : text.substr(pos + length);
 }
 
 // "flag$total" -> the total read as a number, rounded halves to even.
@@ -37,9 +38,10 @@ std::int16_t WeightOf(std::string_view head) {
 
 // The text after `mark` less its first character, stripped.
 std::string TextAfterMark(std::string_view text, std::string_view mark) {
-  std::size_t pos = textnum::FindNoCase(text, mark);
+  std::size_t length = 0;
+  std::size_t pos = textnum::FindNoCase(text, mark, 0, &length);
   if (pos == std::string_view::npos) return {};
-  std::string rest = textnum::Mid(text.substr(pos + mark.size()), 2);
+  std::string rest = textnum::Mid(text.substr(pos + length), 2);
   return StripConvention(rest, false);
 }
 
@@ -137,9 +139,9 @@ std::string GetExeFromFlag(std::string_view part,
                            const std::vector<runtime::GraderEntry>& grader_table) {
   std::size_t dollar = part.find('$');
   if (dollar == std::string_view::npos) return {};
-  std::string flag = textnum::ToUpperAscii(StripConvention(part.substr(0, dollar), false));
+  std::string flag = textnum::ToUpper(StripConvention(part.substr(0, dollar), false));
   for (const runtime::GraderEntry& entry : grader_table)
-    if (textnum::ToUpperAscii(entry.flag) == flag) return entry.program;
+    if (textnum::ToUpper(entry.flag) == flag) return entry.program;
   return {};
 }
 

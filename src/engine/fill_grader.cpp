@@ -14,7 +14,7 @@ namespace {
 constexpr std::string_view kSubjectiveMark = "/*SUBJECTIVE$";
 
 bool StartsSubjective(std::string_view text) {
-  return textnum::ToUpperAscii(text.substr(0, kSubjectiveMark.size())) == kSubjectiveMark;
+  return textnum::ToUpper(textnum::Left(text, kSubjectiveMark.size())) == kSubjectiveMark;
 }
 
 void GradeFillRow(const GradingContext& run, db::Recordset& paper, std::int16_t type,

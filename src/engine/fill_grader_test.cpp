@@ -78,7 +78,16 @@ INSTANTIATE_TEST_SUITE_P(
         // alternatives are trimmed; the examinee blank is compared as normalised
         FillCase{"[NN] a # b @c", "B@C", nullptr, 6, false},
         // markers typed by the examinee are ignored
-        FillCase{"[NN]ab", "[nn]AB", nullptr, 6, false}));
+        FillCase{"[NN]ab", "[nn]AB", nullptr, 6, false},
+        // every letter has its case, not only ASCII: full width as input
+        // methods type it, accented Latin, Greek
+        FillCase{"ＤＯＣ@É", "ｄｏｃ@é", nullptr, 6, false},
+        FillCase{"[NN]ＤＯＣ@Crème brûlée", "ｄｏｃ@CRÈME BRÛLÉE", nullptr, 6, false},
+        FillCase{"[NY]ＤＯＣ@Ωμέγα", "ｄ ｏ ｃ@ΩΜΈΓΑ", nullptr, 6, false},
+        FillCase{"[YN]ＤＯＣ@É", "ｄｏｃ@é", nullptr, 0, true},
+        FillCase{"[YY]ＤＯＣ@É", "Ｄ ＯＣ@é", nullptr, 3, true},
+        // a full-width letter is not its ASCII twin
+        FillCase{"DOC", "ｄｏｃ", nullptr, 0, true}));
 
 TEST(ScoreFillInErrorTest, FlagsWithoutBlanksAreAnError) {
   for (const char* flags : {"", "x|y", "f|t"}) {

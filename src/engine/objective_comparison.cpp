@@ -92,7 +92,7 @@ void ObjectiveComparison::MakeStandardAnswer(std::string& standard, std::string&
   for (std::string_view marker : kMarkers)
     answer = ReplaceStr(answer, marker, "", CompareMode::kText);
 
-  std::string marker = textnum::ToUpperAscii(standard.substr(0, 4));
+  std::string marker = textnum::ToUpper(textnum::Left(standard, 4));
   bool known = false;
   for (std::string_view m : kMarkers) known = known || marker == m;
   if (known)
@@ -103,8 +103,8 @@ void ObjectiveComparison::MakeStandardAnswer(std::string& standard, std::string&
   bool ignore_case = marker != "[YN]" && marker != "[YY]";
   bool remove_spaces = marker != "[YN]" && marker != "[NN]";
   if (ignore_case) {
-    standard = textnum::ToUpperAscii(standard);
-    answer = textnum::ToUpperAscii(answer);
+    standard = textnum::ToUpper(standard);
+    answer = textnum::ToUpper(answer);
   }
   if (remove_spaces) {
     standard = RemoveSpaces(standard);
@@ -122,12 +122,13 @@ std::string ObjectiveComparison::ReplaceStr(std::string_view text, std::string_v
   std::string result;
   std::size_t start = 0;
   while (true) {
-    std::size_t pos = mode == CompareMode::kText ? textnum::FindNoCase(text, find, start)
+    std::size_t length = find.size();
+    std::size_t pos = mode == CompareMode::kText ? textnum::FindNoCase(text, find, start, &length)
                                                  : text.find(find, start);
     if (pos == std::string_view::npos) break;
     result.append(text.substr(start, pos - start));
     result.append(replacement);
-    start = pos + find.size();
+    start = pos + length;
   }
   result.append(text.substr(start));
   return result;

@@ -154,10 +154,15 @@ bool WorkingCopies::CopiesReady(std::int16_t level, std::int16_t type) {
 }
 
 void WorkingCopies::CreateWorkingCopies() {
+  // A step fails when its copy or field exists already. A file that cannot
+  // be written (a full disk, a read-only file) is another matter: ignored,
+  // it would surface later as a missing copy and hide its reason.
   auto ignore_failure = [](auto&& step) {
     try {
       step();
-    } catch (const textnum::Error&) {
+    } catch (const textnum::Error& error) {
+      if (error.number() == textnum::err::kDiskFull || error.number() == textnum::err::kReadOnly)
+        throw;
     }
   };
   // One commit per file instead of one per step (each step that fails rolls

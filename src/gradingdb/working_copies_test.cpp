@@ -198,6 +198,21 @@ TEST_F(WorkingCopiesTest, CopiesWithoutTheirExtraFieldAreCompleted) {
   EXPECT_TRUE(db::HasField(*paper_, "ls_analysispaper", "i_newno"));
 }
 
+TEST_F(WorkingCopiesTest, CopyThatCannotBeWrittenStopsTheRunWithItsReason) {
+  // Not "table ls_analysispaper not found" when numbering the group later.
+  paper_->Close();
+  paper_ = db::Database::Open(folder_.Sub("analysis.mdb"), {.read_only = true});
+  WorkingCopies copies(*bank_, *paper_, true);
+  try {
+    copies.Prepare();
+    FAIL() << "numbering went on";
+  } catch (const textnum::Error& error) {
+    EXPECT_EQ(error.number(), textnum::err::kReadOnly) << error.description();
+  }
+  EXPECT_FALSE(bank_->HasTable("ls_title"));  // both files keep what they had
+  EXPECT_FALSE(paper_->HasTable("ls_analysispaper"));
+}
+
 TEST_F(WorkingCopiesTest, FailingPermutationStopsTheRunWithAnError) {
   bank_->Execute("delete * from tbl_ChoiceVice");  // no letters: the first draw is RndintArr's
   WorkingCopies copies(*bank_, *paper_, false, []() -> double { throw std::runtime_error("rng"); });

@@ -112,8 +112,8 @@ int RunMainSteps(session::Session& session, const std::string& argument_text, Ma
 
 bool AccessCodeMatches(const session::Session& session, const std::string& typed) {
   // Both sides upper-cased: a setting written in lower case must match too.
-  return textnum::ToUpperAscii(typed) ==
-         textnum::ToUpperAscii(session.settings.Get(runtime::key::kAccessCode));
+  return textnum::ToUpper(typed) ==
+         textnum::ToUpper(session.settings.Get(runtime::key::kAccessCode));
 }
 
 int RunMain(session::Session& session, const std::string& argument_text, MainHooks& hooks) {

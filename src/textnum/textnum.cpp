@@ -219,22 +219,6 @@ std::string ToLowerAscii(std::string_view text) {
   return out;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  // Field names are compared for every value read: no copies.
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-std::size_t FindNoCase(std::string_view text, std::string_view needle, std::size_t from) {
-  return ToUpperAscii(text).find(ToUpperAscii(needle), from);
-}
-
 std::string EscapeMarkup(std::string_view text) {
   std::string out;
   out.reserve(text.size());

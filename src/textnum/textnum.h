@@ -57,14 +57,26 @@ double RoundTwoDecimals(double value);
 // --- text ------------------------------------------------------------------
 
 std::string Trim(std::string_view text);  // blanks (space, tab) both ends
+// Letter case as the system's text functions see it (letter_case.cpp):
+// every letter folds to its simple Unicode upper-case form, whatever the
+// locale: "é" -> "É", the full-width "ｄｏｃ" -> "ＤＯＣ", "ß" stays "ß".
+// Bytes that are not valid UTF-8 are kept and equal only themselves.
+std::string ToUpper(std::string_view text);
+// True when the texts are equal once upper-cased.
+bool EqualsNoCase(std::string_view a, std::string_view b);
+// Position (0-based, at or after `from`) of `needle` in `text` ignoring
+// letter case; npos when absent. The match may have another length in
+// `text` than `needle` has ("ı" matches "I"): `match_length` receives it.
+std::size_t FindNoCase(std::string_view text, std::string_view needle, std::size_t from = 0,
+                       std::size_t* match_length = nullptr);
+// Only the ASCII letters: for names of the program's own protocols and
+// files (settings keys, table names, code page names), never for what an
+// examinee or a paper wrote.
 std::string ToUpperAscii(std::string_view text);
 std::string ToLowerAscii(std::string_view text);
-bool EqualsNoCase(std::string_view a, std::string_view b);  // ASCII letters
 // Text with &, <, >, " and ' written as entities: safe in XML and HTML
 // element content and quoted attribute values.
 std::string EscapeMarkup(std::string_view text);
-// Position (0-based) of `needle` in `text` ignoring ASCII letter case.
-std::size_t FindNoCase(std::string_view text, std::string_view needle, std::size_t from = 0);
 
 // --- code page ---------------------------------------------------------------
 

@@ -146,6 +146,48 @@ TEST(TextHelpers, TrimAndLetterCase) {
   EXPECT_EQ(FindNoCase("abc", "x"), std::string::npos);
 }
 
+// The system's letter case: every letter, by its simple upper-case mapping.
+TEST(LetterCase, EveryLetterHasItsUpperCase) {
+  const struct {
+    const char* text;
+    const char* upper;
+  } cases[] = {
+      {"doc", "DOC"},
+      {"ｄｏｃ", "ＤＯＣ"},                // full width, as Chinese input methods type
+      {"é à ç ñ ø", "É À Ç Ñ Ø"},          // Latin-1
+      {"ǆ ı ſ", "Ǆ I S"},                  // one code point each, lengths may change
+      {"αβγ жизнь", "ΑΒΓ ЖИЗНЬ"},          // Greek, Cyrillic
+      {"ß", "ß"},                          // no single upper-case letter: kept
+      {"考生 123 ＃＠", "考生 123 ＃＠"},  // no letters
+      {"a\xFF"
+       "b\xC3",
+       "A\xFF"
+       "B\xC3"},  // bytes that are not UTF-8 stay as they are
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ToUpper(c.text), c.upper) << c.text;
+}
+
+TEST(LetterCase, ComparisonsIgnoreTheCaseOfEveryLetter) {
+  EXPECT_TRUE(EqualsNoCase("ｄｏｃ", "ＤＯＣ"));
+  EXPECT_TRUE(EqualsNoCase("Résumé", "RÉSUMÉ"));
+  EXPECT_TRUE(EqualsNoCase("ı", "I"));          // texts of different lengths
+  EXPECT_FALSE(EqualsNoCase("ｄｏｃ", "DOC"));  // full width is not ASCII
+  EXPECT_FALSE(EqualsNoCase("é", "e"));
+  EXPECT_FALSE(EqualsNoCase("Résumé", "RÉSUMÉS"));
+  EXPECT_FALSE(EqualsNoCase("\xFF", "\xFE"));
+
+  EXPECT_EQ(FindNoCase("考生ｄｏｃ文件", "ＤＯＣ"), std::string("考生").size());
+  EXPECT_EQ(FindNoCase("aé-É", "É", 2), std::string("aé-").size());  // from the second one on
+  std::size_t length = 0;
+  EXPECT_EQ(FindNoCase("xıy", "IY", 0, &length), 1u);
+  EXPECT_EQ(length, std::string("ıy").size());  // the length of the match in the text
+  EXPECT_EQ(FindNoCase("abc", "", 1, &length), 1u);
+  EXPECT_EQ(length, 0u);
+  EXPECT_EQ(FindNoCase("é", "É", 1), std::string::npos);  // never inside a character
+  EXPECT_EQ(FindNoCase("ab", "b", 3), std::string::npos);
+}
+
 TEST(TextHelpers, EscapeMarkupWritesEveryMarkupCharacterAsAnEntity) {
   const struct {
     const char* text;

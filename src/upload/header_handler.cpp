@@ -21,9 +21,9 @@ std::string HeaderHandler::WriteHeaders() const {
     if (value.empty()) return;
     xml += std::string("<") + name + ">" + textnum::EscapeMarkup(value) + "</" + name + ">";
   };
-  element("Key", key);
-  element("Password", password);
-  element("Time", request_time);
+  element("Key", values_.key);
+  element("Password", values_.password);
+  element("Time", values_.request_time);
   return xml + "</WsHeader>";
 }
 

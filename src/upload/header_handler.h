@@ -17,15 +17,19 @@ std::string MakeRequestTime(const platform::DateTime& now);
 // with the service followed by the request time.
 std::string RequestKey(const std::string& prefix, const std::string& request_time);
 
-// The header writer handed to the SOAP client.
+// The values of one request's header.
+struct HeaderValues {
+  std::string key{};           // enciphered card number
+  std::string password{};      // enciphered password
+  std::string request_time{};  // request time stamp
+};
+
+// The header writer handed to the SOAP client: made whole for one request,
+// never changed afterwards.
 class HeaderHandler {
  public:
-  explicit HeaderHandler(std::string header_namespace)
-      : header_namespace_(std::move(header_namespace)) {}
-
-  std::string key;           // enciphered card number
-  std::string password;      // enciphered password
-  std::string request_time;  // request time stamp
+  HeaderHandler(std::string header_namespace, HeaderValues values)
+      : header_namespace_(std::move(header_namespace)), values_(std::move(values)) {}
 
   bool WillWriteHeaders() const { return true; }
   // The one header element, as raw XML:
@@ -39,6 +43,7 @@ class HeaderHandler {
 
  private:
   std::string header_namespace_;
+  HeaderValues values_;
 };
 
 }  // namespace pingfen::upload

@@ -12,10 +12,8 @@ TEST(RequestTimeTest, NumbersWithoutLeadingZerosRunTogether) {
 }
 
 TEST(HeaderHandlerTest, WritesTheElementsInOrderWithTwoBlanksBeforeXmlns) {
-  HeaderHandler header("http://tempuri.org/");
-  header.key = "K1";
-  header.password = "P1";
-  header.request_time = "201134567";
+  const HeaderHandler header("http://tempuri.org/",
+                             {.key = "K1", .password = "P1", .request_time = "201134567"});
   EXPECT_TRUE(header.WillWriteHeaders());
   EXPECT_FALSE(header.ReadsReplyHeaders());
   EXPECT_EQ(header.WriteHeaders(),
@@ -24,17 +22,14 @@ TEST(HeaderHandlerTest, WritesTheElementsInOrderWithTwoBlanksBeforeXmlns) {
 }
 
 TEST(HeaderHandlerTest, EmptyValuesOmitTheirElements) {
-  HeaderHandler header("urn:x");
-  header.key = "K1";
-  header.request_time = "1";
+  const HeaderHandler header("urn:x", {.key = "K1", .request_time = "1"});
   EXPECT_EQ(header.WriteHeaders(),
             "<WsHeader  xmlns=\"urn:x\"><Key>K1</Key><Time>1</Time></WsHeader>");
-  EXPECT_EQ(HeaderHandler("urn:x").WriteHeaders(), "<WsHeader  xmlns=\"urn:x\"></WsHeader>");
+  EXPECT_EQ(HeaderHandler("urn:x", {}).WriteHeaders(), "<WsHeader  xmlns=\"urn:x\"></WsHeader>");
 }
 
 TEST(HeaderHandlerTest, ValuesAreEscapedSoTheyCannotAddElements) {
-  HeaderHandler header("urn:\"x\"");
-  header.key = "1</Key><Password>forged</Password><Key>";
+  const HeaderHandler header("urn:\"x\"", {.key = "1</Key><Password>forged</Password><Key>"});
   EXPECT_EQ(header.WriteHeaders(),
             "<WsHeader  xmlns=\"urn:&quot;x&quot;\"><Key>1&lt;/Key&gt;&lt;Password&gt;forged"
             "&lt;/Password&gt;&lt;Key&gt;</Key></WsHeader>");

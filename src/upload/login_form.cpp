@@ -76,12 +76,13 @@ std::string LoginForm::SendScore(const LoginEntries& entries) {
   const runtime::Settings& settings = services_.settings;
   try {
     SoapClient client(services_.platform, HttpLimitsFrom(settings, [this] { ui_.Yield(); }));
-    HeaderHandler header(settings.Get(runtime::key::kHeaderNamespace));
-    header.request_time = MakeRequestTime(services_.platform.Now());
+    std::string request_time = MakeRequestTime(services_.platform.Now());
     const std::string request_key =
-        RequestKey(settings.Get(runtime::key::kUploadRequestKeyPrefix), header.request_time);
-    header.key = fnDeOrEnString(entries.card, request_key, false);
-    header.password = fnDeOrEnString(entries.password, request_key, false);
+        RequestKey(settings.Get(runtime::key::kUploadRequestKeyPrefix), request_time);
+    const HeaderHandler header(settings.Get(runtime::key::kHeaderNamespace),
+                               {.key = fnDeOrEnString(entries.card, request_key, false),
+                                .password = fnDeOrEnString(entries.password, request_key, false),
+                                .request_time = std::move(request_time)});
     client.SetHeaderHandler(&header);
     std::string init_error = client.Init(services_.read_config("ws/Services"));
 

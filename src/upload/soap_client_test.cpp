@@ -42,8 +42,7 @@ platform::HttpLimits ShortLimits() {
 TEST(SoapClientTest, SendsTheHeaderActionAndArgumentsAndReadsTheResult) {
   SoapStub service([](const StubRequest&) { return StubResult("Checked"); });
   SoapClient client(Curl(), ShortLimits());
-  HeaderHandler header("urn:h");
-  header.key = "K";
+  const HeaderHandler header("urn:h", {.key = "K"});
   client.SetHeaderHandler(&header);
   ASSERT_EQ(client.Init(service.WsdlUrl()), "");
   SoapReply reply = client.Call("CheckCurrentCampaign", {"C&1"});

@@ -13,12 +13,22 @@ namespace pingfen::office {
 
 enum class Kind { kUnknown, kText, kSpreadsheet, kPresentation };
 
+// The writing systems a run names a font for: Word's w:ascii / w:hAnsi /
+// w:eastAsia / w:cs and ODF's style:font-name / -asian / -complex. Each
+// character is shown in the font of its own script.
+enum class Script { kLatin, kHighAnsi, kEastAsian, kComplex };
+inline constexpr int kScripts = 4;
+
 struct RunFormat {
-  std::vector<std::string> fonts;  // every font the text names (Latin, East Asian, ...)
+  std::optional<std::string> fonts[kScripts];  // by Script; each slot resolved on its own
+  bool east_asian_hint = false;                // Word's w:hint="eastAsia"
   std::optional<double> size_pt;
   std::optional<bool> bold, italic, underline;
   std::optional<std::string> color;  // "RRGGBB", upper case
 };
+
+// `top` over `base`: what `top` sets wins, each font slot on its own.
+void Overlay(RunFormat& base, const RunFormat& top);
 
 struct ParagraphFormat {
   std::optional<std::string> align;  // left, center, right, justify
@@ -42,6 +52,9 @@ struct Paragraph {
   ParagraphFormat format;
   double font_size_pt = 0;  // the paragraph's own text size, for "ch" lengths
   bool in_table = false;
+  // A text box, shape or frame: its text is found by text checks, but it is
+  // not one of the numbered paragraphs of the body.
+  bool in_frame = false;
 };
 
 struct Table {

@@ -95,18 +95,55 @@ std::string FontKey(const std::string& font) {
   return textnum::ToLowerAscii(font);
 }
 
-// "Heading 1", "heading1", "标题 1" are one style.
+// Built-in paragraph styles by every name they go by: Word's own (kept in
+// English whatever language shows them), its Chinese interface's, and
+// LibreOffice's. Names are compared without case, blanks, "_" and "-".
+const std::vector<std::pair<const char*, std::vector<const char*>>> kBuiltInStyles = {
+    {"normal",
+     {"normal", "正文", "standard", "defaultparagraphstyle", "默认段落样式", "defaultstyle",
+      "默认样式"}},
+    {"title", {"title", "标题"}},
+    {"subtitle", {"subtitle", "副标题"}},
+    {"bodytext", {"bodytext", "正文文本", "textbody", "正文文字"}},
+    {"bodytextindent", {"bodytextindent", "正文文本缩进", "textbodyindent"}},
+    {"bodytextfirstindent", {"bodytextfirstindent", "正文首行缩进", "firstlineindent"}},
+    {"listparagraph", {"listparagraph", "列表段落"}},
+    {"quote", {"quote", "引用", "quotations"}},
+    {"intensequote", {"intensequote", "明显引用"}},
+    {"header", {"header", "页眉"}},
+    {"footer", {"footer", "页脚"}},
+    {"caption", {"caption", "题注"}},
+    {"nospacing", {"nospacing", "无间隔"}},
+    {"plaintext", {"plaintext", "纯文本"}},
+    {"footnotetext", {"footnotetext", "脚注文本", "footnote"}},
+    {"endnotetext", {"endnotetext", "尾注文本", "endnote"}},
+    {"tablecontents", {"tablecontents", "表格内容"}},
+    {"list", {"list", "列表"}},
+    {"listbullet", {"listbullet", "列表项目符号"}},
+    {"listnumber", {"listnumber", "列表编号"}},
+    {"normalweb", {"normal(web)", "普通(网站)", "普通（网站）"}},
+};
+
+// "Heading 1", "heading1", "标题 1", "Text body" and "正文文本" come to one key
+// each; a style of the author's own keeps its name.
 std::string StyleKey(const std::string& name) {
   std::string key;
   for (char c : textnum::ToLowerAscii(name)) {
     if (c != ' ' && c != '_' && c != '-') key += c;
   }
-  if (key.rfind("heading", 0) == 0) key = "标题" + key.substr(7);
-  if (key == "title") key = "标题";
-  if (key == "subtitle") key = "副标题";
-  if (key == "normal" || key == "standard" || key == "defaultparagraphstyle" ||
-      key == "默认段落样式") {
-    key = "正文";
+  for (const char* heading : {"heading", "标题", "contents", "toc", "目录"}) {
+    const std::string prefix = heading;
+    if (key.size() > prefix.size() && key.rfind(prefix, 0) == 0 &&
+        std::all_of(key.begin() + static_cast<std::ptrdiff_t>(prefix.size()), key.end(),
+                    [](char c) { return c >= '0' && c <= '9'; })) {
+      const bool toc = prefix == "contents" || prefix == "toc" || prefix == "目录";
+      return (toc ? "toc" : "heading") + key.substr(prefix.size());
+    }
+  }
+  for (const auto& [identity, names] : kBuiltInStyles) {
+    for (const char* alias : names) {
+      if (key == alias) return identity;
+    }
   }
   return key;
 }
@@ -280,7 +317,7 @@ class Grader {
       if (std::from_chars(selector.data(), end, want).ptr != end) return nullptr;
       std::size_t seen = 0;
       for (const auto& p : doc_.text.paragraphs) {
-        if (p.in_table || textnum::Trim(p.text).empty()) continue;
+        if (p.in_table || p.in_frame || textnum::Trim(p.text).empty()) continue;
         if (++seen == want) return &p;
       }
       return nullptr;
@@ -365,11 +402,20 @@ class Grader {
       if (prop == "underline") return f.underline.value_or(false) == want_yes;
       if (prop == "size")
         return f.size_pt && NearlyEqual(*f.size_pt, textnum::LeadingNumber(w[3]), 0.05);
-      if (prop == "color") return f.color.value_or("000000") == *ColorHex(w[3]);
-      for (const auto& font : f.fonts) {
-        if (FontKey(font) == FontKey(w[3])) return true;
+      return f.color.value_or("000000") == *ColorHex(w[3]);
+    };
+    // A font is judged character by character: each shows in the font of
+    // its script (blanks show in none).
+    const std::string want_font = prop == "font" ? FontKey(w[3]) : "";
+    auto font_holds = [&](const office::Run& run, std::size_t from, std::size_t to) {
+      for (std::size_t at = from; at < to;) {
+        const char32_t c = NextCodePoint(run.text, at);
+        if (c == ' ' || c == '\t' || c == '\n' || c == 0x3000 || c == 0xA0) continue;
+        const auto& font =
+            run.format.fonts[static_cast<int>(ScriptOf(c, run.format.east_asian_hint))];
+        if (!font || FontKey(*font) != want_font) return false;
       }
-      return false;
+      return true;
     };
     bool found = false;
     for (const auto& p : doc_.text.paragraphs) {
@@ -380,8 +426,14 @@ class Grader {
         std::size_t start = 0;
         for (const office::Run& run : p.runs) {
           const std::size_t end = start + run.text.size();
-          if (end > at && start < at + text.size() && !run.text.empty())
-            all = all && holds(run.format);
+          if (end > at && start < at + text.size() && !run.text.empty()) {
+            if (prop == "font") {
+              all = all && font_holds(run, std::max(at, start) - start,
+                                      std::min(at + text.size(), end) - start);
+            } else {
+              all = all && holds(run.format);
+            }
+          }
           start = end;
         }
         if (all) return "";

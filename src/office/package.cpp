@@ -229,35 +229,152 @@ bool Package::ReadXml(const std::string& name, pugi::xml_document& document, Pro
   }
   const pugi::xml_parse_result result = document.load_buffer_inplace_own(
       buffer, static_cast<std::size_t>(declared), kParseOptions, pugi::encoding_auto);
-  *problem = result ? CheckParsed(document, limits_.max_xml_depth) : Problem::kBadXml;
+  *problem = result ? PrepareParsed(document, limits_.max_xml_depth) : Problem::kBadXml;
   return *problem == Problem::kNone;
 }
 
 Problem ParseXml(const std::string& bytes, int max_depth, pugi::xml_document& document) {
   const pugi::xml_parse_result result =
       document.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
-  return result ? CheckParsed(document, max_depth) : Problem::kBadXml;
+  return result ? PrepareParsed(document, max_depth) : Problem::kBadXml;
 }
 
-Problem CheckParsed(const pugi::xml_document& document, int max_depth) {
+namespace {
+
+constexpr const char* kMarkupCompatibility =
+    "http://schemas.openxmlformats.org/markup-compatibility/2006";
+
+// The namespaces whose markup the readers understand in an mc:Choice: what
+// Office 2010 and later put there (shapes, groups, canvases, drawing and
+// chart extensions, transitions) and VML.
+constexpr const char* kUnderstood[] = {
+    "http://schemas.microsoft.com/office/word/2010/wordprocessingShape",
+    "http://schemas.microsoft.com/office/word/2010/wordprocessingGroup",
+    "http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas",
+    "http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing",
+    "http://schemas.microsoft.com/office/word/2010/wordml",
+    "http://schemas.microsoft.com/office/word/2012/wordml",
+    "http://schemas.microsoft.com/office/drawing/2010/main",
+    "http://schemas.microsoft.com/office/powerpoint/2010/main",
+    "http://schemas.microsoft.com/office/powerpoint/2012/main",
+    "http://schemas.microsoft.com/office/drawing/2007/8/2/chart",
+    "http://schemas.microsoft.com/office/spreadsheetml/2009/9/main",
+    "urn:schemas-microsoft-com:vml",
+};
+
+const char* LocalPart(const char* name) {
+  const char* colon = std::strrchr(name, ':');
+  return colon ? colon + 1 : name;
+}
+
+// The namespace a prefix stands for where `node` is.
+std::string NamespaceOf(pugi::xml_node node, const std::string& prefix) {
+  const std::string attribute = prefix.empty() ? "xmlns" : "xmlns:" + prefix;
+  for (; node; node = node.parent()) {
+    if (pugi::xml_attribute a = node.attribute(attribute.c_str())) return a.value();
+  }
+  return "";
+}
+
+std::string PrefixOf(const char* name) {
+  const char* colon = std::strrchr(name, ':');
+  return colon ? std::string(name, static_cast<std::size_t>(colon - name)) : "";
+}
+
+bool IsMarkupCompatibility(pugi::xml_node node, const char* local) {
+  return node.type() == pugi::node_element && std::strcmp(LocalPart(node.name()), local) == 0 &&
+         NamespaceOf(node, PrefixOf(node.name())) == kMarkupCompatibility;
+}
+
+bool Understood(pugi::xml_node choice) {
+  const std::string needed = choice.attribute("Requires").value();
+  std::size_t start = 0;
+  while (start < needed.size()) {
+    std::size_t end = needed.find(' ', start);
+    if (end == std::string::npos) end = needed.size();
+    if (end > start) {
+      const std::string uri = NamespaceOf(choice, needed.substr(start, end - start));
+      if (std::none_of(std::begin(kUnderstood), std::end(kUnderstood),
+                       [&](const char* known) { return uri == known; })) {
+        return false;
+      }
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
+// Puts in place of an mc:AlternateContent what Office shows: the first
+// mc:Choice whose requirements are understood, else the mc:Fallback, else
+// nothing. Returns the first node put in its place (empty when none).
+pugi::xml_node Unwrap(pugi::xml_node alternate) {
+  pugi::xml_node chosen;
+  for (pugi::xml_node branch = alternate.first_child(); branch && !chosen;
+       branch = branch.next_sibling()) {
+    if (IsMarkupCompatibility(branch, "Choice") && Understood(branch)) chosen = branch;
+  }
+  for (pugi::xml_node branch = alternate.first_child(); branch && !chosen;
+       branch = branch.next_sibling()) {
+    if (IsMarkupCompatibility(branch, "Fallback")) chosen = branch;
+  }
+  pugi::xml_node parent = alternate.parent();
+  pugi::xml_node first;
+  // The branch's own namespace declarations go with its children.
+  if (chosen) {
+    for (pugi::xml_attribute a = chosen.first_attribute(); a; a = a.next_attribute()) {
+      if (std::strncmp(a.name(), "xmlns", 5) != 0) continue;
+      for (pugi::xml_node child = chosen.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element && !child.attribute(a.name())) {
+          child.append_attribute(a.name()) = a.value();
+        }
+      }
+    }
+    while (pugi::xml_node child = chosen.first_child()) {
+      pugi::xml_node moved = parent.insert_move_before(child, alternate);
+      if (!first) first = moved;
+    }
+  }
+  parent.remove_child(alternate);
+  return first;
+}
+
+}  // namespace
+
+Problem PrepareParsed(pugi::xml_document& document, int max_depth) {
   for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
     if (node.type() == pugi::node_doctype) return Problem::kDtd;
   }
-  // Depth, walked without recursion: the readers recurse only below it.
-  int depth = 0;
+  // One walk without recursion: depth, and mc:AlternateContent resolved
+  // where it stands (the readers recurse only below the depth limit).
   pugi::xml_node node = document.first_child();
+  int depth = 0;
+  // Moves to the next node in document order that is not below `node`.
+  auto climb = [&](pugi::xml_node from) {
+    while (from && from != document && !from.next_sibling()) {
+      from = from.parent();
+      --depth;
+    }
+    return from && from != document ? from.next_sibling() : pugi::xml_node();
+  };
   while (node) {
+    if (IsMarkupCompatibility(node, "AlternateContent")) {
+      pugi::xml_node parent = node.parent();
+      pugi::xml_node after = node.next_sibling();
+      pugi::xml_node first = Unwrap(node);
+      if (first || after) {
+        node = first ? first : after;
+      } else {
+        --depth;
+        node = climb(parent);
+      }
+      continue;
+    }
     if (node.first_child()) {
       node = node.first_child();
       if (++depth > max_depth) return Problem::kTooDeep;
       continue;
     }
-    while (node && !node.next_sibling()) {
-      node = node.parent();
-      --depth;
-      if (node == document) return Problem::kNone;
-    }
-    if (node) node = node.next_sibling();
+    node = climb(node);
   }
   return Problem::kNone;
 }

@@ -76,8 +76,9 @@ class Package {
 // Parses XML bytes under the limits: a declared document type or nesting
 // beyond `max_depth` is refused.
 Problem ParseXml(const std::string& bytes, int max_depth, pugi::xml_document& document);
-// The same checks on a document already parsed.
-Problem CheckParsed(const pugi::xml_document& document, int max_depth);
+// The same checks on a document already parsed, and its markup-compatibility
+// alternatives (mc:AlternateContent) replaced by the one Office shows.
+Problem PrepareParsed(pugi::xml_document& document, int max_depth);
 
 // What the first bytes of a file say it is, for files that are no package:
 // an OLE compound file is encrypted when it holds an "EncryptedPackage"

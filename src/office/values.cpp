@@ -102,6 +102,61 @@ std::string RangeName(const CellRange& range) {
   return first + ":" + CellName(range.last_row, range.last_column);
 }
 
+char32_t NextCodePoint(std::string_view text, std::size_t& at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char first = byte(at);
+  const int length = first < 0x80           ? 1
+                     : (first >> 5) == 0x6  ? 2
+                     : (first >> 4) == 0xE  ? 3
+                     : (first >> 3) == 0x1E ? 4
+                                            : 0;
+  if (length <= 1 || at + static_cast<std::size_t>(length) > text.size()) {
+    ++at;
+    return first;
+  }
+  char32_t c = first & (0x7F >> length);
+  for (int i = 1; i < length; ++i) {
+    const unsigned char next = byte(at + static_cast<std::size_t>(i));
+    if ((next & 0xC0) != 0x80) {
+      ++at;
+      return first;
+    }
+    c = (c << 6) | (next & 0x3F);
+  }
+  at += static_cast<std::size_t>(length);
+  return c;
+}
+
+Script ScriptOf(char32_t c, bool east_asian_hint) {
+  if (c < 0x80) return Script::kLatin;
+  const auto in = [c](char32_t from, char32_t to) { return c >= from && c <= to; };
+  if (in(0x1100, 0x11FF) || in(0x2E80, 0x2FFF) || in(0x3000, 0x9FFF) || in(0xA000, 0xA4CF) ||
+      in(0xAC00, 0xD7AF) || in(0xF900, 0xFAFF) || in(0xFE30, 0xFE4F) || in(0xFF00, 0xFFEF) ||
+      c >= 0x20000) {
+    return Script::kEastAsian;
+  }
+  if (in(0x0590, 0x08FF) || in(0x0E00, 0x0E7F) || in(0xFB1D, 0xFDFF) || in(0xFE70, 0xFEFF)) {
+    return Script::kComplex;
+  }
+  // Quotes, dashes and the Latin-1 signs both kinds of text use.
+  if (east_asian_hint && (in(0x00A0, 0x00FF) || in(0x2000, 0x206F) || in(0x2100, 0x27FF))) {
+    return Script::kEastAsian;
+  }
+  return Script::kHighAnsi;
+}
+
+void Overlay(RunFormat& base, const RunFormat& top) {
+  for (int i = 0; i < kScripts; ++i) {
+    if (top.fonts[i]) base.fonts[i] = top.fonts[i];
+  }
+  if (top.east_asian_hint) base.east_asian_hint = true;
+  if (top.size_pt) base.size_pt = top.size_pt;
+  if (top.bold) base.bold = top.bold;
+  if (top.italic) base.italic = top.italic;
+  if (top.underline) base.underline = top.underline;
+  if (top.color) base.color = top.color;
+}
+
 const Cell* Sheet::Find(int row, int column) const {
   auto it = cells.find({row, column});
   return it == cells.end() ? nullptr : &it->second;

@@ -26,4 +26,14 @@ std::string ColumnName(int column);  // 0 -> "A", 26 -> "AA"
 std::string CellName(int row, int column);
 std::string RangeName(const CellRange& range);
 
+// The code point at `at` in UTF-8 text, and `at` moved past it (a byte that
+// starts no valid sequence reads as itself).
+char32_t NextCodePoint(std::string_view text, std::size_t& at);
+// The script whose font shows a character, as Word decides it: ASCII in the
+// Latin font, CJK ideographs, kana, hangul, full-width forms and CJK
+// punctuation in the East Asian font, right-to-left and Thai scripts in the
+// complex font, the rest in the high-ANSI font (or the East Asian one for
+// the shared punctuation when the run carries the East Asian hint).
+Script ScriptOf(char32_t c, bool east_asian_hint);
+
 }  // namespace pingfen::office

@@ -77,6 +77,23 @@ std::optional<std::vector<std::string>> Words(std::string_view piece, std::strin
       word = std::string(piece.substr(i + 3, close - i - 3));
       i = close + 3;
     } else {
+      // A quoted sheet name ('Sheet 1'!A1, 'it''s'!B2) keeps its blanks.
+      if (c == '\'') {
+        std::size_t close = i + 1;
+        while (close < piece.size()) {
+          if (piece[close] == '\'' && close + 1 < piece.size() && piece[close + 1] == '\'') {
+            close += 2;
+          } else if (piece[close] == '\'') {
+            break;
+          } else {
+            ++close;
+          }
+        }
+        if (close + 1 < piece.size() && piece[close + 1] == '!') {
+          word = std::string(piece.substr(i, close + 1 - i));
+          i = close + 1;
+        }
+      }
       while (i < piece.size() && piece[i] != ' ' && piece[i] != '\t') word += piece[i++];
     }
     words.push_back(std::move(word));

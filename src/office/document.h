@@ -97,7 +97,10 @@ struct Sheet {
   std::string name;
   std::map<std::pair<int, int>, Cell> cells;  // (row, column), 0-based
   std::vector<CellRange> merged;
-  std::map<int, double> column_widths;  // column -> width in characters
+  // Column widths in characters as Excel shows them (maximum digit widths
+  // without the padding); a column not listed has the sheet's default.
+  std::map<int, double> column_widths;
+  double default_column_width = 8.43;
   std::vector<Chart> charts;
   const Cell* Find(int row, int column) const;
 };

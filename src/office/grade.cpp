@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "office/formula.h"
@@ -35,6 +37,16 @@ const char* KindName(Kind kind, bool odf) {
 }
 
 bool NearlyEqual(double a, double b, double tolerance) { return std::fabs(a - b) <= tolerance; }
+
+// Numbers are equal as a spreadsheet shows them at its full precision of 15
+// significant digits: whole numbers exactly (a phone number one digit off is
+// another number), 0.1 + 0.2 as 0.3.
+bool SameNumber(double have, double want) {
+  char a[40], b[40];
+  std::snprintf(a, sizeof a, "%.15g", have);
+  std::snprintf(b, sizeof b, "%.15g", want);
+  return std::strtod(a, nullptr) == std::strtod(b, nullptr);
+}
 
 std::string NumberText(double value) { return textnum::DoubleText(value); }
 
@@ -69,11 +81,35 @@ const std::vector<std::pair<const char*, const char*>> kLayoutAliases = {
 
 const std::vector<std::pair<const char*, const char*>> kChartAliases = {
     {"柱形图", "column"}, {"条形图", "bar"},     {"折线图", "line"},     {"饼图", "pie"},
-    {"面积图", "area"},   {"散点图", "scatter"}, {"圆环图", "doughnut"}, {"雷达图", "radar"}};
+    {"面积图", "area"},   {"散点图", "scatter"}, {"圆环图", "doughnut"}, {"雷达图", "radar"},
+    {"气泡图", "bubble"}, {"股价图", "stock"},   {"曲面图", "surface"}};
 
+// The first alias of an effect is the name PowerPoint's Chinese interface
+// shows, used in notes.
 const std::vector<std::pair<const char*, const char*>> kTransitionAliases = {
-    {"淡出", "fade"},     {"推进", "push"},  {"擦除", "wipe"},   {"分割", "split"},
-    {"溶解", "dissolve"}, {"覆盖", "cover"}, {"随机", "random"}, {"切出", "cut"}};
+    {"淡出", "fade"},       {"推进", "push"},          {"擦除", "wipe"},
+    {"分割", "split"},      {"溶解", "dissolve"},      {"覆盖", "cover"},
+    {"随机", "random"},     {"切出", "cut"},           {"缩放", "zoom"},
+    {"圆形", "circle"},     {"揭开", "uncover"},       {"百叶窗", "blinds"},
+    {"棋盘", "checker"},    {"梳理", "comb"},          {"菱形", "diamond"},
+    {"加号", "plus"},       {"随机线条", "randombar"}, {"阶梯状", "strips"},
+    {"楔入", "wedge"},      {"轮辐", "wheel"},         {"新闻快报", "newsflash"},
+    {"形状", "shape"},      {"涟漪", "ripple"},        {"蜂巢", "honeycomb"},
+    {"闪耀", "glitter"},    {"旋涡", "vortex"},        {"粉碎", "shred"},
+    {"切换", "switch"},     {"翻转", "flip"},          {"库", "gallery"},
+    {"立方体", "cube"},     {"门", "doors"},           {"框", "box"},
+    {"窗口", "window"},     {"平移", "pan"},           {"闪光", "flash"},
+    {"传送带", "conveyor"}, {"摩天轮", "ferris"},      {"飞过", "flythrough"},
+    {"棱镜", "prism"},      {"显示", "reveal"},        {"时钟", "wheelreverse"}};
+
+// The Chinese name of a canonical value: its first alias, else the value.
+std::string ChineseName(const std::string& canonical,
+                        const std::vector<std::pair<const char*, const char*>>& aliases) {
+  for (const auto& [alias, value] : aliases) {
+    if (EqualsNoCase(canonical, value)) return alias;
+  }
+  return canonical;
+}
 
 // Font names and their Chinese names as Office shows them.
 const std::vector<std::pair<const char*, const char*>> kFontAliases = {
@@ -450,16 +486,18 @@ class Grader {
   }
 
   // --- spreadsheets ---
-  const Sheet* SheetOf(const std::string& word, std::string* rest) {
+  // The sheet a reference names ("'Sheet 1'!A1", "预算!B2", "B2" for the
+  // first sheet), the rest after "!", and the sheet's name for notes ("" when
+  // the reference names none).
+  const Sheet* SheetOf(const std::string& word, std::string* rest, std::string* named) {
     const std::size_t bang = word.rfind('!');
     *rest = bang == std::string::npos ? word : word.substr(bang + 1);
+    named->clear();
     const auto& sheets = doc_.workbook.sheets;
     if (bang == std::string::npos) return sheets.empty() ? nullptr : &sheets.front();
-    std::string name = word.substr(0, bang);
-    if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'')
-      name = name.substr(1, name.size() - 2);
+    *named = SheetName(word.substr(0, bang));
     for (const auto& sheet : sheets) {
-      if (EqualsNoCase(sheet.name, name)) return &sheet;
+      if (EqualsNoCase(sheet.name, *named)) return &sheet;
     }
     return nullptr;
   }
@@ -480,12 +518,14 @@ class Grader {
                                             : "第" + w[1] + "个工作表的名称不是" + Quoted(w[3]);
     }
     if (head == "chart") return ChartCheck(w);
-    std::string rest;
-    const Sheet* sheet = SheetOf(w[1], &rest);
-    if (!sheet) return "工作簿中没有工作表" + Quoted(w[1].substr(0, w[1].rfind('!')));
+    std::string rest, named;
+    const Sheet* sheet = SheetOf(w[1], &rest, &named);
+    if (!sheet) return "工作簿中没有工作表" + Quoted(named);
+    // A note names the sheet when the check does.
+    const std::string where = named.empty() ? "" : "工作表" + Quoted(sheet->name) + "中";
     if (head == "cell") {
       const auto [row, column] = *CellAddress(rest);
-      const std::string name = "单元格" + CellName(row, column);
+      const std::string name = where + "单元格" + CellName(row, column);
       const Cell* cell = sheet->Find(row, column);
       const std::string prop = textnum::ToLowerAscii(w[2]);
       if (prop == "formula") {
@@ -500,10 +540,8 @@ class Grader {
       }
       if (!cell) return name + "的值不是" + w[3];
       if (textnum::IsNumeric(w[3]) && cell->number) {
-        const double want = textnum::LeadingNumber(w[3]);
-        return NearlyEqual(*cell->number, want, 1e-9 * std::max(1.0, std::fabs(want)))
-                   ? ""
-                   : name + "的值不是" + w[3];
+        return SameNumber(*cell->number, textnum::LeadingNumber(w[3])) ? ""
+                                                                       : name + "的值不是" + w[3];
       }
       return textnum::Trim(cell->text) == textnum::Trim(w[3]) ? "" : name + "的值不是" + w[3];
     }
@@ -512,19 +550,19 @@ class Grader {
       for (const auto& merged : sheet->merged) {
         if (merged == range) return "";
       }
-      return "单元格" + RangeName(range) + "没有合并";
+      return where + "单元格" + RangeName(range) + "没有合并";
     }
     if (head == "column") {
       const int column = CellAddress(rest + "1")->second;
       const std::string want = w[3];
       auto it = sheet->column_widths.find(column);
-      if (it != sheet->column_widths.end() &&
-          NearlyEqual(it->second, textnum::LeadingNumber(want), 0.75)) {
-        return "";
-      }
-      return ColumnName(column) + "列的列宽不是" + want;
+      const double have =
+          it != sheet->column_widths.end() ? it->second : sheet->default_column_width;
+      if (NearlyEqual(have, textnum::LeadingNumber(want), 0.75)) return "";
+      return where + ColumnName(column) + "列的列宽不是" + want;
     }
-    return Sorted(*sheet, rest, w);
+    const std::string unsorted = Sorted(*sheet, rest, w);
+    return unsorted.empty() ? "" : where + unsorted;
   }
 
   static std::string FormatKey(const std::string& code) {
@@ -603,7 +641,7 @@ class Grader {
       }
     }
     if (!any) return "工作簿中没有图表";
-    const std::string kind = w[1];
+    const std::string kind = ChineseName(type, kChartAliases);
     return want ? "没有基于" + RangeName(*want) + "的" + kind : "图表不是" + kind;
   }
 
@@ -632,14 +670,18 @@ class Grader {
       return name + "中没有文字" + Quoted(w[3]);
     }
     if (prop == "layout") {
-      return slide.layout == Canonical(w[3], kLayoutAliases) ? ""
-                                                             : name + "的版式不是" + Quoted(w[3]);
+      const std::string layout = Canonical(w[3], kLayoutAliases);
+      return slide.layout == layout
+                 ? ""
+                 : name + "的版式不是" + Quoted(ChineseName(layout, kLayoutAliases));
     }
     if (prop == "picture") return slide.pictures > 0 ? "" : name + "中没有图片";
     if (slide.transition.empty()) return name + "没有设置切换效果";
     if (w.size() < 4) return "";
-    return slide.transition == Canonical(w[3], kTransitionAliases) ? ""
-                                                                   : name + "的切换效果不是" + w[3];
+    const std::string effect = Canonical(w[3], kTransitionAliases);
+    return slide.transition == effect
+               ? ""
+               : name + "的切换效果不是" + ChineseName(effect, kTransitionAliases);
   }
 
   const LoadedDocument& doc_;

@@ -15,8 +15,8 @@ namespace {
 
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
-// Points per character of column width (the default font's digit width).
-constexpr double kPointsPerCharacter = 5.25;
+// LibreOffice's default column, 2.258 cm.
+constexpr double kDefaultColumnPoints = 64;
 
 void AppendText(pugi::xml_node node, std::string& text, ExpansionBudget& budget) {
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
@@ -70,7 +70,14 @@ Problem ReadCharts(Package& package, pugi::xml_node table, Sheet& sheet) {
       if (part_problem != Problem::kNoPart) problem = part_problem;
       return;
     }
-    pugi::xml_node chart_node = Descendant(doc.document_element(), "chart");
+    // office:body / office:chart / chart:chart: the chart is the element
+    // that says its class, not the office:chart around it.
+    pugi::xml_node chart_node =
+        Child(Child(Child(doc.document_element(), "body"), "chart"), "chart");
+    if (!chart_node) {
+      chart_node = doc.document_element().find_node(
+          [](pugi::xml_node n) { return Is(n, "chart") && Attr(n, "class"); });
+    }
     if (!chart_node) return;
     Chart chart;
     std::string kind = AttrText(chart_node, "class");
@@ -113,6 +120,7 @@ Problem ReadCharts(Package& package, pugi::xml_node table, Sheet& sheet) {
 Problem ReadTable(Package& package, const OdfStyles& styles, pugi::xml_node table, Sheet& sheet,
                   ExpansionBudget& budget) {
   sheet.name = AttrText(table, "name");
+  sheet.default_column_width = ColumnCharacters(PointPixels(kDefaultColumnPoints));
   std::vector<std::string> column_cell_styles;
   int column = 0;
   ForChildren(table, "table-column",
@@ -127,7 +135,7 @@ Problem ReadTable(Package& package, const OdfStyles& styles, pugi::xml_node tabl
                   return;
                 }
                 for (int i = 0; i < repeat && column < kMaxColumns; ++i, ++column) {
-                  if (width) sheet.column_widths[column] = *width / kPointsPerCharacter;
+                  if (width) sheet.column_widths[column] = ColumnCharacters(PointPixels(*width));
                   if (column_cell_styles.size() <= static_cast<std::size_t>(column)) {
                     column_cell_styles.resize(static_cast<std::size_t>(column) + 1);
                   }

@@ -59,7 +59,7 @@ std::unique_ptr<zip_t, int (*)(zip_t*)> OpenZip(zip_source_t* source, const Limi
   std::unique_ptr<zip_t, int (*)(zip_t*)> none(nullptr, zip_close);
   zip_error_t error;
   zip_error_init(&error);
-  zip_t* zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  zip_t* zip = zip_open_from_source(source, ZIP_RDONLY, &error);
   zip_error_fini(&error);
   if (!zip) {
     zip_source_free(source);

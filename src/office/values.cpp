@@ -1,6 +1,8 @@
 #include "office/values.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 #include "textnum/textnum.h"
@@ -100,6 +102,23 @@ std::string RangeName(const CellRange& range) {
   std::string first = CellName(range.first_row, range.first_column);
   if (range.first_row == range.last_row && range.first_column == range.last_column) return first;
   return first + ":" + CellName(range.last_row, range.last_column);
+}
+
+namespace {
+constexpr double kDigitPixels = 7;
+constexpr double kPaddingPixels = 5;
+}  // namespace
+
+double ColumnCharacters(double pixels) {
+  return std::max(0.0, std::trunc((pixels - kPaddingPixels) / kDigitPixels * 100 + 0.5) / 100);
+}
+
+double StoredWidthPixels(double stored) {
+  return std::trunc((256 * stored + std::trunc(128 / kDigitPixels)) / 256 * kDigitPixels);
+}
+
+double DefaultWidthPixels(double base) {
+  return std::ceil((base * kDigitPixels + kPaddingPixels) / 8) * 8;
 }
 
 char32_t NextCodePoint(std::string_view text, std::size_t& at) {

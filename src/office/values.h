@@ -26,6 +26,18 @@ std::string ColumnName(int column);  // 0 -> "A", 26 -> "AA"
 std::string CellName(int row, int column);
 std::string RangeName(const CellRange& range);
 
+// Column widths as Excel shows them, whatever format stores them: in
+// characters of the maximum digit width (7 pixels in the default fonts at
+// 96 dpi) after 5 pixels of padding, in hundredths of a character.
+double ColumnCharacters(double pixels);
+// The pixels of an Excel stored width (characters with the padding).
+double StoredWidthPixels(double stored);
+// The pixels of a sheet's default column of `base` characters: with the
+// padding, rounded up to a multiple of 8 (8 characters show as 8.43).
+double DefaultWidthPixels(double base);
+// The pixels of a width in points (ODF's lengths), at 96 dpi.
+inline double PointPixels(double points) { return points * 96 / 72; }
+
 // The code point at `at` in UTF-8 text, and `at` moved past it (a byte that
 // starts no valid sequence reads as itself).
 char32_t NextCodePoint(std::string_view text, std::size_t& at);

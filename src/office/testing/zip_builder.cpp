@@ -106,13 +106,29 @@ const char* const kOdfNamespaces =
     " xmlns:chart=\"urn:oasis:names:tc:opendocument:xmlns:chart:1.0\""
     " xmlns:presentation=\"urn:oasis:names:tc:opendocument:xmlns:presentation:1.0\"";
 
+namespace {
+
+std::string OdfPackage(const std::string& kind, const std::string& body, const std::string& styles,
+                       const Entries& others) {
+  Entries entries = {{"mimetype", "application/vnd.oasis.opendocument." + kind},
+                     {"content.xml", std::string("<office:document-content") + kOdfNamespaces +
+                                         "><office:automatic-styles>" + styles +
+                                         "</office:automatic-styles><office:body><office:" +
+                                         (kind == "text" ? "text" : "spreadsheet") + ">" + body +
+                                         "</office:" + (kind == "text" ? "text" : "spreadsheet") +
+                                         "></office:body></office:document-content>"}};
+  entries.insert(entries.end(), others.begin(), others.end());
+  return ZipBytes(entries);
+}
+
+}  // namespace
+
 std::string Odt(const std::string& body, const std::string& styles) {
-  return ZipBytes(
-      {{"mimetype", "application/vnd.oasis.opendocument.text"},
-       {"content.xml", std::string("<office:document-content") + kOdfNamespaces +
-                           "><office:automatic-styles>" + styles +
-                           "</office:automatic-styles><office:body><office:text>" + body +
-                           "</office:text></office:body></office:document-content>"}});
+  return OdfPackage("text", body, styles, {});
+}
+
+std::string Ods(const std::string& body, const std::string& styles, const Entries& others) {
+  return OdfPackage("spreadsheet", body, styles, others);
 }
 
 }  // namespace pingfen::office::testing

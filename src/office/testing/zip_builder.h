@@ -42,6 +42,10 @@ std::string DocxWithDocument(const std::string& document_xml);
 // A minimal ODF text document: `body` inside office:text, `styles` inside
 // the content's office:automatic-styles.
 std::string Odt(const std::string& body, const std::string& styles = "");
+// The same for a spreadsheet (`body` inside office:spreadsheet), with
+// further entries (embedded charts) after content.xml.
+std::string Ods(const std::string& body, const std::string& styles = "",
+                const Entries& others = {});
 
 // The namespace declarations of ODF's office, text, table, draw, style, fo,
 // svg, xlink, chart and presentation prefixes (for hand-written parts).

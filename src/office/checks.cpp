@@ -173,7 +173,10 @@ std::string Validate(const std::vector<std::string>& w) {
   }
   if (is(0, "page")) {
     if (n < 3) return bad;
-    if (is(1, "size")) return n == 3 || (n == 4 && IsLength(w[2]) && IsLength(w[3])) ? "" : bad;
+    if (is(1, "size")) {
+      if (n == 3) return PaperSizeMm(w[2]) ? "" : "不认识纸张" + w[2];
+      return n == 4 && IsLength(w[2]) && IsLength(w[3]) ? "" : bad;
+    }
     if (is(1, "orientation")) {
       return n == 3 && OneOf(w[2], {"portrait", "landscape", "纵向", "横向"}) ? "" : bad;
     }
@@ -229,6 +232,33 @@ bool SafeFileName(const std::string& name) {
 
 }  // namespace
 
+std::string FileExtension(const std::string& file) {
+  const std::size_t dot = file.rfind('.');
+  return dot == std::string::npos ? "" : textnum::ToLowerAscii(file.substr(dot + 1));
+}
+
+Kind ExpectedKind(const std::string& file) {
+  const std::string ext = FileExtension(file);
+  if (ext == "docx" || ext == "docm" || ext == "odt") return Kind::kText;
+  if (ext == "xlsx" || ext == "xlsm" || ext == "ods") return Kind::kSpreadsheet;
+  if (ext == "pptx" || ext == "pptm" || ext == "odp") return Kind::kPresentation;
+  return Kind::kUnknown;
+}
+
+Kind CheckFamily(std::string_view keyword) {
+  for (const char* h :
+       {"contains", "paragraph", "text", "page", "header", "footer", "table", "picture"}) {
+    if (textnum::EqualsNoCase(keyword, h)) return Kind::kText;
+  }
+  for (const char* h : {"sheet", "cell", "range", "merged", "column", "chart"}) {
+    if (textnum::EqualsNoCase(keyword, h)) return Kind::kSpreadsheet;
+  }
+  for (const char* h : {"slides", "slide"}) {
+    if (textnum::EqualsNoCase(keyword, h)) return Kind::kPresentation;
+  }
+  return Kind::kUnknown;
+}
+
 std::variant<CheckList, NotationError> ParseChecks(std::string_view text,
                                                    std::string_view default_file) {
   CheckList list;
@@ -266,6 +296,11 @@ std::variant<CheckList, NotationError> ParseChecks(std::string_view text,
     const std::string why = Validate(*words);
     if (!why.empty()) return fail(why);
     if (file.empty()) return fail("检查项前面没有指定文件（file 文件名）");
+    const Kind family = CheckFamily((*words)[0]);
+    const Kind kind = ExpectedKind(file);
+    if (family != Kind::kUnknown && kind != Kind::kUnknown && family != kind) {
+      return fail("检查项“" + (*words)[0] + "”不适用于文件" + file);
+    }
     check.file = file;
     check.words = std::move(*words);
     list.checks.push_back(std::move(check));

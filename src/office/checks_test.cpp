@@ -9,7 +9,7 @@ TEST(ChecksTest, ReadsWeightsFilesQuotesAndSeparators) {
   auto parsed = ParseChecks(
       "office 1\n# a comment\nfile report.docx\n2 text \"年度 报告\" bold\r\n"
       "paragraph 1 align center; file sub\\budget.xlsx; 0.5 cell B7 formula “=SUM(B2:B6)”\n"
-      "text \"say \\\"hi\\\"\" italic");
+      "file c.odt\ntext \"say \\\"hi\\\"\" italic");
   ASSERT_TRUE(std::holds_alternative<CheckList>(parsed)) << std::get<NotationError>(parsed).message;
   const auto& checks = std::get<CheckList>(parsed).checks;
   ASSERT_EQ(checks.size(), 4u);
@@ -47,6 +47,10 @@ TEST(ChecksTest, RefusesWhatItCannotRead) {
       {"file ../a.docx\nexists", "文件名不正确"},
       {"file /etc/passwd\nexists", "文件名不正确"},
       {"file a.docx\n-1 exists", "分值不正确"},
+      // A check that the named document cannot answer, a paper no one knows.
+      {"file a.docx\nslides 3", "检查项“slides”不适用于文件a.docx"},
+      {"file a.xlsx\ncontains x", "检查项“contains”不适用于文件a.xlsx"},
+      {"file a.docx\npage size A9", "不认识纸张A9"},
   };
   for (const auto& c : cases) {
     auto parsed = ParseChecks(c.text);

@@ -18,11 +18,6 @@ using textnum::EqualsNoCase;
 
 std::string Quoted(const std::string& text) { return "“" + text + "”"; }
 
-std::string Extension(const std::string& file) {
-  const std::size_t dot = file.rfind('.');
-  return dot == std::string::npos ? "" : textnum::ToLowerAscii(file.substr(dot + 1));
-}
-
 const char* KindName(Kind kind, bool odf) {
   switch (kind) {
     case Kind::kText:
@@ -184,14 +179,6 @@ std::string StyleKey(const std::string& name) {
   return key;
 }
 
-struct PaperSize {
-  const char* name;
-  double short_mm, long_mm;
-};
-const PaperSize kPaperSizes[] = {
-    {"A3", 297, 420},     {"A4", 210, 297},  {"A5", 148, 210},         {"B5", 182, 257},
-    {"B5-ISO", 176, 250}, {"16K", 184, 260}, {"Letter", 215.9, 279.4}, {"Legal", 215.9, 355.6}};
-
 // Length words: "2cm" -> points; "2ch" -> characters (second = true).
 std::pair<double, bool> LengthWord(const std::string& word) {
   const std::string lower = textnum::ToLowerAscii(word);
@@ -220,7 +207,10 @@ class Grader {
   std::string Run(const std::vector<std::string>& w) {
     const std::string& head = w[0];
     if (EqualsNoCase(head, "exists")) return "";
-    if (Family(head) != doc_.kind) return "评分约定有误：检查项“" + head + "”不适用于这个文档";
+    if (CheckFamily(head) != doc_.kind) {
+      return "评分约定有误：检查项“" + head + "”不适用于" +
+             KindName(doc_.kind, doc_.format == Format::kOdf);
+    }
     switch (doc_.kind) {
       case Kind::kText:
         return Text(w);
@@ -234,17 +224,6 @@ class Grader {
   }
 
  private:
-  static Kind Family(const std::string& head) {
-    for (const char* h :
-         {"contains", "paragraph", "text", "page", "header", "footer", "table", "picture"}) {
-      if (EqualsNoCase(head, h)) return Kind::kText;
-    }
-    for (const char* h : {"sheet", "cell", "range", "merged", "column", "chart"}) {
-      if (EqualsNoCase(head, h)) return Kind::kSpreadsheet;
-    }
-    return Kind::kPresentation;
-  }
-
   // --- text documents ---
   std::string Text(const std::vector<std::string>& w) {
     const TextDocument& d = doc_.text;
@@ -310,15 +289,9 @@ class Grader {
         long_pt = LengthWord(w[3]).first;
         name = LengthText(w[2]) + "×" + LengthText(w[3]);
       } else {
-        bool known = false;
-        for (const auto& size : kPaperSizes) {
-          if (EqualsNoCase(size.name, w[2])) {
-            short_pt = size.short_mm * kPointsPerCm / 10;
-            long_pt = size.long_mm * kPointsPerCm / 10;
-            known = true;
-          }
-        }
-        if (!known) return "评分约定有误：不认识纸张" + w[2];
+        const auto size = PaperSizeMm(w[2]);  // the notation admits only known names
+        short_pt = size->first * kPointsPerCm / 10;
+        long_pt = size->second * kPointsPerCm / 10;
       }
       if (short_pt > long_pt) std::swap(short_pt, long_pt);
       if (page.width_pt && page.height_pt) {
@@ -689,14 +662,6 @@ class Grader {
 
 }  // namespace
 
-Kind ExpectedKind(const std::string& file) {
-  const std::string ext = Extension(file);
-  if (ext == "docx" || ext == "docm" || ext == "odt") return Kind::kText;
-  if (ext == "xlsx" || ext == "xlsm" || ext == "ods") return Kind::kSpreadsheet;
-  if (ext == "pptx" || ext == "pptm" || ext == "odp") return Kind::kPresentation;
-  return Kind::kUnknown;
-}
-
 std::string ProblemNote(const std::string& file, Problem problem, Kind expected) {
   const std::string f = "文件" + file;
   switch (problem) {
@@ -704,13 +669,17 @@ std::string ProblemNote(const std::string& file, Problem problem, Kind expected)
       return "";
     case Problem::kMissing:
       return "考生文件夹中没有文件" + file;
+    case Problem::kLink:
+      return f + "是指向别处的链接，不是考生文件夹中的文件，无法评分";
+    case Problem::kNotRegular:
+      return f + "不是普通文件，无法评分";
     case Problem::kEncrypted:
       return f + "设置了密码，无法评分";
     case Problem::kLegacy:
       return f + "是旧版格式（.doc/.xls/.ppt），不是要求的" +
-             KindName(expected, Extension(file).starts_with("od"));
+             KindName(expected, FileExtension(file).starts_with("od"));
     case Problem::kNotPackage:
-      return f + "不是" + KindName(expected, Extension(file).starts_with("od")) + "，无法评分";
+      return f + "不是" + KindName(expected, FileExtension(file).starts_with("od")) + "，无法评分";
     case Problem::kTooLarge:
     case Problem::kTooManyEntries:
       return f + "过大或内容过多，无法评分";
@@ -735,7 +704,7 @@ GradeResult GradeChecks(const CheckList& list, const DocumentOpener& open, doubl
       LoadedDocument doc = open(check.file);
       const Kind expected = ExpectedKind(check.file);
       std::string note = ProblemNote(check.file, doc.problem, expected);
-      const bool odf_name = Extension(check.file).starts_with("od");
+      const bool odf_name = FileExtension(check.file).starts_with("od");
       if (note.empty() && expected != Kind::kUnknown &&
           (doc.kind != expected || (doc.format == Format::kOdf) != odf_name)) {
         note = "文件" + check.file + "不是" + KindName(expected, odf_name) + "，无法评分";
@@ -754,7 +723,14 @@ GradeResult GradeChecks(const CheckList& list, const DocumentOpener& open, doubl
     } else {
       verdict.note = Grader(it->second).Run(check.words);
       verdict.passed = verdict.note.empty();
-      if (!verdict.passed) result.notes.push_back(verdict.note);
+      if (verdict.note.starts_with(kAuthorErrorPrefix)) {
+        // The author's mistake, not the examinee's: a neutral note for the
+        // examinee (once), the detail for the log.
+        result.author_errors.push_back(verdict.note);
+        if (result.author_errors.size() == 1) result.notes.push_back(kAuthorErrorNote);
+      } else if (!verdict.passed) {
+        result.notes.push_back(verdict.note);
+      }
     }
     if (verdict.passed) passed += check.weight;
     result.verdicts.push_back(std::move(verdict));

@@ -90,7 +90,6 @@ const std::initializer_list<Case> kTextCases = {
     {"table 2 rows 1", "文档中没有第2个表格"},
     {"picture", ""},
     {"picture 2", "文档中的图片少于2张"},
-    {"slides 3", "评分约定有误：检查项“slides”不适用于这个文档"},
 };
 
 TEST(GradeTest, WordDocument) {
@@ -145,7 +144,6 @@ const std::initializer_list<Case> kSpreadsheetCases = {
     {"merged A1:B1", "单元格A1:B1没有合并"},
     {"column A width 9", "A列的列宽不是9"},
     {"column D width 20", "D列的列宽不是20"},
-    {"slides 1", "评分约定有误：检查项“slides”不适用于这个文档"},
 };
 
 TEST(GradeTest, ExcelWorkbook) {
@@ -191,7 +189,6 @@ const std::initializer_list<Case> kPresentationCases = {
     {"slide 2 transition push", "第2张幻灯片的切换效果不是推进"},
     {"slide 3 transition", "第3张幻灯片没有设置切换效果"},
     {"slide 4 title x", "演示文稿中没有第4张幻灯片"},
-    {"cell A1 value 1", "评分约定有误：检查项“cell”不适用于这个文档"},
 };
 
 TEST(GradeTest, PowerPointPresentation) { ExpectVerdicts("slides.pptx", kPresentationCases); }

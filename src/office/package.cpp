@@ -1,10 +1,11 @@
 #include "office/package.h"
 
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 namespace pingfen::office {
@@ -104,37 +105,38 @@ std::unique_ptr<Package> Package::OpenBytes(std::string bytes, const Limits& lim
   return std::unique_ptr<Package>(new Package(std::move(archive), limits));
 }
 
-std::unique_ptr<Package> Package::OpenFile(const std::string& path, const Limits& limits,
-                                           Problem* problem) {
+std::unique_ptr<Package> Package::OpenFd(int fd, const Limits& limits, Problem* problem) {
   *problem = Problem::kNone;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *problem = Problem::kMissing;
+  FILE* file = ::fdopen(fd, "rb");
+  if (!file) {
+    ::close(fd);
+    *problem = Problem::kUnreadable;
     return nullptr;
   }
   std::string head(8, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(in.gcount()));
+  head.resize(std::fread(head.data(), 1, head.size(), file));
   if (!StartsWith(head, "PK", 2)) {
     // Not a package: what it is decides the note. An OLE file's directory
     // may lie anywhere in it; read it within the budget.
     std::vector<char> buffer(1 << 16);
-    while (
-        head.size() <= limits.max_total_bytes &&
-        (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0)) {
-      head.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
+    std::size_t got = 0;
+    while (head.size() <= limits.max_total_bytes &&
+           (got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) {
+      head.append(buffer.data(), got);
     }
-    *problem = ClassifyNonPackage(head);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    *problem = failed ? Problem::kUnreadable : ClassifyNonPackage(head);
     return nullptr;
   }
-  in.close();
   // A package is read where it lies: only the parts the checks ask for are
-  // ever unpacked, never its pictures.
+  // ever unpacked, never its pictures. The source owns the file from here.
   zip_error_t error;
   zip_error_init(&error);
-  zip_source_t* source = zip_source_file_create(path.c_str(), 0, -1, &error);
+  zip_source_t* source = zip_source_filep_create(file, 0, -1, &error);
   zip_error_fini(&error);
   if (!source) {
+    std::fclose(file);
     *problem = Problem::kUnreadable;
     return nullptr;
   }

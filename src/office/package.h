@@ -38,6 +38,8 @@ enum class Problem {
   kTooDeep,         // XML nested deeper than the limit
   kBadXml,          // XML that does not parse
   kNoPart,          // a part the format requires is missing
+  kLink,            // the name is a link: read only the examinee's own files
+  kNotRegular,      // a FIFO, a device, a socket, a folder: not a file to read
 };
 
 class Package {
@@ -46,9 +48,9 @@ class Package {
   Package(const Package&) = delete;
   Package& operator=(const Package&) = delete;
 
-  // Opens a file, or bytes in memory; nullptr with the problem on failure.
-  static std::unique_ptr<Package> OpenFile(const std::string& path, const Limits& limits,
-                                           Problem* problem);
+  // Opens an open regular file (the package takes the descriptor), or
+  // bytes in memory; nullptr with the problem on failure.
+  static std::unique_ptr<Package> OpenFd(int fd, const Limits& limits, Problem* problem);
   static std::unique_ptr<Package> OpenBytes(std::string bytes, const Limits& limits,
                                             Problem* problem);
 

@@ -47,7 +47,11 @@ std::string Odf(const std::string& body) {
 }
 
 GradeResult GradeBytes(const std::string& file, std::string bytes, const Limits& limits) {
-  auto parsed = ParseChecks("file " + file + "\n1 exists\n1 contains 正文");
+  const Kind kind = ExpectedKind(file);
+  const std::string content_check = kind == Kind::kSpreadsheet    ? "sheet 正文"
+                                    : kind == Kind::kPresentation ? "slides 1"
+                                                                  : "contains 正文";
+  auto parsed = ParseChecks("file " + file + "\n1 exists\n1 " + content_check);
   return GradeChecks(
       std::get<CheckList>(parsed),
       [&](const std::string&) { return LoadDocumentBytes(bytes, limits); }, 10);

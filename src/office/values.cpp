@@ -105,9 +105,25 @@ std::string RangeName(const CellRange& range) {
 }
 
 namespace {
+
+struct PaperSize {
+  const char* name;
+  double short_mm, long_mm;
+};
+constexpr PaperSize kPaperSizes[] = {
+    {"A3", 297, 420},     {"A4", 210, 297},  {"A5", 148, 210},         {"B5", 182, 257},
+    {"B5-ISO", 176, 250}, {"16K", 184, 260}, {"Letter", 215.9, 279.4}, {"Legal", 215.9, 355.6}};
+
 constexpr double kDigitPixels = 7;
 constexpr double kPaddingPixels = 5;
 }  // namespace
+
+std::optional<std::pair<double, double>> PaperSizeMm(std::string_view name) {
+  for (const PaperSize& size : kPaperSizes) {
+    if (textnum::EqualsNoCase(size.name, name)) return std::make_pair(size.short_mm, size.long_mm);
+  }
+  return std::nullopt;
+}
 
 double ColumnCharacters(double pixels) {
   return std::max(0.0, std::trunc((pixels - kPaddingPixels) / kDigitPixels * 100 + 0.5) / 100);

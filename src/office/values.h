@@ -26,6 +26,10 @@ std::string ColumnName(int column);  // 0 -> "A", 26 -> "AA"
 std::string CellName(int row, int column);
 std::string RangeName(const CellRange& range);
 
+// A paper size by name (A3, A4, A5, B5 (JIS), B5-ISO, 16K, Letter, Legal;
+// letter case ignored): its short and long side in millimetres.
+std::optional<std::pair<double, double>> PaperSizeMm(std::string_view name);
+
 // Column widths as Excel shows them, whatever format stores them: in
 // characters of the maximum digit width (7 pixels in the default fonts at
 // 96 dpi) after 5 pixels of padding, in hundredths of a character.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -69,7 +70,9 @@ struct PageSetup {
 };
 
 struct TextDocument {
-  std::vector<Paragraph> paragraphs;  // body order, table paragraphs included
+  // Body order, table and frame paragraphs included; a deque, so that a
+  // long document never holds two copies while it grows.
+  std::deque<Paragraph> paragraphs;
   std::vector<Table> tables;
   std::string header, footer;  // all header / footer texts, one line each
   PageSetup page;

@@ -269,8 +269,7 @@ std::string PlainText(pugi::xml_node node) {
 
 class BodyReader {
  public:
-  BodyReader(const Styles& styles, const ThemeFonts& theme, TextDocument& out,
-             ExpansionBudget& budget)
+  BodyReader(const Styles& styles, const ThemeFonts& theme, TextDocument& out, WorkBudget& budget)
       : styles_(styles), theme_(theme), out_(out), budget_(budget) {}
 
   void Walk(pugi::xml_node node, bool in_table, bool in_frame = false) {
@@ -388,7 +387,7 @@ class BodyReader {
   const Styles& styles_;
   const ThemeFonts& theme_;
   TextDocument& out_;
-  ExpansionBudget& budget_;
+  WorkBudget& budget_;
 };
 
 void ReadPage(pugi::xml_node sect, PageSetup& page) {
@@ -450,7 +449,7 @@ Problem ReadDocx(Package& package, const std::string& main_part, const pugi::xml
   const Styles styles = ReadStyles(package, RelationshipOfType(rels, "styles"), theme, &problem);
   if (problem != Problem::kNone) return problem;
   pugi::xml_node body = Child(main.document_element(), "body");
-  ExpansionBudget budget(package.limits().max_total_bytes);
+  WorkBudget& budget = package.budget();
   BodyReader reader(styles, theme, out, budget);
   reader.Walk(body, false);
   if (budget.exhausted()) return Problem::kTooLarge;

@@ -18,7 +18,7 @@ constexpr int kMaxColumns = 16384;
 // LibreOffice's default column, 2.258 cm.
 constexpr double kDefaultColumnPoints = 64;
 
-void AppendText(pugi::xml_node node, std::string& text, ExpansionBudget& budget) {
+void AppendText(pugi::xml_node node, std::string& text, WorkBudget& budget) {
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     if (child.type() == pugi::node_pcdata) {
       text += child.value();
@@ -32,7 +32,7 @@ void AppendText(pugi::xml_node node, std::string& text, ExpansionBudget& budget)
   }
 }
 
-std::string CellText(pugi::xml_node cell, ExpansionBudget& budget) {
+std::string CellText(pugi::xml_node cell, WorkBudget& budget) {
   std::string text;
   for (pugi::xml_node p = cell.first_child(); p; p = p.next_sibling()) {
     if (!Is(p, "p")) continue;
@@ -41,6 +41,14 @@ std::string CellText(pugi::xml_node cell, ExpansionBudget& budget) {
   }
   return text;
 }
+
+// One cell element of a row, read once for all the row's repetitions.
+struct RowCell {
+  pugi::xml_node node;
+  int repeat = 1;
+  std::string type, formula, text;
+  bool content = false;
+};
 
 template <typename Visit>
 void ForChildren(pugi::xml_node node, const char* item, const std::vector<const char*>& groups,
@@ -118,7 +126,7 @@ Problem ReadCharts(Package& package, pugi::xml_node table, Sheet& sheet) {
 }
 
 Problem ReadTable(Package& package, const OdfStyles& styles, pugi::xml_node table, Sheet& sheet,
-                  ExpansionBudget& budget) {
+                  WorkBudget& budget) {
   sheet.name = AttrText(table, "name");
   sheet.default_column_width = ColumnCharacters(PointPixels(kDefaultColumnPoints));
   std::vector<std::string> column_cell_styles;
@@ -147,53 +155,70 @@ Problem ReadTable(Package& package, const OdfStyles& styles, pugi::xml_node tabl
   ForChildren(
       table, "table-row", {"table-rows", "table-header-rows", "table-row-group"},
       [&](pugi::xml_node row_node) {
+        if (too_large) return;
         const int row_repeat =
             std::clamp(Attr(row_node, "number-rows-repeated").as_int(1), 1, kMaxRows);
-        bool filled = false;
+        // The row's cells are read once, whatever its repetition.
+        std::vector<RowCell> cells;
+        for (pugi::xml_node c = row_node.first_child(); c; c = c.next_sibling()) {
+          const bool covered = Is(c, "covered-table-cell");
+          if (!Is(c, "table-cell") && !covered) continue;
+          RowCell cell;
+          cell.node = c;
+          cell.repeat = std::clamp(Attr(c, "number-columns-repeated").as_int(1), 1, kMaxColumns);
+          cell.type = AttrText(c, "value-type");
+          cell.formula = AttrText(c, "formula");
+          cell.text = CellText(c, budget);
+          cell.content =
+              !covered && (!cell.type.empty() || !cell.formula.empty() || !cell.text.empty());
+          if (!budget.Spend(sizeof(RowCell) + HeapBytes(cell.text) + HeapBytes(cell.formula))) {
+            too_large = true;
+            return;
+          }
+          cells.push_back(std::move(cell));
+        }
         for (int r = 0; r < row_repeat && row < kMaxRows && !too_large; ++r, ++row) {
           int col = 0;
-          filled = false;
-          for (pugi::xml_node c = row_node.first_child(); c && !too_large; c = c.next_sibling()) {
-            const bool covered = Is(c, "covered-table-cell");
-            if (!Is(c, "table-cell") && !covered) continue;
-            const int repeat =
-                std::clamp(Attr(c, "number-columns-repeated").as_int(1), 1, kMaxColumns);
-            const std::string type = AttrText(c, "value-type");
-            const std::string formula = AttrText(c, "formula");
-            const std::string text = CellText(c, budget);
-            const bool content = !covered && (!type.empty() || !formula.empty() || !text.empty());
-            if (!content) {
-              col = std::min(kMaxColumns, col + repeat);
+          bool stored = false;
+          for (const RowCell& c : cells) {
+            // Every cell read costs, stored or not (past the last column).
+            if (!budget.Spend(kVisitCost)) {
+              too_large = true;
+              break;
+            }
+            if (!c.content || col >= kMaxColumns) {
+              col = std::min(kMaxColumns, col + c.repeat);
               continue;
             }
-            filled = true;
-            for (int i = 0; i < repeat && col < kMaxColumns; ++i, ++col) {
-              if (!budget.Spend(kCellCost + text.size() + formula.size())) {
-                too_large = true;
-                break;
-              }
+            for (int i = 0; i < c.repeat && col < kMaxColumns; ++i, ++col) {
               Cell cell;
-              cell.text = text;
-              if (type == "float" || type == "percentage" || type == "currency") {
-                cell.number = Number(AttrText(c, "value"));
-                if (cell.number) cell.text = AttrText(c, "value");
+              cell.text = c.text;
+              if (c.type == "float" || c.type == "percentage" || c.type == "currency") {
+                cell.number = Number(AttrText(c.node, "value"));
+                if (cell.number) cell.text = AttrText(c.node, "value");
               }
-              if (!formula.empty()) cell.formula = OdfFormulaToExcel(formula);
-              std::string style = AttrText(c, "style-name");
+              if (!c.formula.empty()) cell.formula = OdfFormulaToExcel(c.formula);
+              std::string style = AttrText(c.node, "style-name");
               if (style.empty() && static_cast<std::size_t>(col) < column_cell_styles.size()) {
                 style = column_cell_styles[static_cast<std::size_t>(col)];
               }
               cell.format = styles.CellFormat(style);
-              const int rows_spanned = Attr(c, "number-rows-spanned").as_int(1);
-              const int cols_spanned = Attr(c, "number-columns-spanned").as_int(1);
+              if (!budget.Spend(kCellCost + HeapBytes(cell.text) + HeapBytes(cell.formula) +
+                                HeapBytes(cell.format))) {
+                too_large = true;
+                break;
+              }
+              const int rows_spanned = Attr(c.node, "number-rows-spanned").as_int(1);
+              const int cols_spanned = Attr(c.node, "number-columns-spanned").as_int(1);
               if (rows_spanned > 1 || cols_spanned > 1) {
                 sheet.merged.push_back({row, col, std::min(kMaxRows, row + rows_spanned) - 1,
                                         std::min(kMaxColumns, col + cols_spanned) - 1});
               }
               sheet.cells[{row, col}] = std::move(cell);
+              stored = true;
             }
           }
-          if (!filled) {  // empty repeated rows: skip the rest at once
+          if (!stored) {  // a row that stores nothing: so do its repetitions
             row = std::min(kMaxRows, row + row_repeat - r) - 1;
             r = row_repeat;
           }
@@ -210,7 +235,7 @@ Problem ReadOds(Package& package, const pugi::xml_document& content, Workbook& o
   if (const Problem problem = styles.LoadDocument(package, content); problem != Problem::kNone)
     return problem;
   pugi::xml_node body = Child(Child(content.document_element(), "body"), "spreadsheet");
-  ExpansionBudget budget(package.limits().max_total_bytes);
+  WorkBudget& budget = package.budget();
   for (pugi::xml_node table = body.first_child(); table; table = table.next_sibling()) {
     if (!Is(table, "table")) continue;
     Sheet sheet;

@@ -22,7 +22,7 @@ std::string TextOf(pugi::xml_node node) {
 
 class TextReader {
  public:
-  TextReader(const OdfStyles& styles, TextDocument& out, ExpansionBudget& budget)
+  TextReader(const OdfStyles& styles, TextDocument& out, WorkBudget& budget)
       : styles_(styles), out_(out), budget_(budget) {}
 
   void Walk(pugi::xml_node node, bool in_table, bool in_frame = false) {
@@ -158,7 +158,7 @@ class TextReader {
 
   const OdfStyles& styles_;
   TextDocument& out_;
-  ExpansionBudget& budget_;
+  WorkBudget& budget_;
 };
 
 }  // namespace
@@ -169,7 +169,7 @@ Problem ReadOdt(Package& package, const pugi::xml_document& content, TextDocumen
   if (const Problem problem = styles.LoadDocument(package, content, &styles_doc);
       problem != Problem::kNone)
     return problem;
-  ExpansionBudget budget(package.limits().max_total_bytes);
+  WorkBudget& budget = package.budget();
   TextReader reader(styles, out, budget);
   reader.Walk(Child(Child(content.document_element(), "body"), "text"), false);
   if (budget.exhausted()) return Problem::kTooLarge;

@@ -27,6 +27,21 @@ std::string Utf16Le(const char* ascii) {
   return out;
 }
 
+// What pugixml's tree of a part at most takes: a node per "<" and an
+// attribute per "=" (text counts too: an estimate from above), at the sizes
+// of its node and attribute records on a 64-bit machine.
+constexpr std::uint64_t kNodeBytes = 64;
+constexpr std::uint64_t kAttributeBytes = 40;
+
+std::uint64_t TreeBytes(const char* text, std::uint64_t size) {
+  std::uint64_t nodes = 0, attributes = 0;
+  for (const char* at = text; at < text + size; ++at) {
+    nodes += *at == '<';
+    attributes += *at == '=';
+  }
+  return nodes * kNodeBytes + attributes * kAttributeBytes;
+}
+
 // parse_doctype keeps a declaration as a node so that it can be refused;
 // pugixml never expands entities beyond the predefined and numeric ones.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_doctype;
@@ -42,7 +57,9 @@ struct Package::Archive {
 };
 
 Package::Package(std::unique_ptr<Archive> archive, const Limits& limits)
-    : archive_(std::move(archive)), limits_(limits) {}
+    : archive_(std::move(archive)),
+      limits_(limits),
+      budget_(std::make_unique<WorkBudget>(limits.max_work_bytes)) {}
 
 Package::~Package() = default;
 
@@ -229,9 +246,18 @@ bool Package::ReadXml(const std::string& name, pugi::xml_document& document, Pro
     pugi::get_memory_deallocation_function()(buffer);
     return false;
   }
+  // The tree costs what its nodes take, counted before it is built: a part
+  // of empty elements must not become gigabytes of nodes.
+  if (!budget_->Spend(declared + TreeBytes(static_cast<const char*>(buffer), declared))) {
+    pugi::get_memory_deallocation_function()(buffer);
+    *problem = Problem::kTooLarge;
+    return false;
+  }
   const pugi::xml_parse_result result = document.load_buffer_inplace_own(
       buffer, static_cast<std::size_t>(declared), kParseOptions, pugi::encoding_auto);
-  *problem = result ? PrepareParsed(document, limits_.max_xml_depth) : Problem::kBadXml;
+  *problem = result ? PrepareParsed(document, limits_.max_xml_depth)
+             : result.status == pugi::status_out_of_memory ? Problem::kTooLarge
+                                                           : Problem::kBadXml;
   return *problem == Problem::kNone;
 }
 

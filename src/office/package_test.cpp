@@ -62,6 +62,7 @@ TEST(PackageTest, DocumentsThatCannotBeCheckedScoreZeroWithOneNote) {
   small.max_entries = 8;
   small.max_part_bytes = 1 << 20;
   small.max_total_bytes = 4 << 20;
+  small.max_work_bytes = 4 << 20;
   const std::string docx = FixtureBytes("report.docx");
   const std::string laughs =
       "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">"

@@ -96,7 +96,13 @@ std::vector<std::string> ReadSharedStrings(Package& package, const std::string& 
     return strings;
   }
   for (pugi::xml_node si = doc.document_element().first_child(); si; si = si.next_sibling()) {
-    if (Is(si, "si")) strings.push_back(InlineText(si));
+    if (!Is(si, "si")) continue;
+    strings.push_back(InlineText(si));
+    // Twice the record: the vector's spare room and its copy as it grows.
+    if (!package.budget().Spend(2 * sizeof(std::string) + HeapBytes(strings.back()))) {
+      *problem = Problem::kTooLarge;
+      return strings;
+    }
   }
   return strings;
 }
@@ -218,6 +224,10 @@ Problem ReadSheet(Package& package, const std::string& part,
       cell.format = style >= 0 && static_cast<std::size_t>(style) < formats.size() ? formats[style]
                                                                                    : "General";
       // Cells come in row order: the end is where each one goes.
+      if (!package.budget().Spend(kCellCost + HeapBytes(cell.text) + HeapBytes(cell.formula) +
+                                  HeapBytes(cell.format))) {
+        return Problem::kTooLarge;
+      }
       sheet.cells.insert_or_assign(sheet.cells.end(), {r, column}, std::move(cell));
     }
   }

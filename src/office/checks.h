@@ -21,7 +21,10 @@ namespace pingfen::office {
 
 inline constexpr int kNotationVersion = 1;
 
+struct CheckKind;  // check_kinds.h: the row of the notation's table
+
 struct Check {
+  const CheckKind* kind = nullptr;
   double weight = 1;
   std::string file;                // the document, relative to the examinee folder
   std::vector<std::string> words;  // the check after its weight, quotes removed

@@ -34,7 +34,7 @@ rm "$work/examinee/score.dat" "$work/examinee/Err.dat"
 [ "$(tr -d '\r\n' < "$work/examinee/score.dat")" = 0 ] || fail "unparsable list scored"
 [ "$(iconv -f GB18030 -t UTF-8 < "$work/examinee/Err.dat" | tr -d '\r')" = "本题评分约定有误，请与监考老师联系" ] ||
   fail "examinee note: $(iconv -f GB18030 -t UTF-8 < "$work/examinee/Err.dat")"
-grep -q '评分约定有误（text "open）：引号没有配对' "$work/stderr" || fail "author's detail: $(cat "$work/stderr")"
+grep -q '评分约定有误（第1行：text "open）：引号没有配对' "$work/stderr" || fail "author's detail: $(cat "$work/stderr")"
 
 # A FIFO (or anything but a regular file) gets its note at once.
 mkfifo "$work/examinee/pipe.docx"

@@ -33,11 +33,28 @@ std::string Utf16Le(const char* ascii) {
 constexpr std::uint64_t kNodeBytes = 64;
 constexpr std::uint64_t kAttributeBytes = 40;
 
+// How many bytes of an 8-byte word equal `byte` (each match marked in its
+// byte's low bit, then summed by one multiplication).
+inline std::uint64_t Matches(std::uint64_t word, unsigned char byte) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  const std::uint64_t x = word ^ (kOnes * byte);
+  const std::uint64_t marks = (~(((x & kLow7) + kLow7) | x | kLow7)) >> 7;
+  return (marks * kOnes) >> 56;
+}
+
 std::uint64_t TreeBytes(const char* text, std::uint64_t size) {
-  std::uint64_t nodes = 0, attributes = 0;
-  for (const char* at = text; at < text + size; ++at) {
-    nodes += *at == '<';
-    attributes += *at == '=';
+  // Eight bytes at a time: this runs over every part before it is parsed.
+  std::uint64_t nodes = 0, attributes = 0, at = 0;
+  for (; at + 8 <= size; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + at, 8);
+    nodes += Matches(word, '<');
+    attributes += Matches(word, '=');
+  }
+  for (; at < size; ++at) {
+    nodes += text[at] == '<';
+    attributes += text[at] == '=';
   }
   return nodes * kNodeBytes + attributes * kAttributeBytes;
 }
@@ -246,6 +263,11 @@ bool Package::ReadXml(const std::string& name, pugi::xml_document& document, Pro
     pugi::get_memory_deallocation_function()(buffer);
     return false;
   }
+  // Only a part that says "AlternateContent" can hold any (looked for in
+  // the bytes, which is cheaper than looking at every element's name).
+  const bool alternates =
+      std::string_view(static_cast<const char*>(buffer), declared).find("AlternateContent") !=
+      std::string_view::npos;
   // The tree costs what its nodes take, counted before it is built: a part
   // of empty elements must not become gigabytes of nodes.
   if (!budget_->Spend(declared + TreeBytes(static_cast<const char*>(buffer), declared))) {
@@ -255,7 +277,7 @@ bool Package::ReadXml(const std::string& name, pugi::xml_document& document, Pro
   }
   const pugi::xml_parse_result result = document.load_buffer_inplace_own(
       buffer, static_cast<std::size_t>(declared), kParseOptions, pugi::encoding_auto);
-  *problem = result ? PrepareParsed(document, limits_.max_xml_depth)
+  *problem = result ? PrepareParsed(document, limits_.max_xml_depth, alternates)
              : result.status == pugi::status_out_of_memory ? Problem::kTooLarge
                                                            : Problem::kBadXml;
   return *problem == Problem::kNone;
@@ -264,7 +286,9 @@ bool Package::ReadXml(const std::string& name, pugi::xml_document& document, Pro
 Problem ParseXml(const std::string& bytes, int max_depth, pugi::xml_document& document) {
   const pugi::xml_parse_result result =
       document.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
-  return result ? PrepareParsed(document, max_depth) : Problem::kBadXml;
+  return result ? PrepareParsed(document, max_depth,
+                                bytes.find("AlternateContent") != std::string::npos)
+                : Problem::kBadXml;
 }
 
 namespace {
@@ -368,7 +392,7 @@ pugi::xml_node Unwrap(pugi::xml_node alternate) {
 
 }  // namespace
 
-Problem PrepareParsed(pugi::xml_document& document, int max_depth) {
+Problem PrepareParsed(pugi::xml_document& document, int max_depth, bool alternates) {
   for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
     if (node.type() == pugi::node_doctype) return Problem::kDtd;
   }
@@ -385,7 +409,7 @@ Problem PrepareParsed(pugi::xml_document& document, int max_depth) {
     return from && from != document ? from.next_sibling() : pugi::xml_node();
   };
   while (node) {
-    if (IsMarkupCompatibility(node, "AlternateContent")) {
+    if (alternates && IsMarkupCompatibility(node, "AlternateContent")) {
       pugi::xml_node parent = node.parent();
       pugi::xml_node after = node.next_sibling();
       pugi::xml_node first = Unwrap(node);

@@ -112,7 +112,9 @@ class Package {
 Problem ParseXml(const std::string& bytes, int max_depth, pugi::xml_document& document);
 // The same checks on a document already parsed, and its markup-compatibility
 // alternatives (mc:AlternateContent) replaced by the one Office shows.
-Problem PrepareParsed(pugi::xml_document& document, int max_depth);
+// `alternates`: the part's bytes hold "AlternateContent" (none to look for
+// otherwise).
+Problem PrepareParsed(pugi::xml_document& document, int max_depth, bool alternates = true);
 
 // What the first bytes of a file say it is, for files that are no package:
 // an OLE compound file is encrypted when it holds an "EncryptedPackage"

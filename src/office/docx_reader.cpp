@@ -46,9 +46,9 @@ void Overlay(ParagraphFormat& base, const ParagraphFormat& top) {
 }
 
 std::optional<double> Twips(pugi::xml_node node, const char* name) {
-  auto text = OptionalAttr(node, name);
-  if (!text) return std::nullopt;
-  auto number = Number(*text);
+  pugi::xml_attribute attribute = Attr(node, name);
+  if (!attribute) return std::nullopt;
+  auto number = Number(attribute.value());
   if (!number) return std::nullopt;
   return *number / kTwipsPerPoint;
 }
@@ -129,7 +129,7 @@ RunFormat ReadRunFormat(pugi::xml_node rpr, const ThemeFonts& theme) {
     format.east_asian_hint = AttrText(fonts, "hint") == "eastAsia";
   }
   if (pugi::xml_node size = Child(rpr, "sz")) {
-    if (auto half = Number(AttrText(size, "val"))) format.size_pt = *half / 2;
+    if (auto half = Number(Attr(size, "val").value())) format.size_pt = *half / 2;
   }
   format.bold = Toggle(Child(rpr, "b"));
   format.italic = Toggle(Child(rpr, "i"));
@@ -159,11 +159,11 @@ ParagraphFormat ReadParagraphFormat(pugi::xml_node ppr) {
     if (!format.indent_right_pt) format.indent_right_pt = Twips(ind, "end");
     if (auto first = Twips(ind, "firstLine")) format.first_line_pt = first;
     if (auto hanging = Twips(ind, "hanging")) format.first_line_pt = -*hanging;
-    if (auto chars = Number(AttrText(ind, "firstLineChars"))) {
+    if (auto chars = Number(Attr(ind, "firstLineChars").value())) {
       format.first_line_chars = *chars / 100;
       if (!format.first_line_pt) format.first_line_pt = 0;
     }
-    if (auto chars = Number(AttrText(ind, "hangingChars"))) {
+    if (auto chars = Number(Attr(ind, "hangingChars").value())) {
       format.first_line_chars = -*chars / 100;
       if (!format.first_line_pt) format.first_line_pt = 0;
     }
@@ -171,9 +171,11 @@ ParagraphFormat ReadParagraphFormat(pugi::xml_node ppr) {
   if (pugi::xml_node spacing = Child(ppr, "spacing")) {
     format.before_pt = Twips(spacing, "before");
     format.after_pt = Twips(spacing, "after");
-    if (auto lines = Number(AttrText(spacing, "beforeLines"))) format.before_pt = *lines / 100 * 12;
-    if (auto lines = Number(AttrText(spacing, "afterLines"))) format.after_pt = *lines / 100 * 12;
-    if (auto line = Number(AttrText(spacing, "line"))) {
+    if (auto lines = Number(Attr(spacing, "beforeLines").value()))
+      format.before_pt = *lines / 100 * 12;
+    if (auto lines = Number(Attr(spacing, "afterLines").value()))
+      format.after_pt = *lines / 100 * 12;
+    if (auto line = Number(Attr(spacing, "line").value())) {
       const std::string rule = AttrText(spacing, "lineRule");
       if (rule.empty() || rule == "auto") {
         format.line_multiple = *line / 240;
@@ -319,10 +321,19 @@ class BodyReader {
         styles_.Resolve(AttrText(Child(rpr, "rStyle"), "val"), run.format, nullptr);
         Overlay(run.format, ReadRunFormat(rpr, theme_));
         for (pugi::xml_node part = child.first_child(); part; part = part.next_sibling()) {
-          if (Is(part, "t")) run.text += part.text().get();
-          if (Is(part, "tab")) run.text += '\t';
-          if (Is(part, "br") || Is(part, "cr")) run.text += '\n';
-          if (Is(part, "drawing") || Is(part, "pict") || Is(part, "object")) Drawing(part, boxes);
+          if (part.type() != pugi::node_element) continue;
+          // The local name once: a run's parts are most of a document.
+          const char* local = LocalName(part.name());
+          if (SameText(local, "t")) {
+            run.text += part.text().get();
+          } else if (SameText(local, "tab")) {
+            run.text += '\t';
+          } else if (SameText(local, "br") || SameText(local, "cr")) {
+            run.text += '\n';
+          } else if (SameText(local, "drawing") || SameText(local, "pict") ||
+                     SameText(local, "object")) {
+            Drawing(part, boxes);
+          }
         }
         if (!budget_.Spend(sizeof(Run) + run.text.size())) return;
         paragraph.runs.push_back(std::move(run));

@@ -402,11 +402,12 @@ Problem PrepareParsed(pugi::xml_document& document, int max_depth, bool alternat
   int depth = 0;
   // Moves to the next node in document order that is not below `node`.
   auto climb = [&](pugi::xml_node from) {
-    while (from && from != document && !from.next_sibling()) {
+    while (from && from != document) {
+      if (pugi::xml_node next = from.next_sibling()) return next;
       from = from.parent();
       --depth;
     }
-    return from && from != document ? from.next_sibling() : pugi::xml_node();
+    return pugi::xml_node();
   };
   while (node) {
     if (alternates && IsMarkupCompatibility(node, "AlternateContent")) {
@@ -421,8 +422,8 @@ Problem PrepareParsed(pugi::xml_document& document, int max_depth, bool alternat
       }
       continue;
     }
-    if (node.first_child()) {
-      node = node.first_child();
+    if (pugi::xml_node child = node.first_child()) {
+      node = child;
       if (++depth > max_depth) return Problem::kTooDeep;
       continue;
     }

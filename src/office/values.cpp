@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -10,6 +11,13 @@
 namespace pingfen::office {
 
 std::optional<double> Number(std::string_view text) {
+  // The common case first, without copying: digits that make the whole
+  // text, as the readers meet them in every paragraph's attributes.
+  if (!text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-')) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc() && end == text.data() + text.size()) return value;
+  }
   const std::string trimmed = textnum::Trim(text);
   if (trimmed.empty()) return std::nullopt;
   const char c = trimmed[0];

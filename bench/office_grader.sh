@@ -5,6 +5,9 @@
 # of the same files. Prints both and the ratio (target: at most 2x).
 # The documents are the test fixtures grown with python3's zipfile (the
 # parts are what python-docx and openpyxl wrote, repeated).
+# With BASELINE=PATH (another build of the grader, say of the main branch)
+# it is timed too, alternating in the same run, and the bounds section
+# grades hostile documents with both: wall time and peak memory of each.
 #   bench/office_grader.sh [BUILD_FOLDER]     (RUNS=N for hyperfine's runs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -97,11 +100,17 @@ xls_parts="_rels/.rels xl/workbook.xml xl/_rels/workbook.xml.rels xl/styles.xml"
 xls_parts+=" $(unzip -Z1 "$work/big.xlsx" | grep -E '^xl/(sharedStrings\.xml|worksheets/.*\.xml|worksheets/_rels/.*|drawings/.*\.xml|drawings/_rels/.*|charts/.*\.xml)$' | tr '\n' ' ')"
 ls -l "$work/long.docx" "$work/big.xlsx" | awk '{print $5, $9}'
 
+baseline=()
+if [ -n "${BASELINE:-}" ]; then
+  baseline=(-n "baseline, 100-page document" "$BASELINE --try $work/long.docx @$work/doc.checks"
+            -n "baseline, 10,000-cell workbook" "$BASELINE --try $work/big.xlsx @$work/xls.checks")
+fi
 hyperfine --warmup 3 --runs "${RUNS:-30}" -N -i --export-json "$work/result.json" \
   -n "unzip -p, the document's parts (floor)" "unzip -p $work/long.docx $doc_parts" \
   -n "pingfen-office-grader, 100-page document" "$grader --try $work/long.docx @$work/doc.checks" \
   -n "unzip -p, the workbook's parts (floor)" "unzip -p $work/big.xlsx $xls_parts" \
-  -n "pingfen-office-grader, 10,000-cell workbook" "$grader --try $work/big.xlsx @$work/xls.checks"
+  -n "pingfen-office-grader, 10,000-cell workbook" "$grader --try $work/big.xlsx @$work/xls.checks" \
+  "${baseline[@]}"
 
 # The grader must also have passed the checks it was timed on.
 "$grader" --try "$work/long.docx" "@$work/doc.checks" | tail -1
@@ -114,4 +123,46 @@ mean = [r["mean"] * 1000 for r in results]
 for floor, grader, what in ((0, 1, "100-page document"), (2, 3, "10,000-cell workbook")):
     print("%-22s grader %7.2f ms, unzip -p floor %7.2f ms, ratio %.2fx (target <= 2x)"
           % (what, mean[grader], mean[floor], mean[grader] / mean[floor]))
+    if len(mean) > 4:
+        base = mean[4 + grader // 2]
+        print("%-22s baseline %5.2f ms, ratio %.2fx" % ("", base, base / mean[floor]))
 PY
+
+# Bounds: documents a hostile examinee could hand in, within the limits.
+python3 - "$work" <<'PY'
+import sys, zipfile
+work = sys.argv[1]
+R = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+def docx(name, body):
+    with zipfile.ZipFile(work + "/" + name, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
+        z.writestr("[Content_Types].xml", '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>')
+        z.writestr("_rels/.rels", '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+                   '<Relationship Id="rId1" Type="%sofficeDocument" Target="word/document.xml"/></Relationships>' % R)
+        z.writestr("word/document.xml", '<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">'
+                   "<w:body>%s</w:body></w:document>" % body)
+def ods(name, row):
+    with zipfile.ZipFile(work + "/" + name, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
+        z.writestr("mimetype", "application/vnd.oasis.opendocument.spreadsheet", compress_type=zipfile.ZIP_STORED)
+        z.writestr("content.xml", '<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
+                   'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0">'
+                   '<office:body><office:spreadsheet><table:table table:name="S"><table:table-row table:number-rows-repeated="1048576">'
+                   "%s</table:table-row></table:table></office:spreadsheet></office:body></office:document-content>" % row)
+part = 63 * 1024 * 1024
+docx("empty-paragraphs.docx", "<w:p/>" * (part // 6))
+run = "<w:p><w:r><w:t>x</w:t></w:r></w:p>"
+docx("runs.docx", run * (part // len(run)))
+docx("3m-paragraphs.docx", "<w:p/>" * 3000000)
+ods("past-last-column.ods", '<table:table-cell table:number-columns-repeated="16384"/>' +
+    '<table:table-cell office:value-type="float" office:value="1"/>' * 1000)
+ods("repeated-numbers.ods", '<table:table-cell table:number-columns-repeated="16384" office:value-type="float" office:value="1"/>')
+PY
+echo "bounds (target: at most 512 MB and 5 s each):"
+for document in empty-paragraphs.docx runs.docx 3m-paragraphs.docx past-last-column.ods repeated-numbers.ods; do
+  for program in "$grader" ${BASELINE:+"$BASELINE"}; do
+    label=grader; [ "$program" = "$grader" ] || label=baseline
+    /usr/bin/env time -f "%e %M" -o "$work/time" timeout 300 "$program" --try "$work/$document" exists >/dev/null || true
+    read -r seconds kilobytes < <(tail -1 "$work/time")
+    printf '%-24s %-8s %6s s %6d MB (%s bytes)\n' "$document" "$label" "$seconds" $((kilobytes / 1024)) \
+      "$(stat -c %s "$work/$document")"
+  done
+done

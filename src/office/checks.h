@@ -15,11 +15,16 @@
 #include <variant>
 #include <vector>
 
+#include "office/document.h"
+
 namespace pingfen::office {
 
 inline constexpr int kNotationVersion = 1;
 
+struct CheckKind;  // check_kinds.h: the row of the notation's table
+
 struct Check {
+  const CheckKind* kind = nullptr;
   double weight = 1;
   std::string file;                // the document, relative to the examinee folder
   std::vector<std::string> words;  // the check after its weight, quotes removed
@@ -31,8 +36,21 @@ struct CheckList {
 };
 
 struct NotationError {
-  std::string message;  // Chinese, for the examinee's notes and the author
+  std::string message;  // Chinese, for the author (and the log)
 };
+
+// Every message about the author's check list starts so.
+inline constexpr std::string_view kAuthorErrorPrefix = "评分约定有误";
+// What the examinee reads instead when the check list is at fault.
+inline constexpr const char* kAuthorErrorNote = "本题评分约定有误，请与监考老师联系";
+
+// The kind of document a check reads (kUnknown for "exists", which any
+// document answers).
+Kind CheckFamily(std::string_view keyword);
+// The kind a file name's extension promises (kUnknown for others).
+Kind ExpectedKind(const std::string& file);
+// The extension of a file name, lower case, without the dot.
+std::string FileExtension(const std::string& file);
 
 // `default_file` stands for the document until a "file" line names one
 // (--try gives the document on its command line).

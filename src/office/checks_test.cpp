@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "office/check_kinds.h"
+
 namespace pingfen::office {
 namespace {
 
@@ -9,7 +14,7 @@ TEST(ChecksTest, ReadsWeightsFilesQuotesAndSeparators) {
   auto parsed = ParseChecks(
       "office 1\n# a comment\nfile report.docx\n2 text \"年度 报告\" bold\r\n"
       "paragraph 1 align center; file sub\\budget.xlsx; 0.5 cell B7 formula “=SUM(B2:B6)”\n"
-      "text \"say \\\"hi\\\"\" italic");
+      "file c.odt\ntext \"say \\\"hi\\\"\" italic");
   ASSERT_TRUE(std::holds_alternative<CheckList>(parsed)) << std::get<NotationError>(parsed).message;
   const auto& checks = std::get<CheckList>(parsed).checks;
   ASSERT_EQ(checks.size(), 4u);
@@ -47,12 +52,39 @@ TEST(ChecksTest, RefusesWhatItCannotRead) {
       {"file ../a.docx\nexists", "文件名不正确"},
       {"file /etc/passwd\nexists", "文件名不正确"},
       {"file a.docx\n-1 exists", "分值不正确"},
+      // A check that the named document cannot answer, a paper no one knows.
+      {"file a.docx\nslides 3", "检查项“slides”不适用于文件a.docx"},
+      {"file a.xlsx\ncontains x", "检查项“contains”不适用于文件a.xlsx"},
+      {"file a.docx\npage size A9", "不认识纸张A9"},
+      {"file a.docx\nparagraph 0 text x", "无法识别的检查项"},
+      {"file a.docx\npage margin-top 2ch", "长度要带单位（cm、mm、pt或in）"},
+      {"file a.xlsx\nchart 饼 A1:B2", "不认识图表类型饼"},
+      {"file a.xlsx\nrange A1:B2 sorted descending B", "无法识别的检查项"},
+      // Errors name their line.
+      {"file a.docx\n\n# note\nfly away", "第4行：fly away"},
+      {"file a.docx; exists\nexists; fly", "第2行：fly"},
   };
   for (const auto& c : cases) {
     auto parsed = ParseChecks(c.text);
     ASSERT_TRUE(std::holds_alternative<NotationError>(parsed)) << c.text;
     EXPECT_NE(std::get<NotationError>(parsed).message.find(c.says), std::string::npos)
         << c.text << ": " << std::get<NotationError>(parsed).message;
+  }
+}
+
+// The authors' reference lists every kind of check with the syntax the
+// parser reads: one grammar, written once in the table.
+TEST(ChecksTest, TheReferenceListsEveryKindOfCheck) {
+  std::ifstream in(PINGFEN_OFFICE_DOCS "/office-grader.md");
+  ASSERT_TRUE(in);
+  std::ostringstream text;
+  text << in.rdbuf();
+  for (const CheckKind& kind : CheckKinds()) {
+    std::string written = "`";
+    for (const char* c = kind.syntax; *c; ++c)
+      written += *c == '|' ? std::string("\\|") : std::string(1, *c);
+    written += "`";
+    EXPECT_NE(text.str().find(written), std::string::npos) << written;
   }
 }
 

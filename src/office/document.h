@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,12 +14,22 @@ namespace pingfen::office {
 
 enum class Kind { kUnknown, kText, kSpreadsheet, kPresentation };
 
+// The writing systems a run names a font for: Word's w:ascii / w:hAnsi /
+// w:eastAsia / w:cs and ODF's style:font-name / -asian / -complex. Each
+// character is shown in the font of its own script.
+enum class Script { kLatin, kHighAnsi, kEastAsian, kComplex };
+inline constexpr int kScripts = 4;
+
 struct RunFormat {
-  std::vector<std::string> fonts;  // every font the text names (Latin, East Asian, ...)
+  std::optional<std::string> fonts[kScripts];  // by Script; each slot resolved on its own
+  bool east_asian_hint = false;                // Word's w:hint="eastAsia"
   std::optional<double> size_pt;
   std::optional<bool> bold, italic, underline;
   std::optional<std::string> color;  // "RRGGBB", upper case
 };
+
+// `top` over `base`: what `top` sets wins, each font slot on its own.
+void Overlay(RunFormat& base, const RunFormat& top);
 
 struct ParagraphFormat {
   std::optional<std::string> align;  // left, center, right, justify
@@ -42,6 +53,9 @@ struct Paragraph {
   ParagraphFormat format;
   double font_size_pt = 0;  // the paragraph's own text size, for "ch" lengths
   bool in_table = false;
+  // A text box, shape or frame: its text is found by text checks, but it is
+  // not one of the numbered paragraphs of the body.
+  bool in_frame = false;
 };
 
 struct Table {
@@ -56,7 +70,9 @@ struct PageSetup {
 };
 
 struct TextDocument {
-  std::vector<Paragraph> paragraphs;  // body order, table paragraphs included
+  // Body order, table and frame paragraphs included; a deque, so that a
+  // long document never holds two copies while it grows.
+  std::deque<Paragraph> paragraphs;
   std::vector<Table> tables;
   std::string header, footer;  // all header / footer texts, one line each
   PageSetup page;
@@ -68,6 +84,22 @@ struct Cell {
   std::optional<double> number;
   std::string formula;  // "" = none; Excel spelling, "=" first
   std::string format;   // number format code ("General" when none)
+};
+
+// A sheet's cells by (row, column), 0-based. Readers add them in the order
+// files keep them (row by row, which is sorted); Find looks one up by
+// binary search. A deque: no cell is ever held twice while the table grows.
+class CellTable {
+ public:
+  void Put(int row, int column, Cell cell);  // a later cell at the same place wins
+  const Cell* Find(int row, int column) const;
+  std::size_t size() const { return cells_.size(); }
+
+ private:
+  using Entry = std::pair<std::pair<int, int>, Cell>;
+  void Sort() const;
+  mutable std::deque<Entry> cells_;
+  mutable bool sorted_ = true;
 };
 
 struct CellRange {
@@ -82,9 +114,12 @@ struct Chart {
 
 struct Sheet {
   std::string name;
-  std::map<std::pair<int, int>, Cell> cells;  // (row, column), 0-based
+  CellTable cells;
   std::vector<CellRange> merged;
-  std::map<int, double> column_widths;  // column -> width in characters
+  // Column widths in characters as Excel shows them (maximum digit widths
+  // without the padding); a column not listed has the sheet's default.
+  std::map<int, double> column_widths;
+  double default_column_width = 8.43;
   std::vector<Chart> charts;
   const Cell* Find(int row, int column) const;
 };

@@ -21,15 +21,6 @@ std::optional<bool> Toggle(pugi::xml_node node) {
   return !(value == "0" || value == "false" || value == "off" || value == "none");
 }
 
-void Overlay(RunFormat& base, const RunFormat& top) {
-  if (!top.fonts.empty()) base.fonts = top.fonts;
-  if (top.size_pt) base.size_pt = top.size_pt;
-  if (top.bold) base.bold = top.bold;
-  if (top.italic) base.italic = top.italic;
-  if (top.underline) base.underline = top.underline;
-  if (top.color) base.color = top.color;
-}
-
 void Overlay(ParagraphFormat& base, const ParagraphFormat& top) {
   auto take = [](auto& to, const auto& from) {
     if (from) to = from;
@@ -55,24 +46,90 @@ void Overlay(ParagraphFormat& base, const ParagraphFormat& top) {
 }
 
 std::optional<double> Twips(pugi::xml_node node, const char* name) {
-  auto text = OptionalAttr(node, name);
-  if (!text) return std::nullopt;
-  auto number = Number(*text);
+  pugi::xml_attribute attribute = Attr(node, name);
+  if (!attribute) return std::nullopt;
+  auto number = Number(attribute.value());
   if (!number) return std::nullopt;
   return *number / kTwipsPerPoint;
 }
 
-RunFormat ReadRunFormat(pugi::xml_node rpr) {
+// The theme's fonts by the names runs give them ("minorHAnsi", "majorEastAsia",
+// ...): a theme's ea and cs fonts are often empty, and then the script font
+// of the document's theme language stands for them, as Word shows it.
+class ThemeFonts {
+ public:
+  void Read(pugi::xml_node scheme, const std::string& east_asian_script,
+            const std::string& complex_script) {
+    for (const char* which : {"major", "minor"}) {
+      pugi::xml_node fonts = Child(scheme, (std::string(which) + "Font").c_str());
+      if (!fonts) continue;
+      auto script_font = [&](const char* slot, const std::string& script) {
+        std::string typeface = AttrText(Child(fonts, slot), "typeface");
+        if (!typeface.empty() || script.empty()) return typeface;
+        for (pugi::xml_node font = fonts.first_child(); font; font = font.next_sibling()) {
+          if (Is(font, "font") && AttrText(font, "script") == script) {
+            return AttrText(font, "typeface");
+          }
+        }
+        return typeface;
+      };
+      const std::string latin = AttrText(Child(fonts, "latin"), "typeface");
+      const std::string w = which;
+      by_name_[w + "ascii"] = latin;
+      by_name_[w + "hansi"] = latin;
+      by_name_[w + "eastasia"] = script_font("ea", east_asian_script);
+      by_name_[w + "bidi"] = script_font("cs", complex_script);
+    }
+  }
+  // The font a theme name stands for; nullopt when the theme has none.
+  std::optional<std::string> Find(const std::string& name) const {
+    auto it = by_name_.find(textnum::ToLowerAscii(name));
+    if (it == by_name_.end() || it->second.empty()) return std::nullopt;
+    return it->second;
+  }
+
+ private:
+  std::map<std::string, std::string> by_name_;
+};
+
+// The script tag a theme lists its fonts under for a language ("zh-CN").
+std::string ScriptOfLanguage(const std::string& language) {
+  const std::string lang = textnum::ToLowerAscii(language);
+  if (lang == "zh-tw" || lang == "zh-hk" || lang == "zh-mo") return "Hant";
+  if (lang.starts_with("zh")) return "Hans";
+  if (lang.starts_with("ja")) return "Jpan";
+  if (lang.starts_with("ko")) return "Hang";
+  if (lang.starts_with("ar") || lang.starts_with("fa") || lang.starts_with("ur")) return "Arab";
+  if (lang.starts_with("he")) return "Hebr";
+  if (lang.starts_with("th")) return "Thai";
+  return "";
+}
+
+RunFormat ReadRunFormat(pugi::xml_node rpr, const ThemeFonts& theme) {
   RunFormat format;
   if (!rpr) return format;
   if (pugi::xml_node fonts = Child(rpr, "rFonts")) {
-    for (const char* which : {"eastAsia", "ascii", "hAnsi", "cs"}) {
-      const std::string font = AttrText(fonts, which);
-      if (!font.empty()) format.fonts.push_back(font);
+    struct Slot {
+      Script script;
+      const char* name;
+      const char* theme_name;
+    };
+    static constexpr Slot kSlots[] = {{Script::kLatin, "ascii", "asciiTheme"},
+                                      {Script::kHighAnsi, "hAnsi", "hAnsiTheme"},
+                                      {Script::kEastAsian, "eastAsia", "eastAsiaTheme"},
+                                      {Script::kComplex, "cs", "cstheme"}};
+    for (const Slot& slot : kSlots) {
+      // A theme font named on the same element wins over the plain name.
+      std::optional<std::string> font;
+      if (pugi::xml_attribute themed = Attr(fonts, slot.theme_name))
+        font = theme.Find(themed.value());
+      if (!font) font = OptionalAttr(fonts, slot.name);
+      if (font && !font->empty()) format.fonts[static_cast<int>(slot.script)] = font;
     }
+    format.east_asian_hint = AttrText(fonts, "hint") == "eastAsia";
   }
   if (pugi::xml_node size = Child(rpr, "sz")) {
-    if (auto half = Number(AttrText(size, "val"))) format.size_pt = *half / 2;
+    if (auto half = Number(Attr(size, "val").value())) format.size_pt = *half / 2;
   }
   format.bold = Toggle(Child(rpr, "b"));
   format.italic = Toggle(Child(rpr, "i"));
@@ -102,11 +159,11 @@ ParagraphFormat ReadParagraphFormat(pugi::xml_node ppr) {
     if (!format.indent_right_pt) format.indent_right_pt = Twips(ind, "end");
     if (auto first = Twips(ind, "firstLine")) format.first_line_pt = first;
     if (auto hanging = Twips(ind, "hanging")) format.first_line_pt = -*hanging;
-    if (auto chars = Number(AttrText(ind, "firstLineChars"))) {
+    if (auto chars = Number(Attr(ind, "firstLineChars").value())) {
       format.first_line_chars = *chars / 100;
       if (!format.first_line_pt) format.first_line_pt = 0;
     }
-    if (auto chars = Number(AttrText(ind, "hangingChars"))) {
+    if (auto chars = Number(Attr(ind, "hangingChars").value())) {
       format.first_line_chars = -*chars / 100;
       if (!format.first_line_pt) format.first_line_pt = 0;
     }
@@ -114,9 +171,11 @@ ParagraphFormat ReadParagraphFormat(pugi::xml_node ppr) {
   if (pugi::xml_node spacing = Child(ppr, "spacing")) {
     format.before_pt = Twips(spacing, "before");
     format.after_pt = Twips(spacing, "after");
-    if (auto lines = Number(AttrText(spacing, "beforeLines"))) format.before_pt = *lines / 100 * 12;
-    if (auto lines = Number(AttrText(spacing, "afterLines"))) format.after_pt = *lines / 100 * 12;
-    if (auto line = Number(AttrText(spacing, "line"))) {
+    if (auto lines = Number(Attr(spacing, "beforeLines").value()))
+      format.before_pt = *lines / 100 * 12;
+    if (auto lines = Number(Attr(spacing, "afterLines").value()))
+      format.after_pt = *lines / 100 * 12;
+    if (auto line = Number(Attr(spacing, "line").value())) {
       const std::string rule = AttrText(spacing, "lineRule");
       if (rule.empty() || rule == "auto") {
         format.line_multiple = *line / 240;
@@ -162,14 +221,21 @@ struct Styles {
   }
 };
 
-Styles ReadStyles(Package& package, const std::string& part) {
+// The styles part; a part that is there but cannot be read is the
+// document's problem, never styles silently dropped.
+Styles ReadStyles(Package& package, const std::string& part, const ThemeFonts& theme,
+                  Problem* problem) {
   Styles styles;
   pugi::xml_document doc;
-  Problem problem;
-  if (part.empty() || !package.ReadXml(part, doc, &problem)) return styles;
+  *problem = Problem::kNone;
+  if (part.empty()) return styles;
+  if (!package.ReadXml(part, doc, problem)) {
+    if (*problem == Problem::kNoPart) *problem = Problem::kNone;
+    return styles;
+  }
   pugi::xml_node root = doc.document_element();
   if (pugi::xml_node defaults = Child(root, "docDefaults")) {
-    styles.default_run = ReadRunFormat(Child(Child(defaults, "rPrDefault"), "rPr"));
+    styles.default_run = ReadRunFormat(Child(Child(defaults, "rPrDefault"), "rPr"), theme);
     styles.default_paragraph = ReadParagraphFormat(Child(Child(defaults, "pPrDefault"), "pPr"));
   }
   for (pugi::xml_node node = root.first_child(); node; node = node.next_sibling()) {
@@ -179,7 +245,7 @@ Styles ReadStyles(Package& package, const std::string& part) {
     style.name = AttrText(Child(node, "name"), "val");
     if (style.name.empty()) style.name = id;
     style.based_on = AttrText(Child(node, "basedOn"), "val");
-    style.run = ReadRunFormat(Child(node, "rPr"));
+    style.run = ReadRunFormat(Child(node, "rPr"), theme);
     style.paragraph = ReadParagraphFormat(Child(node, "pPr"));
     const std::string is_default = AttrText(node, "default");
     if (AttrText(node, "type") == "paragraph" && (is_default == "1" || is_default == "true")) {
@@ -205,26 +271,28 @@ std::string PlainText(pugi::xml_node node) {
 
 class BodyReader {
  public:
-  BodyReader(const Styles& styles, TextDocument& out, ExpansionBudget& budget)
-      : styles_(styles), out_(out), budget_(budget) {}
+  BodyReader(const Styles& styles, const ThemeFonts& theme, TextDocument& out, WorkBudget& budget)
+      : styles_(styles), theme_(theme), out_(out), budget_(budget) {}
 
-  void Walk(pugi::xml_node node, bool in_table) {
+  void Walk(pugi::xml_node node, bool in_table, bool in_frame = false) {
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
       if (child.type() != pugi::node_element) continue;
       if (Is(child, "p")) {
-        Paragraph(child, in_table);
+        Paragraph(child, in_table, in_frame);
       } else if (Is(child, "tbl")) {
-        Table(child);
+        Table(child, in_frame);
       } else if (!Is(child, "sectPr")) {
-        Walk(child, in_table);  // content controls, inserted text, ...
+        Walk(child, in_table, in_frame);  // content controls, inserted text, ...
       }
     }
   }
 
  private:
-  void Paragraph(pugi::xml_node p, bool in_table) {
+  void Paragraph(pugi::xml_node p, bool in_table, bool in_frame) {
+    if (!budget_.Spend(sizeof(office::Paragraph))) return;
     office::Paragraph paragraph;
     paragraph.in_table = in_table;
+    paragraph.in_frame = in_frame;
     pugi::xml_node ppr = Child(p, "pPr");
     std::string style_id = AttrText(Child(ppr, "pStyle"), "val");
     if (style_id.empty()) style_id = styles_.default_paragraph_style;
@@ -234,12 +302,16 @@ class BodyReader {
     styles_.Resolve(style_id, paragraph_run, &paragraph.format);
     Overlay(paragraph.format, ReadParagraphFormat(ppr));
     paragraph.font_size_pt = paragraph_run.size_pt.value_or(10.5);
-    Runs(p, paragraph_run, paragraph);
+    std::vector<pugi::xml_node> boxes;
+    Runs(p, paragraph_run, paragraph, boxes);
     for (const Run& run : paragraph.runs) paragraph.text += run.text;
     out_.paragraphs.push_back(std::move(paragraph));
+    // Text boxes and shapes anchored here follow their paragraph.
+    for (pugi::xml_node box : boxes) Walk(box, false, true);
   }
 
-  void Runs(pugi::xml_node node, const RunFormat& paragraph_run, office::Paragraph& paragraph) {
+  void Runs(pugi::xml_node node, const RunFormat& paragraph_run, office::Paragraph& paragraph,
+            std::vector<pugi::xml_node>& boxes) {
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
       if (child.type() != pugi::node_element || Is(child, "pPr")) continue;
       if (Is(child, "r")) {
@@ -247,27 +319,46 @@ class BodyReader {
         run.format = paragraph_run;
         pugi::xml_node rpr = Child(child, "rPr");
         styles_.Resolve(AttrText(Child(rpr, "rStyle"), "val"), run.format, nullptr);
-        Overlay(run.format, ReadRunFormat(rpr));
+        Overlay(run.format, ReadRunFormat(rpr, theme_));
         for (pugi::xml_node part = child.first_child(); part; part = part.next_sibling()) {
-          if (Is(part, "t")) run.text += part.text().get();
-          if (Is(part, "tab")) run.text += '\t';
-          if (Is(part, "br") || Is(part, "cr")) run.text += '\n';
-          if (Is(part, "drawing") || Is(part, "pict")) Pictures(part);
+          if (part.type() != pugi::node_element) continue;
+          // The local name once: a run's parts are most of a document.
+          const char* local = LocalName(part.name());
+          if (SameText(local, "t")) {
+            run.text += part.text().get();
+          } else if (SameText(local, "tab")) {
+            run.text += '\t';
+          } else if (SameText(local, "br") || SameText(local, "cr")) {
+            run.text += '\n';
+          } else if (SameText(local, "drawing") || SameText(local, "pict") ||
+                     SameText(local, "object")) {
+            Drawing(part, boxes);
+          }
         }
+        if (!budget_.Spend(sizeof(Run) + run.text.size())) return;
         paragraph.runs.push_back(std::move(run));
       } else if (!Is(child, "p") && !Is(child, "txbxContent") && !Is(child, "del")) {
-        Runs(child, paragraph_run, paragraph);  // hyperlinks, fields, insertions
+        Runs(child, paragraph_run, paragraph, boxes);  // hyperlinks, fields, insertions
       }
     }
   }
 
-  void Pictures(pugi::xml_node node) {
-    ForEachElement(node, [&](pugi::xml_node element) {
-      if (Is(element, "blip") || Is(element, "imagedata")) ++out_.pictures;
-    });
+  // Pictures in a drawing, and the text boxes it holds (DrawingML's
+  // wps:txbx and VML's v:textbox both keep w:txbxContent); a box inside a
+  // box is found when that box is read.
+  void Drawing(pugi::xml_node node, std::vector<pugi::xml_node>& boxes) {
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+      if (child.type() != pugi::node_element) continue;
+      if (Is(child, "txbxContent")) {
+        boxes.push_back(child);
+        continue;
+      }
+      if (Is(child, "blip") || Is(child, "imagedata")) ++out_.pictures;
+      Drawing(child, boxes);
+    }
   }
 
-  void Table(pugi::xml_node tbl) {
+  void Table(pugi::xml_node tbl, bool in_frame) {
     const std::size_t index = out_.tables.size();
     out_.tables.emplace_back();
     int grid = 0;
@@ -284,7 +375,7 @@ class BodyReader {
       for (pugi::xml_node tc = tr.first_child(); tc; tc = tc.next_sibling()) {
         if (!Is(tc, "tc")) continue;
         const std::size_t first = out_.paragraphs.size();
-        Walk(tc, true);
+        Walk(tc, true, in_frame);
         std::string text;
         for (std::size_t i = first; i < out_.paragraphs.size(); ++i) {
           if (i > first) text += '\n';
@@ -305,8 +396,9 @@ class BodyReader {
   }
 
   const Styles& styles_;
+  const ThemeFonts& theme_;
   TextDocument& out_;
-  ExpansionBudget& budget_;
+  WorkBudget& budget_;
 };
 
 void ReadPage(pugi::xml_node sect, PageSetup& page) {
@@ -328,6 +420,33 @@ void ReadPage(pugi::xml_node sect, PageSetup& page) {
   }
 }
 
+// The theme's fonts, in the script of the document's theme languages
+// (w:themeFontLang in the settings part).
+Problem ReadTheme(Package& package, const std::map<std::string, Relationship>& rels,
+                  ThemeFonts& theme) {
+  Problem problem = Problem::kNone;
+  std::string east_asian, complex;
+  pugi::xml_document settings;
+  const std::string settings_part = RelationshipOfType(rels, "settings");
+  if (!settings_part.empty()) {
+    if (package.ReadXml(settings_part, settings, &problem)) {
+      pugi::xml_node lang = Child(settings.document_element(), "themeFontLang");
+      east_asian = ScriptOfLanguage(AttrText(lang, "eastAsia"));
+      complex = ScriptOfLanguage(AttrText(lang, "bidi"));
+    } else if (problem != Problem::kNoPart) {
+      return problem;
+    }
+  }
+  const std::string theme_part = RelationshipOfType(rels, "theme");
+  if (theme_part.empty()) return Problem::kNone;
+  pugi::xml_document doc;
+  if (!package.ReadXml(theme_part, doc, &problem)) {
+    return problem == Problem::kNoPart ? Problem::kNone : problem;
+  }
+  theme.Read(Descendant(doc.document_element(), "fontScheme"), east_asian, complex);
+  return Problem::kNone;
+}
+
 }  // namespace
 
 Problem ReadDocx(Package& package, const std::string& main_part, const pugi::xml_document& main,
@@ -335,10 +454,14 @@ Problem ReadDocx(Package& package, const std::string& main_part, const pugi::xml
   Problem problem = Problem::kNone;
   const auto rels = ReadRelationships(package, main_part, &problem);
   if (problem != Problem::kNone) return problem;
-  const Styles styles = ReadStyles(package, RelationshipOfType(rels, "styles"));
+  ThemeFonts theme;
+  problem = ReadTheme(package, rels, theme);
+  if (problem != Problem::kNone) return problem;
+  const Styles styles = ReadStyles(package, RelationshipOfType(rels, "styles"), theme, &problem);
+  if (problem != Problem::kNone) return problem;
   pugi::xml_node body = Child(main.document_element(), "body");
-  ExpansionBudget budget(package.limits().max_total_bytes);
-  BodyReader reader(styles, out, budget);
+  WorkBudget& budget = package.budget();
+  BodyReader reader(styles, theme, out, budget);
   reader.Walk(body, false);
   if (budget.exhausted()) return Problem::kTooLarge;
   // The body's last section property sets the page (earlier sections sit in

@@ -79,6 +79,12 @@ std::string StripPrefix(std::string_view text) {
 
 }  // namespace
 
+std::string SheetName(std::string_view written) {
+  const std::string text(written);
+  if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'') return Unquote(text);
+  return text;
+}
+
 std::string NormalizeFormula(std::string_view formula, std::string_view own_sheet) {
   const std::string trimmed = textnum::Trim(formula);
   const bool odf = trimmed.size() >= 3 && textnum::EqualsNoCase(trimmed.substr(0, 3), "of:");

@@ -18,6 +18,10 @@
 
 namespace pingfen::office {
 
+// A sheet name as a reference writes it ("'Sheet 1'", "'it''s'", "预算") ->
+// the name.
+std::string SheetName(std::string_view written);
+
 std::string NormalizeFormula(std::string_view formula, std::string_view own_sheet);
 // An ODF formula ("of:=SUM([.A1:.A5])") in Excel spelling ("=SUM(A1:A5)").
 std::string OdfFormulaToExcel(std::string_view formula);

@@ -23,6 +23,9 @@ struct GradeResult {
   double score = 0;
   std::vector<Verdict> verdicts;
   std::vector<std::string> notes;  // each failed check's note, each file problem once
+  // Checks that do not fit their document (the author's mistake): the
+  // examinee's notes say kAuthorErrorNote once instead; these go to the log.
+  std::vector<std::string> author_errors;
 };
 
 // `open` reads the document a check names (a file name relative to the
@@ -33,7 +36,5 @@ GradeResult GradeChecks(const CheckList& list, const DocumentOpener& open, doubl
 
 // The note for a document that cannot be checked ("" for Problem::kNone).
 std::string ProblemNote(const std::string& file, Problem problem, Kind expected);
-// The kind a file name's extension promises (kUnknown for others).
-Kind ExpectedKind(const std::string& file);
 
 }  // namespace pingfen::office

@@ -90,7 +90,6 @@ const std::initializer_list<Case> kTextCases = {
     {"table 2 rows 1", "文档中没有第2个表格"},
     {"picture", ""},
     {"picture 2", "文档中的图片少于2张"},
-    {"slides 3", "评分约定有误：检查项“slides”不适用于这个文档"},
 };
 
 TEST(GradeTest, WordDocument) {
@@ -144,8 +143,7 @@ const std::initializer_list<Case> kSpreadsheetCases = {
     {"merged A1:C1", ""},
     {"merged A1:B1", "单元格A1:B1没有合并"},
     {"column A width 9", "A列的列宽不是9"},
-    {"column D width 9", "D列的列宽不是9"},
-    {"slides 1", "评分约定有误：检查项“slides”不适用于这个文档"},
+    {"column D width 20", "D列的列宽不是20"},
 };
 
 TEST(GradeTest, ExcelWorkbook) {
@@ -158,8 +156,8 @@ TEST(GradeTest, ExcelWorkbook) {
                                     {"chart column A2:B6", ""},
                                     {"chart 柱形图 预算!A2:B6", ""},
                                     {"chart column", ""},
-                                    {"chart column A1:B6", "没有基于A1:B6的column"},
-                                    {"chart pie", "图表不是pie"},
+                                    {"chart column A1:B6", "没有基于A1:B6的柱形图"},
+                                    {"chart pie", "图表不是饼图"},
                                 });
 }
 
@@ -183,15 +181,14 @@ const std::initializer_list<Case> kPresentationCases = {
     {"slide 1 layout 标题幻灯片", ""},
     {"slide 2 layout 标题和内容", ""},
     {"slide 3 layout title-only", ""},
-    {"slide 3 layout blank", "第3张幻灯片的版式不是“blank”"},
+    {"slide 3 layout blank", "第3张幻灯片的版式不是“空白”"},
     {"slide 2 picture", ""},
     {"slide 1 picture", "第1张幻灯片中没有图片"},
     {"slide 2 transition", ""},
     {"slide 2 transition 淡出", ""},
-    {"slide 2 transition push", "第2张幻灯片的切换效果不是push"},
+    {"slide 2 transition push", "第2张幻灯片的切换效果不是推进"},
     {"slide 3 transition", "第3张幻灯片没有设置切换效果"},
     {"slide 4 title x", "演示文稿中没有第4张幻灯片"},
-    {"cell A1 value 1", "评分约定有误：检查项“cell”不适用于这个文档"},
 };
 
 TEST(GradeTest, PowerPointPresentation) { ExpectVerdicts("slides.pptx", kPresentationCases); }

@@ -151,16 +151,27 @@ RunFormat OdfStyles::TextProperties(pugi::xml_node style) const {
   if (!underline.empty()) format.underline = underline != "none";
   if (auto color = ColorHex(AttrText(props, "color"))) format.color = color;
   if (auto size = LengthPoints(either("font-size", "font-size-asian"))) format.size_pt = size;
-  for (const char* which : {"font-name-asian", "font-name", "font-name-complex"}) {
-    const std::string face = AttrText(props, which);
-    if (face.empty()) continue;
-    auto it = fonts_.find(face);
-    format.fonts.push_back(it == fonts_.end() ? face : it->second);
-  }
-  for (const char* which : {"font-family-asian", "font-family"}) {
-    const std::string family = AttrText(props, which);
-    if (!family.empty()) format.fonts.push_back(family);
-  }
+  // Each script's font: the font face declared by name, else the family
+  // written out (fo:font-family and its -asian / -complex twins).
+  auto font = [&](const char* name, const char* family) -> std::optional<std::string> {
+    const std::string face = AttrText(props, name);
+    if (!face.empty()) {
+      auto it = fonts_.find(face);
+      return it == fonts_.end() ? face : it->second;
+    }
+    std::string written = AttrText(props, family);
+    if (written.size() >= 2 && (written[0] == '\'' || written[0] == '"')) {
+      written = written.substr(1, written.size() - 2);
+    }
+    if (written.empty()) return std::nullopt;
+    return written;
+  };
+  const auto western = font("font-name", "font-family");
+  format.fonts[static_cast<int>(Script::kLatin)] = western;
+  format.fonts[static_cast<int>(Script::kHighAnsi)] = western;
+  format.fonts[static_cast<int>(Script::kEastAsian)] = font("font-name-asian", "font-family-asian");
+  format.fonts[static_cast<int>(Script::kComplex)] =
+      font("font-name-complex", "font-family-complex");
   return format;
 }
 
@@ -174,15 +185,7 @@ RunFormat OdfStyles::Run(const std::string& family, const std::string& name) con
     at = style->parent;
   }
   RunFormat format;
-  auto overlay = [&](pugi::xml_node node) {
-    RunFormat top = TextProperties(node);
-    if (!top.fonts.empty()) format.fonts = top.fonts;
-    if (top.size_pt) format.size_pt = top.size_pt;
-    if (top.bold) format.bold = top.bold;
-    if (top.italic) format.italic = top.italic;
-    if (top.underline) format.underline = top.underline;
-    if (top.color) format.color = top.color;
-  };
+  auto overlay = [&](pugi::xml_node node) { Overlay(format, TextProperties(node)); };
   if (auto it = defaults_.find(family); it != defaults_.end()) overlay(it->second);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) overlay(*it);
   return format;

@@ -15,10 +15,10 @@ namespace {
 
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
-// Points per character of column width (the default font's digit width).
-constexpr double kPointsPerCharacter = 5.25;
+// LibreOffice's default column, 2.258 cm.
+constexpr double kDefaultColumnPoints = 64;
 
-void AppendText(pugi::xml_node node, std::string& text, ExpansionBudget& budget) {
+void AppendText(pugi::xml_node node, std::string& text, WorkBudget& budget) {
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     if (child.type() == pugi::node_pcdata) {
       text += child.value();
@@ -32,7 +32,7 @@ void AppendText(pugi::xml_node node, std::string& text, ExpansionBudget& budget)
   }
 }
 
-std::string CellText(pugi::xml_node cell, ExpansionBudget& budget) {
+std::string CellText(pugi::xml_node cell, WorkBudget& budget) {
   std::string text;
   for (pugi::xml_node p = cell.first_child(); p; p = p.next_sibling()) {
     if (!Is(p, "p")) continue;
@@ -41,6 +41,14 @@ std::string CellText(pugi::xml_node cell, ExpansionBudget& budget) {
   }
   return text;
 }
+
+// One cell element of a row, read once for all the row's repetitions.
+struct RowCell {
+  pugi::xml_node node;
+  int repeat = 1;
+  std::string type, formula, text;
+  bool content = false;
+};
 
 template <typename Visit>
 void ForChildren(pugi::xml_node node, const char* item, const std::vector<const char*>& groups,
@@ -70,7 +78,14 @@ Problem ReadCharts(Package& package, pugi::xml_node table, Sheet& sheet) {
       if (part_problem != Problem::kNoPart) problem = part_problem;
       return;
     }
-    pugi::xml_node chart_node = Descendant(doc.document_element(), "chart");
+    // office:body / office:chart / chart:chart: the chart is the element
+    // that says its class, not the office:chart around it.
+    pugi::xml_node chart_node =
+        Child(Child(Child(doc.document_element(), "body"), "chart"), "chart");
+    if (!chart_node) {
+      chart_node = doc.document_element().find_node(
+          [](pugi::xml_node n) { return Is(n, "chart") && Attr(n, "class"); });
+    }
     if (!chart_node) return;
     Chart chart;
     std::string kind = AttrText(chart_node, "class");
@@ -111,8 +126,9 @@ Problem ReadCharts(Package& package, pugi::xml_node table, Sheet& sheet) {
 }
 
 Problem ReadTable(Package& package, const OdfStyles& styles, pugi::xml_node table, Sheet& sheet,
-                  ExpansionBudget& budget) {
+                  WorkBudget& budget) {
   sheet.name = AttrText(table, "name");
+  sheet.default_column_width = ColumnCharacters(PointPixels(kDefaultColumnPoints));
   std::vector<std::string> column_cell_styles;
   int column = 0;
   ForChildren(table, "table-column",
@@ -127,7 +143,7 @@ Problem ReadTable(Package& package, const OdfStyles& styles, pugi::xml_node tabl
                   return;
                 }
                 for (int i = 0; i < repeat && column < kMaxColumns; ++i, ++column) {
-                  if (width) sheet.column_widths[column] = *width / kPointsPerCharacter;
+                  if (width) sheet.column_widths[column] = ColumnCharacters(PointPixels(*width));
                   if (column_cell_styles.size() <= static_cast<std::size_t>(column)) {
                     column_cell_styles.resize(static_cast<std::size_t>(column) + 1);
                   }
@@ -139,53 +155,70 @@ Problem ReadTable(Package& package, const OdfStyles& styles, pugi::xml_node tabl
   ForChildren(
       table, "table-row", {"table-rows", "table-header-rows", "table-row-group"},
       [&](pugi::xml_node row_node) {
+        if (too_large) return;
         const int row_repeat =
             std::clamp(Attr(row_node, "number-rows-repeated").as_int(1), 1, kMaxRows);
-        bool filled = false;
+        // The row's cells are read once, whatever its repetition.
+        std::vector<RowCell> cells;
+        for (pugi::xml_node c = row_node.first_child(); c; c = c.next_sibling()) {
+          const bool covered = Is(c, "covered-table-cell");
+          if (!Is(c, "table-cell") && !covered) continue;
+          RowCell cell;
+          cell.node = c;
+          cell.repeat = std::clamp(Attr(c, "number-columns-repeated").as_int(1), 1, kMaxColumns);
+          cell.type = AttrText(c, "value-type");
+          cell.formula = AttrText(c, "formula");
+          cell.text = CellText(c, budget);
+          cell.content =
+              !covered && (!cell.type.empty() || !cell.formula.empty() || !cell.text.empty());
+          if (!budget.Spend(sizeof(RowCell) + HeapBytes(cell.text) + HeapBytes(cell.formula))) {
+            too_large = true;
+            return;
+          }
+          cells.push_back(std::move(cell));
+        }
         for (int r = 0; r < row_repeat && row < kMaxRows && !too_large; ++r, ++row) {
           int col = 0;
-          filled = false;
-          for (pugi::xml_node c = row_node.first_child(); c && !too_large; c = c.next_sibling()) {
-            const bool covered = Is(c, "covered-table-cell");
-            if (!Is(c, "table-cell") && !covered) continue;
-            const int repeat =
-                std::clamp(Attr(c, "number-columns-repeated").as_int(1), 1, kMaxColumns);
-            const std::string type = AttrText(c, "value-type");
-            const std::string formula = AttrText(c, "formula");
-            const std::string text = CellText(c, budget);
-            const bool content = !covered && (!type.empty() || !formula.empty() || !text.empty());
-            if (!content) {
-              col = std::min(kMaxColumns, col + repeat);
+          bool stored = false;
+          for (const RowCell& c : cells) {
+            // Every cell read costs, stored or not (past the last column).
+            if (!budget.Spend(kVisitCost)) {
+              too_large = true;
+              break;
+            }
+            if (!c.content || col >= kMaxColumns) {
+              col = std::min(kMaxColumns, col + c.repeat);
               continue;
             }
-            filled = true;
-            for (int i = 0; i < repeat && col < kMaxColumns; ++i, ++col) {
-              if (!budget.Spend(kCellCost + text.size() + formula.size())) {
-                too_large = true;
-                break;
-              }
+            for (int i = 0; i < c.repeat && col < kMaxColumns; ++i, ++col) {
               Cell cell;
-              cell.text = text;
-              if (type == "float" || type == "percentage" || type == "currency") {
-                cell.number = Number(AttrText(c, "value"));
-                if (cell.number) cell.text = AttrText(c, "value");
+              cell.text = c.text;
+              if (c.type == "float" || c.type == "percentage" || c.type == "currency") {
+                cell.number = Number(AttrText(c.node, "value"));
+                if (cell.number) cell.text = AttrText(c.node, "value");
               }
-              if (!formula.empty()) cell.formula = OdfFormulaToExcel(formula);
-              std::string style = AttrText(c, "style-name");
+              if (!c.formula.empty()) cell.formula = OdfFormulaToExcel(c.formula);
+              std::string style = AttrText(c.node, "style-name");
               if (style.empty() && static_cast<std::size_t>(col) < column_cell_styles.size()) {
                 style = column_cell_styles[static_cast<std::size_t>(col)];
               }
               cell.format = styles.CellFormat(style);
-              const int rows_spanned = Attr(c, "number-rows-spanned").as_int(1);
-              const int cols_spanned = Attr(c, "number-columns-spanned").as_int(1);
+              if (!budget.Spend(kCellCost + HeapBytes(cell.text) + HeapBytes(cell.formula) +
+                                HeapBytes(cell.format))) {
+                too_large = true;
+                break;
+              }
+              const int rows_spanned = Attr(c.node, "number-rows-spanned").as_int(1);
+              const int cols_spanned = Attr(c.node, "number-columns-spanned").as_int(1);
               if (rows_spanned > 1 || cols_spanned > 1) {
                 sheet.merged.push_back({row, col, std::min(kMaxRows, row + rows_spanned) - 1,
                                         std::min(kMaxColumns, col + cols_spanned) - 1});
               }
-              sheet.cells[{row, col}] = std::move(cell);
+              sheet.cells.Put(row, col, std::move(cell));
+              stored = true;
             }
           }
-          if (!filled) {  // empty repeated rows: skip the rest at once
+          if (!stored) {  // a row that stores nothing: so do its repetitions
             row = std::min(kMaxRows, row + row_repeat - r) - 1;
             r = row_repeat;
           }
@@ -202,7 +235,7 @@ Problem ReadOds(Package& package, const pugi::xml_document& content, Workbook& o
   if (const Problem problem = styles.LoadDocument(package, content); problem != Problem::kNone)
     return problem;
   pugi::xml_node body = Child(Child(content.document_element(), "body"), "spreadsheet");
-  ExpansionBudget budget(package.limits().max_total_bytes);
+  WorkBudget& budget = package.budget();
   for (pugi::xml_node table = body.first_child(); table; table = table.next_sibling()) {
     if (!Is(table, "table")) continue;
     Sheet sheet;

@@ -9,15 +9,6 @@
 namespace pingfen::office {
 namespace {
 
-void Overlay(RunFormat& base, const RunFormat& top) {
-  if (!top.fonts.empty()) base.fonts = top.fonts;
-  if (top.size_pt) base.size_pt = top.size_pt;
-  if (top.bold) base.bold = top.bold;
-  if (top.italic) base.italic = top.italic;
-  if (top.underline) base.underline = top.underline;
-  if (top.color) base.color = top.color;
-}
-
 std::string TextOf(pugi::xml_node node) {
   std::string text;
   ForEachElement(node, [&](pugi::xml_node element) {
@@ -31,65 +22,88 @@ std::string TextOf(pugi::xml_node node) {
 
 class TextReader {
  public:
-  TextReader(const OdfStyles& styles, TextDocument& out, ExpansionBudget& budget)
+  TextReader(const OdfStyles& styles, TextDocument& out, WorkBudget& budget)
       : styles_(styles), out_(out), budget_(budget) {}
 
-  void Walk(pugi::xml_node node, bool in_table) {
+  void Walk(pugi::xml_node node, bool in_table, bool in_frame = false) {
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
       if (child.type() != pugi::node_element) continue;
       if (Is(child, "p") || Is(child, "h")) {
-        Paragraph(child, in_table);
+        Paragraph(child, in_table, in_frame);
       } else if (Is(child, "table")) {
-        Table(child);
+        Table(child, in_frame);
+      } else if (IsShape(child)) {
+        Frame(child);
       } else if (Is(child, "image")) {
         ++out_.pictures;
       } else {
-        Walk(child, in_table);  // lists, sections, frames
+        Walk(child, in_table, in_frame);  // lists, sections
       }
     }
   }
 
  private:
-  void Paragraph(pugi::xml_node p, bool in_table) {
+  // Frames (text boxes, pictures) and drawn shapes: their text is read as
+  // paragraphs of a frame, not of the body.
+  static bool IsShape(pugi::xml_node node) {
+    for (const char* shape :
+         {"frame", "custom-shape", "rect", "ellipse", "circle", "polygon", "regular-polygon",
+          "polyline", "path", "line", "connector", "g", "caption", "measure"}) {
+      if (Is(node, shape)) return true;
+    }
+    return false;
+  }
+
+  void Frame(pugi::xml_node frame) { Walk(frame, false, true); }
+
+  void Paragraph(pugi::xml_node p, bool in_table, bool in_frame) {
+    if (!budget_.Spend(sizeof(office::Paragraph))) return;
     office::Paragraph paragraph;
     paragraph.in_table = in_table;
+    paragraph.in_frame = in_frame;
     const std::string style = AttrText(p, "style-name");
     paragraph.style = styles_.DisplayName("paragraph", style);
     paragraph.format = styles_.Paragraph(style);
     const RunFormat base = styles_.Run("paragraph", style);
     paragraph.font_size_pt = base.size_pt.value_or(12);
-    Spans(p, base, paragraph);
+    std::vector<pugi::xml_node> frames;
+    Spans(p, base, paragraph, frames);
     for (const Run& run : paragraph.runs) paragraph.text += run.text;
     out_.paragraphs.push_back(std::move(paragraph));
+    for (pugi::xml_node frame : frames) Frame(frame);
   }
 
-  void Spans(pugi::xml_node node, const RunFormat& format, office::Paragraph& paragraph) {
+  void AddRun(office::Paragraph& paragraph, std::string text, const RunFormat& format) {
+    if (!budget_.Spend(sizeof(Run) + text.size())) return;
+    paragraph.runs.push_back({std::move(text), format});
+  }
+
+  void Spans(pugi::xml_node node, const RunFormat& format, office::Paragraph& paragraph,
+             std::vector<pugi::xml_node>& frames) {
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
       if (child.type() == pugi::node_pcdata) {
-        paragraph.runs.push_back({child.value(), format});
+        AddRun(paragraph, child.value(), format);
       } else if (Is(child, "s")) {
         const int count = std::clamp(Attr(child, "c").as_int(1), 1, 1000);
         if (!budget_.Spend(static_cast<std::uint64_t>(count))) return;
-        paragraph.runs.push_back({std::string(static_cast<std::size_t>(count), ' '), format});
+        AddRun(paragraph, std::string(static_cast<std::size_t>(count), ' '), format);
       } else if (Is(child, "tab")) {
-        paragraph.runs.push_back({"\t", format});
+        AddRun(paragraph, "\t", format);
       } else if (Is(child, "line-break")) {
-        paragraph.runs.push_back({"\n", format});
+        AddRun(paragraph, "\n", format);
       } else if (Is(child, "span")) {
         RunFormat inner = format;
         Overlay(inner, styles_.Run("text", AttrText(child, "style-name")));
-        Spans(child, inner, paragraph);
-      } else if (Is(child, "frame")) {
-        ForEachElement(child, [&](pugi::xml_node element) {
-          if (Is(element, "image")) ++out_.pictures;
-        });
+        Spans(child, inner, paragraph, frames);
+      } else if (IsShape(child)) {
+        frames.push_back(child);
       } else if (Is(child, "a") || Is(child, "meta") || Is(child, "ruby")) {
-        Spans(child, format, paragraph);
+        Spans(child, format, paragraph, frames);
       }
     }
   }
 
-  void Table(pugi::xml_node table) {
+  void Table(pugi::xml_node table, bool in_frame) {
     const std::size_t index = out_.tables.size();
     out_.tables.emplace_back();
     int declared = 0, widest = 0;
@@ -99,7 +113,7 @@ class TextReader {
       for (pugi::xml_node cell = row.first_child(); cell; cell = cell.next_sibling()) {
         if (!Is(cell, "table-cell") && !Is(cell, "covered-table-cell")) continue;
         const std::size_t first = out_.paragraphs.size();
-        Walk(cell, true);
+        Walk(cell, true, in_frame);
         std::string text;
         for (std::size_t i = first; i < out_.paragraphs.size(); ++i) {
           text += (i > first ? "\n" : "") + out_.paragraphs[i].text;
@@ -144,7 +158,7 @@ class TextReader {
 
   const OdfStyles& styles_;
   TextDocument& out_;
-  ExpansionBudget& budget_;
+  WorkBudget& budget_;
 };
 
 }  // namespace
@@ -155,7 +169,7 @@ Problem ReadOdt(Package& package, const pugi::xml_document& content, TextDocumen
   if (const Problem problem = styles.LoadDocument(package, content, &styles_doc);
       problem != Problem::kNone)
     return problem;
-  ExpansionBudget budget(package.limits().max_total_bytes);
+  WorkBudget& budget = package.budget();
   TextReader reader(styles, out, budget);
   reader.Walk(Child(Child(content.document_element(), "body"), "text"), false);
   if (budget.exhausted()) return Problem::kTooLarge;

@@ -1,10 +1,11 @@
 #include "office/package.h"
 
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 namespace pingfen::office {
@@ -26,6 +27,38 @@ std::string Utf16Le(const char* ascii) {
   return out;
 }
 
+// What pugixml's tree of a part at most takes: a node per "<" and an
+// attribute per "=" (text counts too: an estimate from above), at the sizes
+// of its node and attribute records on a 64-bit machine.
+constexpr std::uint64_t kNodeBytes = 64;
+constexpr std::uint64_t kAttributeBytes = 40;
+
+// How many bytes of an 8-byte word equal `byte` (each match marked in its
+// byte's low bit, then summed by one multiplication).
+inline std::uint64_t Matches(std::uint64_t word, unsigned char byte) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  const std::uint64_t x = word ^ (kOnes * byte);
+  const std::uint64_t marks = (~(((x & kLow7) + kLow7) | x | kLow7)) >> 7;
+  return (marks * kOnes) >> 56;
+}
+
+std::uint64_t TreeBytes(const char* text, std::uint64_t size) {
+  // Eight bytes at a time: this runs over every part before it is parsed.
+  std::uint64_t nodes = 0, attributes = 0, at = 0;
+  for (; at + 8 <= size; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + at, 8);
+    nodes += Matches(word, '<');
+    attributes += Matches(word, '=');
+  }
+  for (; at < size; ++at) {
+    nodes += text[at] == '<';
+    attributes += text[at] == '=';
+  }
+  return nodes * kNodeBytes + attributes * kAttributeBytes;
+}
+
 // parse_doctype keeps a declaration as a node so that it can be refused;
 // pugixml never expands entities beyond the predefined and numeric ones.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_doctype;
@@ -41,7 +74,9 @@ struct Package::Archive {
 };
 
 Package::Package(std::unique_ptr<Archive> archive, const Limits& limits)
-    : archive_(std::move(archive)), limits_(limits) {}
+    : archive_(std::move(archive)),
+      limits_(limits),
+      budget_(std::make_unique<WorkBudget>(limits.max_work_bytes)) {}
 
 Package::~Package() = default;
 
@@ -59,7 +94,7 @@ std::unique_ptr<zip_t, int (*)(zip_t*)> OpenZip(zip_source_t* source, const Limi
   std::unique_ptr<zip_t, int (*)(zip_t*)> none(nullptr, zip_close);
   zip_error_t error;
   zip_error_init(&error);
-  zip_t* zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  zip_t* zip = zip_open_from_source(source, ZIP_RDONLY, &error);
   zip_error_fini(&error);
   if (!zip) {
     zip_source_free(source);
@@ -104,37 +139,38 @@ std::unique_ptr<Package> Package::OpenBytes(std::string bytes, const Limits& lim
   return std::unique_ptr<Package>(new Package(std::move(archive), limits));
 }
 
-std::unique_ptr<Package> Package::OpenFile(const std::string& path, const Limits& limits,
-                                           Problem* problem) {
+std::unique_ptr<Package> Package::OpenFd(int fd, const Limits& limits, Problem* problem) {
   *problem = Problem::kNone;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *problem = Problem::kMissing;
+  FILE* file = ::fdopen(fd, "rb");
+  if (!file) {
+    ::close(fd);
+    *problem = Problem::kUnreadable;
     return nullptr;
   }
   std::string head(8, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(in.gcount()));
+  head.resize(std::fread(head.data(), 1, head.size(), file));
   if (!StartsWith(head, "PK", 2)) {
     // Not a package: what it is decides the note. An OLE file's directory
     // may lie anywhere in it; read it within the budget.
     std::vector<char> buffer(1 << 16);
-    while (
-        head.size() <= limits.max_total_bytes &&
-        (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0)) {
-      head.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
+    std::size_t got = 0;
+    while (head.size() <= limits.max_total_bytes &&
+           (got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) {
+      head.append(buffer.data(), got);
     }
-    *problem = ClassifyNonPackage(head);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    *problem = failed ? Problem::kUnreadable : ClassifyNonPackage(head);
     return nullptr;
   }
-  in.close();
   // A package is read where it lies: only the parts the checks ask for are
-  // ever unpacked, never its pictures.
+  // ever unpacked, never its pictures. The source owns the file from here.
   zip_error_t error;
   zip_error_init(&error);
-  zip_source_t* source = zip_source_file_create(path.c_str(), 0, -1, &error);
+  zip_source_t* source = zip_source_filep_create(file, 0, -1, &error);
   zip_error_fini(&error);
   if (!source) {
+    std::fclose(file);
     *problem = Problem::kUnreadable;
     return nullptr;
   }
@@ -227,37 +263,171 @@ bool Package::ReadXml(const std::string& name, pugi::xml_document& document, Pro
     pugi::get_memory_deallocation_function()(buffer);
     return false;
   }
+  // Only a part that says "AlternateContent" can hold any (looked for in
+  // the bytes, which is cheaper than looking at every element's name).
+  const bool alternates =
+      std::string_view(static_cast<const char*>(buffer), declared).find("AlternateContent") !=
+      std::string_view::npos;
+  // The tree costs what its nodes take, counted before it is built: a part
+  // of empty elements must not become gigabytes of nodes.
+  if (!budget_->Spend(declared + TreeBytes(static_cast<const char*>(buffer), declared))) {
+    pugi::get_memory_deallocation_function()(buffer);
+    *problem = Problem::kTooLarge;
+    return false;
+  }
   const pugi::xml_parse_result result = document.load_buffer_inplace_own(
       buffer, static_cast<std::size_t>(declared), kParseOptions, pugi::encoding_auto);
-  *problem = result ? CheckParsed(document, limits_.max_xml_depth) : Problem::kBadXml;
+  *problem = result ? PrepareParsed(document, limits_.max_xml_depth, alternates)
+             : result.status == pugi::status_out_of_memory ? Problem::kTooLarge
+                                                           : Problem::kBadXml;
   return *problem == Problem::kNone;
 }
 
 Problem ParseXml(const std::string& bytes, int max_depth, pugi::xml_document& document) {
   const pugi::xml_parse_result result =
       document.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
-  return result ? CheckParsed(document, max_depth) : Problem::kBadXml;
+  return result ? PrepareParsed(document, max_depth,
+                                bytes.find("AlternateContent") != std::string::npos)
+                : Problem::kBadXml;
 }
 
-Problem CheckParsed(const pugi::xml_document& document, int max_depth) {
+namespace {
+
+constexpr const char* kMarkupCompatibility =
+    "http://schemas.openxmlformats.org/markup-compatibility/2006";
+
+// The namespaces whose markup the readers understand in an mc:Choice: what
+// Office 2010 and later put there (shapes, groups, canvases, drawing and
+// chart extensions, transitions) and VML.
+constexpr const char* kUnderstood[] = {
+    "http://schemas.microsoft.com/office/word/2010/wordprocessingShape",
+    "http://schemas.microsoft.com/office/word/2010/wordprocessingGroup",
+    "http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas",
+    "http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing",
+    "http://schemas.microsoft.com/office/word/2010/wordml",
+    "http://schemas.microsoft.com/office/word/2012/wordml",
+    "http://schemas.microsoft.com/office/drawing/2010/main",
+    "http://schemas.microsoft.com/office/powerpoint/2010/main",
+    "http://schemas.microsoft.com/office/powerpoint/2012/main",
+    "http://schemas.microsoft.com/office/drawing/2007/8/2/chart",
+    "http://schemas.microsoft.com/office/spreadsheetml/2009/9/main",
+    "urn:schemas-microsoft-com:vml",
+};
+
+const char* LocalPart(const char* name) {
+  const char* colon = std::strrchr(name, ':');
+  return colon ? colon + 1 : name;
+}
+
+// The namespace a prefix stands for where `node` is.
+std::string NamespaceOf(pugi::xml_node node, const std::string& prefix) {
+  const std::string attribute = prefix.empty() ? "xmlns" : "xmlns:" + prefix;
+  for (; node; node = node.parent()) {
+    if (pugi::xml_attribute a = node.attribute(attribute.c_str())) return a.value();
+  }
+  return "";
+}
+
+std::string PrefixOf(const char* name) {
+  const char* colon = std::strrchr(name, ':');
+  return colon ? std::string(name, static_cast<std::size_t>(colon - name)) : "";
+}
+
+bool IsMarkupCompatibility(pugi::xml_node node, const char* local) {
+  return node.type() == pugi::node_element && std::strcmp(LocalPart(node.name()), local) == 0 &&
+         NamespaceOf(node, PrefixOf(node.name())) == kMarkupCompatibility;
+}
+
+bool Understood(pugi::xml_node choice) {
+  const std::string needed = choice.attribute("Requires").value();
+  std::size_t start = 0;
+  while (start < needed.size()) {
+    std::size_t end = needed.find(' ', start);
+    if (end == std::string::npos) end = needed.size();
+    if (end > start) {
+      const std::string uri = NamespaceOf(choice, needed.substr(start, end - start));
+      if (std::none_of(std::begin(kUnderstood), std::end(kUnderstood),
+                       [&](const char* known) { return uri == known; })) {
+        return false;
+      }
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
+// Puts in place of an mc:AlternateContent what Office shows: the first
+// mc:Choice whose requirements are understood, else the mc:Fallback, else
+// nothing. Returns the first node put in its place (empty when none).
+pugi::xml_node Unwrap(pugi::xml_node alternate) {
+  pugi::xml_node chosen;
+  for (pugi::xml_node branch = alternate.first_child(); branch && !chosen;
+       branch = branch.next_sibling()) {
+    if (IsMarkupCompatibility(branch, "Choice") && Understood(branch)) chosen = branch;
+  }
+  for (pugi::xml_node branch = alternate.first_child(); branch && !chosen;
+       branch = branch.next_sibling()) {
+    if (IsMarkupCompatibility(branch, "Fallback")) chosen = branch;
+  }
+  pugi::xml_node parent = alternate.parent();
+  pugi::xml_node first;
+  // The branch's own namespace declarations go with its children.
+  if (chosen) {
+    for (pugi::xml_attribute a = chosen.first_attribute(); a; a = a.next_attribute()) {
+      if (std::strncmp(a.name(), "xmlns", 5) != 0) continue;
+      for (pugi::xml_node child = chosen.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element && !child.attribute(a.name())) {
+          child.append_attribute(a.name()) = a.value();
+        }
+      }
+    }
+    while (pugi::xml_node child = chosen.first_child()) {
+      pugi::xml_node moved = parent.insert_move_before(child, alternate);
+      if (!first) first = moved;
+    }
+  }
+  parent.remove_child(alternate);
+  return first;
+}
+
+}  // namespace
+
+Problem PrepareParsed(pugi::xml_document& document, int max_depth, bool alternates) {
   for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
     if (node.type() == pugi::node_doctype) return Problem::kDtd;
   }
-  // Depth, walked without recursion: the readers recurse only below it.
-  int depth = 0;
+  // One walk without recursion: depth, and mc:AlternateContent resolved
+  // where it stands (the readers recurse only below the depth limit).
   pugi::xml_node node = document.first_child();
+  int depth = 0;
+  // Moves to the next node in document order that is not below `node`.
+  auto climb = [&](pugi::xml_node from) {
+    while (from && from != document) {
+      if (pugi::xml_node next = from.next_sibling()) return next;
+      from = from.parent();
+      --depth;
+    }
+    return pugi::xml_node();
+  };
   while (node) {
-    if (node.first_child()) {
-      node = node.first_child();
+    if (alternates && IsMarkupCompatibility(node, "AlternateContent")) {
+      pugi::xml_node parent = node.parent();
+      pugi::xml_node after = node.next_sibling();
+      pugi::xml_node first = Unwrap(node);
+      if (first || after) {
+        node = first ? first : after;
+      } else {
+        --depth;
+        node = climb(parent);
+      }
+      continue;
+    }
+    if (pugi::xml_node child = node.first_child()) {
+      node = child;
       if (++depth > max_depth) return Problem::kTooDeep;
       continue;
     }
-    while (node && !node.next_sibling()) {
-      node = node.parent();
-      --depth;
-      if (node == document) return Problem::kNone;
-    }
-    if (node) node = node.next_sibling();
+    node = climb(node);
   }
   return Problem::kNone;
 }

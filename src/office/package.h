@@ -22,6 +22,34 @@ struct Limits {
   std::uint64_t max_part_bytes = 64ull << 20;
   std::uint64_t max_total_bytes = 256ull << 20;
   int max_xml_depth = 256;
+  // The memory one document may take as it is read: its parsed XML (the
+  // parser's own allocations, counted as they are made) and the model built
+  // from it (paragraphs, runs, cells, repeats, as they really cost). Work
+  // that stores nothing (cells past the last column) is charged too, so a
+  // small file cannot buy unbounded time. With the process's own needs it
+  // keeps a grader under 512 MB.
+  std::uint64_t max_work_bytes = 384ull << 20;
+};
+
+// The work a document may still cost; readers stop with kTooLarge when it
+// is spent. Parsed XML gives back what it took when it is freed.
+class WorkBudget {
+ public:
+  explicit WorkBudget(std::uint64_t bytes) : left_(bytes) {}
+  bool Spend(std::uint64_t bytes) {
+    if (exhausted_ || bytes > left_) {
+      exhausted_ = true;
+      return false;
+    }
+    left_ -= bytes;
+    return true;
+  }
+  void Refund(std::uint64_t bytes) { left_ += bytes; }
+  bool exhausted() const { return exhausted_; }
+
+ private:
+  std::uint64_t left_;
+  bool exhausted_ = false;
 };
 
 enum class Problem {
@@ -38,6 +66,8 @@ enum class Problem {
   kTooDeep,         // XML nested deeper than the limit
   kBadXml,          // XML that does not parse
   kNoPart,          // a part the format requires is missing
+  kLink,            // the name is a link: read only the examinee's own files
+  kNotRegular,      // a FIFO, a device, a socket, a folder: not a file to read
 };
 
 class Package {
@@ -46,9 +76,9 @@ class Package {
   Package(const Package&) = delete;
   Package& operator=(const Package&) = delete;
 
-  // Opens a file, or bytes in memory; nullptr with the problem on failure.
-  static std::unique_ptr<Package> OpenFile(const std::string& path, const Limits& limits,
-                                           Problem* problem);
+  // Opens an open regular file (the package takes the descriptor), or
+  // bytes in memory; nullptr with the problem on failure.
+  static std::unique_ptr<Package> OpenFd(int fd, const Limits& limits, Problem* problem);
   static std::unique_ptr<Package> OpenBytes(std::string bytes, const Limits& limits,
                                             Problem* problem);
 
@@ -61,6 +91,9 @@ class Package {
   bool ReadXml(const std::string& name, pugi::xml_document& document, Problem* problem);
 
   const Limits& limits() const { return limits_; }
+  // The document's work budget (Limits::max_work_bytes), shared by the
+  // parts' XML and the readers.
+  WorkBudget& budget() { return *budget_; }
 
  private:
   struct Archive;
@@ -70,14 +103,18 @@ class Package {
   Problem ReadExactly(zip_file* file, char* out, std::uint64_t size);
   std::unique_ptr<Archive> archive_;
   Limits limits_;
+  std::unique_ptr<WorkBudget> budget_;
   std::uint64_t unpacked_ = 0;
 };
 
 // Parses XML bytes under the limits: a declared document type or nesting
 // beyond `max_depth` is refused.
 Problem ParseXml(const std::string& bytes, int max_depth, pugi::xml_document& document);
-// The same checks on a document already parsed.
-Problem CheckParsed(const pugi::xml_document& document, int max_depth);
+// The same checks on a document already parsed, and its markup-compatibility
+// alternatives (mc:AlternateContent) replaced by the one Office shows.
+// `alternates`: the part's bytes hold "AlternateContent" (none to look for
+// otherwise).
+Problem PrepareParsed(pugi::xml_document& document, int max_depth, bool alternates = true);
 
 // What the first bytes of a file say it is, for files that are no package:
 // an OLE compound file is encrypted when it holds an "EncryptedPackage"

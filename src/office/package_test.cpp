@@ -47,7 +47,11 @@ std::string Odf(const std::string& body) {
 }
 
 GradeResult GradeBytes(const std::string& file, std::string bytes, const Limits& limits) {
-  auto parsed = ParseChecks("file " + file + "\n1 exists\n1 contains 正文");
+  const Kind kind = ExpectedKind(file);
+  const std::string content_check = kind == Kind::kSpreadsheet    ? "sheet 正文"
+                                    : kind == Kind::kPresentation ? "slides 1"
+                                                                  : "contains 正文";
+  auto parsed = ParseChecks("file " + file + "\n1 exists\n1 " + content_check);
   return GradeChecks(
       std::get<CheckList>(parsed),
       [&](const std::string&) { return LoadDocumentBytes(bytes, limits); }, 10);
@@ -58,6 +62,7 @@ TEST(PackageTest, DocumentsThatCannotBeCheckedScoreZeroWithOneNote) {
   small.max_entries = 8;
   small.max_part_bytes = 1 << 20;
   small.max_total_bytes = 4 << 20;
+  small.max_work_bytes = 4 << 20;
   const std::string docx = FixtureBytes("report.docx");
   const std::string laughs =
       "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">"
@@ -175,6 +180,42 @@ TEST(PackageTest, DocumentsThatCannotBeCheckedScoreZeroWithOneNote) {
            "</w:tbl></w:body></w:document>"),
        small, "文件report.docx过大或内容过多，无法评分"},
   };
+  // Work, not bytes: a tree of empty elements, cells past the last column
+  // read again for each of a million rows, cells that cost what they cost.
+  Limits work;
+  work.max_work_bytes = 16 << 20;
+  const Case bounded[] = {
+      {"a million empty paragraphs", "report.docx",
+       DocxWithDocument("<w:document xmlns:w=\"x\"><w:body>" +
+                        [] {
+                          std::string paragraphs;
+                          for (int i = 0; i < 1000000; ++i) paragraphs += "<w:p/>";
+                          return paragraphs;
+                        }() +
+                        "</w:body></w:document>"),
+       work, "文件report.docx过大或内容过多，无法评分"},
+      {"cells past the last column", "budget.ods",
+       Odf("<office:spreadsheet><table:table table:name=\"S\"><table:table-row "
+           "table:number-rows-repeated=\"1048576\"><table:table-cell office:value-type=\"float\" "
+           "office:value=\"1\"/><table:table-cell table:number-columns-repeated=\"16383\"/>" +
+           [] {
+             std::string past;
+             for (int i = 0; i < 1000; ++i)
+               past += "<table:table-cell office:value-type=\"float\"/>";
+             return past;
+           }() +
+           "</table:table-row></table:table></office:spreadsheet>"),
+       work, "文件budget.ods过大或内容过多，无法评分"},
+      {"a hundred thousand cells", "budget.ods",
+       Odf("<office:spreadsheet><table:table table:name=\"S\"><table:table-row "
+           "table:number-rows-repeated=\"100000\"><table:table-cell office:value-type=\"float\" "
+           "office:value=\"1\"/></table:table-row></table:table></office:spreadsheet>"),
+       work, "文件budget.ods过大或内容过多，无法评分"},
+  };
+  for (const Case& c : bounded) {
+    const GradeResult result = GradeBytes(c.file, c.bytes, c.limits);
+    EXPECT_EQ(result.notes, std::vector<std::string>{c.note}) << c.what;
+  }
   for (const Case& c : cases) {
     const GradeResult result = GradeBytes(c.file, c.bytes, c.limits);
     EXPECT_EQ(result.score, 0) << c.what;

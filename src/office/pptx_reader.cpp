@@ -42,6 +42,11 @@ void Shapes(pugi::xml_node tree, Slide& slide, LayoutPlaceholders& placeholders)
     if (pugi::xml_node body = Child(shape, "txBody")) {
       const std::string text = ParagraphsOf(body, slide.texts);
       if ((ph == "title" || ph == "ctrTitle") && slide.title.empty()) slide.title = text;
+    } else if (Is(shape, "graphicFrame")) {
+      // A table's cells each keep their text in a:txBody.
+      ForEachElement(shape, [&](pugi::xml_node element) {
+        if (Is(element, "txBody")) ParagraphsOf(element, slide.texts);
+      });
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "office/reader.h"
 
+#include "office/document_file.h"
 #include "office/readers.h"
 #include "office/xml_names.h"
 
@@ -69,10 +70,24 @@ LoadedDocument LoadDocument(Package& package) {
   return Failed(Problem::kNoPart);
 }
 
-LoadedDocument LoadDocumentFile(const std::string& path, const Limits& limits) {
+namespace {
+
+LoadedDocument LoadOpened(OpenedFile opened, const Limits& limits) {
+  if (opened.problem != Problem::kNone) return Failed(opened.problem);
   Problem problem;
-  auto package = Package::OpenFile(path, limits, &problem);
+  auto package = Package::OpenFd(opened.fd.Release(), limits, &problem);
   return package ? LoadDocument(*package) : Failed(problem);
+}
+
+}  // namespace
+
+LoadedDocument LoadDocumentFile(const std::string& path, const Limits& limits) {
+  return LoadOpened(OpenGivenFile(path), limits);
+}
+
+LoadedDocument LoadDocumentInFolder(const std::string& folder, const std::string& relative,
+                                    const Limits& limits) {
+  return LoadOpened(OpenInFolder(folder, relative), limits);
 }
 
 LoadedDocument LoadDocumentBytes(std::string bytes, const Limits& limits) {

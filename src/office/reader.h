@@ -21,7 +21,11 @@ struct LoadedDocument {
 };
 
 LoadedDocument LoadDocument(Package& package);
+// A path the author gave (--try): links followed, regular files only.
 LoadedDocument LoadDocumentFile(const std::string& path, const Limits& limits);
+// `relative` inside the examinee folder, never through a link.
+LoadedDocument LoadDocumentInFolder(const std::string& folder, const std::string& relative,
+                                    const Limits& limits);
 LoadedDocument LoadDocumentBytes(std::string bytes, const Limits& limits);
 
 }  // namespace pingfen::office

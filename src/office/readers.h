@@ -12,30 +12,17 @@
 
 namespace pingfen::office {
 
-// What a document may grow to beyond its own bytes when it says "repeat"
-// (ODF's repeated cells and spaces, spans of table cells): the model's
-// bytes, counted against the unpacked-bytes limit. A reader that runs out
-// reports Problem::kTooLarge rather than filling memory.
-class ExpansionBudget {
- public:
-  explicit ExpansionBudget(std::uint64_t bytes) : left_(bytes) {}
-  bool Spend(std::uint64_t bytes) {
-    if (bytes > left_) {
-      exhausted_ = true;
-      left_ = 0;
-      return false;
-    }
-    left_ -= bytes;
-    return true;
-  }
-  bool exhausted() const { return exhausted_; }
-
- private:
-  std::uint64_t left_;
-  bool exhausted_ = false;
-};
-// What one table cell of the model costs beside its text.
-inline constexpr std::uint64_t kCellCost = 64;
+// What one table cell of the model really costs beside the heap bytes of
+// its texts: the cell and its key in the table, and the same again for a
+// sheet read out of order (sorted once into a second table).
+inline constexpr std::uint64_t kCellCost = 2 * (sizeof(Cell) + sizeof(std::pair<int, int>));
+// What reading one cell element costs once more for every repetition of its
+// row, though it stores nothing (cells past the last column, empty ones).
+inline constexpr std::uint64_t kVisitCost = 16;
+// The heap bytes a text holds beyond its own object (short texts none).
+inline std::uint64_t HeapBytes(const std::string& text) {
+  return text.size() < sizeof(std::string) ? 0 : text.size() + 1;
+}
 
 // OOXML relationships of a part: id -> (type, resolved target part).
 struct Relationship {

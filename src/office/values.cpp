@@ -1,6 +1,9 @@
 #include "office/values.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "textnum/textnum.h"
@@ -8,6 +11,13 @@
 namespace pingfen::office {
 
 std::optional<double> Number(std::string_view text) {
+  // The common case first, without copying: digits that make the whole
+  // text, as the readers meet them in every paragraph's attributes.
+  if (!text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-')) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc() && end == text.data() + text.size()) return value;
+  }
   const std::string trimmed = textnum::Trim(text);
   if (trimmed.empty()) return std::nullopt;
   const char c = trimmed[0];
@@ -102,9 +112,126 @@ std::string RangeName(const CellRange& range) {
   return first + ":" + CellName(range.last_row, range.last_column);
 }
 
-const Cell* Sheet::Find(int row, int column) const {
-  auto it = cells.find({row, column});
-  return it == cells.end() ? nullptr : &it->second;
+namespace {
+
+struct PaperSize {
+  const char* name;
+  double short_mm, long_mm;
+};
+constexpr PaperSize kPaperSizes[] = {
+    {"A3", 297, 420},     {"A4", 210, 297},  {"A5", 148, 210},         {"B5", 182, 257},
+    {"B5-ISO", 176, 250}, {"16K", 184, 260}, {"Letter", 215.9, 279.4}, {"Legal", 215.9, 355.6}};
+
+constexpr double kDigitPixels = 7;
+constexpr double kPaddingPixels = 5;
+}  // namespace
+
+std::optional<std::pair<double, double>> PaperSizeMm(std::string_view name) {
+  for (const PaperSize& size : kPaperSizes) {
+    if (textnum::EqualsNoCase(size.name, name)) return std::make_pair(size.short_mm, size.long_mm);
+  }
+  return std::nullopt;
 }
+
+double ColumnCharacters(double pixels) {
+  return std::max(0.0, std::trunc((pixels - kPaddingPixels) / kDigitPixels * 100 + 0.5) / 100);
+}
+
+double StoredWidthPixels(double stored) {
+  return std::trunc((256 * stored + std::trunc(128 / kDigitPixels)) / 256 * kDigitPixels);
+}
+
+double DefaultWidthPixels(double base) {
+  return std::ceil((base * kDigitPixels + kPaddingPixels) / 8) * 8;
+}
+
+char32_t NextCodePoint(std::string_view text, std::size_t& at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char first = byte(at);
+  const int length = first < 0x80           ? 1
+                     : (first >> 5) == 0x6  ? 2
+                     : (first >> 4) == 0xE  ? 3
+                     : (first >> 3) == 0x1E ? 4
+                                            : 0;
+  if (length <= 1 || at + static_cast<std::size_t>(length) > text.size()) {
+    ++at;
+    return first;
+  }
+  char32_t c = first & (0x7F >> length);
+  for (int i = 1; i < length; ++i) {
+    const unsigned char next = byte(at + static_cast<std::size_t>(i));
+    if ((next & 0xC0) != 0x80) {
+      ++at;
+      return first;
+    }
+    c = (c << 6) | (next & 0x3F);
+  }
+  at += static_cast<std::size_t>(length);
+  return c;
+}
+
+Script ScriptOf(char32_t c, bool east_asian_hint) {
+  if (c < 0x80) return Script::kLatin;
+  const auto in = [c](char32_t from, char32_t to) { return c >= from && c <= to; };
+  if (in(0x1100, 0x11FF) || in(0x2E80, 0x2FFF) || in(0x3000, 0x9FFF) || in(0xA000, 0xA4CF) ||
+      in(0xAC00, 0xD7AF) || in(0xF900, 0xFAFF) || in(0xFE30, 0xFE4F) || in(0xFF00, 0xFFEF) ||
+      c >= 0x20000) {
+    return Script::kEastAsian;
+  }
+  if (in(0x0590, 0x08FF) || in(0x0E00, 0x0E7F) || in(0xFB1D, 0xFDFF) || in(0xFE70, 0xFEFF)) {
+    return Script::kComplex;
+  }
+  // Quotes, dashes and the Latin-1 signs both kinds of text use.
+  if (east_asian_hint && (in(0x00A0, 0x00FF) || in(0x2000, 0x206F) || in(0x2100, 0x27FF))) {
+    return Script::kEastAsian;
+  }
+  return Script::kHighAnsi;
+}
+
+void Overlay(RunFormat& base, const RunFormat& top) {
+  for (int i = 0; i < kScripts; ++i) {
+    if (top.fonts[i]) base.fonts[i] = top.fonts[i];
+  }
+  if (top.east_asian_hint) base.east_asian_hint = true;
+  if (top.size_pt) base.size_pt = top.size_pt;
+  if (top.bold) base.bold = top.bold;
+  if (top.italic) base.italic = top.italic;
+  if (top.underline) base.underline = top.underline;
+  if (top.color) base.color = top.color;
+}
+
+void CellTable::Put(int row, int column, Cell cell) {
+  const std::pair<int, int> key{row, column};
+  if (!cells_.empty() && !(cells_.back().first < key)) sorted_ = false;
+  cells_.emplace_back(key, std::move(cell));
+}
+
+// Out-of-order cells (a file whose rows go back) are sorted once, before
+// the first look-up; of two at one place the later stays.
+void CellTable::Sort() const {
+  std::stable_sort(cells_.begin(), cells_.end(),
+                   [](const Entry& a, const Entry& b) { return a.first < b.first; });
+  std::deque<Entry> unique;
+  for (Entry& entry : cells_) {
+    if (!unique.empty() && unique.back().first == entry.first) {
+      unique.back() = std::move(entry);
+    } else {
+      unique.push_back(std::move(entry));
+    }
+  }
+  cells_ = std::move(unique);
+  sorted_ = true;
+}
+
+const Cell* CellTable::Find(int row, int column) const {
+  if (!sorted_) Sort();
+  const std::pair<int, int> key{row, column};
+  auto it = std::lower_bound(
+      cells_.begin(), cells_.end(), key,
+      [](const Entry& entry, const std::pair<int, int>& k) { return entry.first < k; });
+  return it != cells_.end() && it->first == key ? &it->second : nullptr;
+}
+
+const Cell* Sheet::Find(int row, int column) const { return cells.Find(row, column); }
 
 }  // namespace pingfen::office

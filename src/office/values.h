@@ -26,4 +26,30 @@ std::string ColumnName(int column);  // 0 -> "A", 26 -> "AA"
 std::string CellName(int row, int column);
 std::string RangeName(const CellRange& range);
 
+// A paper size by name (A3, A4, A5, B5 (JIS), B5-ISO, 16K, Letter, Legal;
+// letter case ignored): its short and long side in millimetres.
+std::optional<std::pair<double, double>> PaperSizeMm(std::string_view name);
+
+// Column widths as Excel shows them, whatever format stores them: in
+// characters of the maximum digit width (7 pixels in the default fonts at
+// 96 dpi) after 5 pixels of padding, in hundredths of a character.
+double ColumnCharacters(double pixels);
+// The pixels of an Excel stored width (characters with the padding).
+double StoredWidthPixels(double stored);
+// The pixels of a sheet's default column of `base` characters: with the
+// padding, rounded up to a multiple of 8 (8 characters show as 8.43).
+double DefaultWidthPixels(double base);
+// The pixels of a width in points (ODF's lengths), at 96 dpi.
+inline double PointPixels(double points) { return points * 96 / 72; }
+
+// The code point at `at` in UTF-8 text, and `at` moved past it (a byte that
+// starts no valid sequence reads as itself).
+char32_t NextCodePoint(std::string_view text, std::size_t& at);
+// The script whose font shows a character, as Word decides it: ASCII in the
+// Latin font, CJK ideographs, kana, hangul, full-width forms and CJK
+// punctuation in the East Asian font, right-to-left and Thai scripts in the
+// complex font, the rest in the high-ANSI font (or the East Asian one for
+// the shared punctuation when the run carries the East Asian hint).
+Script ScriptOf(char32_t c, bool east_asian_hint);
+
 }  // namespace pingfen::office

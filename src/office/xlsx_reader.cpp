@@ -2,6 +2,7 @@
 // (shared strings resolved, shared formulas moved to each cell), number
 // formats, merged ranges, column widths and the charts drawn on them.
 #include <algorithm>
+#include <cmath>
 
 #include "office/formula.h"
 #include "office/readers.h"
@@ -95,17 +96,29 @@ std::vector<std::string> ReadSharedStrings(Package& package, const std::string& 
     return strings;
   }
   for (pugi::xml_node si = doc.document_element().first_child(); si; si = si.next_sibling()) {
-    if (Is(si, "si")) strings.push_back(InlineText(si));
+    if (!Is(si, "si")) continue;
+    strings.push_back(InlineText(si));
+    // Twice the record: the vector's spare room and its copy as it grows.
+    if (!package.budget().Spend(2 * sizeof(std::string) + HeapBytes(strings.back()))) {
+      *problem = Problem::kTooLarge;
+      return strings;
+    }
   }
   return strings;
 }
 
-// Number format code of every cell style index (cellXfs order).
-std::vector<std::string> ReadCellFormats(Package& package, const std::string& part) {
+// Number format code of every cell style index (cellXfs order); a styles
+// part that is there but cannot be read is the workbook's problem.
+std::vector<std::string> ReadCellFormats(Package& package, const std::string& part,
+                                         Problem* problem) {
   std::vector<std::string> formats;
   pugi::xml_document doc;
-  Problem problem;
-  if (part.empty() || !package.ReadXml(part, doc, &problem)) return formats;
+  *problem = Problem::kNone;
+  if (part.empty()) return formats;
+  if (!package.ReadXml(part, doc, problem)) {
+    if (*problem == Problem::kNoPart) *problem = Problem::kNone;
+    return formats;
+  }
   std::map<int, std::string> custom;
   pugi::xml_node root = doc.document_element();
   for (pugi::xml_node fmt = Child(Child(root, "numFmts"), "numFmt"); fmt;
@@ -211,7 +224,11 @@ Problem ReadSheet(Package& package, const std::string& part,
       cell.format = style >= 0 && static_cast<std::size_t>(style) < formats.size() ? formats[style]
                                                                                    : "General";
       // Cells come in row order: the end is where each one goes.
-      sheet.cells.insert_or_assign(sheet.cells.end(), {r, column}, std::move(cell));
+      if (!package.budget().Spend(kCellCost + HeapBytes(cell.text) + HeapBytes(cell.formula) +
+                                  HeapBytes(cell.format))) {
+        return Problem::kTooLarge;
+      }
+      sheet.cells.Put(r, column, std::move(cell));
     }
   }
   for (pugi::xml_node merge = Child(Child(root, "mergeCells"), "mergeCell"); merge;
@@ -220,11 +237,18 @@ Problem ReadSheet(Package& package, const std::string& part,
     if (auto range = RangeAddress(AttrText(merge, "ref"))) sheet.merged.push_back(*range);
   }
   for (pugi::xml_node col = Child(Child(root, "cols"), "col"); col; col = col.next_sibling()) {
-    if (!Is(col, "col")) continue;
+    if (!Is(col, "col") || !Attr(col, "width")) continue;
     const int first = std::max(1, Attr(col, "min").as_int(1));
     const int last = std::min(16384, Attr(col, "max").as_int(first));
-    const double width = Attr(col, "width").as_double(0);
+    const double width = ColumnCharacters(StoredWidthPixels(Attr(col, "width").as_double(0)));
     for (int i = first; i <= last && i - first < 16384; ++i) sheet.column_widths[i - 1] = width;
+  }
+  pugi::xml_node format = Child(root, "sheetFormatPr");
+  if (pugi::xml_attribute stored = Attr(format, "defaultColWidth")) {
+    sheet.default_column_width = ColumnCharacters(StoredWidthPixels(stored.as_double(0)));
+  } else {
+    sheet.default_column_width =
+        ColumnCharacters(DefaultWidthPixels(Attr(format, "baseColWidth").as_double(8)));
   }
   return ReadCharts(package, part, sheet);
 }
@@ -239,15 +263,21 @@ Problem ReadXlsx(Package& package, const std::string& main_part, const pugi::xml
   const auto strings =
       ReadSharedStrings(package, RelationshipOfType(rels, "sharedStrings"), &problem);
   if (problem != Problem::kNone) return problem;
-  const auto formats = ReadCellFormats(package, RelationshipOfType(rels, "styles"));
+  const auto formats = ReadCellFormats(package, RelationshipOfType(rels, "styles"), &problem);
+  if (problem != Problem::kNone) return problem;
   pugi::xml_node sheets = Child(main.document_element(), "sheets");
   for (pugi::xml_node node = sheets.first_child(); node; node = node.next_sibling()) {
     if (!Is(node, "sheet")) continue;
     Sheet sheet;
     sheet.name = AttrText(node, "name");
     auto rel = rels.find(RelationshipId(node));
-    if (rel != rels.end() && rel->second.type.ends_with("/worksheet")) {
-      problem = ReadSheet(package, rel->second.target, strings, formats, sheet);
+    if (rel != rels.end() && !rel->second.external) {
+      if (rel->second.type.ends_with("/worksheet")) {
+        problem = ReadSheet(package, rel->second.target, strings, formats, sheet);
+      } else if (rel->second.type.ends_with("/chartsheet")) {
+        // A chart moved to a sheet of its own: no cells, one drawing.
+        problem = ReadCharts(package, rel->second.target, sheet);
+      }
       if (problem != Problem::kNone) return problem;
     }
     out.sheets.push_back(std::move(sheet));

@@ -120,7 +120,8 @@ def make_odt(path, picture):
 
     heading = style.Style(name="Heading_20_1", displayname="Heading 1", family="paragraph")
     heading.addElement(style.TextProperties(fontsize="16pt", fontweight="bold", fontweightasian="bold",
-                                            fontfamily="黑体", color="#ff0000"))
+                                            fontfamily="黑体", fontfamilyasian="黑体",
+                                            color="#ff0000"))
     heading.addElement(style.ParagraphProperties(textalign="center"))
     doc.styles.addElement(heading)
     body_style = style.Style(name="P1", family="paragraph")

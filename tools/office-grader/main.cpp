@@ -1,5 +1,6 @@
 // pingfen-office-grader 'EXAMINEE_FOLDER`CHECKS`SHARE'
 // pingfen-office-grader --try FILE CHECKS
+// pingfen-office-grader --help | --version
 //
 // As a grader (started by pingfen with the grader command line): reads the
 // documents the check list names in the examinee folder, writes the score
@@ -25,7 +26,6 @@
 #include "grader_io.h"
 #include "office/checks.h"
 #include "office/grade.h"
-#include "platform/find_file.h"
 #include "platform/linux_platform.h"
 #include "runtime/settings.h"
 
@@ -33,6 +33,17 @@ namespace pingfen::office_grader {
 namespace {
 
 constexpr int kUsageError = 2;
+
+constexpr const char* kUsage =
+    "usage: pingfen-office-grader 'EXAMINEE_FOLDER`CHECKS`SHARE'\n"
+    "       pingfen-office-grader --try FILE CHECKS|@CHECKS_FILE\n"
+    "       pingfen-office-grader --help | --version\n"
+    "\n"
+    "Grades Word, spreadsheet and presentation documents (OOXML and ODF) against a\n"
+    "check list. As a grader: writes score.dat and Err.dat into the examinee folder.\n"
+    "--try: grades FILE and prints every check with its verdict, then the score out\n"
+    "of 100 (status 0 when all pass, 1 otherwise, 2 for a list that does not parse).\n"
+    "The check notation: docs/office-grader.md.\n";
 
 office::Limits LimitsOf(const runtime::Settings& settings) {
   office::Limits limits;
@@ -46,13 +57,6 @@ office::Limits LimitsOf(const runtime::Settings& settings) {
   return limits;
 }
 
-std::string NativeName(std::string name) {
-  for (char& c : name) {
-    if (c == '\\') c = '/';
-  }
-  return name;
-}
-
 int Grade(int argc, char** argv, const platform::Platform& platform,
           const runtime::Settings& settings) {
   auto request = grader::ParseRequest(argc, argv, "pingfen-office-grader");
@@ -61,29 +65,25 @@ int Grade(int argc, char** argv, const platform::Platform& platform,
   std::vector<std::string> notes;
   double score = 0;
   auto parsed = office::ParseChecks(request->convention);
+  // The author's mistakes are the author's to read: the examinee gets a
+  // neutral note, the detail goes to the grader's log (standard error).
+  auto log_author_error = [](const std::string& detail) {
+    std::cerr << "pingfen-office-grader: " << detail << "\n";
+  };
   if (auto* error = std::get_if<office::NotationError>(&parsed)) {
-    notes.push_back(error->message);
+    notes.push_back(office::kAuthorErrorNote);
+    log_author_error(error->message);
   } else {
     const auto& list = std::get<office::CheckList>(parsed);
     std::string folder = request->folder;
     while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
     auto open = [&](const std::string& file) {
-      const std::string name = NativeName(file);
-      const std::size_t slash = name.rfind('/');
-      const std::string sub =
-          slash == std::string::npos ? folder : folder + "/" + name.substr(0, slash);
-      auto path = platform::FindFileNoCase(platform, sub,
-                                           name.substr(slash == std::string::npos ? 0 : slash + 1));
-      if (!path) {
-        office::LoadedDocument missing;
-        missing.problem = office::Problem::kMissing;
-        return missing;
-      }
-      return office::LoadDocumentFile(*path, limits);
+      return office::LoadDocumentInFolder(folder, file, limits);
     };
     const office::GradeResult result = office::GradeChecks(list, open, request->share);
     score = result.score;
     notes = result.notes;
+    for (const std::string& detail : result.author_errors) log_author_error(detail);
   }
   const std::string code_page = settings.Get(runtime::key::kAnsiCodePage);
   if (!notes.empty() && !grader::WriteNotes(*request, notes, code_page)) return 1;
@@ -132,9 +132,19 @@ int main(int argc, char** argv) {
   using namespace pingfen::office_grader;
   platform::LinuxPlatform platform;
   const runtime::Settings settings = runtime::Settings::Load(platform);
-  if (argc >= 2 && std::string(argv[1]) == "--try") {
+  const std::string first = argc >= 2 ? argv[1] : "";
+  if (argc == 2 && (first == "--help" || first == "-h")) {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (argc == 2 && first == "--version") {
+    std::cout << "pingfen-office-grader " << PINGFEN_VERSION << " (check notation "
+              << office::kNotationVersion << ")\n";
+    return 0;
+  }
+  if (first == "--try") {
     if (argc != 4) {
-      std::cerr << "usage: pingfen-office-grader --try FILE CHECKS|@CHECKS_FILE\n";
+      std::cerr << kUsage;
       return kUsageError;
     }
     return Try(argv[2], argv[3], settings);

@@ -27,11 +27,26 @@ rm "$work/examinee/score.dat" "$work/examinee/Err.dat"
 PINGFEN_ANSICODEPAGE=UTF-8 "$grader" "$work/examinee/\`$checks\`8"
 grep -q '没有设置为倾斜' "$work/examinee/Err.dat" || fail "Err.dat not in UTF-8"
 
-# A check list that does not parse: 0 and the reason.
+# A check list that does not parse: 0, a neutral note for the examinee and
+# the author's detail on standard error (the grader's log).
 rm "$work/examinee/score.dat" "$work/examinee/Err.dat"
-"$grader" "$work/examinee/\`file report.docx; text \"open\`5"
+"$grader" "$work/examinee/\`file report.docx; text \"open\`5" 2>"$work/stderr"
 [ "$(tr -d '\r\n' < "$work/examinee/score.dat")" = 0 ] || fail "unparsable list scored"
-iconv -f GB18030 -t UTF-8 < "$work/examinee/Err.dat" | grep -q '评分约定有误' || fail "no notation note"
+[ "$(iconv -f GB18030 -t UTF-8 < "$work/examinee/Err.dat" | tr -d '\r')" = "本题评分约定有误，请与监考老师联系" ] ||
+  fail "examinee note: $(iconv -f GB18030 -t UTF-8 < "$work/examinee/Err.dat")"
+grep -q '评分约定有误（第1行：text "open）：引号没有配对' "$work/stderr" || fail "author's detail: $(cat "$work/stderr")"
+
+# A FIFO (or anything but a regular file) gets its note at once.
+mkfifo "$work/examinee/pipe.docx"
+out=$(timeout 10 "$grader" --try "$work/examinee/pipe.docx" exists) && fail "--try on a FIFO passed"
+echo "$out" | grep -q '不是普通文件' || fail "--try on a FIFO: $out"
+rm "$work/examinee/score.dat" "$work/examinee/Err.dat"
+timeout 10 "$grader" "$work/examinee/\`file pipe.docx; exists\`5" || fail "grader on a FIFO"
+iconv -f GB18030 -t UTF-8 < "$work/examinee/Err.dat" | grep -q '不是普通文件' || fail "FIFO note"
+
+# --help and --version answer with status 0; the usage names --try.
+"$grader" --help | grep -q -- '--try' || fail "--help"
+"$grader" --version | grep -q '^pingfen-office-grader ' || fail "--version"
 
 # --try: one line per check, status 1 when one fails.
 status=0

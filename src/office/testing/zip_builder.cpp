@@ -43,6 +43,42 @@ std::string FixtureBytes(const std::string& name) {
   return bytes.str();
 }
 
+std::pair<std::string, std::string> Relationships(
+    const std::string& part, const std::vector<std::pair<std::string, std::string>>& targets) {
+  const std::size_t slash = part.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : part.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? part : part.substr(slash + 1);
+  std::string xml =
+      "<?xml version=\"1.0\"?><Relationships "
+      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+  int id = 0;
+  for (const auto& [type, target] : targets) {
+    xml += "<Relationship Id=\"rId" + std::to_string(++id) +
+           "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/" + type +
+           "\" Target=\"" + target + "\"/>";
+  }
+  return {folder + "_rels/" + name + ".rels", xml + "</Relationships>"};
+}
+
+std::string Ooxml(const std::string& main_name, const std::string& main_xml,
+                  const std::vector<Part>& related, const Entries& others) {
+  const std::size_t slash = main_name.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : main_name.substr(0, slash + 1);
+  std::vector<std::pair<std::string, std::string>> targets;
+  Entries entries = {{"[Content_Types].xml",
+                      "<?xml version=\"1.0\"?><Types "
+                      "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
+                     Relationships("", {{"officeDocument", main_name}}),
+                     {main_name, main_xml}};
+  for (const Part& part : related) {
+    targets.push_back({part.relationship, part.name.substr(folder.size())});
+    entries.push_back({part.name, part.xml});
+  }
+  entries.push_back(Relationships(main_name, targets));
+  entries.insert(entries.end(), others.begin(), others.end());
+  return ZipBytes(entries);
+}
+
 std::string DocxWithDocument(const std::string& document_xml) {
   return ZipBytes({
       {"[Content_Types].xml",
@@ -56,6 +92,43 @@ std::string DocxWithDocument(const std::string& document_xml) {
        "officeDocument\" Target=\"word/document.xml\"/></Relationships>"},
       {"word/document.xml", document_xml},
   });
+}
+
+const char* const kOdfNamespaces =
+    " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+    " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+    " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
+    " xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\""
+    " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
+    " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\""
+    " xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\""
+    " xmlns:xlink=\"http://www.w3.org/1999/xlink\""
+    " xmlns:chart=\"urn:oasis:names:tc:opendocument:xmlns:chart:1.0\""
+    " xmlns:presentation=\"urn:oasis:names:tc:opendocument:xmlns:presentation:1.0\"";
+
+namespace {
+
+std::string OdfPackage(const std::string& kind, const std::string& body, const std::string& styles,
+                       const Entries& others) {
+  Entries entries = {{"mimetype", "application/vnd.oasis.opendocument." + kind},
+                     {"content.xml", std::string("<office:document-content") + kOdfNamespaces +
+                                         "><office:automatic-styles>" + styles +
+                                         "</office:automatic-styles><office:body><office:" +
+                                         (kind == "text" ? "text" : "spreadsheet") + ">" + body +
+                                         "</office:" + (kind == "text" ? "text" : "spreadsheet") +
+                                         "></office:body></office:document-content>"}};
+  entries.insert(entries.end(), others.begin(), others.end());
+  return ZipBytes(entries);
+}
+
+}  // namespace
+
+std::string Odt(const std::string& body, const std::string& styles) {
+  return OdfPackage("text", body, styles, {});
+}
+
+std::string Ods(const std::string& body, const std::string& styles, const Entries& others) {
+  return OdfPackage("spreadsheet", body, styles, others);
 }
 
 }  // namespace pingfen::office::testing

@@ -1,0 +1,41 @@
+// The check notation's one grammar: every kind of check is one row of a
+// table (its syntax as the authors' reference writes it, the kind of
+// document it reads, the function that grades it). Parsing and validation
+// match a check's words against the rows, grading calls the row's function,
+// and docs/office-grader.md lists the same syntax (a test keeps them one).
+//
+// Syntax: literal words in lower case (matched without regard to case),
+// "a|b|c" one of them, "[x]" optional, and placeholders in upper case:
+//   TEXT NAME V F CODE EFFECT  any word       SEL   a paragraph: number or text
+//   N R C                      a count (1..)  POINTS W   a number
+//   LENGTH   a length: cm, mm, pt, in or ch   MARGIN WIDTH HEIGHT   cm, mm, pt or in
+//   SPACING  a number (lines) or a LENGTH     RRGGBB a colour
+//   PAPER    a paper name (A4, Letter, ...)   TYPE   a chart type
+//   REF RANGE COLUMN   a cell, a range, a column, with their sheet or not
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "office/document.h"
+#include "office/grade_kinds.h"
+
+namespace pingfen::office {
+
+using GradeFunction = std::string (*)(const LoadedDocument& doc, const Words& words);
+
+struct CheckKind {
+  const char* syntax;
+  Kind family;          // kUnknown: any document
+  GradeFunction grade;  // nullptr: the document was read (exists)
+};
+
+// Every row, in the order of the reference.
+const std::vector<CheckKind>& CheckKinds();
+
+// The row the words (keyword first) fit; nullptr, with why in Chinese,
+// when none does.
+const CheckKind* MatchCheck(const std::vector<std::string>& words, std::string* why);
+
+}  // namespace pingfen::office

@@ -1,0 +1,41 @@
+// What the families of checks share: the names the checks accept for one
+// value (aliases, Chinese names for notes), number and length comparisons,
+// the keys fonts and styles are compared by.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "office/document.h"
+
+namespace pingfen::office {
+
+// (alias, canonical value) pairs; the first alias of a value is the name the
+// Chinese interface shows, used in notes.
+using Aliases = std::vector<std::pair<const char*, const char*>>;
+extern const Aliases kAlignAliases, kLayoutAliases, kChartAliases, kTransitionAliases;
+extern const std::map<std::string, std::string> kAlignNames;  // value -> Chinese
+
+std::string Quoted(const std::string& text);  // “text”
+// The Chinese name of a kind of document ("Word文档", "电子表格", ...).
+const char* KindName(Kind kind, bool odf);
+bool NearlyEqual(double a, double b, double tolerance);
+// Numbers equal as a spreadsheet shows them: 15 significant digits.
+bool SameNumber(double have, double want);
+std::string NumberText(double value);
+// The canonical value of a word (its alias's, else the word in lower case).
+std::string Canonical(const std::string& word, const Aliases& aliases);
+// The Chinese name of a canonical value (its first alias, else the value).
+std::string ChineseName(const std::string& canonical, const Aliases& aliases);
+// One key per font whatever name (Latin or Chinese) it goes by.
+std::string FontKey(const std::string& font);
+// One key per built-in style whatever language names it.
+std::string StyleKey(const std::string& name);
+// A length word: points, or characters (second = true) for "2ch".
+std::pair<double, bool> LengthWord(const std::string& word);
+// A length word as notes say it ("2厘米", "2字符").
+std::string LengthText(const std::string& word);
+
+}  // namespace pingfen::office

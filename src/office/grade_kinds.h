@@ -1,0 +1,29 @@
+// The grading functions of the check kinds, one family per file as the
+// readers are split: each takes the document and the check's words
+// (keyword first, as written) and returns "" when the check passes, else
+// its note. The notation's table (check_kinds.cpp) names which grades what.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "office/reader.h"
+
+namespace pingfen::office {
+
+using Words = std::vector<std::string>;
+
+// Text documents (grade_text.cpp).
+std::string GradeText(const LoadedDocument& doc,
+                      const Words& w);  // contains, header, footer, picture
+std::string GradeTable(const LoadedDocument& doc, const Words& w);
+std::string GradePage(const LoadedDocument& doc, const Words& w);
+std::string GradeParagraphCheck(const LoadedDocument& doc, const Words& w);
+std::string GradeRunCheck(const LoadedDocument& doc, const Words& w);
+// Spreadsheets (grade_sheet.cpp).
+std::string GradeSpreadsheet(const LoadedDocument& doc, const Words& w);  // sheet, cell, range, ...
+std::string GradeChartCheck(const LoadedDocument& doc, const Words& w);
+// Presentations (grade_slides.cpp).
+std::string GradeSlides(const LoadedDocument& doc, const Words& w);
+
+}  // namespace pingfen::office

@@ -12,6 +12,7 @@
 #include "program_start.h"
 #include "resultswindow/window_hooks.h"
 #include "runtime/settings.h"
+#include "windowtext/event_dispatcher.h"
 
 namespace pingfen::app {
 namespace {
@@ -28,7 +29,9 @@ int Run(int argc, char** argv) {
                                    ? "xcb;offscreen"
                                    : "wayland;xcb;offscreen");
   }
-  QApplication app(argc, argv);
+  // On the Unix event dispatcher: a close request is never left unhandled
+  // (windowtext/event_dispatcher.h).
+  const std::unique_ptr<QApplication> app = windowtext::MakeWindowApplication(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);  // the hand-in ends the run
   runtime::Settings settings = runtime::Settings::Load(platform::LinuxPlatform());
   resultswindow::WindowHooks hooks(arguments);

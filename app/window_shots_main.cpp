@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "manualstart/start_folders.h"
@@ -30,6 +31,7 @@
 #include "upload/upload_run.h"
 #include "uploadwindow/qt_upload_ui.h"
 #include "uploadwindow/upload_login_dialog.h"
+#include "windowtext/event_dispatcher.h"
 
 namespace pingfen::app {
 namespace {
@@ -187,7 +189,10 @@ int main(int argc, char** argv) {
   const std::string folder = argv[1];
   const std::string arguments = argv[2];
   try {
-    QApplication app(argc, argv);
+    // On the Unix event dispatcher: a close request is never left unhandled
+    // (windowtext/event_dispatcher.h).
+    const std::unique_ptr<QApplication> app =
+        pingfen::windowtext::MakeWindowApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     pingfen::runtime::Settings settings =
         pingfen::runtime::Settings::Load(pingfen::platform::LinuxPlatform());

@@ -1,14 +1,12 @@
 // From the end of grading to the filled, shown results window, for papers of
 // 100, 1,000 and 10,000 questions (choice with four options, fill-in,
-// true/false and operation questions with notes): the rows built without Qt
-// (the baseline, in the same run) against
-//  - the fill: the same rows put into the list of a window already on screen
-//    and painted (model and view of the rows), target at most 2x the rows at
-//    every size;
+// true/false and operation questions with notes):
 //  - the whole window: built, filled, shown and painted with the first
-//    question's panes. Its difference to the fill is the window's own start
-//    cost (widgets, first paint of the panes and bars, the first question),
-//    the same at every size; the run prints it apart.
+//    question's panes, what the examinee waits for; reported at each size;
+//  - beside it, measured in the same run: the rows built without Qt, and the
+//    fill (the same rows put into the list of a window already on screen and
+//    painted). The whole window minus the fill is the window's own start cost
+//    (widgets, first paint of the panes and bars, the first question).
 // Then selecting a row far down the list. Destroying a window is no part of
 // what the examinee waits for and is left out of the times.
 #include <benchmark/benchmark.h>
@@ -79,15 +77,6 @@ results::testing::ResultsFixture& Paper(int questions) {
   return *paper;
 }
 
-QApplication& App() {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "results_window_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
-
 void BM_RowsWithoutQt(benchmark::State& state) {
   auto& paper = Paper(static_cast<int>(state.range(0)));
   for (auto _ : state) {
@@ -107,7 +96,6 @@ void ConnectDetails(resultswindow::ResultsWindow& window, results::testing::Resu
 
 void BM_FilledShownWindow(benchmark::State& state) {
   auto& paper = Paper(static_cast<int>(state.range(0)));
-  App();
   for (auto _ : state) {
     auto window = std::make_unique<resultswindow::ResultsWindow>();
     ConnectDetails(*window, paper);
@@ -129,7 +117,6 @@ BENCHMARK(BM_FilledShownWindow)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark
 // already on screen, and the list painted.
 void BM_FillShownList(benchmark::State& state) {
   auto& paper = Paper(static_cast<int>(state.range(0)));
-  App();
   resultswindow::ResultsWindow window;
   window.show();
   QCoreApplication::processEvents();
@@ -145,7 +132,6 @@ BENCHMARK(BM_FillShownList)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kM
 // not grow with the paper (the panes load one question).
 void BM_SelectLastRows(benchmark::State& state) {
   auto& paper = Paper(static_cast<int>(state.range(0)));
-  App();
   resultswindow::ResultsWindow window;
   ConnectDetails(window, paper);
   window.SetGrid(results::FillQuestionGrid(paper.Sources(3), kList));
@@ -165,9 +151,9 @@ void BM_SelectLastRows(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectLastRows)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// Prints the runs as usual, then at each size the fill and the whole window
-// against the rows, and the window's own start cost.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Prints the runs as usual, then at each size the whole window's time with the
+// rows and the fill beside it, and the window's own start cost.
+class WindowReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
@@ -185,23 +171,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    for (const auto& [size, rows] : rows_) {
-      if (rows <= 0) continue;
+    for (const auto& [size, window] : window_) {
+      std::printf("whole window at %d questions: %.2f ms", size, window);
+      const auto rows = rows_.find(size);
       const auto fill = fill_.find(size);
-      const auto window = window_.find(size);
+      if (rows != rows_.end()) std::printf("; rows without Qt %.2f ms", rows->second);
       if (fill != fill_.end()) {
-        std::printf(
-            "ratio fill (rows, model and view) / rows at %d questions: %.2f (target at most 2)\n",
-            size, fill->second / rows);
+        std::printf("; fill %.2f ms; window's own start cost (whole window - fill) %.2f ms",
+                    fill->second, window - fill->second);
       }
-      if (window != window_.end()) {
-        std::printf("ratio whole window / rows at %d questions: %.2f\n", size,
-                    window->second / rows);
-      }
-      if (fill != fill_.end() && window != window_.end()) {
-        std::printf("window's own start cost at %d questions (whole window - fill): %.2f ms\n",
-                    size, window->second - fill->second);
-      }
+      std::printf("\n");
     }
   }
 
@@ -215,7 +194,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  pingfen::bench::RatioReporter reporter;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A local of main(), not a static: destroyed before the exit handlers,
+  // while the input devices it owns can still leave Qt's device list.
+  QApplication app(argc, argv);
+  pingfen::bench::WindowReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

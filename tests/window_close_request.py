@@ -5,11 +5,15 @@ window, which hands in, and by the start form, which ends the manual mode,
 also while busy programs load every core. Run by CTest under xvfb-run.
 
   window_close_request.py BUILD_FOLDER [--wm] [--load N] [--runs N]
-                          [--examinees N] [--option-chars N] [--delay S] [--count]
+                          [--examinees N] [--manual-runs N] [--option-chars N]
+                          [--delay S] [--count]
 
 --wm starts openbox first; --load N keeps N busy loops running (default: one
 per core); --runs N window runs (default 3); --examinees N examinees graded in
-the manual mode before its start form is closed (default 2); --option-chars N
+the manual mode before its start form is closed (default 2): the odd ones
+handed in by the results window's close box, the even ones by its 退出(&C),
+and the start form asked to close the moment it is back; --manual-runs N
+repeats the manual mode N times (default 1); --option-chars N
 lengthens every option of the paper by N characters, so that the window shows
 the first question's options in steps while the request comes; --delay S
 waits S seconds between the window's showing and the request; --count only
@@ -37,6 +41,7 @@ HAND_IN = "clipboard 交卷|21.|16.5|37.5"
 # A request is honoured when the program acts on it within this time, load
 # or not: a user's click gets no second chance.
 HONOUR_SECONDS = 10
+POLL_SECONDS = 0.01  # how closely a window's showing is watched
 SHOW_SECONDS = 120
 DELAY = 0.0
 
@@ -144,14 +149,18 @@ class Exam:
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
-def close_results_window(desktop, exam, what):
-    """Asks the results window to close; True when it handed in at once."""
+def close_results_window(desktop, exam, what, by_button=False):
+    """Asks the results window to close (its close box, or 退出(&C) by its
+    mnemonic); True when it handed in at once."""
     window = desktop.wait_for_window(RESULTS_TITLE, SHOW_SECONDS)
     if window is None:
         raise Failure(f"{what}: the results window did not show")
     before = exam.hand_ins()
     time.sleep(DELAY)
-    desktop.request_close(window)
+    if by_button:
+        desktop.press_alt(window, "c")
+    else:
+        desktop.request_close(window)
     return exam.wait_hand_ins(before + 1, HONOUR_SECONDS)
 
 
@@ -194,16 +203,17 @@ def manual_runs(desktop, exam, examinees, count_only):
                 raise Failure(f"manual mode, examinee {n + 1}: no folder confirmation")
             desktop.press_return(confirm)  # Yes
             total += 1
-            if close_results_window(desktop, exam, f"manual mode, examinee {n + 1}"):
+            by_button = n % 2 == 1
+            if close_results_window(desktop, exam, f"manual mode, examinee {n + 1}", by_button):
                 honoured += 1
             elif not count_only:
                 raise Failure(f"manual mode, examinee {n + 1}: the close request was ignored")
             else:
                 return honoured, total  # the run cannot go on without the hand-in
             dialog = None
-        # Back on the start form after the last hand-in: closing it ends the
-        # manual mode.
-        form = desktop.wait_for_window(START_TITLE, SHOW_SECONDS)
+        # Back on the start form after the last hand-in: closing it the moment
+        # it shows ends the manual mode.
+        form = desktop.wait_for_window(START_TITLE, SHOW_SECONDS, poll=POLL_SECONDS)
         if form is None:
             raise Failure("manual mode: the start form did not come back")
         total += 1
@@ -236,6 +246,7 @@ def main():
     parser.add_argument("--load", type=int, default=os.cpu_count() or 2)
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--examinees", type=int, default=2)
+    parser.add_argument("--manual-runs", type=int, default=1)
     parser.add_argument("--count", action="store_true")
     parser.add_argument("--option-chars", type=int, default=0)
     parser.add_argument("--delay", type=float, default=0.0)
@@ -256,7 +267,10 @@ def main():
         for _ in range(args.load):
             children.start(["timeout", "600", "sh", "-c", "while :; do :; done"])
         window = window_runs(desktop, exam, args.runs, args.count)
-        manual = manual_runs(desktop, exam, args.examinees, args.count)
+        manual = (0, 0)
+        for _ in range(args.manual_runs):
+            honoured, total = manual_runs(desktop, exam, args.examinees, args.count)
+            manual = (manual[0] + honoured, manual[1] + total)
         wm = "openbox" if args.wm else "no window manager"
         print(f"{wm}, {args.load} busy loops: results window {window[0]}/{window[1]} honoured, "
               f"manual mode {manual[0]}/{manual[1]} honoured")

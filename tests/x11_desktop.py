@@ -59,14 +59,15 @@ class Desktop:
                     found.append((child, viewable))
         return found
 
-    def wait_for_window(self, prefix, timeout, viewable=True):
-        """The one viewable window titled prefix…, once it exists; None after timeout."""
+    def wait_for_window(self, prefix, timeout, viewable=True, poll=0.05):
+        """The one viewable window titled prefix…, once it exists, looked for
+        every poll seconds; None after timeout."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             shown = [w for w, v in self.windows(prefix) if v or not viewable]
             if shown:
                 return shown[0]
-            time.sleep(0.05)
+            time.sleep(poll)
         return None
 
     def request_close(self, window):
@@ -100,6 +101,17 @@ class Desktop:
             if shifted:
                 xtest.fake_input(self.display, X.KeyRelease, shift)
         self.press_return(window)
+
+    def press_alt(self, window, letter):
+        """Alt+letter to window: the mnemonic of a button such as 退出(&C)."""
+        self.focus(window)
+        alt = self.display.keysym_to_keycode(XK.XK_Alt_L)
+        code = self.display.keysym_to_keycode(XK.string_to_keysym(letter.lower()))
+        xtest.fake_input(self.display, X.KeyPress, alt)
+        xtest.fake_input(self.display, X.KeyPress, code)
+        xtest.fake_input(self.display, X.KeyRelease, code)
+        xtest.fake_input(self.display, X.KeyRelease, alt)
+        self.display.sync()
 
     def press_return(self, window):
         self.focus(window)

@@ -47,7 +47,7 @@ void LoadPaperRow(const DetailSources& sources, bool correct, QuestionDetail& de
     detail.menu_caption = kErrorMenu;
     detail.demo_enabled = sources.demo_available && sources.demo_available(detail.question_no);
     detail.lower = LowerPane::kStoredText;
-    detail.lower_text = paper->Get("m_error").ToText();
+    detail.lower_text = ErrorNotesShown(paper->Get("m_error").ToText());
   }
   if (correct) {
     if (answer_text) {
@@ -108,6 +108,21 @@ std::string AnswerPaneText(std::int32_t type_id, const std::string& standard,
   std::string text = "标准答案为：" + standard + "\r\n\r\n考生答案为：" + examinee + "\r\n";
   if (type_id == kTrueFalseType) text += standard == examinee ? "此题正确!" : "此题不正确!";
   return text;
+}
+
+std::string ErrorNotesShown(std::string_view stored) {
+  if (stored.starts_with("{\\rtf")) return std::string(stored);
+  constexpr std::string_view kBlank = " \t\r\n";
+  // From the start of the first line that holds a note to the end of the
+  // last such line.
+  const std::size_t first_ink = stored.find_first_not_of(kBlank);
+  if (first_ink == std::string_view::npos) return {};
+  const std::size_t line_before = stored.find_last_of("\r\n", first_ink);
+  const std::size_t begin = line_before == std::string_view::npos ? 0 : line_before + 1;
+  const std::size_t last_ink = stored.find_last_not_of(kBlank);
+  const std::size_t line_end = stored.find_first_of("\r\n", last_ink);
+  const std::size_t end = line_end == std::string_view::npos ? stored.size() : line_end;
+  return std::string(stored.substr(begin, end - begin));
 }
 
 QuestionDetail LoadQuestionDetail(const DetailSources& sources, const GridRow& row) {

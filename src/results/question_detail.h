@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "results/grid_rows.h"
@@ -83,5 +84,12 @@ QuestionDetail LoadQuestionDetail(const DetailSources& sources, const GridRow& r
 // line ends.
 std::string AnswerPaneText(std::int32_t type_id, const std::string& standard,
                            const std::string& examinee);
+
+// A grader's stored notes as the error pane shows them: the notes of each
+// part are joined with a line break before them, so the stored text starts
+// (and often ends) with empty lines; shown, it starts with the first note and
+// ends with the last. The empty lines between two parts' notes stay. Rich
+// text is shown as stored.
+std::string ErrorNotesShown(std::string_view stored);
 
 }  // namespace pingfen::results

@@ -104,6 +104,33 @@ TEST_F(QuestionDetailTest, OperationQuestionShowsNotesUnlessFullMarks) {
   EXPECT_EQ(right.menu_caption, "显示错误信息");
 }
 
+// The parts' notes are joined with a line break in front, so a stored text
+// starts with empty lines; the pane starts with the first note (and keeps
+// the indentation of its line) and ends with the last.
+TEST(ErrorNotesShownTest, EmptyLinesAtTheEdgesGoThoseBetweenPartsStay) {
+  const struct {
+    const char* stored;
+    const char* shown;
+  } cases[] = {
+      {"\r\n字号不对\r\n页眉不对\r\n\r\n没有排序\r\n", "字号不对\r\n页眉不对\r\n\r\n没有排序"},
+      {"\r\n\r\n  \r\n没有饼图\r\n\r\n", "没有饼图"},
+      {"\n\n  缩进的说明\n", "  缩进的说明"},
+      {"字体不对", "字体不对"},
+      {"\r\n \r\n", ""},
+      {"", ""},
+      {"{\\rtf1 \\par 字体不对}", "{\\rtf1 \\par 字体不对}"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ErrorNotesShown(c.stored), c.shown) << c.stored;
+}
+
+TEST_F(QuestionDetailTest, OperationNotesStartWithTheFirstNote) {
+  paper.AddQuestion({.number = 1, .type = 5, .full_score = "10", .score = "4"});
+  paper.AddTitle(1, 5, "t1");
+  paper.grading_db().Execute("update tbl_AnalysisPaper set m_error = ?",
+                             {std::string("\r\n\r\n字号不对\r\n\r\n没有排序\r\n")});
+  EXPECT_EQ(LoadQuestionDetail(paper.Details(), Row(1)).lower_text, "字号不对\r\n\r\n没有排序");
+}
+
 TEST_F(QuestionDetailTest, AnswerGateShowsOnlyTitleAndOptions) {
   paper.session().context.review_mode = false;
   paper.session().context.subject_no = 8;

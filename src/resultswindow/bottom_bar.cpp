@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
 
 #include "resultswindow/function_keys.h"
 #include "resultswindow/score_panel.h"
@@ -22,14 +24,25 @@ BottomBar::BottomBar(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("PicBottom"));
   setMouseTracking(true);
   auto px = [this](int twips) { return TwipsToWidgetPixels(*this, twips); };
-  auto* bar = new QGridLayout(this);
+  bar_ = new QGridLayout(this);
+  QGridLayout* bar = bar_;
   bar->setContentsMargins(px(60), px(30), px(60), 0);
   bar->setVerticalSpacing(0);
   score_panel_ = new ScorePanel(this);
-  bar->addWidget(score_panel_, 0, 0, 2, 1, Qt::AlignLeft | Qt::AlignTop);
+  // Beside all three lines (labels, buttons, status): the bar keeps its
+  // design height while the labels take one line.
+  bar->addWidget(score_panel_, 0, 0, 3, 1, Qt::AlignLeft | Qt::AlignTop);
 
-  auto* labels = new QHBoxLayout;
-  labels->setSpacing(px(240));  // the score labels must not run together
+  // The score labels run along one line while their texts fit beside the
+  // panel, and go on to the next line where they do not (ArrangeForWidth).
+  auto* lines = new QVBoxLayout;
+  lines->setSpacing(0);
+  for (QBoxLayout*& line : score_lines_) {
+    line = new QHBoxLayout;
+    line->setSpacing(px(240));  // the score labels must not run together
+    line->addStretch();
+    lines->addLayout(line);
+  }
   level1_ = NewLabel(this, "LblGrade1", QStringLiteral("一级题分:"));
   level2_ = NewLabel(this, "LblGrade2", QStringLiteral("二级题分:"));
   total_ = NewLabel(this, "LblScore", QStringLiteral("总分:"));
@@ -38,11 +51,11 @@ BottomBar::BottomBar(QWidget* parent) : QWidget(parent) {
   operation_subtotal_ = NewLabel(this, "Label6", QStringLiteral("操作题："));
   theory_subtotal_->hide();
   operation_subtotal_->hide();
-  for (QLabel* label : {level1_, level2_, total_, theory_subtotal_, operation_subtotal_}) {
-    labels->addWidget(label);
+  for (QLabel* label : ScoreLabels()) {
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);  // never narrower than its text
+    score_lines_[0]->insertWidget(score_lines_[0]->count() - 1, label);
   }
-  labels->addStretch();
-  bar->addLayout(labels, 0, 1);
+  bar->addLayout(lines, 0, 1);
 
   auto* buttons = new QHBoxLayout;
   create_answers_ = NewButton(this, "cmdCreateAnswer", QStringLiteral("生成答案"));
@@ -153,6 +166,44 @@ void BottomBar::SetUploadVisible(bool visible) {
 }
 
 void BottomBar::SetStatus(const QString& text) { status_->setText(text); }
+
+std::array<QLabel*, 5> BottomBar::ScoreLabels() const {
+  return {level1_, level2_, total_, theory_subtotal_, operation_subtotal_};
+}
+
+int BottomBar::ArrangeForWidth(int width) {
+  const QMargins margins = bar_->contentsMargins();
+  const int spacing = score_lines_[0]->spacing();
+  const int room = width - margins.left() - margins.right() - score_panel_->width() -
+                   std::max(0, bar_->horizontalSpacing());
+  // In their order, each label on the line where the one before it is, or on
+  // the next when its whole text would not fit there any more.
+  std::array<int, 5> line_of{};
+  int line = 0;
+  int used = 0;
+  const std::array<QLabel*, 5> labels = ScoreLabels();
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    if (!labels[i]->isHidden()) {
+      const int needed = labels[i]->sizeHint().width();
+      if (used > 0 && used + spacing + needed > room && line + 1 < kScoreLines) {
+        ++line;
+        used = 0;
+      }
+      used += (used > 0 ? spacing : 0) + needed;
+    }
+    line_of[i] = line;
+  }
+  if (line_of != line_of_label_) {
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      QBoxLayout* from = score_lines_[static_cast<std::size_t>(line_of_label_[i])];
+      QBoxLayout* to = score_lines_[static_cast<std::size_t>(line_of[i])];
+      from->removeWidget(labels[i]);
+      to->insertWidget(to->count() - 1, labels[i]);  // before the line's stretch
+    }
+    line_of_label_ = line_of;
+  }
+  return bar_->minimumSize().height();
+}
 
 bool BottomBar::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <optional>
 
+class QBoxLayout;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 
@@ -35,6 +38,9 @@ class BottomBar : public QWidget {
   void EnableDemo(bool enabled);
   void SetUploadVisible(bool visible);  // 上传成绩
   void SetStatus(const QString& text);
+  // Lays the score labels out for a bar `width` pixels wide, on as many lines
+  // as their whole texts need, and returns the height the bar then needs.
+  int ArrangeForWidth(int width);
 
  signals:
   void HandInClicked();         // 退出
@@ -54,6 +60,13 @@ class BottomBar : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
+  // The five score labels in their order, and the lines they can take.
+  std::array<QLabel*, 5> ScoreLabels() const;
+  static constexpr int kScoreLines = 5;
+
+  QGridLayout* bar_ = nullptr;
+  std::array<QBoxLayout*, kScoreLines> score_lines_{};
+  std::array<int, 5> line_of_label_{};
   ScorePanel* score_panel_ = nullptr;
   QLabel* level1_ = nullptr;
   QLabel* level2_ = nullptr;

@@ -192,7 +192,17 @@ void ConventionWindow::Build() {
   convention_layout->addWidget(convention_edit_, 1);
   save_button_ = NewButton(convention_panel_, "cmdOk", QStringLiteral("保存"));
   save_button_->setFont(SimSunFont(12));
-  convention_layout->addWidget(save_button_, 0, Qt::AlignHCenter);
+  // The explanation panel has its own 退出 and 关闭; this view must offer a
+  // way out as well, or the full-screen window could only be left through
+  // the menu.
+  answer_exit_button_ = NewButton(convention_panel_, "cmdAnsExit", QStringLiteral("退出"));
+  answer_exit_button_->setFont(SimSunFont(12));
+  auto* convention_buttons = new QHBoxLayout;
+  convention_buttons->addStretch();
+  convention_buttons->addWidget(save_button_);
+  convention_buttons->addWidget(answer_exit_button_);
+  convention_buttons->addStretch();
+  convention_layout->addLayout(convention_buttons);
   connect(save_button_, &QPushButton::clicked, this, [this] { SaveAnswer(); });
 
   explanation_panel_ = Named(new QWidget(content_), "picPing", QStringLiteral("评析"));
@@ -217,9 +227,16 @@ void ConventionWindow::Build() {
   for (QPushButton* button : {media_button_, hidden_media_button_}) {
     connect(button, &QPushButton::clicked, this, [this] { PlayMedia(); });
   }
-  for (QPushButton* button : {exit_button_, close_button_}) {
+  for (QPushButton* button : {exit_button_, close_button_, answer_exit_button_}) {
     connect(button, &QPushButton::clicked, this, [this] { close(); });
   }
+  // Escape leaves the window from either view, as the buttons do.
+  auto* leave = new QAction(this);
+  leave->setObjectName(QStringLiteral("leaveAction"));
+  leave->setShortcut(Qt::Key_Escape);
+  leave->setShortcutContext(Qt::WindowShortcut);
+  connect(leave, &QAction::triggered, this, [this] { close(); });
+  addAction(leave);
   // The two panels overlap; the answer panel lies on top when the window opens.
   explanation_panel_->hide();
   convention_panel_->raise();

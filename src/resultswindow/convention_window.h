@@ -111,6 +111,7 @@ class ConventionWindow : public QMainWindow {
   QPlainTextEdit* explanation_text_ = nullptr;
   QPushButton* hidden_media_button_ = nullptr;
   QPushButton* close_button_ = nullptr;
+  QPushButton* answer_exit_button_ = nullptr;  // 退出 of the convention view
   QAction* toggle_panels_action_ = nullptr;
   QTimer media_button_timer_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -223,6 +224,39 @@ TEST_F(ConventionWindowTest, MenuCSwitchesBetweenTheTwoPanels) {
   menu_c->trigger();
   EXPECT_TRUE(Find<QWidget>("picAns")->isVisible());
   EXPECT_FALSE(Find<QWidget>("picPing")->isVisible());
+}
+
+// Whichever panel is on top, the window shows a button that leaves it, and
+// Escape leaves it too; the results window comes back each time.
+TEST_F(ConventionWindowTest, EitherViewCanBeLeftByAShownButtonAndByEscape) {
+  for (bool explanation : {false, true}) {
+    for (bool by_key : {false, true}) {
+      SCOPED_TRACE(testing::Message()
+                   << "explanation view " << explanation << ", Escape " << by_key);
+      ConventionWindow& window = Open();
+      window.show();
+      if (explanation) Find<QAction>("menuC")->trigger();
+      QWidget* panel = Find<QWidget>(explanation ? "picPing" : "picAns");
+      ASSERT_TRUE(panel->isVisible());
+      QPushButton* way_out = nullptr;
+      for (QPushButton* button : panel->findChildren<QPushButton*>()) {
+        if (button->isVisible() && button->isEnabled() &&
+            (button->text() == QStringLiteral("退出") || button->text() == QStringLiteral("关闭")))
+          way_out = button;
+      }
+      ASSERT_NE(way_out, nullptr) << "no shown 退出 or 关闭";
+      if (by_key) {
+        window.activateWindow();  // a shortcut acts in the active window
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window,
+                        Qt::Key_Escape);
+      } else {
+        way_out->click();
+      }
+      EXPECT_FALSE(window.isVisible());
+      EXPECT_TRUE(results_window().isVisible());
+    }
+  }
 }
 
 TEST_F(ConventionWindowTest, MediaButtonShowsOnlyForAQuestionWithAMediaName) {

@@ -4,8 +4,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "resultswindow/function_keys.h"
 #include "resultswindow/question_grid_model.h"
@@ -55,15 +57,22 @@ QuestionListPane::QuestionListPane(QWidget* parent) : QWidget(parent) {
 void QuestionListPane::SetGrid(results::QuestionGrid grid) {
   model_->SetGrid(std::move(grid));
   HideKeyColumns();
-  // Column widths follow the width templates, so that the answer columns fit
-  // beside the scores in the list's design width; headers may elide.
+  // Column widths follow the width templates, measured as the design's grid
+  // font 宋体 measures them: a template character is half a Chinese
+  // character wide; a cell's own text margins come on top. So every shown
+  // column fits beside the others in the list's design width; no column is
+  // narrower than its whole header.
   const QFontMetrics metrics(view_->font());
+  const int half_cell = (metrics.horizontalAdvance(QChar(0x4E2D)) + 1) / 2;  // 中
+  const int cell_margins = 2 * (view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+  QHeaderView* header = view_->horizontalHeader();
   for (int c = 0; c < results::kGridColumnCount; ++c) {
     if (!results::IsGridColumnShown(c)) continue;
     const int chars = static_cast<int>(results::GridWidthTemplate(c).size());
-    view_->setColumnWidth(c, chars * metrics.averageCharWidth() + 12);
+    view_->setColumnWidth(c,
+                          std::max(chars * half_cell + cell_margins, header->sectionSizeHint(c)));
   }
-  view_->horizontalHeader()->setStretchLastSection(true);
+  header->setStretchLastSection(true);
 }
 
 const results::QuestionGrid& QuestionListPane::grid() const { return model_->grid(); }

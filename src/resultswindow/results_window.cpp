@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 #include "results/window_layout.h"
 #include "resultswindow/bottom_bar.h"
@@ -184,7 +185,10 @@ int ResultsWindow::InnerWidthTwips() const {
 }
 
 int ResultsWindow::InnerHeightTwips() const {
-  return results::PixelsToTwips(central_->height(), Dpi());
+  // The panes take what the bottom bar leaves: its design height, or more
+  // while the score labels need a second line.
+  const int bar_growth = std::max(0, bar_height_ - Px(results::kBottomBarHeight));
+  return results::PixelsToTwips(central_->height() - bar_growth, Dpi());
 }
 
 void ResultsWindow::CenterOnScreen() {
@@ -196,6 +200,8 @@ void ResultsWindow::CenterOnScreen() {
 }
 
 void ResultsWindow::Relayout() {
+  bar_height_ =
+      std::max(Px(results::kBottomBarHeight), bottom_bar_->ArrangeForWidth(central_->width()));
   layout_.Arrange(InnerWidthTwips(), InnerHeightTwips());
   ApplyGeometry();
 }
@@ -212,8 +218,7 @@ void ResultsWindow::ApplyGeometry() {
   place(title_, g.title);
   place(title_splitter_, g.title_splitter);
   place(lower_, g.lower);
-  bottom_bar_->setGeometry(0, central_->height() - Px(results::kBottomBarHeight), central_->width(),
-                           Px(results::kBottomBarHeight));
+  bottom_bar_->setGeometry(0, central_->height() - bar_height_, central_->width(), bar_height_);
   for (int k = 0; k < 3; ++k) view_actions_[k]->setChecked(layout_.IsChecked(k));
 }
 
@@ -245,19 +250,34 @@ void ResultsWindow::HideKeyColumns() { list_->HideKeyColumns(); }
 void ResultsWindow::SetLevelLabels(const QString& level1, const QString& level2,
                                    const QString& total, bool levels_visible) {
   bottom_bar_->SetLevelLabels(level1, level2, total, levels_visible);
+  ScoresChanged();
 }
 
-void ResultsWindow::SetTotalLabel(const QString& total) { bottom_bar_->SetTotalLabel(total); }
+void ResultsWindow::SetTotalLabel(const QString& total) {
+  bottom_bar_->SetTotalLabel(total);
+  ScoresChanged();
+}
 
 void ResultsWindow::SetSubtotals(std::optional<QString> theory, std::optional<QString> operation) {
   bottom_bar_->SetSubtotals(std::move(theory), std::move(operation));
+  ScoresChanged();
 }
 
 void ResultsWindow::ShowScoreSummary(float full_total, float earned_total) {
   bottom_bar_->ShowScoreSummary(full_total, earned_total);
 }
 
-void ResultsWindow::ClearScores() { bottom_bar_->ClearScores(); }
+void ResultsWindow::ScoresChanged() {
+  // Longer texts may need a second line in the bar. A window not yet shown is
+  // laid out when it shows, at its real size (the layout keeps what it was
+  // last given).
+  if (isVisible()) Relayout();
+}
+
+void ResultsWindow::ClearScores() {
+  bottom_bar_->ClearScores();
+  ScoresChanged();
+}
 
 void ResultsWindow::SetReviewButtons(bool offered) { bottom_bar_->SetReviewButtons(offered); }
 

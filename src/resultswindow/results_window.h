@@ -122,6 +122,7 @@ class ResultsWindow : public QMainWindow {
   void ToggleView(int item);
   int InnerWidthTwips() const;
   int InnerHeightTwips() const;
+  void ScoresChanged();
   std::int32_t QuestionNoOfCurrentRow() const;
   double Dpi() const;
   richtext::RichTextOptions TextOptions() const;
@@ -129,6 +130,7 @@ class ResultsWindow : public QMainWindow {
   QRect PxRect(const results::TwipRect& rect) const;
 
   results::WindowLayout layout_;
+  int bar_height_ = 0;  // pixels; the design height or more (Relayout)
   std::string examinee_folder_;
   std::string text_code_page_;  // the AnsiCodePage setting (SetTextCodePage)
   std::int32_t current_question_no_ = 0;

@@ -15,7 +15,6 @@ import time
 import unittest
 
 sys.dont_write_bytecode = True  # keep the source folder clean
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import acceptance  # noqa: E402
 import service_testing  # noqa: E402
 from soap_requests import reply_word, upload_envelope  # noqa: E402

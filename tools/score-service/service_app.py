@@ -1,147 +1,227 @@
-"""The score service as a WSGI application: the SOAP operations, /status, a bounded request size.
+"""The score service as a WSGI application: the two SOAP operations, the WSDL, /status.
 
-Runs under any WSGI server; score_service.py serves it with gunicorn.
+Runs under any WSGI server; score_service.py serves it with gunicorn. Every request gets an answer
+of its own kind (a reply word, a SOAP fault, the page asked for) and one log line; outside text in
+a log line is escaped (logtext.shown).
 """
 import collections
 import datetime
-import html
-import io
+import hashlib
+import ipaddress
 import logging
-
-import spyne.const
-from spyne import Application, ComplexModel, Integer16, ServiceBase, Unicode, rpc
-from spyne.model.fault import Fault
-from spyne.protocol.soap import Soap11
-from spyne.server.wsgi import WsgiApplication
 
 import acceptance
 import scrambler
+import soap
+import status_page
+from logtext import shown
 
-Upload = collections.namedtuple("Upload", "campaign_id card subject exam_kind score request_time")
+Upload = collections.namedtuple("Upload", "campaign_id card subject exam_kind score request_time "
+                                          "request_digest client_address")
+Refusal = collections.namedtuple("Refusal", "campaign_id card subject exam_kind request_time reason "
+                                            "client_address")
 
 log = logging.getLogger("score-service")
 
-# spyne runs a full gc.collect() up to once a second, to close the files of file uploads (the
-# service takes none); it holds every thread of a worker for tens of milliseconds each time.
-spyne.const.MIN_GC_INTERVAL = float("inf")
+
+def parse_proxies(texts):
+    """The networks of --trusted-proxy values (addresses or CIDR networks)."""
+    return [ipaddress.ip_network(text.strip(), strict=False) for text in texts if text.strip()]
 
 
-def make_application(store, options):
-    """The spyne application; `options` carries the namespace, key prefix and rules."""
-    namespace = options.namespace
-
-    header_class = type("WsHeader", (ComplexModel,), {
-        "__namespace__": namespace,
-        "_type_info": [("Key", Unicode), ("Password", Unicode), ("Time", Unicode)],
-    })
-
-    class ScoreService(ServiceBase):
-        @rpc(Unicode, _returns=Unicode)
-        def CheckCurrentCampaign(ctx, campaignId):  # noqa: N802,N803 (the service's names)
-            if campaignId and store.campaign_open(campaignId):
-                return acceptance.CHECKED
-            return acceptance.REG_NOT_BEGIN
-
-        @rpc(Unicode, Integer16, Integer16, Unicode, _returns=Unicode, _in_header=(header_class,))
-        def UploadTestScore(ctx, score, subjectNo, examKind, idNumber):  # noqa: N802,N803
-            return upload_test_score(store, options, ctx.in_header, score, subjectNo, examKind,
-                                     idNumber)
-
-    return Application([ScoreService], tns=namespace, name="ScoreService",
-                       in_protocol=Soap11(validator="lxml"), out_protocol=Soap11())
-
-
-def upload_test_score(store, options, header, score, subject, exam_kind, id_number):
-    """The reply word of one upload; counts it when every check passes."""
-    if header is None or not header.Key or not header.Password or not header.Time:
-        return acceptance.NO_HEADER
-    # Checked first: a stale or replayed stamp costs no password hash.
-    if not acceptance.request_time_fresh(header.Time, datetime.datetime.now(),
-                                         options.max_clock_skew * 60):
-        log.info("refused a request stamped %r: not within %g minutes of the service clock",
-                 header.Time, options.max_clock_skew)
-        return acceptance.request_time_refusal(options.max_clock_skew)
-    request_key = options.request_key_prefix + header.Time
+def _address(text):
     try:
-        card = scrambler.decipher(header.Key, request_key)
-        password = scrambler.decipher(header.Password, request_key)
-        id_text = scrambler.decipher(id_number or "", request_key)
-    except scrambler.ScrambleError:
-        return acceptance.ERROR_KEY
-    registered = store.login(card, password, id_text, subject or 0)
-    if registered is None:
-        log.info("card %s: wrong card, password or identity number", card)
-        return acceptance.ERROR_KEY
-    word = acceptance.registration_word(datetime.datetime.now(), options.registration_start,
-                                        options.registration_end)
-    if word:
+        return ipaddress.ip_address(text.strip().strip("[]"))
+    except ValueError:
+        return None
+
+
+def client_address(environ, proxies):
+    """The client's address: the peer's, or, when the peer is a trusted proxy, the nearest
+    address of X-Forwarded-For that is not itself a trusted proxy."""
+    peer = environ.get("REMOTE_ADDR", "")
+    if not proxies:
+        return peer
+    chain = [peer] + list(reversed(environ.get("HTTP_X_FORWARDED_FOR", "").split(",")))
+    for hop, text in enumerate(chain):
+        address = _address(text)
+        if address is None:
+            return chain[hop - 1].strip() if hop else peer
+        if not any(address in network for network in proxies):
+            return str(address)
+    return str(_address(chain[-1]) or peer)
+
+
+class ScoreService:
+    """The operations; `options` carries the namespace, key prefix, rules and current campaign."""
+
+    def __init__(self, store, options):
+        self.store, self.options = store, options
+        self.clock = datetime.datetime.now  # local time, as the client stamps; tests set their own
+
+    def check_current_campaign(self, arguments, address):
+        campaign = arguments["campaignId"]
+        word = (acceptance.CHECKED if campaign and self.store.campaign_open(campaign)
+                else acceptance.REG_NOT_BEGIN)
+        log.info("campaign check %s from %s: %s", shown(campaign), shown(address), word)
         return word
-    if subject is None or subject <= 0 or exam_kind is None:
-        return acceptance.ERROR_CODE_NUM
-    if not registered:
-        return acceptance.NOT_REG
-    try:
-        points = scrambler.decipher_number(score or "", str(subject))
-    except scrambler.ScrambleError as error:
-        raise Fault("Client.Score", "score cannot be deciphered: %s" % error)
-    full_score = options.full_scores.get(subject, 100)
-    if not acceptance.score_in_range(points, full_score):
-        log.info("card %s subject %d: refused score %d (0..%d)", card, subject, points, full_score)
-        return acceptance.score_range_refusal(full_score)
-    required = options.required_written if exam_kind == 1 else options.required_machine
-    upload = Upload(options.current_campaign, card, subject, exam_kind, points, header.Time)
-    reply = store.count_upload(upload, options.min_interval,
-                               lambda count: acceptance.finish_word(required - count))
-    if reply is None:
-        return acceptance.LESS_TEST_TIME
-    log.info("card %s subject %d kind %d stamp %s: score %d, %s", card, subject, exam_kind,
-             header.Time, points, reply)
-    return reply
 
+    def upload_test_score(self, arguments, header, address):
+        """The reply word of one upload; counts it when every check passes."""
+        subject, exam_kind = arguments["subjectNo"], arguments["examKind"]
+        seen = {"card": "", "time": (header or {}).get("Time") or ""}
 
-def status_page(store):
-    rows = "".join("<tr><td>%s</td><td>%d</td><td>%d</td><td>%d</td></tr>"
-                   % (html.escape(campaign), subject, uploads, cards)
-                   for campaign, subject, uploads, cards in store.status())
-    return ('<!DOCTYPE html><html lang="zh-CN"><head><meta charset="utf-8"><title>成绩上传统计</title>'
-            '<style>table{border-collapse:collapse}td,th{border:1px solid #888;padding:2px 8px}'
-            '</style></head><body><h1>成绩上传统计</h1><table><thead><tr><th>campaign_id</th>'
-            '<th>subject</th><th>uploads</th><th>cards</th></tr></thead><tbody>%s</tbody>'
-            '</table></body></html>' % rows).encode("utf-8")
+        def refuse(word, reason):
+            log.info("refused upload card %s subject %s kind %s stamp %s from %s: %s (%s)",
+                     shown(seen["card"]), shown(subject), shown(exam_kind), shown(seen["time"]),
+                     shown(address), word, reason)
+            self.store.add_refusal(Refusal(self.options.current_campaign, seen["card"], subject,
+                                           exam_kind, seen["time"], word.split(":")[0],
+                                           address))
+            return word
+
+        options = self.options
+        if header is None or not header["Key"] or not header["Password"] or not header["Time"]:
+            return refuse(acceptance.NO_HEADER, "no WsHeader with Key, Password and Time")
+        request_key = options.request_key_prefix + header["Time"]
+        try:  # the card, for the log and the audit trail, before the stamp is judged
+            seen["card"] = scrambler.decipher(header["Key"], request_key)
+        except scrambler.ScrambleError:
+            pass
+        if not acceptance.request_time_fresh(header["Time"], self.clock(),
+                                             options.max_clock_skew * 60):
+            return refuse(acceptance.request_time_refusal(options.max_clock_skew),
+                          "stamp not within %g minutes of the service clock"
+                          % options.max_clock_skew)
+        try:
+            card = scrambler.decipher(header["Key"], request_key)
+            password = scrambler.decipher(header["Password"], request_key)
+            id_text = scrambler.decipher(arguments["idNumber"] or "", request_key)
+        except scrambler.ScrambleError as error:
+            return refuse(acceptance.ERROR_KEY, "values not enciphered under the request key: %s"
+                          % error)
+        login = self.store.login(card, password, id_text, subject or 0)
+        if not login.known:
+            return refuse(acceptance.ERROR_KEY, "unknown card, or wrong password or identity "
+                                                "number")
+        if login.revoked:
+            return refuse(acceptance.ERROR_KEY, "card revoked")
+        word = acceptance.registration_word(self.clock(), options.registration_start,
+                                            options.registration_end)
+        if word:
+            return refuse(word, "outside the registration window")
+        if subject is None or subject <= 0 or exam_kind is None:
+            return refuse(acceptance.ERROR_CODE_NUM, "no positive subject number or no exam kind")
+        if not login.registered:
+            return refuse(acceptance.NOT_REG, "card not registered for the subject")
+        try:
+            points = scrambler.decipher_number(arguments["score"] or "", str(subject))
+        except scrambler.ScrambleError as error:
+            refuse("Client.Score", "score cannot be deciphered: %s" % error)
+            raise soap.ClientFault("Score", "score cannot be deciphered: %s" % error) from None
+        full_score = options.full_scores.get(subject, 100)
+        if not acceptance.score_in_range(points, full_score):
+            return refuse(acceptance.score_range_refusal(full_score),
+                          "score %d outside 0..%d" % (points, full_score))
+        digest = hashlib.sha256("\0".join(
+            [header["Key"], header["Password"], arguments["idNumber"] or "",
+             arguments["score"] or ""]).encode("utf-8")).hexdigest()
+        required = options.required_written if exam_kind == 1 else options.required_machine
+        upload = Upload(options.current_campaign, card, subject, exam_kind, points, header["Time"],
+                        digest, address)
+        outcome, reply, campaign = self.store.count_upload(
+            upload, options.min_interval, lambda count: acceptance.finish_word(required - count))
+        if outcome == "again":
+            log.info("upload card %s subject %d kind %d stamp %s from %s: the same request again, "
+                     "%s as before, nothing counted", shown(card), subject, exam_kind,
+                     shown(header["Time"]), shown(address), reply)
+            return reply
+        if outcome == "closed":
+            return refuse(acceptance.REG_END if campaign else acceptance.REG_NOT_BEGIN,
+                          "campaign %s closed" % shown(campaign) if campaign
+                          else "no open campaign")
+        if outcome == "too-soon":
+            return refuse(acceptance.LESS_TEST_TIME, "less than %g s after the last counted one"
+                          % options.min_interval)
+        log.info("counted upload campaign %s card %s subject %d kind %d stamp %s from %s: "
+                 "score %d, %s", shown(campaign), shown(card), subject, exam_kind,
+                 shown(header["Time"]), shown(address), points, reply)
+        return reply
 
 
 def make_wsgi(store, options):
-    """The WSGI entry: /status, request bodies bounded by options.max_request_bytes, then SOAP."""
-    soap = WsgiApplication(make_application(store, options))
+    """The WSGI entry. options.public_url is the WSDL's address (required); request bodies are
+    bounded by options.max_request_bytes."""
+    service = ScoreService(store, options)
+    namespace = options.namespace
+    wsdl = soap.wsdl(namespace, options.public_url or "http://%s:%d/" % (options.host,
+                                                                          options.port))
+    proxies = parse_proxies(getattr(options, "trusted_proxy", []))
     limit = options.max_request_bytes
 
+    def answer(start_response, status, body, kind="text/xml; charset=utf-8"):
+        start_response(status, [("Content-Type", kind), ("Content-Length", str(len(body)))])
+        return [body]
+
+    def refuse(start_response, status, code, text, address):
+        log.info("refused a request from %s: %s %s", shown(address), code, shown(text))
+        return answer(start_response, status, soap.fault(code, text))
+
+    def call(body, address):
+        request = soap.parse_request(body, namespace)
+        if request.operation == "CheckCurrentCampaign":
+            word = service.check_current_campaign(request.arguments, address)
+        else:
+            word = service.upload_test_score(request.arguments, request.header, address)
+        return soap.reply(request.operation, word, namespace)
+
     def application(environ, start_response):
-        if environ.get("PATH_INFO", "") == "/status":
-            if environ.get("REQUEST_METHOD") not in ("GET", "HEAD"):
-                return plain(start_response, "405 Method Not Allowed", "GET only\n")
-            body = status_page(store)
-            start_response("200 OK", [("Content-Type", "text/html; charset=utf-8"),
-                                      ("Content-Length", str(len(body)))])
-            return [body]
-        if environ.get("REQUEST_METHOD") == "POST":
+        method, path = environ.get("REQUEST_METHOD", ""), environ.get("PATH_INFO", "")
+        address = client_address(environ, proxies)
+        try:
+            if path in ("/status", "/status.json"):
+                if method not in ("GET", "HEAD"):
+                    return refuse(start_response, "405 Method Not Allowed",
+                                  "Client.RequestNotAllowed", "GET only", address)
+                figures = store.dashboard()
+                if path == "/status.json":
+                    return answer(start_response, "200 OK", status_page.json_text(figures),
+                                  "application/json")
+                return answer(start_response, "200 OK", status_page.html_text(figures),
+                              "text/html; charset=utf-8")
+            if method in ("GET", "HEAD") and environ.get("QUERY_STRING", "").lower() in (
+                    "wsdl", "wsdl="):
+                return answer(start_response, "200 OK", wsdl)
+            if method != "POST":
+                return refuse(start_response, "405 Method Not Allowed",
+                              "Client.RequestNotAllowed", "a call is a POST; the WSDL is at ?wsdl",
+                              address)
             try:
                 claimed = int(environ.get("CONTENT_LENGTH") or 0)
             except ValueError:
-                return plain(start_response, "400 Bad Request", "bad Content-Length\n")
-            # Read here, at most one byte past the limit, whatever Content-Length claims.
-            body = b"" if claimed > limit else environ["wsgi.input"].read(limit + 1)
-            if claimed > limit or len(body) > limit:
-                return plain(start_response, "413 Request Entity Too Large",
-                             "request larger than %d bytes\n" % limit)
-            environ["wsgi.input"] = io.BytesIO(body)
-            environ["CONTENT_LENGTH"] = str(len(body))
-        return soap(environ, start_response)
+                return refuse(start_response, "400 Bad Request", "Client.BadRequest",
+                              "bad Content-Length", address)
+            if claimed > limit:
+                return refuse(start_response, "413 Request Entity Too Large", "Client.TooLarge",
+                              "request larger than %d bytes" % limit, address)
+            # Read here, at most one byte past the limit, whatever Content-Length claims. A
+            # client too slow to send it is cut off by the server (OSError goes on up).
+            body = environ["wsgi.input"].read(min(claimed, limit + 1) if claimed else limit + 1)
+            if len(body) > limit:
+                return refuse(start_response, "413 Request Entity Too Large", "Client.TooLarge",
+                              "request larger than %d bytes" % limit, address)
+            try:
+                return answer(start_response, "200 OK", call(body, address))
+            except soap.ClientFault as error:
+                return refuse(start_response, "500 Internal Server Error", "Client." + error.code,
+                              error.text, address)
+        except OSError:
+            raise
+        except Exception as error:  # one line, no trace to the client: a fault of the server
+            log.error("request from %s failed: %s: %s", shown(address), type(error).__name__,
+                      shown(error))
+            return answer(start_response, "500 Internal Server Error",
+                          soap.fault("Server", "the score service failed; try again later"))
 
+    application.service = service  # its clock, for tests
     return application
-
-
-def plain(start_response, status, text):
-    body = text.encode("utf-8")
-    start_response(status, [("Content-Type", "text/plain; charset=utf-8"),
-                            ("Content-Length", str(len(body)))])
-    return [body]

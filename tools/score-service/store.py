@@ -1,10 +1,15 @@
-"""The score service's database: cards, registrations, campaigns and counted uploads.
+"""The score service's database: cards, campaigns, counted and refused uploads.
 
 One set of SQL for both stores. SQLite (a file, the default) runs in WAL mode with one writer at a
 time (BEGIN IMMEDIATE) and a busy time-out; PostgreSQL (a postgresql:// address) lets several service
 processes and machines share one database, and serialises the uploads of one card by locking its
-row. Every counted upload is one row written in one transaction; its uniqueness key (card, subject,
-request time) makes a replayed or retried request find the reply it got the first time.
+row. Every counted upload is one row written in one transaction.
+
+Which uploads are "the same request": the Time text has no leading zeros, so one text stands for
+several seconds (00:01:11 and 00:11:01 both read "…0111"); the closest two readings of one text are
+590 s apart. A request is sent again either verbatim (the same enciphered values: the client never
+draws the same random nonces twice) or enciphered afresh with the same card, subject, exam kind,
+score and Time text within REPLAY_WINDOW_SECONDS of the first. Anything else is a new upload.
 """
 import contextlib
 import datetime
@@ -14,18 +19,26 @@ import os
 import sqlite3
 import threading
 
+SCHEMA_VERSION = 2
 SCHEMA = [
+    """CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)""",
+    # credential_hash: PBKDF2 of password + NUL + identity number (scheme 2); cards of version 1
+    # (scheme 1) hash the password alone and keep id_number, until their next login.
     """CREATE TABLE IF NOT EXISTS cards(
          card TEXT PRIMARY KEY,
          password_salt TEXT NOT NULL,
          password_hash TEXT NOT NULL,
          password_rounds INTEGER NOT NULL,
-         id_number TEXT NOT NULL)""",
+         id_number TEXT NOT NULL DEFAULT '',
+         scheme INTEGER NOT NULL DEFAULT 1,
+         centre TEXT NOT NULL DEFAULT '',
+         imported_at TEXT NOT NULL DEFAULT '',
+         revoked_at TEXT)""",
     # Subjects a card is registered for; subject 0 stands for every subject.
     """CREATE TABLE IF NOT EXISTS registrations(
          card TEXT NOT NULL, subject INTEGER NOT NULL, PRIMARY KEY(card, subject))""",
     """CREATE TABLE IF NOT EXISTS campaigns(
-         campaign_id TEXT PRIMARY KEY, added_at TEXT NOT NULL)""",
+         campaign_id TEXT PRIMARY KEY, added_at TEXT NOT NULL, closed_at TEXT)""",
     """CREATE TABLE IF NOT EXISTS uploads(
          campaign_id TEXT NOT NULL,
          card TEXT NOT NULL,
@@ -35,21 +48,42 @@ SCHEMA = [
          request_time TEXT NOT NULL,
          received_at TEXT NOT NULL,
          reply TEXT NOT NULL,
-         PRIMARY KEY(card, subject, request_time))""",
-    """CREATE INDEX IF NOT EXISTS uploads_by_card
-         ON uploads(campaign_id, card, subject, exam_kind, received_at)""",
+         request_digest TEXT NOT NULL DEFAULT '',
+         client_address TEXT NOT NULL DEFAULT '',
+         UNIQUE(card, subject, exam_kind, request_time, request_digest))""",
+    """CREATE INDEX IF NOT EXISTS uploads_by_card ON uploads(card, subject, exam_kind)""",
+    """CREATE INDEX IF NOT EXISTS uploads_by_campaign ON uploads(campaign_id, received_at)""",
+    """CREATE TABLE IF NOT EXISTS refusals(
+         refused_at TEXT NOT NULL,
+         campaign_id TEXT NOT NULL,
+         card TEXT NOT NULL,
+         subject INTEGER,
+         exam_kind INTEGER,
+         request_time TEXT NOT NULL,
+         reason TEXT NOT NULL,
+         client_address TEXT NOT NULL)""",
+    """CREATE INDEX IF NOT EXISTS refusals_by_time ON refusals(refused_at)""",
 ]
 
 DEFAULT_PASSWORD_ROUNDS = 200_000
+REPLAY_WINDOW_SECONDS = 300
 EXPORT_COLUMNS = ("campaign_id", "card", "subject", "exam_kind", "score", "request_time",
                   "received_at", "reply")
+REFUSAL_COLUMNS = ("refused_at", "campaign_id", "card", "subject", "exam_kind", "request_time",
+                   "reason", "client_address")
 
 
 class StoreError(RuntimeError):
-    """A database the service cannot use (made by an older version, unreachable)."""
+    """A database the service cannot use (made by a newer version, unreachable)."""
+
+
+def credential_hash(password, id_number, salt, rounds):
+    return hashlib.pbkdf2_hmac("sha256", ("%s\0%s" % (password, id_number)).encode("utf-8"), salt,
+                               rounds)
 
 
 def password_hash(password, salt, rounds):
+    """The scheme 1 hash (cards stored by the first version)."""
     return hashlib.pbkdf2_hmac("sha256", password.encode("utf-8"), salt, rounds)
 
 
@@ -64,22 +98,39 @@ def open_store(location):
     return SqliteStore(location)
 
 
+class Login:
+    """The verdict on one card's credentials: `known` (card, password and identity number right),
+    `revoked`, `registered` (for the subject asked) and the card's exam centre."""
+    __slots__ = ("known", "revoked", "registered", "centre")
+
+    def __init__(self, known, revoked=False, registered=False, centre=""):
+        self.known, self.revoked, self.registered, self.centre = known, revoked, registered, centre
+
+
 class Store:
     """The operations of the service on a database; subclasses bring the connection."""
 
     def __init__(self):
         self._local = threading.local()
+        # Credentials verified by this process, as a keyed digest: a card that uploads again is
+        # checked without a second PBKDF2 (its stored hash is part of the entry, so an import or
+        # a revocation takes effect at once).
+        self._verified = {}
+        self._verified_key = os.urandom(32)
+        self.clock = utc_now  # tests put a clock of their own here
         self._create_schema()
 
     # --- connection handling (per thread, and per process: never used across a fork) ---
 
     def _connection(self):
+        """(connection, reused): a new one when this thread has none or its own was closed."""
         local = self._local
         if (getattr(local, "pid", None) != os.getpid() or local.connection is None
                 or self._closed(local.connection)):
             local.connection = self._connect()
             local.pid = os.getpid()
-        return local.connection
+            return local.connection, False
+        return local.connection, True
 
     def close(self):
         connection = getattr(self._local, "connection", None)
@@ -87,14 +138,25 @@ class Store:
             connection.close()
         self._local.connection = None
 
-    @contextlib.contextmanager
-    def _transaction(self, write=False):
-        connection = self._connection()
+    def _run(self, work, write=False):
+        """work(cursor) in one transaction. A pooled connection found dead (a database restart)
+        is replaced and the work done once more: every write here may safely run twice."""
+        for attempt in (1, 2):
+            connection, reused = self._connection()
+            try:
+                return self._attempt(connection, work, write)
+            except self.connection_errors:
+                if not (reused and attempt == 1 and self._closed(connection)):
+                    raise
+                self._local.connection = None
+
+    def _attempt(self, connection, work, write):
         db = _Cursor(connection.cursor(), self.placeholder, self.batches)
         try:
             self._begin(db, write)
-            yield db
+            result = work(db)
             self._commit(db, write)
+            return result
         except BaseException:
             try:
                 self._abort(connection, db, write)
@@ -102,105 +164,237 @@ class Store:
                 self._local.connection = None
             raise
 
-    # --- cards, registrations, campaigns ---
+    @contextlib.contextmanager
+    def _transaction(self, write=False):
+        """For tests and tools that read: a transaction without the retry."""
+        connection, _ = self._connection()
+        db = _Cursor(connection.cursor(), self.placeholder, self.batches)
+        self._begin(db, write)
+        try:
+            yield db
+            self._commit(db, write)
+        except BaseException:
+            self._abort(connection, db, write)
+            raise
 
-    def add_card(self, card, password, id_number, subjects, rounds=DEFAULT_PASSWORD_ROUNDS):
-        self.add_cards([(card, password, id_number, subjects)], rounds)
+    # --- cards ---
+
+    def add_card(self, card, password, id_number, subjects, rounds=DEFAULT_PASSWORD_ROUNDS,
+                 centre=""):
+        self.add_cards([(card, password, id_number, subjects, centre)], rounds)
 
     def add_cards(self, cards, rounds=DEFAULT_PASSWORD_ROUNDS):
-        """Adds or replaces (card, password, id_number, subjects) cards in one transaction;
-        no subjects registers a card for every subject."""
-        hashed = []
-        for card, password, id_number, subjects in cards:
+        """Adds or replaces (card, password, id_number, subjects[, centre]) cards in one
+        transaction, hashed here once; no subjects registers a card for every subject. An
+        imported card is no longer revoked."""
+        hashed, now = [], utc_now().isoformat()
+        for card, password, id_number, subjects, *centre in cards:
             salt = os.urandom(16)
-            hashed.append((card, salt.hex(), password_hash(password, salt, rounds).hex(), rounds,
-                           id_number, subjects or [0]))
-        with self._transaction(write=True) as db:
-            for card, salt, digest, rounds, id_number, subjects in hashed:
-                db.execute("INSERT INTO cards VALUES (?, ?, ?, ?, ?) ON CONFLICT(card) DO UPDATE "
+            hashed.append((card, salt.hex(), credential_hash(password, id_number, salt, rounds).hex(),
+                           rounds, centre[0] if centre else "", subjects or [0]))
+
+        def work(db):
+            for card, salt, digest, rounds, centre, subjects in hashed:
+                db.execute("INSERT INTO cards(card, password_salt, password_hash, password_rounds, "
+                           "id_number, scheme, centre, imported_at, revoked_at) "
+                           "VALUES (?, ?, ?, ?, '', 2, ?, ?, NULL) ON CONFLICT(card) DO UPDATE "
                            "SET password_salt = excluded.password_salt, password_hash = "
                            "excluded.password_hash, password_rounds = excluded.password_rounds, "
-                           "id_number = excluded.id_number",
-                           (card, salt, digest, rounds, id_number))
+                           "id_number = '', scheme = 2, centre = excluded.centre, "
+                           "imported_at = excluded.imported_at, revoked_at = NULL",
+                           (card, salt, digest, rounds, centre, now))
                 db.execute("DELETE FROM registrations WHERE card = ?", (card,))
                 for subject in subjects:
                     db.execute("INSERT INTO registrations VALUES (?, ?)", (card, subject))
+        self._run(work, write=True)
 
-    def add_campaign(self, campaign_id):
-        with self._transaction(write=True) as db:
-            db.execute("INSERT INTO campaigns VALUES (?, ?) ON CONFLICT(campaign_id) DO NOTHING",
-                       (campaign_id, utc_now().isoformat()))
+    def revoke_card(self, card):
+        """True when the card was known; it logs in no more."""
+        return self._run(lambda db: db.execute(
+            "UPDATE cards SET revoked_at = ? WHERE card = ? AND revoked_at IS NULL",
+            (utc_now().isoformat(), card)).rowcount > 0 or self._card_known(db, card), write=True)
 
-    def campaign_open(self, campaign_id):
-        with self._transaction() as db:
-            return db.one("SELECT 1 FROM campaigns WHERE campaign_id = ?", (campaign_id,)) is not None
+    def _card_known(self, db, card):
+        return db.one("SELECT 1 FROM cards WHERE card = ?", (card,)) is not None
 
-    def latest_campaign(self):
-        with self._transaction() as db:
-            row = db.one("SELECT campaign_id FROM campaigns ORDER BY added_at DESC, campaign_id "
-                         "LIMIT 1", ())
-        return row[0] if row else ""
+    def cards(self):
+        """(card, centre, subjects text, imported_at, revoked_at) of every card."""
+        rows = self._run(lambda db: db.all(
+            "SELECT c.card, c.centre, r.subject, c.imported_at, c.revoked_at FROM cards c "
+            "LEFT JOIN registrations r ON r.card = c.card ORDER BY c.card, r.subject", ()))
+        listed = {}
+        for card, centre, subject, imported, revoked in rows:
+            entry = listed.setdefault(card, [card, centre, [], imported, revoked or ""])
+            if subject is not None:
+                entry[2].append("*" if subject == 0 else str(subject))
+        return [(card, centre, ",".join(subjects), imported, revoked)
+                for card, centre, subjects, imported, revoked in listed.values()]
 
     def check_login(self, card, password, id_number):
-        return self.login(card, password, id_number, 0) is not None
+        return self.login(card, password, id_number, 0).known
 
     def login(self, card, password, id_number, subject):
-        """None for an unknown card or a wrong password or identity number, otherwise whether
-        the card is registered for `subject` (one query for both)."""
-        with self._transaction() as db:
-            row = db.one("SELECT password_salt, password_hash, password_rounds, id_number, "
-                         "EXISTS(SELECT 1 FROM registrations r WHERE r.card = c.card "
-                         "AND r.subject IN (0, ?)) FROM cards c WHERE card = ?", (subject, card))
+        """The Login of a card for `subject` (one query)."""
+        row = self._run(lambda db: db.one(
+            "SELECT password_salt, password_hash, password_rounds, id_number, scheme, centre, "
+            "revoked_at, EXISTS(SELECT 1 FROM registrations r WHERE r.card = c.card "
+            "AND r.subject IN (0, ?)) FROM cards c WHERE card = ?", (subject, card)))
         if row is None:
-            return None
-        salt, stored, rounds, stored_id, registered = row
-        if not (hmac.compare_digest(password_hash(password, bytes.fromhex(salt), rounds).hex(),
-                                    stored)
-                and hmac.compare_digest(id_number.encode("utf-8"), stored_id.encode("utf-8"))):
-            return None
-        return bool(registered)
+            return Login(False)
+        salt, stored, rounds, stored_id, scheme, centre, revoked, registered = row
+        presented = hmac.new(self._verified_key, ("%s\0%s\0%s" % (card, password, id_number))
+                             .encode("utf-8"), "sha256").digest()
+        cached = self._verified.get(card)
+        if cached is not None and cached[0] == stored and hmac.compare_digest(cached[1], presented):
+            known = True
+        elif scheme == 2:
+            known = hmac.compare_digest(
+                credential_hash(password, id_number, bytes.fromhex(salt), rounds).hex(), stored)
+        else:
+            known = (hmac.compare_digest(password_hash(password, bytes.fromhex(salt), rounds).hex(),
+                                         stored)
+                     and hmac.compare_digest(id_number.encode("utf-8"), stored_id.encode("utf-8")))
+            if known:
+                stored = self._upgrade_card(card, password, id_number, rounds)
+        if known:
+            if len(self._verified) > 200_000:
+                self._verified.clear()
+            self._verified[card] = (stored, presented)
+        return Login(known, revoked is not None, bool(registered), centre)
+
+    def _upgrade_card(self, card, password, id_number, rounds):
+        """A card of the first version, rightly logged in: its identity number leaves the clear."""
+        salt = os.urandom(16)
+        digest = credential_hash(password, id_number, salt, rounds).hex()
+        self._run(lambda db: db.execute(
+            "UPDATE cards SET password_salt = ?, password_hash = ?, id_number = '', scheme = 2 "
+            "WHERE card = ? AND scheme = 1", (salt.hex(), digest, card)), write=True)
+        return digest
+
+    # --- campaigns ---
+
+    def add_campaign(self, campaign_id):
+        """True when the campaign is new; a closed campaign stays closed."""
+        return self._run(lambda db: db.execute(
+            "INSERT INTO campaigns VALUES (?, ?, NULL) ON CONFLICT(campaign_id) DO NOTHING",
+            (campaign_id, utc_now().isoformat())).rowcount > 0, write=True)
+
+    def close_campaign(self, campaign_id):
+        """True when the campaign was known (closed now or before)."""
+        def work(db):
+            db.execute("UPDATE campaigns SET closed_at = ? WHERE campaign_id = ? AND closed_at "
+                       "IS NULL", (utc_now().isoformat(), campaign_id))
+            return db.one("SELECT 1 FROM campaigns WHERE campaign_id = ?", (campaign_id,))
+        return self._run(work, write=True) is not None
+
+    def campaigns(self):
+        """(campaign_id, added_at, closed_at or "") of every campaign, oldest first."""
+        return [(c, a, z or "") for c, a, z in self._run(lambda db: db.all(
+            "SELECT campaign_id, added_at, closed_at FROM campaigns ORDER BY added_at, "
+            "campaign_id", ()))]
+
+    def campaign_open(self, campaign_id):
+        return self._run(lambda db: db.one(
+            "SELECT 1 FROM campaigns WHERE campaign_id = ? AND closed_at IS NULL",
+            (campaign_id,))) is not None
+
+    def latest_campaign(self):
+        row = self._run(lambda db: db.one(
+            "SELECT campaign_id FROM campaigns WHERE closed_at IS NULL ORDER BY added_at DESC, "
+            "campaign_id DESC LIMIT 1", ()))
+        return row[0] if row else ""
 
     # --- uploads ---
 
     def count_upload(self, upload, min_interval, reply_for_count):
-        """Counts one upload unless it was counted before or comes too soon after the last one.
+        """Counts one upload unless it is a request counted before or comes too soon.
 
-        `upload` has campaign_id, card, subject, exam_kind, score and request_time;
-        `reply_for_count(n)` is the reply for the n-th counted upload. Returns the stored reply of
-        an upload counted before (same card, subject and request time), None when the last counted
-        upload of this card, subject and kind is less than `min_interval` seconds old, otherwise
-        the reply of the newly counted upload.
+        `upload` has campaign_id (None: the newest open campaign), card, subject, exam_kind,
+        score, request_time, request_digest and client_address; `reply_for_count(n)` is the reply
+        for the n-th counted upload. Returns (outcome, reply, campaign_id): outcome "again" with
+        the stored reply of the same request counted before; "closed" when the campaign is
+        closed or there is none; "too-soon" when the last counted upload of this card, subject
+        and kind is less than `min_interval` seconds old; otherwise "counted".
         """
-        with self._transaction(write=True) as db:
+        def work(db):
+            now = self.clock()
             self._lock_card(db, upload.card)
-            key = (upload.campaign_id, upload.card, upload.subject, upload.exam_kind)
-            earlier, count, last = db.one(
-                "SELECT (SELECT reply FROM uploads WHERE card = ? AND subject = ? AND "
-                "request_time = ?), count(*), max(received_at) FROM uploads WHERE "
-                "campaign_id = ? AND card = ? AND subject = ? AND exam_kind = ?",
-                (upload.card, upload.subject, upload.request_time) + key)
-            if earlier is not None:
-                return earlier
-            now = utc_now()
+            campaign = db.one(
+                "SELECT campaign_id, closed_at FROM campaigns WHERE campaign_id = ? OR (? IS NULL "
+                "AND closed_at IS NULL) ORDER BY added_at DESC, campaign_id DESC LIMIT 1",
+                (upload.campaign_id, upload.campaign_id))
+            rows = db.all("SELECT campaign_id, score, request_time, received_at, reply, "
+                          "request_digest FROM uploads WHERE card = ? AND subject = ? AND "
+                          "exam_kind = ?", (upload.card, upload.subject, upload.exam_kind))
+            for campaign_id, score, request_time, received_at, reply, digest in rows:
+                if request_time != upload.request_time or score != upload.score:
+                    continue
+                age = abs((now - datetime.datetime.fromisoformat(received_at)).total_seconds())
+                if digest == upload.request_digest or age < REPLAY_WINDOW_SECONDS:
+                    return "again", reply, campaign_id
+            if campaign is None or campaign[1] is not None:
+                return "closed", None, campaign[0] if campaign else upload.campaign_id or ""
+            campaign_id = campaign[0]
+            mine = [row[3] for row in rows if row[0] == campaign_id]
+            last = max(mine) if mine else None
             if last and (now - datetime.datetime.fromisoformat(last)).total_seconds() < min_interval:
-                return None
-            reply = reply_for_count(count + 1)
-            db.defer("INSERT INTO uploads VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                     key + (upload.score, upload.request_time, now.isoformat(), reply))
-            return reply
+                return "too-soon", None, campaign_id
+            reply = reply_for_count(len(mine) + 1)
+            db.defer("INSERT INTO uploads VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                     (campaign_id, upload.card, upload.subject, upload.exam_kind, upload.score,
+                      upload.request_time, now.isoformat(), reply, upload.request_digest,
+                      upload.client_address))
+            return "counted", reply, campaign_id
+        return self._run(work, write=True)
+
+    def add_refusal(self, refusal):
+        """Keeps one refused upload: refusal has the fields of REFUSAL_COLUMNS but refused_at."""
+        self._run(lambda db: db.defer(
+            "INSERT INTO refusals VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+            (self.clock().isoformat(), refusal.campaign_id or "", refusal.card, refusal.subject,
+             refusal.exam_kind, refusal.request_time, refusal.reason, refusal.client_address)),
+            write=True)
 
     def uploads_of(self, campaign_id):
         """The counted uploads of a campaign, oldest first, as tuples of EXPORT_COLUMNS."""
-        with self._transaction() as db:
-            return db.all("SELECT %s FROM uploads WHERE campaign_id = ? "
-                          "ORDER BY received_at, card, subject" % ", ".join(EXPORT_COLUMNS),
-                          (campaign_id,))
+        return self._run(lambda db: db.all(
+            "SELECT %s FROM uploads WHERE campaign_id = ? ORDER BY received_at, card, subject"
+            % ", ".join(EXPORT_COLUMNS), (campaign_id,)))
+
+    def refusals_of(self, campaign_id):
+        """The refused uploads of a campaign, oldest first, as tuples of REFUSAL_COLUMNS."""
+        return self._run(lambda db: db.all(
+            "SELECT %s FROM refusals WHERE campaign_id = ? ORDER BY refused_at"
+            % ", ".join(REFUSAL_COLUMNS), (campaign_id,)))
 
     def status(self):
         """(campaign, subject, counted uploads, cards) for every campaign and subject."""
-        with self._transaction() as db:
-            return db.all("SELECT campaign_id, subject, count(*), count(DISTINCT card) FROM uploads "
-                          "GROUP BY campaign_id, subject ORDER BY campaign_id, subject", ())
+        return self._run(lambda db: db.all(
+            "SELECT campaign_id, subject, count(*), count(DISTINCT card) FROM uploads "
+            "GROUP BY campaign_id, subject ORDER BY campaign_id, subject", ()))
+
+    def dashboard(self):
+        """The figures of the status page, as a dict of lists of tuples."""
+        def work(db):
+            return {
+                "subjects": db.all(
+                    "SELECT campaign_id, subject, count(*), count(DISTINCT card) FROM uploads "
+                    "GROUP BY campaign_id, subject ORDER BY campaign_id, subject", ()),
+                "centres": db.all(
+                    "SELECT u.campaign_id, COALESCE(c.centre, ''), count(*), "
+                    "count(DISTINCT u.card) FROM uploads u LEFT JOIN cards c ON c.card = u.card "
+                    "GROUP BY u.campaign_id, COALESCE(c.centre, '') ORDER BY 1, 2", ()),
+                "hours": db.all(
+                    "SELECT campaign_id, substr(received_at, 1, 13), count(*) FROM uploads "
+                    "GROUP BY campaign_id, substr(received_at, 1, 13) ORDER BY 1, 2", ()),
+                "refusals": db.all(
+                    "SELECT campaign_id, reason, count(*) FROM refusals GROUP BY campaign_id, "
+                    "reason ORDER BY 1, 3 DESC, 2", ()),
+                "campaigns": db.all(
+                    "SELECT campaign_id, added_at, COALESCE(closed_at, '') FROM campaigns "
+                    "ORDER BY added_at, campaign_id", ()),
+            }
+        return self._run(work)
 
 
 class _Cursor:
@@ -244,20 +438,64 @@ class _Cursor:
         return [tuple(row) for row in self.execute(sql, parameters).fetchall()]
 
 
+# Version 1 kept uploads under the key (card, subject, request_time): a later upload whose Time
+# text equalled an earlier one's was taken for it. Version 2 moves them to the new table.
+MIGRATE_UPLOADS = [
+    "ALTER TABLE uploads RENAME TO uploads_v1",
+    SCHEMA[4],
+    "INSERT INTO uploads(campaign_id, card, subject, exam_kind, score, request_time, received_at, "
+    "reply) SELECT campaign_id, card, subject, exam_kind, score, request_time, received_at, reply "
+    "FROM uploads_v1",
+    "DROP TABLE uploads_v1",
+]
+MIGRATE_COLUMNS = [
+    ("cards", "scheme", "INTEGER NOT NULL DEFAULT 1"),
+    ("cards", "centre", "TEXT NOT NULL DEFAULT ''"),
+    ("cards", "imported_at", "TEXT NOT NULL DEFAULT ''"),
+    ("cards", "revoked_at", "TEXT"),
+    ("campaigns", "closed_at", "TEXT"),
+]
+
+
+def _schema_steps(version, columns_of):
+    """The statements that bring a database of `version` (0: none, or version 1 without a
+    version table) to SCHEMA_VERSION; columns_of(table) lists a table's columns."""
+    if version > SCHEMA_VERSION:
+        raise StoreError("the database was made by a newer score service (schema %d)" % version)
+    upload_columns = columns_of("uploads")
+    if upload_columns and "request_time" not in upload_columns:
+        raise StoreError("the database was made by an older score service (uploads without "
+                         "request times); start with a new database")
+    steps = []
+    if upload_columns and "request_digest" not in upload_columns:
+        steps += ["DROP INDEX IF EXISTS uploads_by_card"] + MIGRATE_UPLOADS
+    for table, column, kind in MIGRATE_COLUMNS:
+        existing = columns_of(table)
+        if existing and column not in existing:
+            steps.append("ALTER TABLE %s ADD COLUMN %s %s" % (table, column, kind))
+    steps += SCHEMA
+    steps += ["DELETE FROM schema_version", "INSERT INTO schema_version VALUES (%d)"
+              % SCHEMA_VERSION]
+    return steps
+
+
 class SqliteStore(Store):
     placeholder = "?"
     batches = False
+    connection_errors = ()
     BUSY_TIMEOUT_SECONDS = 30
 
     def __init__(self, path):
         self.path = path
-        # Password hashes and identity numbers: the file is the owner's alone (SQLite gives its
-        # -wal and -shm files the same mode). An existing file is left untouched: closing a
-        # descriptor of a database this process has open would drop SQLite's locks on it.
+        # Password hashes: the file is the owner's alone (SQLite gives its -wal and -shm files the
+        # same mode). An existing file is left untouched: closing a descriptor of a database this
+        # process has open would drop SQLite's locks on it.
         try:
             os.close(os.open(path, os.O_RDWR | os.O_CREAT | os.O_EXCL | os.O_NOFOLLOW, 0o600))
         except FileExistsError:
             pass
+        except OSError as error:
+            raise StoreError("cannot open %s: %s" % (path, error.strerror)) from error
         super().__init__()
 
     def _connect(self):
@@ -288,17 +526,25 @@ class SqliteStore(Store):
         pass  # BEGIN IMMEDIATE already admits one writer at a time
 
     def _create_schema(self):
-        connection = self._connect()
         try:
+            connection = self._connect()
             connection.execute("PRAGMA journal_mode = WAL")
-            columns = [row[1] for row in connection.execute("PRAGMA table_info(uploads)")]
-            if columns and "request_time" not in columns:
-                raise StoreError("%s was made by an older score service (uploads without request "
-                                 "times); start with a new database file" % self.path)
+        except sqlite3.Error as error:
+            raise StoreError("cannot open %s: %s" % (self.path, error)) from error
+        try:
             connection.execute("BEGIN IMMEDIATE")
-            for statement in SCHEMA:
+            tables = {row[0] for row in connection.execute(
+                "SELECT name FROM sqlite_master WHERE type = 'table'")}
+            version = (connection.execute("SELECT max(version) FROM schema_version").fetchone()[0]
+                       if "schema_version" in tables else 0) or 0
+
+            def columns_of(table):
+                return [row[1] for row in connection.execute("PRAGMA table_info(%s)" % table)]
+            for statement in _schema_steps(version, columns_of):
                 connection.execute(statement)
             connection.execute("COMMIT")
+        except sqlite3.Error as error:
+            raise StoreError("cannot use %s: %s" % (self.path, error)) from error
         finally:
             connection.close()
 
@@ -311,6 +557,7 @@ class PostgresStore(Store):
     def __init__(self, url):
         import psycopg2  # only an organiser who uses PostgreSQL needs python3-psycopg2
         self._driver = psycopg2
+        self.connection_errors = (psycopg2.OperationalError, psycopg2.InterfaceError)
         self.url = url
         super().__init__()
 
@@ -337,7 +584,7 @@ class PostgresStore(Store):
 
     def _abort(self, connection, db, write):
         db.discard()
-        if write:
+        if write and not connection.closed:
             db.execute("ROLLBACK", ())  # outside a transaction only a notice
 
     def _lock_card(self, db, card):
@@ -349,12 +596,16 @@ class PostgresStore(Store):
         try:
             with connection, connection.cursor() as cursor:
                 cursor.execute("SELECT pg_advisory_xact_lock(%s)", (self.SCHEMA_LOCK,))
-                cursor.execute("SELECT column_name FROM information_schema.columns "
-                               "WHERE table_name = 'uploads' AND table_schema = current_schema()")
-                columns = [row[0] for row in cursor.fetchall()]
-                if columns and "request_time" not in columns:
-                    raise StoreError("the uploads table was made by an older score service")
-                for statement in SCHEMA:
+
+                def columns_of(table):
+                    cursor.execute("SELECT column_name FROM information_schema.columns WHERE "
+                                   "table_name = %s AND table_schema = current_schema()", (table,))
+                    return [row[0] for row in cursor.fetchall()]
+                version = 0
+                if columns_of("schema_version"):
+                    cursor.execute("SELECT max(version) FROM schema_version")
+                    version = cursor.fetchone()[0] or 0
+                for statement in _schema_steps(version, columns_of):
                     cursor.execute(statement)
         finally:
             connection.close()

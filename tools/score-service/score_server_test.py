@@ -118,6 +118,59 @@ class SqliteServerTest(ServerCases, service_testing.SqliteStores, unittest.TestC
                 pass
         self.assertLess(time.monotonic() - began, 8)
 
+    def test_trickling_clients_are_cut_off_and_held_to_a_few_connections(self):
+        service, _ = self.start([("A100", "pwA", "ID-A", [])], "--workers", "1", "--threads", "4",
+                                "--client-timeout", "10", "--request-timeout", "2",
+                                "--max-client-connections", "2", "--min-interval", "0")
+        began = time.monotonic()
+        trickling, refused = [], []
+        for _ in range(6):  # from 127.0.0.1: two are admitted, the others told to come back
+            connection = socket.create_connection((service.host, service.port), timeout=10)
+            self.addCleanup(connection.close)
+            connection.sendall(b"P")
+            trickling.append(connection)
+        stop = threading.Event()
+
+        def trickle():
+            while not stop.wait(0.3):
+                for connection in trickling:
+                    try:
+                        connection.send(b"O")
+                    except OSError:
+                        pass
+        feeder = threading.Thread(target=trickle)
+        feeder.start()
+        self.addCleanup(lambda: (stop.set(), feeder.join()))
+        # Another address is served at once, while the trickling connections are held.
+        other = http.client.HTTPConnection(service.host, service.port, timeout=5,
+                                           source_address=("127.0.0.2", 0))
+        other.request("GET", "/status")
+        self.assertEqual(other.getresponse().status, 200)
+        other.close()
+        self.assertLess(time.monotonic() - began, 2)
+        ends = []
+        for connection in trickling:
+            connection.settimeout(10)
+            try:
+                data = connection.recv(200)
+            except ConnectionResetError:
+                data = b""
+            ends.append((data.split(b"\r\n")[0], time.monotonic() - began))
+        refused = [end for end in ends if end[0].startswith(b"HTTP/1.1 503")]
+        self.assertEqual(len(refused), 4, ends)
+        cut = [seconds for head, seconds in ends if not head]
+        self.assertEqual(len(cut), 2, ends)
+        self.assertTrue(all(1.5 < seconds < 6 for seconds in cut), ends)
+
+    def test_the_wsdl_names_the_public_url(self):
+        service, _ = self.start([], "--public-url", "https://scores.example/")
+        for host in ("attacker.example", "%s:%d" % (service.host, service.port)):
+            connection = http.client.HTTPConnection(service.host, service.port, timeout=10)
+            connection.request("GET", "/?wsdl", headers={"Host": host})
+            text = connection.getresponse().read().decode("utf-8")
+            connection.close()
+            self.assertIn('location="https://scores.example/"', text)
+
     def test_request_size_and_head_are_bounded(self):
         service, _ = self.start([], "--max-request-bytes", "4096")
         connection = http.client.HTTPConnection(service.host, service.port, timeout=10)

@@ -1,8 +1,10 @@
 """Tests of the reference score service: the shared scrambler, what it accepts, and its replies
 on both stores (SQLite and PostgreSQL), called in-process through its WSGI entry."""
+import contextlib
 import csv
 import datetime
 import io
+import json
 import logging
 import os
 import sys
@@ -106,14 +108,15 @@ def stale_stamp(seconds_ago, window_seconds=600):
     raise AssertionError("no stale stamp near %d s ago" % seconds_ago)
 
 
-def wsgi_call(app, body=b"", method="POST", path="/", query=""):
+def wsgi_call(app, body=b"", method="POST", path="/", query="", extra=None):
     """(status, text) of one request to a WSGI application, without a server."""
     environ = {"REQUEST_METHOD": method, "PATH_INFO": path, "QUERY_STRING": query,
                "SERVER_NAME": "127.0.0.1", "SERVER_PORT": "8080", "HTTP_HOST": "127.0.0.1:8080",
                "SERVER_PROTOCOL": "HTTP/1.1", "wsgi.url_scheme": "http",
                "wsgi.input": io.BytesIO(body), "wsgi.errors": sys.stderr, "wsgi.version": (1, 0),
                "wsgi.multithread": True, "wsgi.multiprocess": True, "wsgi.run_once": False,
-               "CONTENT_TYPE": "text/xml; charset=utf-8", "CONTENT_LENGTH": str(len(body))}
+               "CONTENT_TYPE": "text/xml; charset=utf-8", "CONTENT_LENGTH": str(len(body)),
+               "REMOTE_ADDR": "127.0.0.1", **(extra or {})}
     statuses = []
     chunks = app(environ, lambda status, headers, exc_info=None: statuses.append(status))
     text = b"".join(chunks).decode("utf-8")
@@ -280,6 +283,29 @@ class ServiceCases:
         self.assertEqual(sorted(row[1] for row in rows[1:]), ["A100", "A100", "A100", "卡,\"3"])
         self.assertEqual(score_service.write_export(self.store, "none", io.StringIO()), 0)
 
+    def test_dashboard_and_refused_export(self):
+        self.store.add_cards([("D1", "pw", "ID", [], "考点<一>")], service_testing.FAST_ROUNDS)
+        self.upload(card="D1", password="pw", id_number="ID")
+        self.upload(seconds_ago=1)
+        self.upload(password="wrong")
+        self.upload(card="=cmd|x", password="pw", id_number="ID")
+        status, page = wsgi_call(self.app, method="GET", path="/status")
+        self.assertEqual(status, 200)
+        for part in ("<svg", "考点&lt;一&gt;", "<td>ErrorKey</td><td>2</td>", "按小时"):
+            self.assertIn(part, page)
+        status, text = wsgi_call(self.app, method="GET", path="/status.json")
+        figures = json.loads(text)
+        self.assertEqual(sorted((row["centre"], row["uploads"]) for row in figures["centres"]),
+                         [("", 1), ("考点<一>", 1)])
+        self.assertEqual(figures["refusals"], [{"campaign_id": "C2026", "reason": "ErrorKey",
+                                                "refusals": 2}])
+        output = io.StringIO(newline="")
+        self.assertEqual(score_service.write_export(self.store, "C2026", output, refused=True), 2)
+        rows = list(csv.reader(io.StringIO(output.getvalue()[1:], newline="")))
+        self.assertEqual(rows[0], list(score_service.stores.REFUSAL_COLUMNS))
+        self.assertEqual(sorted(row[2] for row in rows[1:]), ["'=cmd|x", "A100"])
+        self.assertEqual({row[6] for row in rows[1:]}, {"ErrorKey"})
+
     def test_request_bodies_are_bounded(self):
         app, _ = self.start("--max-request-bytes", "2048")
         status, _ = wsgi_call(app, upload_envelope("A100", "pwA", "ID-A", 3, 1, 87, stamp())
@@ -288,13 +314,315 @@ class ServiceCases:
         self.assertEqual(self.upload(app=app), "Finish1")
 
 
-class SqliteServiceTest(ServiceCases, service_testing.SqliteStores, unittest.TestCase):
+class FakeClock:
+    """The service's two clocks (local time for stamps, UTC for the store), moved by hand."""
+
+    def __init__(self, local):
+        self.at = local
+
+    def local(self):
+        return self.at
+
+    def utc(self):
+        return self.at.replace(tzinfo=datetime.timezone.utc)
+
+    def advance(self, seconds):
+        self.at += datetime.timedelta(seconds=seconds)
+
+
+class CapturedLog(logging.Handler):
+    def __init__(self, test):
+        super().__init__(logging.INFO)
+        self.lines = []
+        self.setFormatter(logging.Formatter("%(message)s"))
+        logger = logging.getLogger("score-service")
+        level = logger.level
+        logger.setLevel(logging.INFO)
+        logger.addHandler(self)
+        test.addCleanup(logger.removeHandler, self)
+        test.addCleanup(logger.setLevel, level)
+
+    def emit(self, record):
+        self.lines.append(self.format(record))
+
+
+class FaultCases:
+    """Faults of the service that lose, misreport or misplace uploads; mixed like ServiceCases."""
+
+    def clocked(self, local, *arguments):
+        app, store = self.start(*arguments)
+        clock = FakeClock(local)
+        app.service.clock, store.clock = clock.local, clock.utc
+        return app, store, clock
+
+    def test_only_the_same_request_sent_again_counts_once(self):
+        # 00:01:11 and 00:11:01 both stamp "202612150111".
+        first = datetime.datetime(2026, 12, 15, 0, 1, 11)
+        text = acceptance.request_time_text(first)
+        self.assertEqual(text, acceptance.request_time_text(first.replace(minute=11, second=1)))
+        cases = [
+            # (seconds later, kind, score, verbatim resend, counted after, reply)
+            (0, 1, 87, True, 1, "Finish1"),
+            (20, 1, 87, True, 1, "Finish1"),        # sent again as it was
+            (40, 1, 87, False, 1, "Finish1"),       # enciphered afresh within seconds
+            (40, 2, 87, False, 2, "Finish2"),       # the machine part in the same second
+            (590, 1, 87, False, 3, "Finish0"),      # 00:11:01: a new upload, same text
+            (900, 1, 87, True, 3, "Finish1"),       # the first, verbatim, still the same
+            (960, 1, 60, False, 4, "Finish0"),      # another score is another upload
+        ]
+        app, store, clock = self.clocked(first, "--min-interval", "10")
+        verbatim = upload_envelope("A100", "pwA", "ID-A", 3, 1, 87, text)
+        elapsed = 0
+        for later, kind, score, resend, counted, word in cases:
+            clock.advance(later - elapsed)
+            elapsed = later
+            body = verbatim if resend else upload_envelope("A100", "pwA", "ID-A", 3, kind, score,
+                                                           text)
+            self.assertEqual(self.send(body, app), word, (later, kind, score))
+            self.assertEqual(len(self.counted(store)), counted, (later, kind, score))
+
+    def test_the_wsdl_names_the_public_address_whatever_the_request_says(self):
+        app, _ = self.start("--public-url", "https://scores.example/upload")
+        for host in ("attacker.example", "127.0.0.1:8080"):
+            environ_host = {"HTTP_HOST": host, "HTTP_X_FORWARDED_HOST": host}
+            status, wsdl = wsgi_call(app, method="GET", query="wsdl", extra=environ_host)
+            self.assertEqual(status, 200)
+            self.assertIn('location="https://scores.example/upload"', wsdl)
+            self.assertNotIn(host, wsdl)
+
+    def test_forwarded_addresses_count_only_from_trusted_proxies(self):
+        app, store = self.start("--trusted-proxy", "10.0.0.0/8")
+        cases = [("192.0.2.7", "198.51.100.1", "192.0.2.7"),
+                 ("10.1.2.3", "198.51.100.1", "198.51.100.1"),
+                 ("10.1.2.3", "198.51.100.1, 10.9.9.9", "198.51.100.1"),
+                 ("10.1.2.3", "junk", "10.1.2.3")]
+        for peer, forwarded, seen in cases:
+            body = upload_envelope("A100", "wrong", "ID-A", 3, 1, 87, stamp())
+            wsgi_call(app, body, extra={"REMOTE_ADDR": peer, "HTTP_X_FORWARDED_FOR": forwarded})
+            self.assertEqual(store.refusals_of("C2026")[-1][-1], seen, (peer, forwarded))
+
+    def test_outside_text_in_a_log_line_is_escaped(self):
+        log = CapturedLog(self)
+        self.send(upload_envelope("A\n100 subject 3: score 90, Finish1\x00", "pw", "ID", 3, 1, 90,
+                                  stamp()))
+        self.send(envelope("CheckCurrentCampaign", [("campaignId", "C\u2028x\ry")]))
+        self.assertEqual(len(log.lines), 2)
+        for line in log.lines:
+            self.assertFalse(any(c in line for c in "\n\r\x00\u2028"), line)
+        self.assertIn("A\\x0a100", log.lines[0])
+
+    def test_bad_bodies_are_soap_faults_logged_in_one_line(self):
+        secret = tempfile.NamedTemporaryFile("w", suffix=".txt")
+        self.addCleanup(secret.close)
+        secret.write("TOP-SECRET")
+        secret.flush()
+        external = ('<?xml version="1.0"?><!DOCTYPE x [<!ENTITY e SYSTEM "file://%s">]>'
+                    '<soap:Envelope xmlns:soap="http://schemas.xmlsoap.org/soap/envelope/">'
+                    '<soap:Body><CheckCurrentCampaign xmlns="http://tempuri.org/"><campaignId>&e;'
+                    '</campaignId></CheckCurrentCampaign></soap:Body></soap:Envelope>'
+                    % secret.name).encode("utf-8")
+        good = envelope("CheckCurrentCampaign", [("campaignId", "C2026")])
+        cases = [(external, "Client.XMLSyntaxError"),
+                 (good.replace(b"C2026", b"C\xff\xfe2026"), "Client.XMLSyntaxError"),
+                 (b"not xml at all", "Client.XMLSyntaxError"),
+                 (b"<x/>", "Client.SoapError"),
+                 (good.replace(b"CheckCurrentCampaign", b"DropTables"), "Client.SchemaValidationError"),
+                 (upload_envelope("A100", "pwA", "ID-A", 3, 1, 87, stamp()).replace(
+                     b"<subjectNo>3", b"<subjectNo>x3"), "Client.SchemaValidationError"),
+                 (upload_envelope("A100", "pwA", "ID-A", 3, 1, 87, stamp()).replace(
+                     b"<subjectNo>3", b"<subjectNo>99999"), "Client.SchemaValidationError")]
+        for body, code in cases:
+            log = CapturedLog(self)
+            status, text = wsgi_call(self.app, body)
+            self.assertEqual(status, 500, body)
+            self.assertIn("<faultcode>soap11env:%s</faultcode>" % code, text)
+            self.assertNotIn("TOP-SECRET", text)
+            self.assertEqual(len(log.lines), 1, log.lines)
+            self.assertNotIn("TOP-SECRET", log.lines[0])
+        status, text = wsgi_call(self.app, method="DELETE")
+        self.assertEqual((status, "soap11env:Fault" in text), (405, True))
+
+    def test_numbers_are_ascii_digits(self):
+        scores = ["１００", "٩٩", "1_00", " 87", "8 7", "+87", ""]
+        for number, text in enumerate(scores):
+            body = upload_envelope("A100", "pwA", "ID-A", 3, 1, 0, stamp(number)).replace(
+                b"<score>", b"<score>X")
+            body = body[:body.index(b"<score>X") + 7] + scrambler.encipher(text, "3").encode() + \
+                body[body.index(b"</score>"):]
+            status, reply = wsgi_call(self.app, body)
+            self.assertEqual(status, 500, text)
+            self.assertIn("Client.Score", reply)
+        subject = upload_envelope("A100", "pwA", "ID-A", 3, 1, 87, stamp()).replace(
+            b"<subjectNo>3", "<subjectNo>３".encode())
+        self.assertEqual(wsgi_call(self.app, subject)[0], 500)
+        self.assertEqual(self.counted(), [])
+        for option in (["--port", "８０８０"], ["--port", "0", "--required-written", "٣"]):
+            with self.assertRaises(SystemExit), contextlib.redirect_stderr(io.StringIO()):
+                score_service.parse_args(option)
+
+    def test_closed_campaigns_and_revoked_cards_are_refused(self):
+        app, store = self.start()
+        self.assertEqual(self.upload(app=app, seconds_ago=3), "Finish1")
+        self.assertTrue(store.revoke_card("A100"))
+        self.assertEqual(self.upload(app=app, seconds_ago=2), "ErrorKey")
+        store.add_cards([("A100", "pwA", "ID-A", [])], service_testing.FAST_ROUNDS)
+        self.assertEqual(self.upload(app=app, seconds_ago=1), "Finish0")
+        self.assertTrue(store.close_campaign("C2026"))
+        check = envelope("CheckCurrentCampaign", [("campaignId", "C2026")])
+        self.assertEqual(self.send(check, app), "RegNotBegin")
+        self.assertEqual(self.upload(app=app), "RegEnd")
+        self.assertFalse(store.add_campaign("C2026"))  # a closed campaign stays closed
+        self.assertEqual(self.send(check, app), "RegNotBegin")
+        self.assertEqual(len(self.counted(store)), 2)
+        reasons = [row[6] for row in store.refusals_of("C2026")]
+        self.assertEqual(reasons, ["ErrorKey", "RegEnd"])
+
+    def test_every_reply_is_logged_once_and_truly(self):
+        app, store = self.start("--min-interval", "60")
+        log = CapturedLog(self)
+        request = upload_envelope("A100", "pwA", "ID-A", 3, 1, 85, stamp(5))
+        no_header = envelope("UploadTestScore", [("score", "x"), ("subjectNo", 3)])
+        cases = [(request, "Finish1", "counted upload"),
+                 (upload_envelope("A100", "pwA", "ID-A", 3, 1, 20, stamp(5)), "LessTestTime",
+                  "refused upload"),
+                 (request, "Finish1", "same request again"),
+                 (no_header, "NoHeader", "refused upload"),
+                 (upload_envelope("B200", "pwB", "ID-B", 3, 1, 85, stamp()), "NotReg",
+                  "refused upload"),
+                 (upload_envelope("A100", "pwA", "ID-A", 0, 1, 85, stamp()), "ErrorCodeNum",
+                  "refused upload"),
+                 (upload_envelope("Z9", "pw", "ID", 3, 1, 85, stamp()), "ErrorKey",
+                  "refused upload")]
+        for body, word, kind in cases:
+            before = len(log.lines)
+            self.assertEqual(self.send(body, app), word)
+            self.assertEqual(len(log.lines), before + 1, log.lines[before:])
+            self.assertIn(kind, log.lines[-1])
+            self.assertIn(word, log.lines[-1])
+        self.assertNotIn("score 20", "".join(log.lines))
+        self.assertIn("nothing counted", log.lines[2])
+        app, _ = self.start("--registration-end", "2000-01-01T00:00")
+        log = CapturedLog(self)
+        self.assertEqual(self.upload(app=app), "RegEnd")
+        self.assertIn("RegEnd", log.lines[-1])
+
+
+class CommandTest(unittest.TestCase):
+    """The organiser's commands and the options file, on an SQLite store."""
+
+    def setUp(self):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        self.folder = folder.name
+        self.db = os.path.join(self.folder, "scores.sqlite")
+
+    def write(self, name, text):
+        path = os.path.join(self.folder, name)
+        with open(path, "w", encoding="utf-8") as out:
+            out.write(text)
+        return path
+
+    def run_command(self, *argv):
+        out, err = io.StringIO(), io.StringIO()
+        with contextlib.redirect_stdout(out), contextlib.redirect_stderr(err):
+            try:
+                status = score_service.main(list(argv))
+            except SystemExit as stop:
+                status = stop.code
+        return status, out.getvalue(), err.getvalue()
+
+    def test_the_options_file_is_a_configuration_file(self):
+        options = self.write("service.conf", "# the organiser's options\n\n--port=8080\n"
+                             "campaign = 2026-winter \n; old and new spellings\n"
+                             "full-score = 3:150, 4:120\nverbose\ndb = %s\n" % self.db)
+        parsed = score_service.parse_args(["serve", "@" + options])
+        self.assertEqual((parsed.port, parsed.campaign, parsed.full_scores, parsed.verbose),
+                         (8080, ["2026-winter"], {3: 150, 4: 120}, True))
+        # The command line wins; other commands skip what only serve knows.
+        self.assertEqual(score_service.parse_args(["--config", options, "--port", "9"]).port, 9)
+        self.assertEqual(score_service.parse_args(["campaign", "list", "--config", options]).db,
+                         self.db)
+        for text in ("bogus = 1\n", "port\n= 8\n", "port = 1\nport = 2\n"):
+            bad = self.write("bad.conf", text)
+            status, _, err = self.run_command("serve", "--config", bad)
+            self.assertEqual(status, 2, text)
+            self.assertIn("bad.conf", err)
+        status, _, err = self.run_command("serve", "--port", "0", "--cards-file", options)
+        self.assertEqual(status, 2)  # cards are imported by a command of their own
+
+    def test_campaign_and_card_commands(self):
+        cards = self.write("cards.txt", "\ufeff# card:password:id:subjects:centre\n\n"
+                           "F100:密码:ID-F:3,4:考点一\nF200:pw:ID-G\n")
+        cases = [
+            (("campaign", "add", "2025-autumn", "2026-winter"), 0, ""),
+            (("campaign", "close", "2025-autumn"), 0, ""),
+            (("campaign", "close", "nope"), 1, ""),
+            (("campaign", "list"), 0, "2025-autumn\tclosed"),
+            (("card", "import", cards, "--password-rounds", "1000"), 0, ""),
+            (("card", "revoke", "F200"), 0, ""),
+            (("card", "revoke", "F999"), 1, ""),
+            (("card", "list"), 0, "F100\t考点一\t3,4\t"),
+            (("card", "list"), 0, "revoked"),
+            (("card", "import"), 2, ""),
+        ]
+        for argv, status, shown_text in cases:
+            got, out, _ = self.run_command(*argv, "--db", self.db)
+            self.assertEqual(got, status, argv)
+            self.assertIn(shown_text, out, argv)
+        store = service_testing.fill_store(self.db, [], [])
+        self.assertEqual(store.latest_campaign(), "2026-winter")
+        self.assertTrue(store.check_login("F100", "密码", "ID-F"))
+        self.assertTrue(store.login("F200", "pw", "ID-G", 3).revoked)
+        # Identity numbers are not kept in the clear.
+        for path in (self.db, self.db + "-wal"):
+            if os.path.exists(path):
+                with open(path, "rb") as data:
+                    self.assertNotIn(b"ID-F", data.read())
+        bad = self.write("bad-cards.txt", "F300:pw\n")
+        status, _, err = self.run_command("card", "import", bad, "--db", self.db)
+        self.assertEqual((status, "line 1" in err), (2, True))
+
+    def test_help_and_version(self):
+        status, out, _ = self.run_command("--help")
+        self.assertEqual(status, 0)
+        for command in ("serve", "export", "campaign", "card"):
+            self.assertIn("  " + command, out)
+        status, out, _ = self.run_command("--version")
+        self.assertEqual((status, out.startswith("score-service ")), (0, True))
+
+    def test_serving_does_no_per_card_work(self):
+        store = service_testing.fill_store(self.db, [("K%d" % n, "pw", "ID", []) for n in
+                                                     range(300)], ["C"])
+        options = score_service.parse_args(["--port", "0", "--db", self.db])
+        hashed = []
+        for name in ("credential_hash", "password_hash"):
+            original = getattr(score_service.stores, name)
+            self.addCleanup(setattr, score_service.stores, name, original)
+            setattr(score_service.stores, name, lambda *a: hashed.append(a))
+        import score_server
+        served = []
+        original_serve = score_server.serve
+        self.addCleanup(setattr, score_server, "serve", original_serve)
+        score_server.serve = lambda make, opts: served.append(make("http://127.0.0.1:1/"))
+        self.assertEqual(score_service.serve(options, store), 0)
+        self.assertEqual((len(served), hashed), (1, []))
+
+
+class SqliteServiceTest(ServiceCases, FaultCases, service_testing.SqliteStores, unittest.TestCase):
     def test_the_database_is_private(self):
         self.assertEqual(os.stat(self.store.path).st_mode & 0o777, 0o600)
 
 
-class PostgresServiceTest(ServiceCases, service_testing.PostgresStores, unittest.TestCase):
-    pass
+class PostgresServiceTest(ServiceCases, FaultCases, service_testing.PostgresStores,
+                          unittest.TestCase):
+    def test_a_dead_pooled_connection_is_replaced_once(self):
+        self.assertEqual(self.upload(seconds_ago=2), "Finish1")
+        service_testing.postgres_cluster().restart()
+        self.assertEqual(self.upload(seconds_ago=1), "Finish0")
+        check = envelope("CheckCurrentCampaign", [("campaignId", "C2026")])
+        service_testing.postgres_cluster().restart()
+        self.assertEqual(self.send(check), "Checked")
+        self.assertEqual(len(self.counted()), 2)
 
 
 if __name__ == "__main__":

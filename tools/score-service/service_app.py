@@ -24,11 +24,6 @@ Refusal = collections.namedtuple("Refusal", "campaign_id card subject exam_kind 
 log = logging.getLogger("score-service")
 
 
-def parse_proxies(texts):
-    """The networks of --trusted-proxy values (addresses or CIDR networks)."""
-    return [ipaddress.ip_network(text.strip(), strict=False) for text in texts if text.strip()]
-
-
 def _address(text):
     try:
         return ipaddress.ip_address(text.strip().strip("[]"))
@@ -50,6 +45,11 @@ def client_address(environ, proxies):
         if not any(address in network for network in proxies):
             return str(address)
     return str(_address(chain[-1]) or peer)
+
+
+def _storable(text):
+    """Text a database column takes (PostgreSQL refuses NUL)."""
+    return text.replace("\0", "\ufffd")
 
 
 class ScoreService:
@@ -85,7 +85,7 @@ class ScoreService:
             return refuse(acceptance.NO_HEADER, "no WsHeader with Key, Password and Time")
         request_key = options.request_key_prefix + header["Time"]
         try:  # the card, for the log and the audit trail, before the stamp is judged
-            seen["card"] = scrambler.decipher(header["Key"], request_key)
+            seen["card"] = _storable(scrambler.decipher(header["Key"], request_key))
         except scrambler.ScrambleError:
             pass
         if not acceptance.request_time_fresh(header["Time"], self.clock(),
@@ -97,6 +97,8 @@ class ScoreService:
             card = scrambler.decipher(header["Key"], request_key)
             password = scrambler.decipher(header["Password"], request_key)
             id_text = scrambler.decipher(arguments["idNumber"] or "", request_key)
+            if "\0" in card + password + id_text:
+                raise scrambler.ScrambleError("a NUL character")
         except scrambler.ScrambleError as error:
             return refuse(acceptance.ERROR_KEY, "values not enciphered under the request key: %s"
                           % error)
@@ -156,7 +158,7 @@ def make_wsgi(store, options):
     namespace = options.namespace
     wsdl = soap.wsdl(namespace, options.public_url or "http://%s:%d/" % (options.host,
                                                                           options.port))
-    proxies = parse_proxies(getattr(options, "trusted_proxy", []))
+    proxies = list(getattr(options, "trusted_networks", []))
     limit = options.max_request_bytes
 
     def answer(start_response, status, body, kind="text/xml; charset=utf-8"):

@@ -146,7 +146,7 @@ class Store:
             try:
                 return self._attempt(connection, work, write)
             except self.connection_errors:
-                if not (reused and attempt == 1 and self._closed(connection)):
+                if not (reused and attempt == 1 and self._dead(connection)):
                     raise
                 self._local.connection = None
 
@@ -514,6 +514,9 @@ class SqliteStore(Store):
     def _closed(self, connection):
         return False
 
+    def _dead(self, connection):
+        return False
+
     def _commit(self, db, write):
         if write:
             db.execute("COMMIT", ())
@@ -557,7 +560,7 @@ class PostgresStore(Store):
     def __init__(self, url):
         import psycopg2  # only an organiser who uses PostgreSQL needs python3-psycopg2
         self._driver = psycopg2
-        self.connection_errors = (psycopg2.OperationalError, psycopg2.InterfaceError)
+        self.connection_errors = psycopg2.Error  # a closed connection is checked as well
         self.url = url
         super().__init__()
 
@@ -572,6 +575,17 @@ class PostgresStore(Store):
 
     def _closed(self, connection):
         return connection.closed != 0
+
+    def _dead(self, connection):
+        """Whether a connection that failed is gone (psycopg2 may still call it open)."""
+        if connection.closed:
+            return True
+        try:
+            with connection.cursor() as cursor:
+                cursor.execute("SELECT 1")
+            return False
+        except self._driver.Error:
+            return True
 
     def _begin(self, db, write):
         if write:

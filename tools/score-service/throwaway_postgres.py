@@ -53,8 +53,8 @@ class ThrowawayPostgres:
         self.url = "postgresql://pingfen@/postgres?host=%s&port=%d" % (self.socket, PORT)
 
     def restart(self):
-        """Stops the server at once (its connections die) and starts it again."""
-        self._run("pg_ctl", "restart", "--pgdata", self.data, "--mode", "immediate", "--wait",
+        """Stops the server (cutting its connections off) and starts it again."""
+        self._run("pg_ctl", "restart", "--pgdata", self.data, "--mode", "fast", "--wait",
                   "--timeout", "60", "--log", os.path.join(self.folder, "server.log"),
                   "-o", self.options)
 

@@ -30,14 +30,12 @@ import time
 
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
-SERVICE_DIR = os.path.join(HERE, "..", "tools", "score-service")
-sys.path.insert(0, SERVICE_DIR)
-import acceptance  # noqa: E402
-import scrambler  # noqa: E402
-import service_testing  # noqa: E402
-import store as stores  # noqa: E402
-import throwaway_postgres  # noqa: E402
-from soap_requests import reply_word, upload_envelope  # noqa: E402
+# The service's source folder: its package and its test fixtures.
+sys.path.insert(0, os.path.join(HERE, "..", "tools", "score-service"))
+from pingfen_score_service import acceptance, scrambler  # noqa: E402
+from pingfen_score_service import store as stores  # noqa: E402
+from tests import service_testing, throwaway_postgres  # noqa: E402
+from tests.soap_requests import reply_word, upload_envelope  # noqa: E402
 
 SUBJECTS = (1, 2, 3, 4)
 CLIENT_PROCESSES = 4  # the clients run as threads of a few processes: one would be GIL-bound
@@ -92,7 +90,7 @@ def floor_application(location):
 
 def serve_floor(location, port_file):
     """Runs in a child process: the floor under the service's own gunicorn set-up."""
-    import score_server
+    from pingfen_score_service import score_server
     if location.startswith("postgresql://"):
         import psycopg2
         db = psycopg2.connect(location)
@@ -105,8 +103,9 @@ def serve_floor(location, port_file):
         db.execute(FLOOR_TABLE)
         db.close()
     options = argparse.Namespace(host="127.0.0.1", port=0, workers=2, threads=16,
-                                 client_timeout=10, worker_timeout=60, verbose=False)
-    score_server.serve(floor_application(location), options)
+                                 client_timeout=10, worker_timeout=60, verbose=False,
+                                 max_client_connections=1000)
+    score_server.serve(lambda url: floor_application(location), options)
 
 
 class FloorProcess(service_testing.ServiceProcess):
@@ -231,8 +230,11 @@ def measure(kind, role, location, requests, clients, folder):
         store.add_cards(cards, CARD_ROUNDS)
         store.add_campaign("B")
         store.close()
+        # The load comes from one address: the per-address limit is lifted as for a proxy.
         server = service_testing.ServiceProcess(location, ["--campaign", "B", "--workers", "2",
-                                                           "--threads", "16"], folder)
+                                                           "--threads", "16",
+                                                           "--max-client-connections", "1000"],
+                                                folder)
     try:
         elapsed, acknowledged, latencies, failures = run_load(server, requests, clients)
     finally:

@@ -21,11 +21,7 @@ set(CPACK_DEBIAN_PACKAGE_SUGGESTS "sqlite3")
 # pingfen.ini is the operator's file: an upgrade keeps their edits.
 set(conffiles ${CMAKE_BINARY_DIR}/package/conffiles)
 file(WRITE ${conffiles} "/${PINGFEN_PROGRAM_DIR}/pingfen.ini\n")
-# The score service (tools/score-service): its option file is the organiser's
-# too; it runs with these (psycopg2 only for a shared PostgreSQL database).
-file(APPEND ${conffiles} "/etc/pingfen/score-service.conf\n")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "python3-spyne, python3-cryptography, python3-gunicorn")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "${CPACK_DEBIAN_PACKAGE_SUGGESTS}, python3-psycopg2")
+# The score service is a package of its own (tools/score-service/build-deb.sh).
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${conffiles})
 
 include(CPack)

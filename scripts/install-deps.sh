@@ -7,8 +7,8 @@ packages=(cmake g++ make ninja-build pkg-config
   zip unzip python3 attr liblnk-utils trash-cli hyperfine time ccache
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin
   fonts-noto-cjk xvfb xauth dbus-x11 at-spi2-core python3-xlib openbox
-  libcurl4-openssl-dev python3-spyne python3-cryptography clang libclang-rt-14-dev
-  python3-gunicorn python3-psycopg2 postgresql
+  libcurl4-openssl-dev python3-cryptography clang libclang-rt-14-dev
+  python3-gunicorn python3-psycopg2 postgresql python3-lxml python3-zeep nginx-light
   # headless browser that renders the batch report in a test
   chromium)
 missing=()

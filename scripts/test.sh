@@ -20,6 +20,8 @@ SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 (cd build && rm -f pingfen_*.deb && cpack -G DEB >/dev/null && ls pingfen_*.deb)
 (cd build && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --reinstall ./pingfen_*.deb >/dev/null)
 scripts/run-sample.sh --installed
+# The organiser's score service: its own package, installed with its Depends.
+(cd build && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --reinstall "$(../tools/score-service/build-deb.sh .)" >/dev/null && score-service --version)
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPINGFEN_SANITIZE=ON -DPINGFEN_BENCH=OFF -DPINGFEN_WERROR=ON "${launcher[@]}" >/dev/null
 cmake --build build-asan -j "$jobs"

@@ -8,16 +8,15 @@ import http.client
 import os
 import signal
 import socket
-import sys
 import tempfile
 import threading
 import time
 import unittest
 
-sys.dont_write_bytecode = True  # keep the source folder clean
-import acceptance  # noqa: E402
-import service_testing  # noqa: E402
-from soap_requests import reply_word, upload_envelope  # noqa: E402
+from pingfen_score_service import acceptance, scrambler
+
+from . import service_testing
+from .soap_requests import reply_word, upload_envelope
 
 CAMPAIGN = "C2026"
 
@@ -170,6 +169,34 @@ class SqliteServerTest(ServerCases, service_testing.SqliteStores, unittest.TestC
             text = connection.getresponse().read().decode("utf-8")
             connection.close()
             self.assertIn('location="https://scores.example/"', text)
+
+    def test_a_client_built_from_the_wsdl_by_zeep(self):
+        try:
+            import zeep
+        except ImportError:
+            if os.environ.get("CI"):
+                raise
+            self.skipTest("python3-zeep is not installed")
+        service, location = self.start([("A100", "pwA", "ID-A", [])], "--min-interval", "0")
+        client = zeep.Client(service.url + "?wsdl")
+        self.assertEqual(client.service.CheckCurrentCampaign(CAMPAIGN), "Checked")
+        self.assertEqual(client.service.CheckCurrentCampaign("other"), "RegNotBegin")
+        stamp = acceptance.request_time_text(datetime.datetime.now())
+        key = "KR" + stamp
+        header = client.get_element("{http://tempuri.org/}WsHeader")(
+            Key=scrambler.encipher("A100", key), Password=scrambler.encipher("pwA", key),
+            Time=stamp)
+        reply = client.service.UploadTestScore(scrambler.encipher("77", "3"), 3, 1,
+                                               scrambler.encipher("ID-A", key),
+                                               _soapheaders=[header])
+        self.assertEqual(reply, "Finish2")
+        self.assertEqual(client.service.UploadTestScore("x", 3, 1, "y"), "NoHeader")
+        with self.assertRaises(zeep.exceptions.Fault) as fault:
+            client.service.UploadTestScore("not enciphered", 3, 1, scrambler.encipher("ID-A", key),
+                                           _soapheaders=[header])
+        self.assertIn("score", fault.exception.message)
+        rows = service_testing.fill_store(location, [], []).uploads_of(CAMPAIGN)
+        self.assertEqual([(row[1], row[4]) for row in rows], [("A100", 77)])
 
     def test_request_size_and_head_are_bounded(self):
         service, _ = self.start([], "--max-request-bytes", "4096")

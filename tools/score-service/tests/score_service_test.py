@@ -12,13 +12,12 @@ import tempfile
 import threading
 import unittest
 
-sys.dont_write_bytecode = True  # keep the source folder clean
-import acceptance  # noqa: E402
-import scrambler  # noqa: E402
-import score_service  # noqa: E402
-import service_testing  # noqa: E402
-from service_app import make_wsgi  # noqa: E402
-from soap_requests import envelope, reply_word, upload_envelope  # noqa: E402
+from pingfen_score_service import acceptance, scrambler, score_server
+from pingfen_score_service import cli as score_service
+from pingfen_score_service.service_app import make_wsgi
+
+from . import service_testing
+from .soap_requests import envelope, reply_word, upload_envelope
 
 # Made by the grading module's scrambler (src/upload/scrambler.cpp).
 CLIENT_TEXT = ("OiRwc21KHY83i/NAYLwDTAJOC/NDyQqjCxyizqQxmuSem5ZTPvW5", "KR2026121592930", "A100 卡号")
@@ -599,7 +598,6 @@ class CommandTest(unittest.TestCase):
             original = getattr(score_service.stores, name)
             self.addCleanup(setattr, score_service.stores, name, original)
             setattr(score_service.stores, name, lambda *a: hashed.append(a))
-        import score_server
         served = []
         original_serve = score_server.serve
         self.addCleanup(setattr, score_server, "serve", original_serve)

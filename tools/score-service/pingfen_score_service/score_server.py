@@ -162,7 +162,7 @@ def serve(application_for, options):
         "bind": ["%s:%d" % (host, options.port)],
         "workers": options.workers,
         "threads": options.threads,
-        "worker_class": "score_server.TimedThreadWorker",
+        "worker_class": "pingfen_score_service.score_server.TimedThreadWorker",
         "timeout": options.worker_timeout,     # a worker silent this long is replaced
         "graceful_timeout": 5,
         "keepalive": 5,

@@ -10,11 +10,8 @@ import hashlib
 import ipaddress
 import logging
 
-import acceptance
-import scrambler
-import soap
-import status_page
-from logtext import shown
+from . import acceptance, scrambler, soap, status_page
+from .logtext import shown
 
 Upload = collections.namedtuple("Upload", "campaign_id card subject exam_kind score request_time "
                                           "request_digest client_address")

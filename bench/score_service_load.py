@@ -5,10 +5,14 @@ For each store (SQLite, then PostgreSQL in a throw-away cluster with fsync on) i
 against two servers started the same way (gunicorn, 2 workers of 16 threads):
   floor    a bare WSGI application that only deciphers the request and stores it;
   service  the score service (login, checks, one counted upload per transaction).
-It prints throughput, median and 99th-percentile latency, the service's time as a ratio to the
-floor's, and checks that every acknowledged upload is in the database exactly once.
+The floor parses the request with lxml, deciphers it and inserts one row. The two alternate,
+--rounds times each on fresh databases; the servers run on the first --server-cores of the CPUs
+this process may use, the load clients on the others. It prints throughput, median and
+99th-percentile latency, the service's time and p99 as ratios to the floor's in each round, and
+checks that every acknowledged upload is in the database exactly once.
 
   bench/score_service_load.py [--uploads 20000] [--clients 64] [--stores sqlite,postgresql]
+                              [--rounds 2] [--server-cores 4]
 
 Test cards use 1000 PBKDF2 rounds instead of the default 200,000; the time one login costs at the
 default is printed beside the figures.
@@ -19,7 +23,6 @@ import hashlib
 import http.client
 import multiprocessing
 import os
-import re
 import sqlite3
 import statistics
 import subprocess
@@ -27,6 +30,8 @@ import sys
 import tempfile
 import threading
 import time
+
+from lxml import etree
 
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -65,19 +70,23 @@ def floor_application(location):
             local.pid = os.getpid()
         return local.db
 
-    def field(body, name):
-        match = re.search(rb"<%s>([^<]*)</%s>" % (name, name), body)
-        return match.group(1).decode("utf-8") if match else ""
+    parser = etree.XMLParser(resolve_entities=False, no_network=True, load_dtd=False)
 
     def application(environ, start_response):
         body = environ["wsgi.input"].read(int(environ.get("CONTENT_LENGTH") or 0))
-        stamp = field(body, b"Time")
+        values = {element.tag.rpartition("}")[2]: element.text or ""
+                  for element in etree.fromstring(body, parser).iter()
+                  if isinstance(element.tag, str)}
+
+        def field(name):
+            return values.get(name.decode(), "")
+        stamp = field(b"Time")
         key = "KR" + stamp
-        subject = int(field(body, b"subjectNo"))
-        row = (scrambler.decipher(field(body, b"Key"), key), subject, int(field(body, b"examKind")),
-               scrambler.decipher_number(field(body, b"score"), str(subject)), stamp,
-               scrambler.decipher(field(body, b"idNumber"), key),
-               scrambler.decipher(field(body, b"Password"), key))
+        subject = int(field(b"subjectNo"))
+        row = (scrambler.decipher(field(b"Key"), key), subject, int(field(b"examKind")),
+               scrambler.decipher_number(field(b"score"), str(subject)), stamp,
+               scrambler.decipher(field(b"idNumber"), key),
+               scrambler.decipher(field(b"Password"), key))
         cursor = connection().cursor()
         cursor.execute("INSERT INTO uploads VALUES (%s)" % ", ".join(
             ["%s" if postgres else "?"] * len(row)), row)
@@ -134,8 +143,13 @@ def make_requests(count):
     return requests
 
 
+CORES = {"server": None, "client": None}
+
+
 def client_process(host, port, requests, threads, results):
     """Sends `requests` from `threads` keep-alive connections; puts (acknowledged, latencies)."""
+    if CORES["client"]:
+        os.sched_setaffinity(0, CORES["client"])
     lock = threading.Lock()
     queue = list(reversed(requests))
     acknowledged, latencies, failures = [], [], []
@@ -253,10 +267,17 @@ def main():
     parser.add_argument("--uploads", type=int, default=20000)
     parser.add_argument("--clients", type=int, default=64)
     parser.add_argument("--stores", default="sqlite,postgresql")
+    parser.add_argument("--rounds", type=int, default=2)
+    parser.add_argument("--server-cores", type=int, default=4)
     parser.add_argument("--serve-floor", metavar="DB", help=argparse.SUPPRESS)
     arguments = parser.parse_args()
     if arguments.serve_floor:
         return serve_floor(arguments.serve_floor, None)
+    cpus = sorted(os.sched_getaffinity(0))
+    if len(cpus) > arguments.server_cores:
+        CORES["server"] = set(cpus[:arguments.server_cores])
+        CORES["client"] = set(cpus[arguments.server_cores:])
+        os.sched_setaffinity(0, CORES["server"])  # the servers started from here inherit it
     login = time.perf_counter()
     hashlib.pbkdf2_hmac("sha256", b"password", os.urandom(16), stores.DEFAULT_PASSWORD_ROUNDS)
     login = time.perf_counter() - login
@@ -266,9 +287,10 @@ def main():
         cluster = throwaway_postgres.ThrowawayPostgres(durable=True) if kind == "postgresql" else None
         try:
             with tempfile.TemporaryDirectory() as folder:
-                for role in ("floor", "service"):
-                    location = (cluster.new_database(role) if cluster
-                                else os.path.join(folder, role + ".sqlite"))
+                for number, role in enumerate(["floor", "service"] * arguments.rounds):
+                    name = "%s%d" % (role, number)
+                    location = (cluster.new_database(name) if cluster
+                                else os.path.join(folder, name + ".sqlite"))
                     rows.append(measure(kind, role, location, requests, arguments.clients, folder))
                     print("%(store)-10s %(server)-8s %(seconds)7.1f s %(per_second)8.0f/s "
                           "p50 %(p50_ms)7.1f ms p99 %(p99_ms)7.1f ms acknowledged %(acknowledged)d "
@@ -278,8 +300,12 @@ def main():
                 cluster.stop()
     print()
     for floor, service in zip(rows[0::2], rows[1::2]):
-        print("%s: service time / floor time = %.2f (target at most 2.00)"
-              % (floor["store"], service["seconds"] / floor["seconds"]))
+        print("%s: service time / floor time = %.2f, p99 / floor p99 = %.2f (targets: at most "
+              "2.00)" % (floor["store"], service["seconds"] / floor["seconds"],
+                         service["p99_ms"] / floor["p99_ms"]))
+    print("servers on CPUs %s, load clients on %s" % (
+        sorted(CORES["server"]) if CORES["server"] else "all",
+        sorted(CORES["client"]) if CORES["client"] else "all"))
     print("one login at the default %d PBKDF2 rounds: %.0f ms of one core (bench cards: %d rounds)"
           % (stores.DEFAULT_PASSWORD_ROUNDS, login * 1000, CARD_ROUNDS))
     return 0 if all(row["exactly_once"] for row in rows) else 1

@@ -318,14 +318,19 @@ class Store:
         """
         def work(db):
             now = self.clock()
-            self._lock_card(db, upload.card)
-            campaign = db.one(
-                "SELECT campaign_id, closed_at FROM campaigns WHERE campaign_id = ? OR (? IS NULL "
-                "AND closed_at IS NULL) ORDER BY added_at DESC, campaign_id DESC LIMIT 1",
-                (upload.campaign_id, upload.campaign_id))
-            rows = db.all("SELECT campaign_id, score, request_time, received_at, reply, "
-                          "request_digest FROM uploads WHERE card = ? AND subject = ? AND "
-                          "exam_kind = ?", (upload.card, upload.subject, upload.exam_kind))
+            self._lock_upload_key(db, upload)
+            # The current campaign and this card's uploads of the subject and kind, in one query
+            # (one round trip; a row even when there are neither).
+            found = db.all(
+                "SELECT c.campaign_id, c.closed_at, u.campaign_id, u.score, u.request_time, "
+                "u.received_at, u.reply, u.request_digest FROM (SELECT 1 AS one) AS o "
+                "LEFT JOIN (SELECT campaign_id, closed_at FROM campaigns WHERE campaign_id = ? OR "
+                "(? IS NULL AND closed_at IS NULL) ORDER BY added_at DESC, campaign_id DESC "
+                "LIMIT 1) AS c ON 1 = 1 LEFT JOIN uploads u ON u.card = ? AND u.subject = ? AND "
+                "u.exam_kind = ?", (upload.campaign_id, upload.campaign_id, upload.card,
+                                    upload.subject, upload.exam_kind))
+            campaign = found[0][:2] if found[0][0] is not None else None
+            rows = [row[2:] for row in found if row[2] is not None]
             for campaign_id, score, request_time, received_at, reply, digest in rows:
                 if request_time != upload.request_time or score != upload.score:
                     continue
@@ -525,7 +530,7 @@ class SqliteStore(Store):
         if connection.in_transaction:
             db.execute("ROLLBACK", ())
 
-    def _lock_card(self, db, card):
+    def _lock_upload_key(self, db, upload):
         pass  # BEGIN IMMEDIATE already admits one writer at a time
 
     def _create_schema(self):
@@ -556,6 +561,7 @@ class PostgresStore(Store):
     placeholder = "%s"
     batches = True
     SCHEMA_LOCK = 0x70696E67  # one advisory lock id: machines starting together create it once
+    UPLOAD_LOCKS = 0x70667363  # the advisory lock space of the upload keys' locks
 
     def __init__(self, url):
         import psycopg2  # only an organiser who uses PostgreSQL needs python3-psycopg2
@@ -601,9 +607,12 @@ class PostgresStore(Store):
         if write and not connection.closed:
             db.execute("ROLLBACK", ())  # outside a transaction only a notice
 
-    def _lock_card(self, db, card):
-        # Uploads of one card wait for each other; different cards go on side by side.
-        db.defer("SELECT 1 FROM cards WHERE card = ? FOR UPDATE", (card,))
+    def _lock_upload_key(self, db, upload):
+        # Uploads of one card, subject and exam kind (what is counted together) wait for each
+        # other; the others go on side by side. An advisory lock lives in memory: locking the
+        # card's row would write it (and its WAL).
+        db.defer("SELECT pg_advisory_xact_lock(?, hashtext(?))",
+                 (self.UPLOAD_LOCKS, "%d/%d/%s" % (upload.subject, upload.exam_kind, upload.card)))
 
     def _create_schema(self):
         connection = self._connect()

@@ -5,9 +5,13 @@ doubles no acknowledged upload, on SQLite and on PostgreSQL.
 """
 import datetime
 import http.client
+import ipaddress
 import os
+import shutil
 import signal
 import socket
+import ssl
+import subprocess
 import tempfile
 import threading
 import time
@@ -208,6 +212,115 @@ class SqliteServerTest(ServerCases, service_testing.SqliteStores, unittest.TestC
         connection.request("GET", "/status", headers={"X-Long": "x" * 20000})
         self.assertEqual(connection.getresponse().status, 400)
         connection.close()
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def self_signed_certificate(folder):
+    """(certificate file, key file) of a throw-away certificate for 127.0.0.1."""
+    from cryptography import x509
+    from cryptography.hazmat.primitives import hashes, serialization
+    from cryptography.hazmat.primitives.asymmetric import ec
+    from cryptography.x509.oid import NameOID
+    key = ec.generate_private_key(ec.SECP256R1())
+    name = x509.Name([x509.NameAttribute(NameOID.COMMON_NAME, "127.0.0.1")])
+    now = datetime.datetime.now(datetime.timezone.utc)
+    certificate = (x509.CertificateBuilder().subject_name(name).issuer_name(name)
+                   .public_key(key.public_key()).serial_number(x509.random_serial_number())
+                   .not_valid_before(now - datetime.timedelta(days=1))
+                   .not_valid_after(now + datetime.timedelta(days=1))
+                   .add_extension(x509.SubjectAlternativeName(
+                       [x509.IPAddress(ipaddress.ip_address("127.0.0.1"))]), critical=False)
+                   .sign(key, hashes.SHA256()))
+    paths = os.path.join(folder, "cert.pem"), os.path.join(folder, "key.pem")
+    with open(paths[0], "wb") as out:
+        out.write(certificate.public_bytes(serialization.Encoding.PEM))
+    with open(paths[1], "wb") as out:
+        out.write(key.private_bytes(serialization.Encoding.PEM,
+                                    serialization.PrivateFormat.PKCS8,
+                                    serialization.NoEncryption()))
+    return paths
+
+
+def documented_nginx_server():
+    """The nginx server block of docs/upload.md."""
+    with open(os.path.join(service_testing.SOURCE, "..", "..", "docs", "upload.md"),
+              encoding="utf-8") as doc:
+        text = doc.read()
+    start = text.index("```nginx\n") + len("```nginx\n")
+    return text[start:text.index("```", start)]
+
+
+class NginxTest(unittest.TestCase):
+    """The documented nginx configuration in front of the service, over TLS."""
+
+    def test_the_documented_configuration_serves_the_service(self):
+        nginx = "/usr/sbin/nginx"
+        if not os.path.exists(nginx):
+            if os.environ.get("CI"):
+                raise AssertionError("nginx is not installed")
+            self.skipTest("nginx is not installed")
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder, True)
+        certificate, key = self_signed_certificate(folder)
+        port = free_port()
+        location = os.path.join(folder, "scores.sqlite")
+        service_testing.fill_store(location, [("A100", "pwA", "ID-A", [])], [CAMPAIGN]).close()
+        service = service_testing.ServiceProcess(location, [
+            "--campaign", CAMPAIGN, "--public-url", "https://127.0.0.1:%d/" % port,
+            "--trusted-proxy", "127.0.0.1"], folder)
+        self.addCleanup(service.stop)
+        server = (documented_nginx_server()
+                  .replace("listen 443 ssl;", "listen 127.0.0.1:%d ssl;" % port)
+                  .replace("/etc/ssl/certs/scores.example.org.pem", certificate)
+                  .replace("/etc/ssl/private/scores.example.org.key", key)
+                  .replace("http://127.0.0.1:8080", "http://127.0.0.1:%d" % service.port))
+        temp = "".join("%s_temp_path %s/%s;" % (kind, folder, kind)
+                       for kind in ("client_body", "proxy", "fastcgi", "uwsgi", "scgi"))
+        config = os.path.join(folder, "nginx.conf")
+        with open(config, "w", encoding="utf-8") as out:
+            out.write("daemon off; master_process off; pid %s/nginx.pid; error_log %s/error.log;\n"
+                      "events {}\nhttp { access_log off; %s\n%s}\n" % (folder, folder, temp,
+                                                                          server))
+        proxy = subprocess.Popen([nginx, "-p", folder, "-c", config], stderr=subprocess.PIPE)
+        self.addCleanup(lambda: (proxy.terminate(), proxy.wait(10), proxy.stderr.close()))
+        deadline = time.monotonic() + 10
+        while True:
+            try:
+                socket.create_connection(("127.0.0.1", port), timeout=1).close()
+                break
+            except OSError:
+                if proxy.poll() is not None or time.monotonic() > deadline:
+                    raise AssertionError("nginx did not start: %s" % proxy.stderr.read())
+                time.sleep(0.05)
+        tls = ssl.create_default_context(cafile=certificate)
+
+        def call(method, path, body=None, headers=()):
+            connection = http.client.HTTPSConnection("127.0.0.1", port, timeout=10, context=tls)
+            try:
+                connection.request(method, path, body, {"Host": "scores.example.org",
+                                                        "Content-Type": "text/xml; charset=utf-8",
+                                                        **dict(headers)})
+                reply = connection.getresponse()
+                return reply.status, reply.read().decode("utf-8")
+            finally:
+                connection.close()
+
+        status, wsdl = call("GET", "/?wsdl", headers={"X-Forwarded-Host": "attacker.example"})
+        self.assertEqual(status, 200)
+        self.assertIn('location="https://127.0.0.1:%d/"' % port, wsdl)
+        stamp = acceptance.request_time_text(datetime.datetime.now())
+        spoofed = {"X-Forwarded-For": "203.0.113.9"}
+        wrong = upload_envelope("A100", "bad", "ID-A", 3, 1, 70, stamp)
+        self.assertEqual(reply_word(call("POST", "/", wrong, spoofed)[1]), "ErrorKey")
+        good = upload_envelope("A100", "pwA", "ID-A", 3, 1, 70, stamp)
+        self.assertEqual(reply_word(call("POST", "/", good)[1]), "Finish2")
+        refused = service_testing.fill_store(location, [], []).refusals_of(CAMPAIGN)
+        self.assertEqual([row[-1] for row in refused], ["127.0.0.1"])
 
 
 class PostgresServerTest(ServerCases, service_testing.PostgresStores, unittest.TestCase):

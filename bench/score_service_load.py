@@ -13,6 +13,7 @@ checks that every acknowledged upload is in the database exactly once.
 
   bench/score_service_load.py [--uploads 20000] [--clients 64] [--stores sqlite,postgresql]
                               [--rounds 2] [--server-cores 4]
+  bench/score_service_load.py --faults    (the same load while workers, a master and PostgreSQL fail)
 
 Test cards use 1000 PBKDF2 rounds instead of the default 200,000; the time one login costs at the
 default is printed beside the figures.
@@ -23,6 +24,7 @@ import hashlib
 import http.client
 import multiprocessing
 import os
+import signal
 import sqlite3
 import statistics
 import subprocess
@@ -262,6 +264,141 @@ def measure(kind, role, location, requests, clients, folder):
             "failures": failures}
 
 
+# --- the same load while things break ---
+
+def fault_client(servers, requests, threads, progress, results):
+    """Sends each request until it is acknowledged, moving to the other instance when one fails
+    (as a balancer would); the same bytes each time, so a request sent again counts once."""
+    if CORES["client"]:
+        os.sched_setaffinity(0, CORES["client"])
+    lock = threading.Lock()
+    queue = list(reversed(requests))
+    acknowledged, failures = [], []
+
+    def client(index):
+        server = index % len(servers)
+        connection = None
+        while True:
+            with lock:
+                if not queue:
+                    break
+                card, subject, body = queue.pop()
+            while True:
+                try:
+                    if connection is None:
+                        connection = http.client.HTTPConnection(*servers[server], timeout=30)
+                    connection.request("POST", "/", body, {"Content-Type": "text/xml; charset=utf-8",
+                                                           "SOAPAction": "UploadTestScore"})
+                    reply = connection.getresponse()
+                    word = reply_word(reply.read().decode("utf-8"))
+                    if reply.status == 200 and word.startswith("Finish"):
+                        break
+                    failures.append("%d %s" % (reply.status, word))
+                except (OSError, http.client.HTTPException) as error:
+                    failures.append(type(error).__name__)
+                if connection is not None:
+                    connection.close()
+                connection = None
+                server = (server + 1) % len(servers)
+                time.sleep(0.05)
+            with lock:
+                acknowledged.append((card, subject))
+            with progress.get_lock():
+                progress.value += 1
+        if connection is not None:
+            connection.close()
+
+    workers = [threading.Thread(target=client, args=(i,)) for i in range(threads)]
+    for worker in workers:
+        worker.start()
+    for worker in workers:
+        worker.join()
+    results.put((acknowledged, failures))
+
+
+def run_faults(arguments):
+    """Two instances on one PostgreSQL database under the load; at a quarter of the uploads a
+    worker of the first is killed, at a third a worker of the second is stopped for 20 s, at half
+    the first instance's master is killed (its workers follow), at three quarters PostgreSQL is
+    restarted. Every acknowledged upload must be stored exactly once."""
+    requests = make_requests(arguments.uploads)
+    cluster = throwaway_postgres.ThrowawayPostgres(durable=True)
+    try:
+        with tempfile.TemporaryDirectory() as folder:
+            location = cluster.new_database("faults")
+            cards = [(card, "pw" + card, "ID" + card, []) for card in sorted({r[0] for r in requests})]
+            store = stores.open_store(location)
+            store.add_cards(cards, CARD_ROUNDS)
+            store.add_campaign("B")
+            store.close()
+            instances = []
+            for number in range(2):
+                log_folder = os.path.join(folder, str(number))
+                os.mkdir(log_folder)
+                instances.append(service_testing.ServiceProcess(
+                    location, ["--campaign", "B", "--workers", "2", "--threads", "16",
+                               "--max-client-connections", "1000"], log_folder))
+            context = multiprocessing.get_context("fork")
+            progress, results = context.Value("i", 0), context.Queue()
+            servers = [(instance.host, instance.port) for instance in instances]
+            began = time.perf_counter()
+            processes = [context.Process(target=fault_client, args=(
+                servers, requests[i::CLIENT_PROCESSES], arguments.clients // CLIENT_PROCESSES,
+                progress, results)) for i in range(CLIENT_PROCESSES)]
+            for process in processes:
+                process.start()
+            events = [(0.25, "SIGKILL a worker of instance 1"), (0.33, "SIGSTOP a worker of "
+                      "instance 2 for 20 s"), (0.5, "SIGKILL the master of instance 1"),
+                      (0.75, "restart PostgreSQL")]
+            stopped = None
+            while events and any(process.is_alive() for process in processes):
+                if progress.value >= events[0][0] * len(requests):
+                    _, what = events.pop(0)
+                    print("%6.1f s  %d acknowledged: %s" % (time.perf_counter() - began,
+                                                            progress.value, what), flush=True)
+                    if what.startswith("SIGKILL a worker"):
+                        os.kill(instances[0].workers()[0], signal.SIGKILL)
+                    elif what.startswith("SIGSTOP"):
+                        stopped = instances[1].workers()[0]
+                        os.kill(stopped, signal.SIGSTOP)
+                        threading.Timer(20, os.kill, (stopped, signal.SIGCONT)).start()
+                    elif what.startswith("SIGKILL the master"):
+                        workers = instances[0].workers()
+                        instances[0].process.kill()
+                        instances[0].process.wait()
+                        for worker in workers:  # orphans would notice within a second anyway
+                            try:
+                                os.kill(worker, signal.SIGKILL)
+                            except ProcessLookupError:
+                                pass
+                    else:
+                        cluster.restart()
+                time.sleep(0.02)
+            gathered = [results.get(timeout=1800) for _ in processes]
+            elapsed = time.perf_counter() - began
+            for process in processes:
+                process.join()
+            acknowledged = [pair for part in gathered for pair in part[0]]
+            failures = [text for part in gathered for text in part[1]]
+            stored = stored_pairs(location, False)
+            connection = http.client.HTTPConnection(*servers[1], timeout=30)
+            connection.request("GET", "/status.json")
+            import json
+            figures = json.loads(connection.getresponse().read().decode("utf-8"))
+            connection.close()
+            on_status = sum(row["uploads"] for row in figures["subjects"])
+            for instance in instances:
+                instance.stop()
+        print("faults: %.1f s, %.0f/s, acknowledged %d, stored %d, exactly once: %s, /status "
+              "counts %d; %d failed attempts sent again (%s)"
+              % (elapsed, len(acknowledged) / elapsed, len(acknowledged), len(stored),
+                 exactly_once(acknowledged, stored), on_status, len(failures),
+                 ", ".join(sorted(set(failures)))[:300]))
+        return 0 if exactly_once(acknowledged, stored) and on_status == len(stored) else 1
+    finally:
+        cluster.stop()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--uploads", type=int, default=20000)
@@ -269,6 +406,9 @@ def main():
     parser.add_argument("--stores", default="sqlite,postgresql")
     parser.add_argument("--rounds", type=int, default=2)
     parser.add_argument("--server-cores", type=int, default=4)
+    parser.add_argument("--faults", action="store_true",
+                        help="instead: two instances on PostgreSQL while workers, a master and "
+                             "the database fail")
     parser.add_argument("--serve-floor", metavar="DB", help=argparse.SUPPRESS)
     arguments = parser.parse_args()
     if arguments.serve_floor:
@@ -278,6 +418,8 @@ def main():
         CORES["server"] = set(cpus[:arguments.server_cores])
         CORES["client"] = set(cpus[arguments.server_cores:])
         os.sched_setaffinity(0, CORES["server"])  # the servers started from here inherit it
+    if arguments.faults:
+        return run_faults(arguments)
     login = time.perf_counter()
     hashlib.pbkdf2_hmac("sha256", b"password", os.urandom(16), stores.DEFAULT_PASSWORD_ROUNDS)
     login = time.perf_counter() - login

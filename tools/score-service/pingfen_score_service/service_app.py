@@ -11,12 +11,13 @@ import ipaddress
 import logging
 
 from . import acceptance, scrambler, soap, status_page
+from . import store as stores
 from .logtext import shown
 
-Upload = collections.namedtuple("Upload", "campaign_id card subject exam_kind score request_time "
+Upload = collections.namedtuple("Upload", "campaign_id card subject exam_kind request_time "
                                           "request_digest client_address")
-Refusal = collections.namedtuple("Refusal", "campaign_id card subject exam_kind request_time reason "
-                                            "client_address")
+RefusedUpload = collections.namedtuple("RefusedUpload", "campaign_id card subject exam_kind "
+                                                        "request_time reason client_address")
 
 log = logging.getLogger("score-service")
 
@@ -69,10 +70,9 @@ class ScoreService:
         seen = {"card": "", "time": (header or {}).get("Time") or ""}
 
         def refuse(word, reason):
-            log.info("refused upload card %s subject %s kind %s stamp %s from %s: %s (%s)",
-                     shown(seen["card"]), shown(subject), shown(exam_kind), shown(seen["time"]),
-                     shown(address), word, reason)
-            self.store.add_refusal(Refusal(self.options.current_campaign, seen["card"], subject,
+            self._log_refusal(seen["card"], subject, exam_kind, seen["time"], address, word,
+                              reason)
+            self.store.add_refusal(RefusedUpload(self.options.current_campaign, seen["card"], subject,
                                            exam_kind, seen["time"], word.split(":")[0],
                                            address))
             return word
@@ -99,53 +99,76 @@ class ScoreService:
         except scrambler.ScrambleError as error:
             return refuse(acceptance.ERROR_KEY, "values not enciphered under the request key: %s"
                           % error)
-        login = self.store.login(card, password, id_text, subject or 0)
-        if not login.known:
-            return refuse(acceptance.ERROR_KEY, "unknown card, or wrong password or identity "
-                                                "number")
-        if login.revoked:
-            return refuse(acceptance.ERROR_KEY, "card revoked")
-        word = acceptance.registration_word(self.clock(), options.registration_start,
-                                            options.registration_end)
-        if word:
-            return refuse(word, "outside the registration window")
-        if subject is None or subject <= 0 or exam_kind is None:
-            return refuse(acceptance.ERROR_CODE_NUM, "no positive subject number or no exam kind")
-        if not login.registered:
-            return refuse(acceptance.NOT_REG, "card not registered for the subject")
-        try:
-            points = scrambler.decipher_number(arguments["score"] or "", str(subject))
-        except scrambler.ScrambleError as error:
-            refuse("Client.Score", "score cannot be deciphered: %s" % error)
-            raise soap.ClientFault("Score", "score cannot be deciphered: %s" % error) from None
-        full_score = options.full_scores.get(subject, 100)
-        if not acceptance.score_in_range(points, full_score):
-            return refuse(acceptance.score_range_refusal(full_score),
-                          "score %d outside 0..%d" % (points, full_score))
         digest = hashlib.sha256("\0".join(
             [header["Key"], header["Password"], arguments["idNumber"] or "",
              arguments["score"] or ""]).encode("utf-8")).hexdigest()
-        required = options.required_written if exam_kind == 1 else options.required_machine
-        upload = Upload(options.current_campaign, card, subject, exam_kind, points, header["Time"],
+        upload = Upload(options.current_campaign, card, subject, exam_kind, header["Time"],
                         digest, address)
-        outcome, reply, campaign = self.store.count_upload(
-            upload, options.min_interval, lambda count: acceptance.finish_word(required - count))
-        if outcome == "again":
+        if self.store.verify_outside_transaction:
+            # SQLite has one writer at a time: a password hash is not worked out while holding
+            # it (the check in the transaction then finds it verified).
+            self.store.login(card, password, id_text, subject or 0)
+        required = options.required_written if exam_kind == 1 else options.required_machine
+        outcome = self.store.count_upload(
+            upload, (password, id_text), lambda login: self._judge(login, arguments),
+            options.min_interval, lambda count: acceptance.finish_word(required - count))
+        stamp_text = shown(header["Time"])
+        if outcome.kind == "refused":
+            self._log_refusal(card, subject, exam_kind, header["Time"], address, outcome.reply,
+                              outcome.reason)
+            if outcome.reply == "Client.Score":
+                raise soap.ClientFault("Score", outcome.reason)
+            return outcome.reply
+        if outcome.kind == "again":
             log.info("upload card %s subject %d kind %d stamp %s from %s: the same request again, "
-                     "%s as before, nothing counted", shown(card), subject, exam_kind,
-                     shown(header["Time"]), shown(address), reply)
-            return reply
-        if outcome == "closed":
+                     "%s as before, nothing counted", shown(card), subject, exam_kind, stamp_text,
+                     shown(address), outcome.reply)
+            return outcome.reply
+        if outcome.kind == "closed":
+            campaign = outcome.campaign_id
             return refuse(acceptance.REG_END if campaign else acceptance.REG_NOT_BEGIN,
                           "campaign %s closed" % shown(campaign) if campaign
                           else "no open campaign")
-        if outcome == "too-soon":
+        if outcome.kind == "too-soon":
             return refuse(acceptance.LESS_TEST_TIME, "less than %g s after the last counted one"
                           % options.min_interval)
         log.info("counted upload campaign %s card %s subject %d kind %d stamp %s from %s: "
-                 "score %d, %s", shown(campaign), shown(card), subject, exam_kind,
-                 shown(header["Time"]), shown(address), points, reply)
-        return reply
+                 "score %d, %s", shown(outcome.campaign_id), shown(card), subject, exam_kind,
+                 stamp_text, shown(address), outcome.score, outcome.reply)
+        return outcome.reply
+
+    def _judge(self, login, arguments):
+        """The score of an upload whose card is `login`, or the Refusal it gets."""
+        options = self.options
+        subject, exam_kind = arguments["subjectNo"], arguments["examKind"]
+        if not login.known:
+            return stores.Refusal(acceptance.ERROR_KEY,
+                                  "unknown card, or wrong password or identity number")
+        if login.revoked:
+            return stores.Refusal(acceptance.ERROR_KEY, "card revoked")
+        word = acceptance.registration_word(self.clock(), options.registration_start,
+                                            options.registration_end)
+        if word:
+            return stores.Refusal(word, "outside the registration window")
+        if subject is None or subject <= 0 or exam_kind is None:
+            return stores.Refusal(acceptance.ERROR_CODE_NUM,
+                                  "no positive subject number or no exam kind")
+        if not login.registered:
+            return stores.Refusal(acceptance.NOT_REG, "card not registered for the subject")
+        try:
+            points = scrambler.decipher_number(arguments["score"] or "", str(subject))
+        except scrambler.ScrambleError as error:
+            return stores.Refusal("Client.Score", "score cannot be deciphered: %s" % error)
+        full_score = options.full_scores.get(subject, 100)
+        if not acceptance.score_in_range(points, full_score):
+            return stores.Refusal(acceptance.score_range_refusal(full_score),
+                                  "score %d outside 0..%d" % (points, full_score))
+        return points
+
+    def _log_refusal(self, card, subject, exam_kind, stamp, address, word, reason):
+        log.info("refused upload card %s subject %s kind %s stamp %s from %s: %s (%s)",
+                 shown(card), shown(subject), shown(exam_kind), shown(stamp), shown(address),
+                 word, reason)
 
 
 def make_wsgi(store, options):

@@ -11,6 +11,7 @@ several seconds (00:01:11 and 00:11:01 both read "…0111"); the closest two rea
 draws the same random nonces twice) or enciphered afresh with the same card, subject, exam kind,
 score and Time text within REPLAY_WINDOW_SECONDS of the first. Anything else is a new upload.
 """
+import collections
 import contextlib
 import datetime
 import hashlib
@@ -98,6 +99,10 @@ def open_store(location):
     return SqliteStore(location)
 
 
+Refusal = collections.namedtuple("Refusal", "word reason")
+Outcome = collections.namedtuple("Outcome", "kind reply campaign_id score reason")
+
+
 class Login:
     """The verdict on one card's credentials: `known` (card, password and identity number right),
     `revoked`, `registered` (for the subject asked) and the card's exam centre."""
@@ -118,6 +123,7 @@ class Store:
         self._verified = {}
         self._verified_key = os.urandom(32)
         self.clock = utc_now  # tests put a clock of their own here
+        self._writers = contextlib.nullcontext()
         self._create_schema()
 
     # --- connection handling (per thread, and per process: never used across a fork) ---
@@ -144,7 +150,8 @@ class Store:
         for attempt in (1, 2):
             connection, reused = self._connection()
             try:
-                return self._attempt(connection, work, write)
+                with self._writers if write else contextlib.nullcontext():
+                    return self._attempt(connection, work, write)
             except self.connection_errors:
                 if not (reused and attempt == 1 and self._dead(connection)):
                     raise
@@ -233,12 +240,19 @@ class Store:
     def check_login(self, card, password, id_number):
         return self.login(card, password, id_number, 0).known
 
+    CARD_COLUMNS = ("password_salt, password_hash, password_rounds, id_number, scheme, centre, "
+                    "revoked_at, EXISTS(SELECT 1 FROM registrations r WHERE r.card = c.card "
+                    "AND r.subject IN (0, ?))")
+
     def login(self, card, password, id_number, subject):
         """The Login of a card for `subject` (one query)."""
         row = self._run(lambda db: db.one(
-            "SELECT password_salt, password_hash, password_rounds, id_number, scheme, centre, "
-            "revoked_at, EXISTS(SELECT 1 FROM registrations r WHERE r.card = c.card "
-            "AND r.subject IN (0, ?)) FROM cards c WHERE card = ?", (subject, card)))
+            "SELECT %s FROM cards c WHERE card = ?" % self.CARD_COLUMNS, (subject, card)))
+        return self._verify(row, card, password, id_number, None)
+
+    def _verify(self, row, card, password, id_number, db):
+        """The Login for a row of CARD_COLUMNS (None: no such card). A card of the first version
+        rightly logged in is stored the new way, in `db`'s transaction or in one of its own."""
         if row is None:
             return Login(False)
         salt, stored, rounds, stored_id, scheme, centre, revoked, registered = row
@@ -255,20 +269,23 @@ class Store:
                                          stored)
                      and hmac.compare_digest(id_number.encode("utf-8"), stored_id.encode("utf-8")))
             if known:
-                stored = self._upgrade_card(card, password, id_number, rounds)
+                stored = self._upgrade_card(card, password, id_number, rounds, db)
         if known:
             if len(self._verified) > 200_000:
                 self._verified.clear()
             self._verified[card] = (stored, presented)
         return Login(known, revoked is not None, bool(registered), centre)
 
-    def _upgrade_card(self, card, password, id_number, rounds):
+    def _upgrade_card(self, card, password, id_number, rounds, db):
         """A card of the first version, rightly logged in: its identity number leaves the clear."""
         salt = os.urandom(16)
         digest = credential_hash(password, id_number, salt, rounds).hex()
-        self._run(lambda db: db.execute(
-            "UPDATE cards SET password_salt = ?, password_hash = ?, id_number = '', scheme = 2 "
-            "WHERE card = ? AND scheme = 1", (salt.hex(), digest, card)), write=True)
+        update = ("UPDATE cards SET password_salt = ?, password_hash = ?, id_number = '', "
+                  "scheme = 2 WHERE card = ? AND scheme = 1", (salt.hex(), digest, card))
+        if db is not None:
+            db.defer(*update)
+        else:
+            self._run(lambda db: db.execute(*update), write=True)
         return digest
 
     # --- campaigns ---
@@ -306,51 +323,69 @@ class Store:
 
     # --- uploads ---
 
-    def count_upload(self, upload, min_interval, reply_for_count):
-        """Counts one upload unless it is a request counted before or comes too soon.
+    def count_upload(self, upload, credentials, judge, min_interval, reply_for_count):
+        """Judges one upload and counts it unless it is refused, a request counted before, or too
+        soon after the last one: one transaction, two round trips on PostgreSQL.
 
         `upload` has campaign_id (None: the newest open campaign), card, subject, exam_kind,
-        score, request_time, request_digest and client_address; `reply_for_count(n)` is the reply
-        for the n-th counted upload. Returns (outcome, reply, campaign_id): outcome "again" with
-        the stored reply of the same request counted before; "closed" when the campaign is
-        closed or there is none; "too-soon" when the last counted upload of this card, subject
-        and kind is less than `min_interval` seconds old; otherwise "counted".
+        request_time, request_digest and client_address; `credentials` is (password,
+        id_number). `judge(login)` gets the card's Login and returns the score, or a Refusal
+        of (reply word, reason). `reply_for_count(n)` is the reply for the n-th counted upload.
+        Returns an Outcome: "refused" (the refusal is kept), "again" with the reply of the same
+        request counted before, "closed" when the campaign is closed or there is none,
+        "too-soon" when the last counted upload of this card, subject and kind is less than
+        `min_interval` seconds old, otherwise "counted".
         """
         def work(db):
             now = self.clock()
             self._lock_upload_key(db, upload)
-            # The current campaign and this card's uploads of the subject and kind, in one query
-            # (one round trip; a row even when there are neither).
+            # The card, the current campaign and this card's uploads of the subject and kind, in
+            # one query (a row even when there are none of them).
             found = db.all(
-                "SELECT c.campaign_id, c.closed_at, u.campaign_id, u.score, u.request_time, "
+                "SELECT k.*, c.campaign_id, c.closed_at, u.campaign_id, u.score, u.request_time, "
                 "u.received_at, u.reply, u.request_digest FROM (SELECT 1 AS one) AS o "
+                "LEFT JOIN (SELECT %s FROM cards c WHERE card = ?) AS k ON 1 = 1 "
                 "LEFT JOIN (SELECT campaign_id, closed_at FROM campaigns WHERE campaign_id = ? OR "
                 "(? IS NULL AND closed_at IS NULL) ORDER BY added_at DESC, campaign_id DESC "
                 "LIMIT 1) AS c ON 1 = 1 LEFT JOIN uploads u ON u.card = ? AND u.subject = ? AND "
-                "u.exam_kind = ?", (upload.campaign_id, upload.campaign_id, upload.card,
-                                    upload.subject, upload.exam_kind))
-            campaign = found[0][:2] if found[0][0] is not None else None
-            rows = [row[2:] for row in found if row[2] is not None]
-            for campaign_id, score, request_time, received_at, reply, digest in rows:
-                if request_time != upload.request_time or score != upload.score:
+                "u.exam_kind = ?" % self.CARD_COLUMNS,
+                (upload.subject or 0, upload.card, upload.campaign_id, upload.campaign_id,
+                 upload.card, upload.subject, upload.exam_kind))
+            card_row = found[0][:8] if found[0][0] is not None else None
+            campaign = found[0][8:10] if found[0][8] is not None else None
+            rows = [row[10:] for row in found if row[10] is not None]
+            verdict = judge(self._verify(card_row, upload.card, *credentials, db))
+            if isinstance(verdict, Refusal):
+                self._keep_refusal(db, now, upload, campaign, verdict.word)
+                return Outcome("refused", verdict.word, campaign and campaign[0], None,
+                               verdict.reason)
+            score = verdict
+            for campaign_id, earlier_score, request_time, received_at, reply, digest in rows:
+                if request_time != upload.request_time or earlier_score != score:
                     continue
                 age = abs((now - datetime.datetime.fromisoformat(received_at)).total_seconds())
                 if digest == upload.request_digest or age < REPLAY_WINDOW_SECONDS:
-                    return "again", reply, campaign_id
+                    return Outcome("again", reply, campaign_id, score, None)
             if campaign is None or campaign[1] is not None:
-                return "closed", None, campaign[0] if campaign else upload.campaign_id or ""
+                return Outcome("closed", None, campaign[0] if campaign else "", score, None)
             campaign_id = campaign[0]
             mine = [row[3] for row in rows if row[0] == campaign_id]
             last = max(mine) if mine else None
             if last and (now - datetime.datetime.fromisoformat(last)).total_seconds() < min_interval:
-                return "too-soon", None, campaign_id
+                return Outcome("too-soon", None, campaign_id, score, None)
             reply = reply_for_count(len(mine) + 1)
             db.defer("INSERT INTO uploads VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                     (campaign_id, upload.card, upload.subject, upload.exam_kind, upload.score,
+                     (campaign_id, upload.card, upload.subject, upload.exam_kind, score,
                       upload.request_time, now.isoformat(), reply, upload.request_digest,
                       upload.client_address))
-            return "counted", reply, campaign_id
+            return Outcome("counted", reply, campaign_id, score, None)
         return self._run(work, write=True)
+
+    def _keep_refusal(self, db, now, upload, campaign, reason):
+        db.defer("INSERT INTO refusals VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                 (now.isoformat(), (campaign[0] if campaign else upload.campaign_id) or "",
+                  upload.card, upload.subject, upload.exam_kind, upload.request_time,
+                  reason.split(":")[0], upload.client_address))
 
     def add_refusal(self, refusal):
         """Keeps one refused upload: refusal has the fields of REFUSAL_COLUMNS but refused_at."""
@@ -485,6 +520,7 @@ def _schema_steps(version, columns_of):
 
 
 class SqliteStore(Store):
+    verify_outside_transaction = True
     placeholder = "?"
     batches = False
     connection_errors = ()
@@ -558,6 +594,7 @@ class SqliteStore(Store):
 
 
 class PostgresStore(Store):
+    verify_outside_transaction = False
     placeholder = "%s"
     batches = True
     SCHEMA_LOCK = 0x70696E67  # one advisory lock id: machines starting together create it once

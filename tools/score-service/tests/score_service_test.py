@@ -476,6 +476,60 @@ class FaultCases:
         reasons = [row[6] for row in store.refusals_of("C2026")]
         self.assertEqual(reasons, ["ErrorKey", "RegEnd"])
 
+    def test_a_database_of_the_first_version_is_brought_up_to_date(self):
+        location = self.fresh_store_location()
+        first_version = [
+            "CREATE TABLE cards(card TEXT PRIMARY KEY, password_salt TEXT NOT NULL, password_hash "
+            "TEXT NOT NULL, password_rounds INTEGER NOT NULL, id_number TEXT NOT NULL)",
+            "CREATE TABLE registrations(card TEXT NOT NULL, subject INTEGER NOT NULL, "
+            "PRIMARY KEY(card, subject))",
+            "CREATE TABLE campaigns(campaign_id TEXT PRIMARY KEY, added_at TEXT NOT NULL)",
+            "CREATE TABLE uploads(campaign_id TEXT NOT NULL, card TEXT NOT NULL, subject INTEGER "
+            "NOT NULL, exam_kind INTEGER NOT NULL, score INTEGER NOT NULL, request_time TEXT NOT "
+            "NULL, received_at TEXT NOT NULL, reply TEXT NOT NULL, PRIMARY KEY(card, subject, "
+            "request_time))",
+            "CREATE INDEX uploads_by_card ON uploads(campaign_id, card, subject, exam_kind, "
+            "received_at)",
+        ]
+        salt = b"0123456789abcdef"
+        rows = [("INSERT INTO cards VALUES (?, ?, ?, 1000, 'ID-A')",
+                 ("A100", salt.hex(), score_service.stores.password_hash("pwA", salt, 1000).hex())),
+                ("INSERT INTO registrations VALUES ('A100', 0)", ()),
+                ("INSERT INTO campaigns VALUES ('C2026', '2026-01-01T00:00:00+00:00')", ()),
+                ("INSERT INTO uploads VALUES ('C2026', 'A100', 3, 1, 80, '202612150111', "
+                 "'2026-12-14T16:01:11+00:00', 'Finish2')", ())]
+        if location.startswith("postgresql://"):
+            import psycopg2
+            db = psycopg2.connect(location)
+            with db, db.cursor() as cursor:
+                for statement in first_version:
+                    cursor.execute(statement)
+                for statement, parameters in rows:
+                    cursor.execute(statement.replace("?", "%s"), parameters)
+            db.close()
+        else:
+            import sqlite3
+            db = sqlite3.connect(location)
+            with db:
+                for statement in first_version:
+                    db.execute(statement)
+                for statement, parameters in rows:
+                    db.execute(statement, parameters)
+            db.close()
+        store = score_service.stores.open_store(location)
+        self.assertEqual(self.counted(store), [("A100", 3, 1, 80)])
+        self.assertTrue(store.check_login("A100", "pwA", "ID-A"))  # and rehashed
+        self.assertFalse(store.check_login("A100", "pwA", "ID-B"))
+        options = score_service.parse_args(["--port", "0", "--db", location, "--min-interval", "0"])
+        app = make_wsgi(store, options)
+        app.service.clock = lambda: datetime.datetime(2026, 12, 15, 0, 11, 1)
+        # The same Time text as the stored upload, ten minutes later: a new upload.
+        body = upload_envelope("A100", "pwA", "ID-A", 3, 1, 80, "202612150111")
+        self.assertEqual(self.send(body, app), "Finish1")
+        self.assertEqual(len(self.counted(store)), 2)
+        reopened = score_service.stores.open_store(location)
+        self.assertTrue(reopened.check_login("A100", "pwA", "ID-A"))
+
     def test_every_reply_is_logged_once_and_truly(self):
         app, store = self.start("--min-interval", "60")
         log = CapturedLog(self)

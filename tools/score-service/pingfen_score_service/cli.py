@@ -56,12 +56,24 @@ def non_negative(text):
     return value
 
 
+def positive(text):
+    value = whole_number(text)
+    if value <= 0:
+        raise argparse.ArgumentTypeError("%r is not positive" % text)
+    return value
+
+
+def decimal(text):
+    """A float from ASCII decimal text ("1.5"; float() takes "１０" too), not negative."""
+    body = text.strip()
+    if not body or not body.isascii() or not body.replace(".", "", 1).isdigit():
+        raise argparse.ArgumentTypeError("%r is not a number in ASCII digits" % text)
+    return float(body)
+
+
 def positive_seconds(text):
-    try:
-        value = float(text)
-    except ValueError:
-        value = -1
-    if not text.strip().replace(".", "", 1).isascii() or not value > 0:
+    value = decimal(text)
+    if value <= 0:
         raise argparse.ArgumentTypeError("%r is not a positive number of seconds" % text)
     return value
 
@@ -161,24 +173,24 @@ def serve_arguments(parser):
                         help="uploads required per card and subject, written part")
     parser.add_argument("--required-machine", type=non_negative, default=3,
                         help="uploads required per card and subject, machine part")
-    parser.add_argument("--min-interval", type=float, default=60,
+    parser.add_argument("--min-interval", type=decimal, default=60,
                         help="seconds between two counted uploads of one card, subject and kind")
-    parser.add_argument("--max-clock-skew", type=float, default=10,
+    parser.add_argument("--max-clock-skew", type=decimal, default=10,
                         help="minutes a request's Time may differ from the service clock "
                              "(default 10)")
     parser.add_argument("--full-score", type=parse_full_score, action="append", default=[],
                         metavar="SUBJECT:POINTS", help="full score of a subject (default 100)")
     parser.add_argument("--registration-start", type=parse_time, help="ISO time; before: RegNotBegin")
     parser.add_argument("--registration-end", type=parse_time, help="ISO time; after: RegEnd")
-    parser.add_argument("--workers", type=non_negative, default=2,
+    parser.add_argument("--workers", type=positive, default=2,
                         help="worker processes (default 2)")
-    parser.add_argument("--threads", type=non_negative, default=16,
+    parser.add_argument("--threads", type=positive, default=16,
                         help="threads per worker, each serving one connection (default 16)")
     parser.add_argument("--client-timeout", type=positive_seconds, default=10,
                         help="seconds a connection may stay silent (default 10)")
     parser.add_argument("--request-timeout", type=positive_seconds, default=30,
                         help="seconds from a request's first byte to its last (default 30)")
-    parser.add_argument("--max-client-connections", type=non_negative, default=8,
+    parser.add_argument("--max-client-connections", type=positive, default=8,
                         help="connections one client address may hold in each worker (default 8; "
                              "trusted proxies are not limited)")
     parser.add_argument("--worker-timeout", type=non_negative, default=60,
@@ -205,7 +217,7 @@ def card_arguments(parser):
     parser.add_argument("items", nargs="*", metavar="FILE|CARD",
                         help="import: files of CARD:PASSWORD:IDNUMBER[:SUBJECTS[:CENTRE]] lines; "
                              "revoke: card numbers")
-    parser.add_argument("--password-rounds", type=non_negative,
+    parser.add_argument("--password-rounds", type=positive,
                         default=stores.DEFAULT_PASSWORD_ROUNDS,
                         help="PBKDF2 rounds of the cards imported now (default %(default)d)")
 

@@ -455,7 +455,8 @@ class FaultCases:
             b"<subjectNo>3", "<subjectNo>３".encode())
         self.assertEqual(wsgi_call(self.app, subject)[0], 500)
         self.assertEqual(self.counted(), [])
-        for option in (["--port", "８０８０"], ["--port", "0", "--required-written", "٣"]):
+        for option in (["--port", "８０８０"], ["--port", "0", "--required-written", "٣"],
+                       ["--port", "0", "--min-interval", "６０"], ["--port", "0", "--workers", "0"]):
             with self.assertRaises(SystemExit), contextlib.redirect_stderr(io.StringIO()):
                 score_service.parse_args(option)
 

@@ -445,6 +445,14 @@ def main():
         print("%s: service time / floor time = %.2f, p99 / floor p99 = %.2f (targets: at most "
               "2.00)" % (floor["store"], service["seconds"] / floor["seconds"],
                          service["p99_ms"] / floor["p99_ms"]))
+    for kind in arguments.stores.split(","):
+        pairs = [(f, v) for f, v in zip(rows[0::2], rows[1::2]) if f["store"] == kind]
+        if pairs:
+            print("%s, all rounds: service time / floor time = %.2f, median of the rounds %.2f; "
+                  "median p99 ratio %.2f" % (
+                      kind, sum(v["seconds"] for _, v in pairs) / sum(f["seconds"] for f, _ in pairs),
+                      statistics.median(v["seconds"] / f["seconds"] for f, v in pairs),
+                      statistics.median(v["p99_ms"] / f["p99_ms"] for f, v in pairs)))
     print("servers on CPUs %s, load clients on %s" % (
         sorted(CORES["server"]) if CORES["server"] else "all",
         sorted(CORES["client"]) if CORES["client"] else "all"))

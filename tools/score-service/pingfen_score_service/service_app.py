@@ -104,14 +104,23 @@ class ScoreService:
              arguments["score"] or ""]).encode("utf-8")).hexdigest()
         upload = Upload(options.current_campaign, card, subject, exam_kind, header["Time"],
                         digest, address)
+        def judge(login):
+            return self._judge(login, arguments)
         if self.store.verify_outside_transaction:
-            # SQLite has one writer at a time: a password hash is not worked out while holding
-            # it (the check in the transaction then finds it verified).
-            self.store.login(card, password, id_text, subject or 0)
+            # SQLite has one writer at a time: the password hash and the checks are worked out
+            # before taking it. In the transaction only the card's state is looked at again
+            # (its credentials are then found verified).
+            verdict = judge(self.store.login(card, password, id_text, subject or 0))
+
+            def judge(login):  # noqa: F811 (the cheap second look)
+                if isinstance(verdict, stores.Refusal) or (
+                        login.known and not login.revoked and login.registered):
+                    return verdict
+                return self._judge(login, arguments)
         required = options.required_written if exam_kind == 1 else options.required_machine
         outcome = self.store.count_upload(
-            upload, (password, id_text), lambda login: self._judge(login, arguments),
-            options.min_interval, lambda count: acceptance.finish_word(required - count))
+            upload, (password, id_text), judge, options.min_interval,
+            lambda count: acceptance.finish_word(required - count))
         stamp_text = shown(header["Time"])
         if outcome.kind == "refused":
             self._log_refusal(card, subject, exam_kind, header["Time"], address, outcome.reply,

@@ -14,6 +14,7 @@ score and Time text within REPLAY_WINDOW_SECONDS of the first. Anything else is 
 import collections
 import contextlib
 import datetime
+import fcntl
 import hashlib
 import hmac
 import os
@@ -123,7 +124,6 @@ class Store:
         self._verified = {}
         self._verified_key = os.urandom(32)
         self.clock = utc_now  # tests put a clock of their own here
-        self._writers = contextlib.nullcontext()
         self._create_schema()
 
     # --- connection handling (per thread, and per process: never used across a fork) ---
@@ -150,12 +150,15 @@ class Store:
         for attempt in (1, 2):
             connection, reused = self._connection()
             try:
-                with self._writers if write else contextlib.nullcontext():
+                with self._writer_turn(write):
                     return self._attempt(connection, work, write)
             except self.connection_errors:
                 if not (reused and attempt == 1 and self._dead(connection)):
                     raise
                 self._local.connection = None
+
+    def _writer_turn(self, write):
+        return contextlib.nullcontext()
 
     def _attempt(self, connection, work, write):
         db = _Cursor(connection.cursor(), self.placeholder, self.batches)
@@ -519,6 +522,21 @@ def _schema_steps(version, columns_of):
     return steps
 
 
+class _FileTurn:
+    """flock(LOCK_EX) for the duration of a with block (nothing without a descriptor)."""
+
+    def __init__(self, fd):
+        self.fd = fd
+
+    def __enter__(self):
+        if self.fd is not None:
+            fcntl.flock(self.fd, fcntl.LOCK_EX)
+
+    def __exit__(self, *exception):
+        if self.fd is not None:
+            fcntl.flock(self.fd, fcntl.LOCK_UN)
+
+
 class SqliteStore(Store):
     verify_outside_transaction = True
     placeholder = "?"
@@ -545,6 +563,23 @@ class SqliteStore(Store):
                                      isolation_level=None, check_same_thread=False)
         connection.execute("PRAGMA busy_timeout = %d" % (self.BUSY_TIMEOUT_SECONDS * 1000))
         return connection
+
+    def _writer_turn(self, write):
+        """The service's writers take turns on a file lock before BEGIN IMMEDIATE: a waiter is
+        woken the moment the lock is free, where SQLite's busy handler sleeps up to 100 ms between
+        tries (the tail of the latency under load). SQLite's own locking stays what makes it
+        correct; without the lock file (a read-only folder) writers only wait longer."""
+        if not write:
+            return contextlib.nullcontext()
+        local = self._local
+        if getattr(local, "lock_pid", None) != os.getpid():
+            local.lock_pid = os.getpid()
+            try:
+                local.lock_fd = os.open(self.path + "-writers", os.O_RDWR | os.O_CREAT |
+                                        os.O_NOFOLLOW | os.O_CLOEXEC, 0o600)
+            except OSError:
+                local.lock_fd = None
+        return _FileTurn(local.lock_fd)
 
     def _begin(self, db, write):
         # IMMEDIATE takes the one write lock at once, so two writers never both read first.

@@ -32,7 +32,7 @@ COMMAND_HELP = {
     "card": "import cards from a file, revoke cards, list cards (import FILE, revoke CARD..., list)",
 }
 # Options that may be given several times: in an options file, one line with a comma list.
-REPEATABLE = ("campaign", "full_score", "trusted_proxy", "card")
+REPEATABLE = ("campaign", "full_score", "trusted_proxy")
 log = logging.getLogger("score-service")
 
 

@@ -174,24 +174,7 @@ class Store:
                 self._local.connection = None
             raise
 
-    @contextlib.contextmanager
-    def _transaction(self, write=False):
-        """For tests and tools that read: a transaction without the retry."""
-        connection, _ = self._connection()
-        db = _Cursor(connection.cursor(), self.placeholder, self.batches)
-        self._begin(db, write)
-        try:
-            yield db
-            self._commit(db, write)
-        except BaseException:
-            self._abort(connection, db, write)
-            raise
-
     # --- cards ---
-
-    def add_card(self, card, password, id_number, subjects, rounds=DEFAULT_PASSWORD_ROUNDS,
-                 centre=""):
-        self.add_cards([(card, password, id_number, subjects, centre)], rounds)
 
     def add_cards(self, cards, rounds=DEFAULT_PASSWORD_ROUNDS):
         """Adds or replaces (card, password, id_number, subjects[, centre]) cards in one
@@ -409,12 +392,6 @@ class Store:
         return self._run(lambda db: db.all(
             "SELECT %s FROM refusals WHERE campaign_id = ? ORDER BY refused_at"
             % ", ".join(REFUSAL_COLUMNS), (campaign_id,)))
-
-    def status(self):
-        """(campaign, subject, counted uploads, cards) for every campaign and subject."""
-        return self._run(lambda db: db.all(
-            "SELECT campaign_id, subject, count(*), count(DISTINCT card) FROM uploads "
-            "GROUP BY campaign_id, subject ORDER BY campaign_id, subject", ()))
 
     def dashboard(self):
         """The figures of the status page, as a dict of lists of tuples."""

@@ -67,14 +67,14 @@ class ScoreService:
     def upload_test_score(self, arguments, header, address):
         """The reply word of one upload; counts it when every check passes."""
         subject, exam_kind = arguments["subjectNo"], arguments["examKind"]
-        seen = {"card": "", "time": (header or {}).get("Time") or ""}
+        seen = {"card": "", "time": (header or {}).get("Time") or ""}  # XML holds no NUL
 
         def refuse(word, reason):
             self._log_refusal(seen["card"], subject, exam_kind, seen["time"], address, word,
                               reason)
-            self.store.add_refusal(RefusedUpload(self.options.current_campaign, seen["card"], subject,
-                                           exam_kind, seen["time"], word.split(":")[0],
-                                           address))
+            self.store.add_refusal(RefusedUpload(
+                self.options.current_campaign, seen["card"], subject, exam_kind, seen["time"],
+                word.split(":")[0], address))
             return word
 
         options = self.options
@@ -104,6 +104,7 @@ class ScoreService:
              arguments["score"] or ""]).encode("utf-8")).hexdigest()
         upload = Upload(options.current_campaign, card, subject, exam_kind, header["Time"],
                         digest, address)
+
         def judge(login):
             return self._judge(login, arguments)
         if self.store.verify_outside_transaction:

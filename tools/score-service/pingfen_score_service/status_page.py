@@ -50,8 +50,8 @@ def _chart(hours):
                      '</title></rect><text x="%d" y="175" font-size="9" text-anchor="middle">%s'
                      '</text>' % (x, 150 - tall, bar, tall, html.escape(hour), totals[hour],
                                   x + bar // 2, html.escape(hour[-2:])))
-    return ('<h2>每小时上传数</h2><svg xmlns="http://www.w3.org/2000/svg" role="img" '
-            'aria-label="每小时上传数" width="%d" height="%d"><text x="0" y="12" font-size="10">'
+    return ('<h2>每小时上传数（UTC）</h2><svg xmlns="http://www.w3.org/2000/svg" role="img" '
+            'aria-label="每小时上传数（UTC）" width="%d" height="%d"><text x="0" y="12" font-size="10">'
             '%d</text><line x1="28" y1="150" x2="%d" y2="150" stroke="#888"/>%s</svg>'
             % (width, height, peak, width, "".join(parts)))
 

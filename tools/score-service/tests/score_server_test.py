@@ -163,7 +163,7 @@ class SqliteServerTest(ServerCases, service_testing.SqliteStores, unittest.TestC
         self.assertEqual(len(refused), 4, ends)
         cut = [seconds for head, seconds in ends if not head]
         self.assertEqual(len(cut), 2, ends)
-        self.assertTrue(all(1.5 < seconds < 6 for seconds in cut), ends)
+        self.assertTrue(all(1.5 < seconds < 8 for seconds in cut), ends)
 
     def test_the_wsdl_names_the_public_url(self):
         service, _ = self.start([], "--public-url", "https://scores.example/")

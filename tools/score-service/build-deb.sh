@@ -3,7 +3,7 @@
 # into OUTPUT (default: the current folder) from this folder alone: the Python
 # package, /usr/bin/score-service, the systemd unit and the options file (a
 # conffile). It needs neither Qt nor the grading module, and is not part of the
-# pingfen package.
+# pingfen package (older pingfen packages carried it: Replaces).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 output=$(mkdir -p "${1:-.}" && cd "${1:-.}" && pwd)
@@ -37,6 +37,7 @@ Section: web
 Priority: optional
 Depends: python3 (>= 3.11), python3-cryptography, python3-gunicorn, python3-lxml
 Suggests: python3-psycopg2, postgresql, nginx, sqlite3
+Replaces: pingfen
 Installed-Size: $(du -sk "$stage" | cut -f1)
 Description: score service of the pingfen grading module's score upload
  The organiser's SOAP service that counts the score uploads of pingfen

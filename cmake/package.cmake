@@ -84,11 +84,7 @@ if(PINGFEN_SQLITE3)
   file(APPEND ${conffiles} "/${PINGFEN_SETTINGS_DIR}/torvex.mdb\n")
   file(APPEND ${conffiles} "/${PINGFEN_SETTINGS_DIR}/sysdata/info.mdb\n")
 endif()
-# The score service (tools/score-service): its option file is the organiser's
-# too; it runs with these (psycopg2 only for a shared PostgreSQL database).
-file(APPEND ${conffiles} "/etc/pingfen/score-service.conf\n")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "python3-spyne, python3-cryptography, python3-gunicorn")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "${CPACK_DEBIAN_PACKAGE_SUGGESTS}, python3-psycopg2")
+# The score service is a package of its own (tools/score-service/build-deb.sh).
 # preinst/postinst/postrm: the settings file's move to /etc/pingfen, the
 # state folder, and purge removing everything runs wrote.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${conffiles} ${package_dir}/preinst ${package_dir}/postinst

@@ -24,8 +24,8 @@ test_packages=(libbenchmark-dev
   zip unzip python3 attr liblnk-utils trash-cli hyperfine time
   qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin
   xvfb xauth dbus-x11 at-spi2-core python3-xlib openbox
-  python3-spyne python3-cryptography clang libclang-rt-14-dev
-  python3-gunicorn python3-psycopg2 postgresql
+  python3-cryptography clang libclang-rt-14-dev
+  python3-gunicorn python3-psycopg2 postgresql python3-lxml python3-zeep nginx-light
   scdoc desktop-file-utils appstream
   # ImageMagick's import photographs the demonstration player
   imagemagick

@@ -110,6 +110,10 @@ step install-package bash -c "${SUDO[*]} apt-get purge -y -qq pingfen || true
   cd build && DEBIAN_FRONTEND=noninteractive ${SUDO[*]} apt-get install -y -qq ./pingfen_*.deb"
 step sample-installed scripts/run-sample.sh --installed --expect '交卷|21.|16.5|37.5'
 step check-install scripts/check-install.sh
+# The organiser's score service: its own package, installed with its Depends
+# (after the check above, which purges pingfen and looks for what is left).
+step service-package bash -c "deb=\$(tools/score-service/build-deb.sh build) &&
+  DEBIAN_FRONTEND=noninteractive ${SUDO[*]} apt-get install -y -qq --reinstall \"\$deb\" && score-service --version"
 
 step configure-asan cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPINGFEN_SANITIZE=ON -DPINGFEN_BENCH=OFF -DPINGFEN_WERROR=ON "${launcher[@]}"
 step build-asan cmake --build build-asan -j "$jobs"

@@ -24,10 +24,10 @@ class UploadTest : public testing::UploadFixture {
   static void SetUpTestSuite() {
     folder_ = std::make_unique<platform::testing::ScopedTempFolder>();
     service_ = std::make_unique<testing::ScoreService>(
-        folder_->path(),
-        std::vector<std::string>{"--card", "A100:pwA:ID-A", "--card", "B200:pwB:ID-B:3", "--card",
-                                 "C300:pwC:ID-C:9", "--required-written", "3", "--required-machine",
-                                 "1", "--min-interval", "0"});
+        folder_->path(), std::vector<std::string>{
+                             "--campaign", "C2026", "--card", "A100:pwA:ID-A", "--card",
+                             "B200:pwB:ID-B:3", "--card", "C300:pwC:ID-C:9", "--required-written",
+                             "3", "--required-machine", "1", "--min-interval", "0"});
   }
   static void TearDownTestSuite() {
     service_.reset();

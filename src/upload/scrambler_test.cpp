@@ -39,7 +39,7 @@ TEST(ScramblerTest, NumberScramblerWorksOnTheDecimalText) {
 }
 
 TEST(ScramblerTest, DeciphersWhatAServiceEnciphered) {
-  // Made by the reference score service (tools/score-service/scrambler.py).
+  // Made by the score service's scrambler (tools/score-service).
   EXPECT_EQ(
       DecipherString("APbIyzIWtbdX+AT09qrFyHV/NKWkgOEZhCA+wKiVIEaAbm1dUg==", "KR2026121592930"),
       "密码 pw");

@@ -8,10 +8,11 @@ import sys
 import tempfile
 import unittest
 
-import store as stores
-import throwaway_postgres
+from pingfen_score_service import store as stores
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+from . import throwaway_postgres
+
+SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))  # holds the package
 FAST_ROUNDS = 1000  # password hashing rounds of test cards: the tests check logic, not cost
 _cluster = None
 _names = itertools.count()
@@ -65,8 +66,8 @@ class ServiceProcess:
     def __init__(self, location, arguments, log_folder):
         self.log = open(os.path.join(log_folder, "service.log"), "wb")
         self.process = subprocess.Popen(
-            [sys.executable, os.path.join(HERE, "score_service.py"), "serve", "--port", "0",
-             "--db", location, *arguments], stdout=subprocess.PIPE, stderr=self.log)
+            [sys.executable, "-m", "pingfen_score_service", "serve", "--port", "0", "--db", location,
+             *arguments], stdout=subprocess.PIPE, stderr=self.log, cwd=SOURCE)
         line = self.process.stdout.readline().decode("utf-8")
         if "http://" not in line:
             self.stop()

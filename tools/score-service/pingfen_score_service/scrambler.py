@@ -8,12 +8,14 @@ import base64
 import binascii
 import hashlib
 import os
+import re
 
 from cryptography.exceptions import InvalidTag
 from cryptography.hazmat.primitives.ciphers.aead import AESGCM
 
 NONCE_BYTES = 12
 TAG_BYTES = 16
+DECIMAL = re.compile(r"-?[0-9]{1,9}\Z")  # ASCII digits only: no full-width or other scripts, no "_"
 
 
 class ScrambleError(ValueError):
@@ -48,9 +50,8 @@ def decipher(text, key_text):
 
 
 def decipher_number(text, key_text):
-    """The deciphered decimal text as an integer."""
-    value = decipher(text, key_text).strip()
-    try:
-        return int(value)
-    except ValueError as error:
-        raise ScrambleError("not a whole number") from error
+    """The deciphered decimal text (1 to 9 ASCII digits, an optional leading "-") as an integer."""
+    value = decipher(text, key_text)
+    if not DECIMAL.match(value):
+        raise ScrambleError("not a whole number in ASCII digits")
+    return int(value)

@@ -2,7 +2,7 @@
 import html
 import re
 
-import scrambler
+from pingfen_score_service import scrambler
 
 NS = "http://tempuri.org/"
 

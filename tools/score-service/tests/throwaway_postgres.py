@@ -49,7 +49,14 @@ class ThrowawayPostgres:
         except BaseException:
             shutil.rmtree(self.folder, ignore_errors=True)
             raise
+        self.options = options
         self.url = "postgresql://pingfen@/postgres?host=%s&port=%d" % (self.socket, PORT)
+
+    def restart(self):
+        """Stops the server (cutting its connections off) and starts it again."""
+        self._run("pg_ctl", "restart", "--pgdata", self.data, "--mode", "fast", "--wait",
+                  "--timeout", "60", "--log", os.path.join(self.folder, "server.log"),
+                  "-o", self.options)
 
     def _run(self, program, *arguments):
         command = [os.path.join(self.bin, program), *arguments]

@@ -106,6 +106,7 @@ SUDO=()
 [ "$(id -u)" -eq 0 ] || SUDO=(sudo)
 step package bash -c 'cd build && rm -f pingfen_*.deb && cpack -G DEB && ls pingfen_*.deb'
 step install-package bash -c "${SUDO[*]} apt-get purge -y -qq pingfen || true
+  ${SUDO[*]} dpkg --purge pingfen-score-service >/dev/null 2>&1 || true
   ${SUDO[*]} rm -rf /opt/pingfen /etc/pingfen /var/lib/pingfen
   cd build && DEBIAN_FRONTEND=noninteractive ${SUDO[*]} apt-get install -y -qq ./pingfen_*.deb"
 step sample-installed scripts/run-sample.sh --installed --expect '交卷|21.|16.5|37.5'

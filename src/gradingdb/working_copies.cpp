@@ -124,10 +124,13 @@ void WorkingCopies::Prepare() {
   }
 }
 
+std::string WorkingCopies::GroupCondition(std::int16_t level, std::int16_t type) const {
+  if (identity_numbering_) return "i_typeid=" + std::to_string(type);
+  return "i_distin=" + std::to_string(level) + " and i_typeid=" + std::to_string(type);
+}
+
 std::string WorkingCopies::GroupSql(std::int16_t level, std::int16_t type) const {
-  if (identity_numbering_) return "select * from ls_title where i_typeid=" + std::to_string(type);
-  return "select * from ls_title where i_distin=" + std::to_string(level) +
-         " and i_typeid=" + std::to_string(type);
+  return "select * from ls_title where " + GroupCondition(level, type);
 }
 
 bool WorkingCopies::CopiesReady(std::int16_t level, std::int16_t type) {
@@ -197,19 +200,69 @@ void WorkingCopies::NumberGroup(std::int16_t level, std::int16_t type) {
   db::Transaction bank_transaction(question_bank_);
   db::Transaction grading_transaction(grading_db_);
   CreateWorkingCopies();
-  const std::string group_sql = GroupSql(level, type);
+  unread_group_.reset();
+  if (identity_numbering_ && NumberGroupAsStored(level, type)) {
+    unread_group_ = Group{level, type};
+  } else {
+    NumberGroupByRows(GroupSql(level, type));
+  }
+  grading_transaction.Commit();
+  bank_transaction.Commit();
+}
 
+bool WorkingCopies::NumberGroupAsStored(std::int16_t level, std::int16_t type) {
+  // The identity numbering gives every question its own number and every
+  // option its own letter, exactly so when the walk would read each number
+  // as the integer it is stored as and each letter as one character: 32-bit
+  // integer question numbers, option letters of one ASCII character, and
+  // columns that take what is written as it comes. Anything else is left to
+  // the walk, which reads, converts and fails as it always has.
+  const std::string group = GroupCondition(level, type);
+  const std::string group_questions = "select i_questionno from ls_title where " + group;
+  const std::optional<db::Value> irregular = question_bank_.QueryScalar(
+      "select (select count(*) from ls_title where " + group +
+          " and (typeof(i_questionno)<>'integer'"
+          " or i_questionno not between -2147483648 and 2147483647))"
+          " + (select count(*) from ls_choicevice where typeof(i_questionno) not in "
+          "('integer', 'null'))"
+          " + (select count(*) from ls_choicevice where i_questionno in (" +
+          group_questions +
+          ") and not (typeof(c_choiceanswer)='text' and length(hex(c_choiceanswer))=2"
+          " and hex(c_choiceanswer) between '01' and '7F'))",
+      {});
+  if (!irregular || irregular->ToInt64() != 0) return false;
+  const std::optional<db::Value> irregular_paper = grading_db_.QueryScalar(
+      "select count(*) from ls_analysispaper where typeof(i_questionno) not in "
+      "('integer', 'null')",
+      {});
+  if (!irregular_paper || irregular_paper->ToInt64() != 0) return false;
+  if (!db::StoresTextAsGiven(question_bank_, "ls_choicevice", "c_newanswer")) return false;
+
+  question_bank_.Execute("update ls_title set i_newno=i_questionno where " + group);
+  question_bank_.Execute(
+      "update ls_choicevice set c_newanswer=c_choiceanswer where i_questionno in (" +
+      group_questions + ")");
+  // The paper copy lies in the other file: the group's numbers go over as one
+  // JSON list. Only the first paper row of a number is numbered, as the walk
+  // does.
+  const std::optional<db::Value> numbers = question_bank_.QueryScalar(
+      "select json_group_array(i_questionno) from ls_title where " + group, {});
+  grading_db_.Execute(
+      "update ls_analysispaper set i_newno=i_questionno where rowid in (select min(rowid) from "
+      "ls_analysispaper where i_questionno in (select value from json_each(?)) "
+      "group by i_questionno)",
+      {numbers ? *numbers : db::Value("[]")});
+  return true;
+}
+
+void WorkingCopies::BuildShuffleTable(const std::string& group_sql) const {
   shuffle_table_.clear();
   shuffle_index_.clear();
   auto group = question_bank_.OpenRecordset(group_sql);
-  if (group->RecordCount() == 0) {
-    grading_transaction.Commit();
-    bank_transaction.Commit();
-    return;
-  }
-  // The option and paper copies are read once and their rows found by
-  // question number: a query per question would scan them for every one.
-  auto choices = question_bank_.OpenRecordset(kAllChoices, db::RecordsetType::kDynaset);
+  if (group->RecordCount() == 0) return;
+  // The option copy is read once and its rows found by question number: a
+  // query per question would scan it for every one.
+  auto choices = question_bank_.OpenRecordset(kAllChoices);
   const db::RowsByNumber choices_of(*choices, "i_questionno");
   std::vector<std::int32_t> questions;
   for (auto& rs = group; !rs->Eof(); rs->MoveNext()) {
@@ -230,7 +283,13 @@ void WorkingCopies::NumberGroup(std::int16_t level, std::int16_t type) {
     throw textnum::Error(textnum::err::kInternalError, "题号打乱失败");
   }
   for (std::size_t k = 0; k < questions.size(); ++k) shuffle_table_[k].new_no = questions[k];
+}
 
+void WorkingCopies::NumberGroupByRows(const std::string& group_sql) {
+  BuildShuffleTable(group_sql);
+  if (shuffle_table_.empty()) return;
+  auto choices = question_bank_.OpenRecordset(kAllChoices, db::RecordsetType::kDynaset);
+  const db::RowsByNumber choices_of(*choices, "i_questionno");
   auto paper = grading_db_.OpenRecordset(kAllPaperRows, db::RecordsetType::kDynaset);
   const db::RowsByNumber paper_rows(*paper, "i_questionno");
   for (auto rs = question_bank_.OpenRecordset(group_sql, db::RecordsetType::kDynaset); !rs->Eof();
@@ -253,11 +312,21 @@ void WorkingCopies::NumberGroup(std::int16_t level, std::int16_t type) {
       paper->Update();
     }
   }
-  grading_transaction.Commit();
-  bank_transaction.Commit();
+}
+
+const std::vector<ShuffleRecord>& WorkingCopies::ShuffleTable() const {
+  if (unread_group_) {
+    const Group group = *unread_group_;
+    unread_group_.reset();
+    // Identity numbering draws nothing: reading the group again gives the
+    // table the numbering wrote.
+    BuildShuffleTable(GroupSql(group.level, group.type));
+  }
+  return shuffle_table_;
 }
 
 db::Value WorkingCopies::GetNoValue(std::int32_t no, bool IsGetNew) const {
+  ShuffleTable();
   if (IsGetNew) {
     const auto found = shuffle_index_.find(no);
     if (found == shuffle_index_.end()) return db::Value();
@@ -272,6 +341,7 @@ db::Value WorkingCopies::GetNoValue(std::int32_t no, bool IsGetNew) const {
 db::Value WorkingCopies::GetAnswerValue(std::int32_t no, std::string_view str,
                                         bool IsGetNew) const {
   if (str.empty()) return db::Value();
+  ShuffleTable();
   if (const auto found = shuffle_index_.find(no); found != shuffle_index_.end()) {
     const ShuffleRecord& record = shuffle_table_[found->second];
     const std::string& from = IsGetNew ? record.answers : record.new_answers;

@@ -3,6 +3,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "dbengine/database.h"
 #include "dbengine/row_index.h"
@@ -56,6 +58,41 @@ void StampAdmissionNo(const GradingContext& run, db::Recordset& account) {
   }
 }
 
+// The walk above in two statements, when every value it reads would be taken
+// as it stands: 32-bit integer question numbers on the score sheet, integer
+// (or Null) ones and text (or Null) scores on the paper, and score-sheet
+// columns that store a text as given. False (nothing written) otherwise.
+bool CopyScoresAsStored(const GradingContext& run) {
+  db::Database& grading_db = *run.grading_db;
+  const std::string& admission_no = run.admission_no;
+  const std::optional<db::Value> irregular = grading_db.QueryScalar(
+      "select (select count(*) from tbl_account where typeof(I_QuestionNo)<>'integer'"
+      " or I_QuestionNo not between -2147483648 and 2147483647)"
+      " + (select count(*) from tbl_analysispaper where typeof(I_QuestionNo) not in "
+      "('integer', 'null') or typeof(S_GetScore) not in ('text', 'null'))",
+      {});
+  if (!irregular || irregular->ToInt64() != 0) return false;
+  if (!db::StoresTextAsGiven(grading_db, "tbl_account", "S_GetScore")) return false;
+  if (!admission_no.empty() && !db::StoresTextAsGiven(grading_db, "tbl_account", "C_StudentID"))
+    return false;
+  // Each score-sheet row takes the first paper row of its question, as the
+  // walk finds it: the score beside min(rowid) comes from that row. Written
+  // as a grouped select, the join is made through an index on the question
+  // (a subquery that SQLite flattens would scan the paper for every row).
+  const std::string first_paper_rows =
+      " from (select I_QuestionNo as q, S_GetScore as s, min(rowid) from tbl_analysispaper "
+      "group by I_QuestionNo) as p where tbl_account.I_QuestionNo=p.q";
+  if (admission_no.empty()) {
+    grading_db.Execute("update tbl_account set S_GetScore=p.s" + first_paper_rows);
+  } else {
+    grading_db.Execute("update tbl_account set S_GetScore=p.s, C_StudentID=?" + first_paper_rows,
+                       {db::Value(admission_no)});
+    grading_db.Execute("update tbl_account set C_StudentID=? where C_StudentID is null",
+                       {db::Value(admission_no)});
+  }
+  return true;
+}
+
 }  // namespace
 
 bool CopyScoresToScoreSheet(const GradingContext& run) {
@@ -63,12 +100,16 @@ bool CopyScoresToScoreSheet(const GradingContext& run) {
     db::Database& grading_db = *run.grading_db;
     db::Transaction transaction(grading_db);
     try {
-      auto account =
-          grading_db.OpenRecordset("select * from tbl_account", db::RecordsetType::kDynaset);
-      if (account->Eof()) throw textnum::Error(textnum::err::kNoCurrentRecord);
-      CopyQuestionScores(run, *account);
-      StampAdmissionNo(run, *account);
-      account->Close();
+      const std::optional<db::Value> rows =
+          grading_db.QueryScalar("select count(*) from tbl_account", {});
+      if (!rows || rows->ToInt64() == 0) throw textnum::Error(textnum::err::kNoCurrentRecord);
+      if (!CopyScoresAsStored(run)) {
+        auto account =
+            grading_db.OpenRecordset("select * from tbl_account", db::RecordsetType::kDynaset);
+        CopyQuestionScores(run, *account);
+        StampAdmissionNo(run, *account);
+        account->Close();
+      }
     } catch (const textnum::Error&) {
       CommitWrittenRows(run.log, transaction);
       throw;
@@ -81,35 +122,97 @@ bool CopyScoresToScoreSheet(const GradingContext& run) {
   }
 }
 
+namespace {
+
+// Adds one score-sheet row's score with at most two decimals; a Null score
+// (a question not graded) gives no points.
+void AddScore(const GradingContext& run, const db::Recordset& row, float& sum) {
+  if (row.Get("S_GetScore").IsNull()) return;
+  const std::string score = ReadScoreField(run, row, "S_GetScore");
+  sum = textnum::ToSingle(static_cast<double>(sum) +
+                          textnum::RoundTwoDecimals(textnum::ToNumber(score)));
+}
+
+void LogTypeTotalError(const GradingContext& run, std::int16_t type, const textnum::Error& e) {
+  run.log.WriteScoreLog(textnum::logcode::kStatisticsError,
+                        "出现" + std::to_string(type) + "评分统计错误");
+  run.log.WriteScoreLog(textnum::logcode::kStatisticsError, e.description());
+}
+
+// One level's score-sheet rows read once and found by type, in the order the
+// query for one type and level returns them: a query per type would scan the
+// whole score sheet for every type.
+class LevelScores {
+ public:
+  // nullopt when the rows cannot be read so, or a type number is not stored
+  // as an integer: the caller asks type by type then.
+  static std::optional<LevelScores> Read(const GradingContext& run, std::int16_t level) {
+    try {
+      LevelScores scores;
+      scores.rows_ = run.grading_db->Query(
+          "select I_TypeID, S_GetScore from tbl_account where i_distin=?", {level});
+      for (; !scores.rows_->Eof(); scores.rows_->MoveNext()) {
+        const db::Value& type = scores.rows_->Get("I_TypeID");
+        if (type.IsNull()) continue;  // equal to no type
+        if (!type.IsInteger()) return std::nullopt;
+        scores.by_type_[std::get<std::int64_t>(type.raw())].push_back(
+            scores.rows_->AbsolutePosition());
+      }
+      return scores;
+    } catch (const textnum::Error&) {
+      return std::nullopt;
+    }
+  }
+
+  // LevelTypeTotal of one type.
+  float TypeTotal(const GradingContext& run, std::int16_t type, std::int16_t level,
+                  MissingLevels& missing) {
+    if (rows_->RecordCount() == 0) {
+      missing += std::to_string(level);
+      return 0.0f;
+    }
+    float sum = 0.0f;
+    const auto found = by_type_.find(type);
+    if (found == by_type_.end()) return sum;
+    try {
+      for (long position : found->second) {
+        rows_->SetAbsolutePosition(position);
+        AddScore(run, *rows_, sum);
+      }
+    } catch (const textnum::Error& e) {
+      LogTypeTotalError(run, type, e);
+    }
+    return sum;
+  }
+
+ private:
+  std::unique_ptr<db::Recordset> rows_;
+  std::unordered_map<std::int64_t, std::vector<long>> by_type_;
+};
+
+}  // namespace
+
 float LevelTypeTotal(const GradingContext& run, std::int16_t type, std::int16_t level,
                      MissingLevels& missing) {
   float sum = 0.0f;
   std::unique_ptr<db::Recordset> rows;
   try {
     db::Database& grading_db = *run.grading_db;
-    const std::string level_text = std::to_string(level);
-    // Asked for every type of every level: only what is used is read (a
-    // count, the scores), not every column of the score sheet.
+    // Only what is used is read (a count, the scores), not every column of
+    // the score sheet.
     const std::optional<db::Value> level_rows =
         grading_db.QueryScalar("select count(*) from tbl_account where i_distin=?", {level});
     if (!level_rows || level_rows->ToInt64() == 0) {
-      missing += level_text;
+      missing += std::to_string(level);
       return 0.0f;
     }
 
     rows = grading_db.Query("select S_GetScore from tbl_account where i_typeid=? and i_distin=?",
                             {type, level});
-    for (; !rows->Eof(); rows->MoveNext()) {
-      if (rows->Get("S_GetScore").IsNull()) continue;  // not graded: no points
-      const std::string score = ReadScoreField(run, *rows, "S_GetScore");
-      sum = textnum::ToSingle(static_cast<double>(sum) +
-                              textnum::RoundTwoDecimals(textnum::ToNumber(score)));
-    }
+    for (; !rows->Eof(); rows->MoveNext()) AddScore(run, *rows, sum);
     rows->Close();
   } catch (const textnum::Error& e) {
-    run.log.WriteScoreLog(textnum::logcode::kStatisticsError,
-                          "出现" + std::to_string(type) + "评分统计错误");
-    run.log.WriteScoreLog(textnum::logcode::kStatisticsError, e.description());
+    LogTypeTotalError(run, type, e);
     if (rows) {
       try {
         rows->Close();
@@ -124,9 +227,11 @@ float LevelTotal(const GradingContext& run, std::int16_t level, MissingLevels& m
   try {
     float sum = 0.0f;
     auto types = run.grading_db->OpenRecordset("tbl_QuestionType");
+    std::optional<LevelScores> scores = LevelScores::Read(run, level);
     for (; !types->Eof(); types->MoveNext()) {
-      const float type_total =
-          LevelTypeTotal(run, types->Get("I_TypeID").ToInt16(), level, missing);
+      const std::int16_t type = types->Get("I_TypeID").ToInt16();
+      const float type_total = scores ? scores->TypeTotal(run, type, level, missing)
+                                      : LevelTypeTotal(run, type, level, missing);
       sum = textnum::ToSingle(static_cast<double>(sum) +
                               textnum::ToNumber(textnum::SingleText(type_total)));
     }

@@ -153,7 +153,8 @@ class LinuxPlatform : public Platform {
   // ---- processes (linux_processes.cpp) ---------------------------------------
   ProcessHandle StartProcess(const std::string& program, const std::vector<std::string>& args,
                              bool hidden, const std::string& working_folder = {},
-                             ProcessGroupEnd group_end = ProcessGroupEnd::kNever) override;
+                             ProcessGroupEnd group_end = ProcessGroupEnd::kNever,
+                             const ProcessLimits& limits = {}) override;
   ProcessHandle StartProcessWithInput(const std::string& program,
                                       const std::vector<std::string>& args) override;
   bool WriteProcessInput(ProcessHandle process, std::string_view bytes,
@@ -223,7 +224,8 @@ class LinuxPlatform : public Platform {
   };
   // StartProcess; `input`, when not -1, becomes the child's standard input.
   ProcessHandle Spawn(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& working_folder, ProcessGroupEnd group_end, int input);
+                      const std::string& working_folder, ProcessGroupEnd group_end, int input,
+                      const ProcessLimits& limits = {});
   // Records a reaped child's status; caller holds children_mutex_.
   void RecordExit(int pid, int wait_status);
 

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -88,6 +89,35 @@ std::vector<char*> ChildEnvironment() {
   return variables;
 }
 
+// Puts a started child on its limits; 0 or the errno of the refusal.
+// posix_spawn has no attribute for resource limits, so they are set with
+// prlimit(2) right after the start rather than in the child before exec: the
+// child is then at most inside the dynamic loader (glibc's posix_spawn returns
+// once it has exec'd), well before it reads any outside input. A limit above
+// the one this process may give is lowered to that.
+int ApplyLimits(pid_t pid, const ProcessLimits& limits) {
+  auto apply = [pid](int resource, std::uint64_t soft, std::uint64_t hard) {
+    struct rlimit current = {};
+    if (::prlimit(pid, static_cast<__rlimit_resource>(resource), nullptr, &current) != 0)
+      return errno;
+    struct rlimit wanted = {std::min<rlim_t>(soft, current.rlim_max),
+                            std::min<rlim_t>(hard, current.rlim_max)};
+    if (::prlimit(pid, static_cast<__rlimit_resource>(resource), &wanted, nullptr) != 0)
+      return errno;
+    return 0;
+  };
+  if (limits.address_space_bytes != 0) {
+    if (int error = apply(RLIMIT_AS, limits.address_space_bytes, limits.address_space_bytes))
+      return error;
+  }
+  if (limits.cpu_seconds != 0) {
+    // At the soft limit SIGXCPU, which ends the program unless it handles
+    // it; one second later SIGKILL.
+    if (int error = apply(RLIMIT_CPU, limits.cpu_seconds, limits.cpu_seconds + 1)) return error;
+  }
+  return 0;
+}
+
 // Waits until no process of the group runs (zombies aside) or the time is up.
 bool AwaitGroupEnd(int group, std::chrono::milliseconds limit) {
   constexpr std::chrono::milliseconds kPollStep{5};
@@ -125,9 +155,9 @@ void LinuxPlatform::RecordExit(int pid, int wait_status) {
 ProcessHandle LinuxPlatform::StartProcess(const std::string& program,
                                           const std::vector<std::string>& args, bool hidden,
                                           const std::string& working_folder,
-                                          ProcessGroupEnd group_end) {
+                                          ProcessGroupEnd group_end, const ProcessLimits& limits) {
   // `hidden` asks Windows to hide the first window; a Linux child has none.
-  return Spawn(program, args, working_folder, group_end, -1);
+  return Spawn(program, args, working_folder, group_end, -1, limits);
 }
 
 ProcessHandle LinuxPlatform::StartProcessWithInput(const std::string& program,
@@ -183,7 +213,7 @@ void LinuxPlatform::CloseProcessInput(ProcessHandle process) {
 
 ProcessHandle LinuxPlatform::Spawn(const std::string& program, const std::vector<std::string>& args,
                                    const std::string& working_folder, ProcessGroupEnd group_end,
-                                   int input) {
+                                   int input, const ProcessLimits& limits) {
   std::string native = NativePath(program);
   if (native.empty()) return ProcessHandle{0, Status::Failure(ENOENT, program)};
   std::vector<std::string> argv_text;
@@ -223,6 +253,15 @@ ProcessHandle LinuxPlatform::Spawn(const std::string& program, const std::vector
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (error != 0 || pid <= 0) return ProcessHandle{0, Status::Failure(error, native)};
+  if (const int limit_error = ApplyLimits(pid, limits); limit_error != 0) {
+    // Unbounded it must not run: it ends before it has read anything.
+    ::kill(-pid, SIGKILL);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return ProcessHandle{0, Status::Failure(limit_error, "prlimit " + native)};
+  }
   std::lock_guard<std::mutex> lock(children_mutex_);
   children_[pid] = Child{false, -1, group_end, -1};
   return ProcessHandle{pid};

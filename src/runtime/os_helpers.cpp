@@ -12,11 +12,12 @@ namespace pingfen::runtime {
 platform::ProcessHandle RunProgram(platform::Platform& platform, const std::string& program,
                                    const std::string& argument, bool hidden,
                                    const std::string& working_folder,
-                                   platform::ProcessGroupEnd group_end) {
+                                   platform::ProcessGroupEnd group_end,
+                                   const platform::ProcessLimits& limits) {
   if (program.empty()) return {};
   std::vector<std::string> args;
   if (!argument.empty()) args.push_back(argument);
-  return platform.StartProcess(program, args, hidden, working_folder, group_end);
+  return platform.StartProcess(program, args, hidden, working_folder, group_end, limits);
 }
 
 void SetKeyboardLayout(platform::Platform& platform, std::uint32_t layout, int mode) {

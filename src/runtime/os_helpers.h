@@ -33,12 +33,13 @@ inline constexpr const char* kExamWindowTitle = "VIDU";
 // quotes and line breaks included; no shell ever sees it. The child gets the
 // caller's environment, and `working_folder` as its current folder (the
 // caller's when empty). `hidden` asks that its first window be hidden;
-// `group_end` whether what it starts ends with it. Returns a null handle
-// when the start failed.
+// `group_end` whether what it starts ends with it; `limits` what it may use.
+// Returns a null handle when the start failed.
 platform::ProcessHandle RunProgram(
     platform::Platform& platform, const std::string& program, const std::string& argument,
     bool hidden, const std::string& working_folder = {},
-    platform::ProcessGroupEnd group_end = platform::ProcessGroupEnd::kNever);
+    platform::ProcessGroupEnd group_end = platform::ProcessGroupEnd::kNever,
+    const platform::ProcessLimits& limits = {});
 
 // Mode 0 activates English (United States) whatever `layout` says; mode 1
 // activates `layout` unless it is already the current one; any other mode

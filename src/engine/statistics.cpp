@@ -58,35 +58,41 @@ void StampAdmissionNo(const GradingContext& run, db::Recordset& account) {
   }
 }
 
-// The walk above in two statements, when every value it reads would be taken
-// as it stands: 32-bit integer question numbers on the score sheet, integer
-// (or Null) ones and text (or Null) scores on the paper, and score-sheet
-// columns that store a text as given. False (nothing written) otherwise.
-bool CopyScoresAsStored(const GradingContext& run) {
+// The walk above with less read and each row written by one statement: the
+// paper's question numbers and scores, the score sheet's row ids and question
+// numbers, in the walk's order, so that an error stops it at the same row.
+// For score-sheet columns that store a text as given and paper scores that
+// are texts (or Null), as the shell writes them; false (nothing written)
+// otherwise. (One UPDATE ... FROM a grouped paper costs SQLite an index it
+// builds for the join: more than these writes by row id.)
+bool CopyScoresByRowId(const GradingContext& run) {
   db::Database& grading_db = *run.grading_db;
   const std::string& admission_no = run.admission_no;
-  const std::optional<db::Value> irregular = grading_db.QueryScalar(
-      "select (select count(*) from tbl_account where typeof(I_QuestionNo)<>'integer'"
-      " or I_QuestionNo not between -2147483648 and 2147483647)"
-      " + (select count(*) from tbl_analysispaper where typeof(I_QuestionNo) not in "
-      "('integer', 'null') or typeof(S_GetScore) not in ('text', 'null'))",
-      {});
-  if (!irregular || irregular->ToInt64() != 0) return false;
   if (!db::StoresTextAsGiven(grading_db, "tbl_account", "S_GetScore")) return false;
   if (!admission_no.empty() && !db::StoresTextAsGiven(grading_db, "tbl_account", "C_StudentID"))
     return false;
-  // Each score-sheet row takes the first paper row of its question, as the
-  // walk finds it: the score beside min(rowid) comes from that row. Written
-  // as a grouped select, the join is made through an index on the question
-  // (a subquery that SQLite flattens would scan the paper for every row).
-  const std::string first_paper_rows =
-      " from (select I_QuestionNo as q, S_GetScore as s, min(rowid) from tbl_analysispaper "
-      "group by I_QuestionNo) as p where tbl_account.I_QuestionNo=p.q";
-  if (admission_no.empty()) {
-    grading_db.Execute("update tbl_account set S_GetScore=p.s" + first_paper_rows);
-  } else {
-    grading_db.Execute("update tbl_account set S_GetScore=p.s, C_StudentID=?" + first_paper_rows,
-                       {db::Value(admission_no)});
+  auto paper = grading_db.OpenRecordset("select i_questionno, S_GetScore from tbl_analysispaper");
+  for (; !paper->Eof(); paper->MoveNext()) {
+    const db::Value& score = paper->Get("S_GetScore");
+    if (!score.IsText() && !score.IsNull()) return false;
+  }
+  const db::RowsByNumber paper_rows(*paper, "i_questionno");
+  auto account = grading_db.OpenRecordset("select rowid as row_id, I_QuestionNo from tbl_account");
+  const std::string update =
+      admission_no.empty() ? "update tbl_account set S_GetScore=? where rowid=?"
+                           : "update tbl_account set S_GetScore=?, C_StudentID=? where rowid=?";
+  for (; !account->Eof(); account->MoveNext()) {
+    const std::optional<long> found = paper_rows.First(account->Get("I_QuestionNo").ToInt32());
+    if (!found) continue;
+    paper->SetAbsolutePosition(*found);
+    if (admission_no.empty()) {
+      grading_db.Execute(update, {paper->Get("S_GetScore"), account->Get("row_id")});
+    } else {
+      grading_db.Execute(update, {paper->Get("S_GetScore"), db::Value(admission_no),
+                                  account->Get("row_id")});
+    }
+  }
+  if (!admission_no.empty()) {
     grading_db.Execute("update tbl_account set C_StudentID=? where C_StudentID is null",
                        {db::Value(admission_no)});
   }
@@ -103,7 +109,7 @@ bool CopyScoresToScoreSheet(const GradingContext& run) {
       const std::optional<db::Value> rows =
           grading_db.QueryScalar("select count(*) from tbl_account", {});
       if (!rows || rows->ToInt64() == 0) throw textnum::Error(textnum::err::kNoCurrentRecord);
-      if (!CopyScoresAsStored(run)) {
+      if (!CopyScoresByRowId(run)) {
         auto account =
             grading_db.OpenRecordset("select * from tbl_account", db::RecordsetType::kDynaset);
         CopyQuestionScores(run, *account);

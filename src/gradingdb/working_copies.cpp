@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "dbengine/row_index.h"
 #include "runtime/error.h"
@@ -242,16 +243,28 @@ bool WorkingCopies::NumberGroupAsStored(std::int16_t level, std::int16_t type) {
   question_bank_.Execute(
       "update ls_choicevice set c_newanswer=c_choiceanswer where i_questionno in (" +
       group_questions + ")");
-  // The paper copy lies in the other file: the group's numbers go over as one
-  // JSON list. Only the first paper row of a number is numbered, as the walk
-  // does.
-  const std::optional<db::Value> numbers = question_bank_.QueryScalar(
-      "select json_group_array(i_questionno) from ls_title where " + group, {});
+  // The paper copy lies in the other file: the first paper row of each of
+  // the group's numbers (only the first is numbered, as the walk does) is
+  // found here and the rows go over as one JSON list of row ids. (A grouped
+  // subquery would make SQLite sort the wide paper rows.)
+  std::unordered_set<std::int64_t> numbers;
+  for (auto rs = question_bank_.OpenRecordset(group_questions); !rs->Eof(); rs->MoveNext()) {
+    numbers.insert(rs->Get("i_questionno").ToInt64());
+  }
+  std::string row_ids = "[";
+  for (auto rs =
+           grading_db_.OpenRecordset("select rowid as row_id, i_questionno from ls_analysispaper");
+       !rs->Eof(); rs->MoveNext()) {
+    const db::Value& number = rs->Get("i_questionno");
+    if (number.IsNull() || numbers.erase(number.ToInt64()) == 0) continue;
+    if (row_ids.size() > 1) row_ids += ',';
+    row_ids += std::to_string(rs->Get("row_id").ToInt64());
+  }
+  row_ids += ']';
   grading_db_.Execute(
-      "update ls_analysispaper set i_newno=i_questionno where rowid in (select min(rowid) from "
-      "ls_analysispaper where i_questionno in (select value from json_each(?)) "
-      "group by i_questionno)",
-      {numbers ? *numbers : db::Value("[]")});
+      "update ls_analysispaper set i_newno=i_questionno where rowid in "
+      "(select value from json_each(?))",
+      {db::Value(row_ids)});
   return true;
 }
 

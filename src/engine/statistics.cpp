@@ -58,38 +58,65 @@ void StampAdmissionNo(const GradingContext& run, db::Recordset& account) {
   }
 }
 
-// The walk above with less read and each row written by one statement: the
-// paper's question numbers and scores, the score sheet's row ids and question
-// numbers, in the walk's order, so that an error stops it at the same row.
+// The walk above with less read: the paper's question numbers and scores,
+// the score sheet's row ids and question numbers. Rows are written by row id,
+// all in one statement when each score-sheet row's paper row has its own row
+// id, else one by one in the walk's order (an error stops at the same row).
 // For score-sheet columns that store a text as given and paper scores that
 // are texts (or Null), as the shell writes them; false (nothing written)
-// otherwise. (One UPDATE ... FROM a grouped paper costs SQLite an index it
-// builds for the join: more than these writes by row id.)
+// otherwise. (One UPDATE ... FROM a paper grouped by question costs SQLite
+// an index it builds for the join: more than the writes themselves.)
 bool CopyScoresByRowId(const GradingContext& run) {
   db::Database& grading_db = *run.grading_db;
   const std::string& admission_no = run.admission_no;
   if (!db::StoresTextAsGiven(grading_db, "tbl_account", "S_GetScore")) return false;
   if (!admission_no.empty() && !db::StoresTextAsGiven(grading_db, "tbl_account", "C_StudentID"))
     return false;
-  auto paper = grading_db.OpenRecordset("select i_questionno, S_GetScore from tbl_analysispaper");
+  auto paper = grading_db.OpenRecordset(
+      "select rowid as row_id, i_questionno, S_GetScore from tbl_analysispaper");
   for (; !paper->Eof(); paper->MoveNext()) {
     const db::Value& score = paper->Get("S_GetScore");
     if (!score.IsText() && !score.IsNull()) return false;
   }
   const db::RowsByNumber paper_rows(*paper, "i_questionno");
   auto account = grading_db.OpenRecordset("select rowid as row_id, I_QuestionNo from tbl_account");
-  const std::string update =
-      admission_no.empty() ? "update tbl_account set S_GetScore=? where rowid=?"
-                           : "update tbl_account set S_GetScore=?, C_StudentID=? where rowid=?";
-  for (; !account->Eof(); account->MoveNext()) {
-    const std::optional<long> found = paper_rows.First(account->Get("I_QuestionNo").ToInt32());
-    if (!found) continue;
-    paper->SetAbsolutePosition(*found);
+  // The shell writes both tables question by question: then every score-sheet
+  // row's paper row has its row id, and one statement joins them by it.
+  bool aligned = true;
+  for (; aligned && !account->Eof(); account->MoveNext()) {
+    std::optional<long> found;
+    try {
+      found = paper_rows.First(account->Get("I_QuestionNo").ToInt32());
+    } catch (const textnum::Error&) {
+      aligned = false;  // the walk below stops at this row with its error
+      break;
+    }
+    if (found) paper->SetAbsolutePosition(*found);
+    aligned = found && paper->Get("row_id") == account->Get("row_id");
+  }
+  if (aligned) {
+    const std::string by_row_id = " from tbl_analysispaper as p where p.rowid=tbl_account.rowid";
     if (admission_no.empty()) {
-      grading_db.Execute(update, {paper->Get("S_GetScore"), account->Get("row_id")});
+      grading_db.Execute("update tbl_account set S_GetScore=p.S_GetScore" + by_row_id);
     } else {
-      grading_db.Execute(update, {paper->Get("S_GetScore"), db::Value(admission_no),
-                                  account->Get("row_id")});
+      grading_db.Execute(
+          "update tbl_account set S_GetScore=p.S_GetScore, C_StudentID=?" + by_row_id,
+          {db::Value(admission_no)});
+    }
+  } else {
+    const std::string update =
+        admission_no.empty() ? "update tbl_account set S_GetScore=? where rowid=?"
+                             : "update tbl_account set S_GetScore=?, C_StudentID=? where rowid=?";
+    for (account->MoveFirst(); !account->Eof(); account->MoveNext()) {
+      const std::optional<long> found = paper_rows.First(account->Get("I_QuestionNo").ToInt32());
+      if (!found) continue;
+      paper->SetAbsolutePosition(*found);
+      if (admission_no.empty()) {
+        grading_db.Execute(update, {paper->Get("S_GetScore"), account->Get("row_id")});
+      } else {
+        grading_db.Execute(
+            update, {paper->Get("S_GetScore"), db::Value(admission_no), account->Get("row_id")});
+      }
     }
   }
   if (!admission_no.empty()) {

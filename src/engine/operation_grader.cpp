@@ -178,9 +178,14 @@ void ExternalOperationGrader::GradeOperationType(const GradingContext& run, std:
     screen_->ShowProgress("");
     return;
   }
-  for (const char* window_class :
-       {runtime::kWordWindowClass, runtime::kExcelWindowClass, runtime::kPowerPointWindowClass}) {
-    CloseAppWindows(run.platform, window_class, true, true);
+  // Usually none of them runs: one look at the processes for all three.
+  if (runtime::AnyOfficeAppRuns(run.platform)) {
+    for (const char* window_class :
+         {runtime::kWordWindowClass, runtime::kExcelWindowClass, runtime::kPowerPointWindowClass}) {
+      CloseAppWindows(run.platform, window_class, true, true);
+    }
+  } else {
+    runtime::SetKeyboardLayout(run.platform, runtime::kEnglishUsLayout, 1);
   }
   screen_->ShowProgress("");
 }

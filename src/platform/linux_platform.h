@@ -174,6 +174,7 @@ class LinuxPlatform : public Platform {
   // First (lowest) pid among the processes the office table names for the
   // class; uses FindProcessesByName, so a subclass's process list applies.
   int FindWindowClassProcess(const std::string& window_class) const override;
+  bool AnyWindowClassRuns(const std::vector<std::string>& window_classes) const override;
   // The folder holding the window sockets and the clipboard file.
   std::string WindowsFolder() const;
 

@@ -279,11 +279,14 @@ TEST_F(ProcessTest, FindsProcessesByNameAndWindowClass) {
   EXPECT_EQ(platform.FindWindowClassProcess("OpusApp"), process.id);
   EXPECT_EQ(platform.FindWindowClassProcess("opusapp"), process.id);
   EXPECT_EQ(platform.FindWindowClassProcess("XLMAIN"), 0);
+  EXPECT_TRUE(platform.AnyWindowClassRuns({"XLMAIN", "opusapp"}));
+  EXPECT_FALSE(platform.AnyWindowClassRuns({"XLMAIN", "PP97FrameClass"}));
 
   EXPECT_TRUE(platform.KillProcess(process.id));
   EXPECT_EQ(platform.WaitProcess(process, 0ms).result, WaitResult::kExited);
   EXPECT_TRUE(platform.FindProcessesByName({name}).empty());
   EXPECT_EQ(platform.FindWindowClassProcess("OpusApp"), 0);
+  EXPECT_FALSE(platform.AnyWindowClassRuns({"XLMAIN", "OpusApp"}));
 }
 
 TEST_F(ProcessTest, LongNamesMatchTheTruncatedComm) {

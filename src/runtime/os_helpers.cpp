@@ -66,7 +66,12 @@ bool KillWindowProcess(platform::Platform& platform, const WindowRef& window) {
   return platform.KillProcess(pid);
 }
 
+bool AnyOfficeAppRuns(const platform::Platform& platform) {
+  return platform.AnyWindowClassRuns({kWordWindowClass, kExcelWindowClass, kPowerPointWindowClass});
+}
+
 void CloseOfficeApps(platform::Platform& platform, const Settings& settings) {
+  if (!AnyOfficeAppRuns(platform)) return;
   const long pause_ms = std::max(0L, settings.GetInt(key::kOfficePauseMs));
   for (const char* window_class : {kWordWindowClass, kExcelWindowClass, kPowerPointWindowClass}) {
     const WindowRef window{window_class, true};

@@ -86,6 +86,9 @@ bool KillWindowProcess(platform::Platform& platform, const WindowRef& window);
 // the owner of the first such window and pauses (setting OfficePauseMs,
 // default 5000 ms) so that its files are released.
 void CloseOfficeApps(platform::Platform& platform, const Settings& settings);
+// Whether a Word, Excel or PowerPoint main window runs (one look for all
+// three): when none does, closing them has nothing to do.
+bool AnyOfficeAppRuns(const platform::Platform& platform);
 
 // Terminates the process owning the window titled "VIDU". True when the
 // window was found, also when its process could not be terminated.

@@ -52,6 +52,10 @@ struct LinuxPlatformOptions {
   // Window class -> process names that own such a main window.
   std::map<std::string, std::vector<std::string>> office_processes = DefaultOfficeProcesses();
 
+  // The program that starts a program under resource limits (ProcessLimits):
+  // util-linux's prlimit, which sets them on itself and then executes it.
+  std::string limit_helper = "/usr/bin/prlimit";
+
   // Folder that SystemFolder reports.
   std::string system_folder = "/usr/lib";
 

@@ -116,6 +116,16 @@ std::vector<ProcEntry> ReadProcEntries() {
   return entries;
 }
 
+std::vector<ProcEntry> ReadProcStats() {
+  std::vector<ProcEntry> entries;
+  ForEachPid([&](int pid) {
+    std::optional<std::string> stat = ReadWholeFile(ProcFolder(pid) + "/stat");
+    if (!stat) return;
+    if (std::optional<ProcEntry> entry = ParseProcStat(*stat)) entries.push_back(std::move(*entry));
+  });
+  return entries;
+}
+
 bool SameUserAndSession(const ProcEntry& self, const ProcEntry& other) {
   if (!self.real_uid || !other.real_uid || *self.real_uid != *other.real_uid) return false;
   if (!self.login_session) return true;  // no session to tell them apart by
@@ -126,13 +136,9 @@ std::vector<int> RunningGroupMembers(int process_group) {
   std::vector<int> pids;
   if (process_group <= 0) return pids;
   // Only the stat file: this runs every few milliseconds while a group ends.
-  ForEachPid([&](int pid) {
-    std::optional<std::string> stat = ReadWholeFile(ProcFolder(pid) + "/stat");
-    std::optional<ProcEntry> entry = stat ? ParseProcStat(*stat) : std::nullopt;
-    if (entry && entry->process_group == process_group && entry->Running()) {
-      pids.push_back(entry->pid);
-    }
-  });
+  for (const ProcEntry& entry : ReadProcStats()) {
+    if (entry.process_group == process_group && entry.Running()) pids.push_back(entry.pid);
+  }
   return pids;
 }
 

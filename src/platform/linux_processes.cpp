@@ -257,10 +257,14 @@ ProcessHandle LinuxPlatform::Spawn(const std::string& program, const std::vector
   std::string native = NativePath(program);
   if (native.empty()) return ProcessHandle{0, Status::Failure(ENOENT, program)};
   std::vector<std::string> argv_text;
+  std::string folder = working_folder.empty() ? std::string() : NativePath(working_folder);
   if (limits.any()) {
     // A program that cannot be run fails to start here, as it would without
-    // the helper in front of it.
-    const std::optional<std::string> file = ExecutableFile(native);
+    // the helper in front of it. A relative path names a file of the folder
+    // the child starts in.
+    const bool relative = native.find('/') != std::string::npos && native[0] != '/';
+    const std::optional<std::string> file =
+        ExecutableFile(relative && !folder.empty() ? folder + "/" + native : native);
     if (!file) return ProcessHandle{0, Status::Failure(errno, native)};
     argv_text = LimitedArgv(options_.limit_helper, *file, args, limits);
     native = options_.limit_helper;
@@ -276,7 +280,6 @@ ProcessHandle LinuxPlatform::Spawn(const std::string& program, const std::vector
   posix_spawnattr_t attributes;
   posix_spawn_file_actions_init(&actions);
   posix_spawnattr_init(&attributes);
-  std::string folder = working_folder.empty() ? std::string() : NativePath(working_folder);
   if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   if (input >= 0) posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
   // The child starts with a clean signal state, whatever this process ignores.

@@ -32,20 +32,29 @@ tree() {  # pid -> the pid and all its descendants
 pss_kb() { for p in "$@"; do awk '/^Pss:/ {print $2}' /proc/"$p"/smaps_rollup 2>/dev/null; done | awk '{s+=$1} END {print s+0}'; }
 ticks() { for p in "$@"; do awk '{print $14 + $15}' /proc/"$p"/stat 2>/dev/null; done | awk '{s+=$1} END {print s+0}'; }
 
+hz=$(getconf CLK_TCK)
+# Waits SETTLE seconds, then measures the process tree of $1 for SECONDS:
+# sets pids, pss_mb and core_percent.
+measure() {
+  sleep "$settle"
+  pids=($(tree "$1"))
+  local before after
+  before=$(ticks "${pids[@]}")
+  sleep "$seconds"
+  pids=($(tree "$1"))
+  after=$(ticks "${pids[@]}")
+  pss_mb=$(($(pss_kb "${pids[@]}") / 1024))
+  core_percent=$(awk -v a="$after" -v b="$before" -v hz="$hz" -v s="$seconds" \
+    'BEGIN {printf "%.2f", (a - b) / hz / s * 100}')
+}
+
 # The player waits on its standard input: a FIFO held open by a sleeping writer.
 mkfifo "$work/channel"
 sleep 100000 >"$work/channel" &
 holder=$!
 "$player" --standby <"$work/channel" >/dev/null 2>"$work/player.err" &
 player_pid=$!
-sleep "$settle"
-pids=($(tree "$player_pid"))
-before=$(ticks "${pids[@]}")
-sleep "$seconds"
-pids=($(tree "$player_pid"))
-after=$(ticks "${pids[@]}")
-hz=$(getconf CLK_TCK)
-pss=$(pss_kb "${pids[@]}")
+measure "$player_pid"
 audio=no
 gamepad=no
 for p in "${pids[@]}"; do
@@ -54,8 +63,7 @@ for p in "${pids[@]}"; do
   grep -qE 'AudioOutputDevice|audio' /proc/"$p"/task/*/comm 2>/dev/null && audio=yes
 done
 threads=$(for p in "${pids[@]}"; do cat /proc/"$p"/task/*/comm 2>/dev/null; done | sort | uniq -c | sort -rn | head -12 | tr -s ' ' | tr '\n' ';')
-echo "waiting player: ${#pids[@]} processes, Pss $((pss / 1024)) MB (target at most 120), \
-$(awk -v a="$after" -v b="$before" -v hz="$hz" -v s="$seconds" 'BEGIN {printf "%.2f", (a - b) / hz / s * 100}') % of a core \
+echo "waiting player: ${#pids[@]} processes, Pss $pss_mb MB (target at most 120), $core_percent % of a core \
 (target at most 0.2), audio: $audio, input devices: $gamepad"
 echo "its threads: $threads"
 kill "$player_pid" 2>/dev/null || true
@@ -64,13 +72,7 @@ wait "$player_pid" 2>/dev/null || true
 if [ -x "$build/bench/webengine_blank_page" ]; then
   "$build/bench/webengine_blank_page" --stay >/dev/null 2>&1 &
   blank=$!
-  sleep "$settle"
-  pids=($(tree "$blank"))
-  before=$(ticks "${pids[@]}")
-  sleep "$seconds"
-  pids=($(tree "$blank"))
-  after=$(ticks "${pids[@]}")
-  echo "empty WebEngine page (baseline): Pss $(($(pss_kb "${pids[@]}") / 1024)) MB, \
-$(awk -v a="$after" -v b="$before" -v hz="$hz" -v s="$seconds" 'BEGIN {printf "%.2f", (a - b) / hz / s * 100}') % of a core"
+  measure "$blank"
+  echo "empty WebEngine page (baseline): Pss $pss_mb MB, $core_percent % of a core"
   kill "$blank" 2>/dev/null || true
 fi

@@ -1,7 +1,8 @@
 // What ending a grader's process group costs per grader run. A grader here
 // is /bin/true started and waited for; the baseline, in the same run, starts
 // and waits without ending the group. A third case leaves a sleeping child
-// behind that the group end has to take down.
+// behind that the group end has to take down; a fourth starts the grader
+// under its address-space and processor limits (through prlimit(1)).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,10 +13,12 @@ namespace pingfen::bench {
 namespace {
 
 void RunAndWait(benchmark::State& state, const std::string& program,
-                const std::vector<std::string>& args, platform::ProcessGroupEnd group_end) {
+                const std::vector<std::string>& args, platform::ProcessGroupEnd group_end,
+                const platform::ProcessLimits& limits = {}) {
   platform::LinuxPlatform platform;
   for (auto _ : state) {
-    platform::ProcessHandle process = platform.StartProcess(program, args, true, {}, group_end);
+    platform::ProcessHandle process =
+        platform.StartProcess(program, args, true, {}, group_end, limits);
     platform::WaitOutcome outcome = platform.WaitProcess(process, std::chrono::seconds(10));
     if (outcome.result != platform::WaitResult::kExited)
       state.SkipWithError("the program did not exit");
@@ -33,9 +36,15 @@ void BM_GraderRunEndingALeftChild(benchmark::State& state) {
              platform::ProcessGroupEnd::kWithProgram);
 }
 
+void BM_GraderRunUnderLimits(benchmark::State& state) {
+  RunAndWait(state, "/bin/true", {}, platform::ProcessGroupEnd::kWithProgram,
+             platform::ProcessLimits{2048ull << 20, 120});
+}
+
 BENCHMARK(BM_GraderRunBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GraderRunEndingItsGroup)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GraderRunEndingALeftChild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GraderRunUnderLimits)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pingfen::bench

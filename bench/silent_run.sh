@@ -43,7 +43,7 @@ python3 - "$work/result.json" <<'PY'
 import json, sys
 r = json.load(open(sys.argv[1]))["results"]
 for stat in ("mean", "median", "min"):
-    print(f"ratio pingfen / baseline ({stat}): {r[1][stat] / r[0][stat]:.2f} (target at most 2)")
+    print(f"ratio pingfen / baseline ({stat}): {r[1][stat] / r[0][stat]:.2f} (target at most 1.6 in every run)")
 PY
 
 # The calls that cost on a busy disk, counted (wall time on a shared

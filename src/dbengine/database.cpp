@@ -344,6 +344,16 @@ bool HasField(Database& db, std::string_view table, std::string_view field) {
   return false;
 }
 
+bool StoresTextAsGiven(Database& db, std::string_view table, std::string_view field) {
+  if (!db.HasTable(table)) return false;
+  const std::optional<Value> declared =
+      db.QueryScalar("select type from pragma_table_info(?) where name=?",
+                     {Value(std::string(table)), Value(std::string(field))});
+  if (!declared) return false;
+  const Affinity affinity = AffinityOf(declared->ToText());
+  return affinity == Affinity::kText || affinity == Affinity::kBlob;
+}
+
 void SetDatabasePassword(const std::string& path, const std::string& old_password,
                          const std::string& new_password) {
   SetDatabasePassword(path, old_password, new_password, kDefaultPasswordIterations);

@@ -220,6 +220,12 @@ class Database {
 // when there is no such table. Other failures throw pingfen::Error.
 bool HasField(Database& db, std::string_view table, std::string_view field);
 
+// True when a text assigned to the field is stored as that very text, by
+// Recordset::Set and by an UPDATE statement alike (a TEXT or untyped column);
+// false when there is no such table or field. Callers that write a whole
+// table with one statement instead of row by row check it first.
+bool StoresTextAsGiven(Database& db, std::string_view table, std::string_view field);
+
 // Sets (or with an empty password removes) the access password of a file.
 void SetDatabasePassword(const std::string& path, const std::string& old_password,
                          const std::string& new_password);

@@ -115,11 +115,7 @@ class SqliteRecordset final : public Recordset {
     for (std::size_t i = 0; i < columns_.size(); ++i) {
       // Every column of the row that shows the same source column changes.
       if (!pending_[i]) continue;
-      for (std::size_t j = 0; j < columns_.size(); ++j) {
-        if (textnum::EqualsNoCase(columns_[j].origin, columns_[i].origin)) {
-          rows_[row][j] = *pending_[i];
-        }
-      }
+      for (std::size_t j : SameOrigin(i)) rows_[row][j] = *pending_[i];
     }
   }
 
@@ -156,6 +152,19 @@ class SqliteRecordset final : public Recordset {
     update_sql_columns_ = columns;
     return update_sql_;
   }
+  // The columns showing the same source column as column i (i among them).
+  const std::vector<std::size_t>& SameOrigin(std::size_t i) {
+    if (same_origin_.empty()) {
+      same_origin_.resize(columns_.size());
+      for (std::size_t a = 0; a < columns_.size(); ++a) {
+        for (std::size_t b = 0; b < columns_.size(); ++b) {
+          if (textnum::EqualsNoCase(columns_[b].origin, columns_[a].origin))
+            same_origin_[a].push_back(b);
+        }
+      }
+    }
+    return same_origin_[i];
+  }
   std::size_t CurrentRow() const {
     EnsureOpen();
     if (position_ < 0 || position_ >= static_cast<long>(rows_.size())) {
@@ -164,8 +173,17 @@ class SqliteRecordset final : public Recordset {
     return static_cast<std::size_t>(position_);
   }
   std::optional<std::size_t> IndexOf(std::string_view name) const {
+    // Walks ask for the same few names on every row: those are found by
+    // their exact spelling before the columns are compared without case.
+    for (const auto& [spelling, index] : recent_names_) {
+      if (spelling == name) return index;
+    }
     for (std::size_t i = 0; i < columns_.size(); ++i) {
-      if (textnum::EqualsNoCase(columns_[i].name, name)) return i;
+      if (textnum::EqualsNoCase(columns_[i].name, name)) {
+        constexpr std::size_t kRecentNames = 8;
+        if (recent_names_.size() < kRecentNames) recent_names_.emplace_back(name, i);
+        return i;
+      }
     }
     return std::nullopt;
   }
@@ -191,6 +209,8 @@ class SqliteRecordset final : public Recordset {
   std::vector<std::optional<Value>> pending_;
   std::string update_sql_;
   std::vector<bool> update_sql_columns_;
+  mutable std::vector<std::pair<std::string, std::size_t>> recent_names_;
+  std::vector<std::vector<std::size_t>> same_origin_;
 };
 
 }  // namespace

@@ -409,6 +409,40 @@ TEST_F(PlayerTest, APreparedWindowShowsTheMovieItIsHanded) {
   EXPECT_EQ(damaged.Problem(), "演示文件不完整，无法播放：cut.Swf");
 }
 
+// The waiting player rests once Ruffle is up: no frames, every audio context
+// suspended, no gamepads for the engine to poll; a movie wakes its sound.
+TEST_F(PlayerTest, AWaitingPlayerRestsUntilItsMovieComes) {
+  DemoPlayerWindow window(PINGFEN_RUFFLE_DIR);
+  window.Prepare();
+  auto* view = Child<QWebEngineView>(window, "Flash");
+  auto state = [&] {
+    QString text;
+    bool answered = false;
+    view->page()->runJavaScript(
+        "JSON.stringify({warm: pingfen.warm, gamepads: navigator.getGamepads().length,"
+        " playing: (document.querySelector('#stage > *') || {ruffle: () => ({})}).ruffle()"
+        ".isPlaying === true, audio: pingfenAudioContexts.map((c) => c.state).join()})",
+        [&](const QVariant& result) {
+          text = result.toString();
+          answered = true;
+        });
+    WaitFor([&] { return answered; }, 10000);
+    return text;
+  };
+  ASSERT_TRUE(WaitFor([&] { return state().contains("\"warm\":true"); }, 60000)) << "warmed up";
+  Pause(500);
+  const QString resting = state();
+  EXPECT_TRUE(resting.contains("\"gamepads\":0")) << resting.toStdString();
+  EXPECT_TRUE(resting.contains("\"playing\":false")) << resting.toStdString();
+  EXPECT_FALSE(resting.contains("running")) << resting.toStdString();
+
+  window.SetMovieFile(Write("17.Swf", MakeSwf(100, 10, qRgb(0x20, 0x80, 0x20))));
+  window.OpenMovie();
+  ASSERT_TRUE(WaitFor([&] { return window.IsReady(); }, 30000));
+  EXPECT_TRUE(WaitFor([&] { return state().contains("\"playing\":true"); }, 10000));
+  EXPECT_FALSE(state().contains("suspended")) << state().toStdString();
+}
+
 // pingfen-demo-player --standby as the results window runs it: on its
 // private input channel.
 class StandbyPlayerTest : public PlayerTest {

@@ -38,6 +38,19 @@ bool Contains(std::string_view text, std::string_view word) {
   return textnum::FindNoCase(text, word) != std::string_view::npos;
 }
 
+// What one grader process may use: a grader that a document drives into
+// endless memory or work ends there, not the machine.
+platform::ProcessLimits GraderLimits(const GradingContext& run) {
+  constexpr std::uint64_t kMiB = 1024 * 1024;
+  const long address_space = run.settings.GetInt(runtime::key::kGraderMaxAddressSpaceMiB);
+  const long cpu = run.settings.GetInt(runtime::key::kGraderMaxCpuSeconds);
+  platform::ProcessLimits limits;
+  if (address_space > 0)
+    limits.address_space_bytes = static_cast<std::uint64_t>(address_space) * kMiB;
+  if (cpu > 0) limits.cpu_seconds = static_cast<std::uint64_t>(cpu);
+  return limits;
+}
+
 // The grader time-out; the setting may hold fractions of a second.
 milliseconds GraderTimeout(const GradingContext& run) {
   const std::string text = textnum::Trim(run.settings.Get(runtime::key::kGraderTimeoutSeconds));
@@ -165,9 +178,14 @@ void ExternalOperationGrader::GradeOperationType(const GradingContext& run, std:
     screen_->ShowProgress("");
     return;
   }
-  for (const char* window_class :
-       {runtime::kWordWindowClass, runtime::kExcelWindowClass, runtime::kPowerPointWindowClass}) {
-    CloseAppWindows(run.platform, window_class, true, true);
+  // Usually none of them runs: one look at the processes for all three.
+  if (runtime::AnyOfficeAppRuns(run.platform)) {
+    for (const char* window_class :
+         {runtime::kWordWindowClass, runtime::kExcelWindowClass, runtime::kPowerPointWindowClass}) {
+      CloseAppWindows(run.platform, window_class, true, true);
+    }
+  } else {
+    runtime::SetKeyboardLayout(run.platform, runtime::kEnglishUsLayout, 1);
   }
   screen_->ShowProgress("");
 }
@@ -344,7 +362,8 @@ GraderResult ExternalOperationGrader::RunExternalGrader(
         // termination below end its whole process group), so nothing of it
         // can write the exchange files once its result has been read.
         process = runtime::RunProgram(platform, start.program_path, start.argument, false,
-                                      run.exchange_folder, platform::ProcessGroupEnd::kWithProgram);
+                                      run.exchange_folder, platform::ProcessGroupEnd::kWithProgram,
+                                      GraderLimits(run));
       }
       if (!process) return {0.0f, opmsg::CannotStartNote(program)};
 

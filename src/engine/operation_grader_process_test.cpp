@@ -55,7 +55,7 @@ class OperationGraderProcessTest : public ::testing::Test {
   void SetUp() override {
     if (graders_.empty()) GTEST_SKIP() << "PINGFEN_TEST_BIN is not set";
     for (const char* grader : {"checkfile-grader", "hang-grader", "noscore-grader",
-                               "garbage-grader", "errlines-grader"}) {
+                               "garbage-grader", "errlines-grader", "hog-grader"}) {
       if (!fs::exists(fs::path(graders_) / grader)) GTEST_SKIP() << grader << " is not built";
     }
   }
@@ -143,6 +143,24 @@ TEST_F(OperationGraderProcessTest, HungGraderIsKilledRestartedOnceAndReported) {
   EXPECT_EQ(ReadText(examinee_ / "hang-grader.log"), "started\nstarted\n");
   EXPECT_THAT(ReadText(examinee_ / "pinglog.log"), HasSubstr("死机|2007|30\r\n"));
   EXPECT_EQ(grader_.HangCount(), 0);
+}
+
+// A grader that a document drives into endless memory or work is ended by
+// its own limits, long before its time-out: no score, and the machine keeps
+// its memory and processors.
+TEST_F(OperationGraderProcessTest, AGraderBeyondItsLimitsIsEndedWithoutAScore) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's graders need more address space than any limit";
+#endif
+  settings_.Set(runtime::key::kGraderMaxAddressSpaceMiB, "256");
+  settings_.Set(runtime::key::kGraderMaxCpuSeconds, "1");
+  AddQuestion(1, kWordType, "10", "memory");
+  AddQuestion(2, kWordType, "10", "cpu");
+  grader_.GradeOperationType(session_.Grading(), kWordType, "hog-grader", "Word操作题");
+  for (int question : {1, 2}) {
+    EXPECT_EQ(Field(question, "S_GetScore"), "0") << question;
+    EXPECT_EQ(Field(question, "m_error"), "错误：没有生成评分文件！") << question;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "dbengine/database.h"
 #include "dbengine/row_index.h"
@@ -56,6 +58,74 @@ void StampAdmissionNo(const GradingContext& run, db::Recordset& account) {
   }
 }
 
+// The walk above with less read: the paper's question numbers and scores,
+// the score sheet's row ids and question numbers. Rows are written by row id,
+// all in one statement when each score-sheet row's paper row has its own row
+// id, else one by one in the walk's order (an error stops at the same row).
+// For score-sheet columns that store a text as given and paper scores that
+// are texts (or Null), as the shell writes them; false (nothing written)
+// otherwise. (One UPDATE ... FROM a paper grouped by question costs SQLite
+// an index it builds for the join: more than the writes themselves.)
+bool CopyScoresByRowId(const GradingContext& run) {
+  db::Database& grading_db = *run.grading_db;
+  const std::string& admission_no = run.admission_no;
+  if (!db::StoresTextAsGiven(grading_db, "tbl_account", "S_GetScore")) return false;
+  if (!admission_no.empty() && !db::StoresTextAsGiven(grading_db, "tbl_account", "C_StudentID"))
+    return false;
+  auto paper = grading_db.OpenRecordset(
+      "select rowid as row_id, i_questionno, S_GetScore from tbl_analysispaper");
+  for (; !paper->Eof(); paper->MoveNext()) {
+    const db::Value& score = paper->Get("S_GetScore");
+    if (!score.IsText() && !score.IsNull()) return false;
+  }
+  const db::RowsByNumber paper_rows(*paper, "i_questionno");
+  auto account = grading_db.OpenRecordset("select rowid as row_id, I_QuestionNo from tbl_account");
+  // The shell writes both tables question by question: then every score-sheet
+  // row's paper row has its row id, and one statement joins them by it.
+  bool aligned = true;
+  for (; aligned && !account->Eof(); account->MoveNext()) {
+    std::optional<long> found;
+    try {
+      found = paper_rows.First(account->Get("I_QuestionNo").ToInt32());
+    } catch (const textnum::Error&) {
+      aligned = false;  // the walk below stops at this row with its error
+      break;
+    }
+    if (found) paper->SetAbsolutePosition(*found);
+    aligned = found && paper->Get("row_id") == account->Get("row_id");
+  }
+  if (aligned) {
+    const std::string by_row_id = " from tbl_analysispaper as p where p.rowid=tbl_account.rowid";
+    if (admission_no.empty()) {
+      grading_db.Execute("update tbl_account set S_GetScore=p.S_GetScore" + by_row_id);
+    } else {
+      grading_db.Execute(
+          "update tbl_account set S_GetScore=p.S_GetScore, C_StudentID=?" + by_row_id,
+          {db::Value(admission_no)});
+    }
+  } else {
+    const std::string update =
+        admission_no.empty() ? "update tbl_account set S_GetScore=? where rowid=?"
+                             : "update tbl_account set S_GetScore=?, C_StudentID=? where rowid=?";
+    for (account->MoveFirst(); !account->Eof(); account->MoveNext()) {
+      const std::optional<long> found = paper_rows.First(account->Get("I_QuestionNo").ToInt32());
+      if (!found) continue;
+      paper->SetAbsolutePosition(*found);
+      if (admission_no.empty()) {
+        grading_db.Execute(update, {paper->Get("S_GetScore"), account->Get("row_id")});
+      } else {
+        grading_db.Execute(
+            update, {paper->Get("S_GetScore"), db::Value(admission_no), account->Get("row_id")});
+      }
+    }
+  }
+  if (!admission_no.empty()) {
+    grading_db.Execute("update tbl_account set C_StudentID=? where C_StudentID is null",
+                       {db::Value(admission_no)});
+  }
+  return true;
+}
+
 }  // namespace
 
 bool CopyScoresToScoreSheet(const GradingContext& run) {
@@ -63,12 +133,16 @@ bool CopyScoresToScoreSheet(const GradingContext& run) {
     db::Database& grading_db = *run.grading_db;
     db::Transaction transaction(grading_db);
     try {
-      auto account =
-          grading_db.OpenRecordset("select * from tbl_account", db::RecordsetType::kDynaset);
-      if (account->Eof()) throw textnum::Error(textnum::err::kNoCurrentRecord);
-      CopyQuestionScores(run, *account);
-      StampAdmissionNo(run, *account);
-      account->Close();
+      const std::optional<db::Value> rows =
+          grading_db.QueryScalar("select count(*) from tbl_account", {});
+      if (!rows || rows->ToInt64() == 0) throw textnum::Error(textnum::err::kNoCurrentRecord);
+      if (!CopyScoresByRowId(run)) {
+        auto account =
+            grading_db.OpenRecordset("select * from tbl_account", db::RecordsetType::kDynaset);
+        CopyQuestionScores(run, *account);
+        StampAdmissionNo(run, *account);
+        account->Close();
+      }
     } catch (const textnum::Error&) {
       CommitWrittenRows(run.log, transaction);
       throw;
@@ -81,35 +155,97 @@ bool CopyScoresToScoreSheet(const GradingContext& run) {
   }
 }
 
+namespace {
+
+// Adds one score-sheet row's score with at most two decimals; a Null score
+// (a question not graded) gives no points.
+void AddScore(const GradingContext& run, const db::Recordset& row, float& sum) {
+  if (row.Get("S_GetScore").IsNull()) return;
+  const std::string score = ReadScoreField(run, row, "S_GetScore");
+  sum = textnum::ToSingle(static_cast<double>(sum) +
+                          textnum::RoundTwoDecimals(textnum::ToNumber(score)));
+}
+
+void LogTypeTotalError(const GradingContext& run, std::int16_t type, const textnum::Error& e) {
+  run.log.WriteScoreLog(textnum::logcode::kStatisticsError,
+                        "出现" + std::to_string(type) + "评分统计错误");
+  run.log.WriteScoreLog(textnum::logcode::kStatisticsError, e.description());
+}
+
+// One level's score-sheet rows read once and found by type, in the order the
+// query for one type and level returns them: a query per type would scan the
+// whole score sheet for every type.
+class LevelScores {
+ public:
+  // nullopt when the rows cannot be read so, or a type number is not stored
+  // as an integer: the caller asks type by type then.
+  static std::optional<LevelScores> Read(const GradingContext& run, std::int16_t level) {
+    try {
+      LevelScores scores;
+      scores.rows_ = run.grading_db->Query(
+          "select I_TypeID, S_GetScore from tbl_account where i_distin=?", {level});
+      for (; !scores.rows_->Eof(); scores.rows_->MoveNext()) {
+        const db::Value& type = scores.rows_->Get("I_TypeID");
+        if (type.IsNull()) continue;  // equal to no type
+        if (!type.IsInteger()) return std::nullopt;
+        scores.by_type_[std::get<std::int64_t>(type.raw())].push_back(
+            scores.rows_->AbsolutePosition());
+      }
+      return scores;
+    } catch (const textnum::Error&) {
+      return std::nullopt;
+    }
+  }
+
+  // LevelTypeTotal of one type.
+  float TypeTotal(const GradingContext& run, std::int16_t type, std::int16_t level,
+                  MissingLevels& missing) {
+    if (rows_->RecordCount() == 0) {
+      missing += std::to_string(level);
+      return 0.0f;
+    }
+    float sum = 0.0f;
+    const auto found = by_type_.find(type);
+    if (found == by_type_.end()) return sum;
+    try {
+      for (long position : found->second) {
+        rows_->SetAbsolutePosition(position);
+        AddScore(run, *rows_, sum);
+      }
+    } catch (const textnum::Error& e) {
+      LogTypeTotalError(run, type, e);
+    }
+    return sum;
+  }
+
+ private:
+  std::unique_ptr<db::Recordset> rows_;
+  std::unordered_map<std::int64_t, std::vector<long>> by_type_;
+};
+
+}  // namespace
+
 float LevelTypeTotal(const GradingContext& run, std::int16_t type, std::int16_t level,
                      MissingLevels& missing) {
   float sum = 0.0f;
   std::unique_ptr<db::Recordset> rows;
   try {
     db::Database& grading_db = *run.grading_db;
-    const std::string level_text = std::to_string(level);
-    // Asked for every type of every level: only what is used is read (a
-    // count, the scores), not every column of the score sheet.
+    // Only what is used is read (a count, the scores), not every column of
+    // the score sheet.
     const std::optional<db::Value> level_rows =
         grading_db.QueryScalar("select count(*) from tbl_account where i_distin=?", {level});
     if (!level_rows || level_rows->ToInt64() == 0) {
-      missing += level_text;
+      missing += std::to_string(level);
       return 0.0f;
     }
 
     rows = grading_db.Query("select S_GetScore from tbl_account where i_typeid=? and i_distin=?",
                             {type, level});
-    for (; !rows->Eof(); rows->MoveNext()) {
-      if (rows->Get("S_GetScore").IsNull()) continue;  // not graded: no points
-      const std::string score = ReadScoreField(run, *rows, "S_GetScore");
-      sum = textnum::ToSingle(static_cast<double>(sum) +
-                              textnum::RoundTwoDecimals(textnum::ToNumber(score)));
-    }
+    for (; !rows->Eof(); rows->MoveNext()) AddScore(run, *rows, sum);
     rows->Close();
   } catch (const textnum::Error& e) {
-    run.log.WriteScoreLog(textnum::logcode::kStatisticsError,
-                          "出现" + std::to_string(type) + "评分统计错误");
-    run.log.WriteScoreLog(textnum::logcode::kStatisticsError, e.description());
+    LogTypeTotalError(run, type, e);
     if (rows) {
       try {
         rows->Close();
@@ -124,9 +260,11 @@ float LevelTotal(const GradingContext& run, std::int16_t level, MissingLevels& m
   try {
     float sum = 0.0f;
     auto types = run.grading_db->OpenRecordset("tbl_QuestionType");
+    std::optional<LevelScores> scores = LevelScores::Read(run, level);
     for (; !types->Eof(); types->MoveNext()) {
-      const float type_total =
-          LevelTypeTotal(run, types->Get("I_TypeID").ToInt16(), level, missing);
+      const std::int16_t type = types->Get("I_TypeID").ToInt16();
+      const float type_total = scores ? scores->TypeTotal(run, type, level, missing)
+                                      : LevelTypeTotal(run, type, level, missing);
       sum = textnum::ToSingle(static_cast<double>(sum) +
                               textnum::ToNumber(textnum::SingleText(type_total)));
     }

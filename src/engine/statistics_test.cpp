@@ -105,6 +105,26 @@ TEST_F(StatisticsTest, ScoreSheetCopyKeepsTheRowsWrittenBeforeAnError) {
   EXPECT_EQ(AccountField(1, "S_GetScore"), db::Value("3"));
 }
 
+// The score sheet is written by two statements where its values allow it;
+// a question with two paper rows still takes the first one's score.
+TEST_F(StatisticsTest, ScoreSheetCopyTakesTheFirstPaperRowOfAQuestion) {
+  Exec("insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_GetScore) values (1, 1, '3')");
+  Exec("insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_GetScore) values (1, 1, '4')");
+  Exec("insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_GetScore) values (2, 1, '5')");
+  AddAccountRow(1, 1, 1, db::Value());
+  AddAccountRow(2, 1, 1, db::Value());
+  AddAccountRow(2, 1, 1, db::Value());  // two score-sheet rows of one question
+
+  ASSERT_TRUE(CopyScoresToScoreSheet(session_.Grading()));
+  EXPECT_EQ(AccountField(1, "S_GetScore"), db::Value("3"));
+  EXPECT_EQ(paper_.grading_db()
+                .QueryScalar("select group_concat(S_GetScore || C_StudentID) from tbl_Account "
+                             "where I_QuestionNo=2",
+                             {})
+                ->ToText(),
+            "52024001,52024001");
+}
+
 TEST_F(StatisticsTest, LevelTypeTotalAddsScoresReadWithTwoDecimals) {
   AddAccountRow(1, 1, 1, db::Value("1.004"));
   AddAccountRow(2, 1, 1, db::Value("2.003"));
@@ -148,6 +168,23 @@ TEST_F(StatisticsTest, LevelTotalSumsEveryTypeAndNotesMissingLevels) {
   // No level-3 row: the level's digit once per question type.
   EXPECT_FLOAT_EQ(LevelTotal(session_.Grading(), 3, missing_), 0.0f);
   EXPECT_EQ(missing_, "333");
+}
+
+// A level's rows are read once for all types: a score that is not a number
+// ends only its own type's sum, and a type number stored as text matches no
+// type, as the query of one type and level finds them.
+TEST_F(StatisticsTest, LevelTotalKeepsEachTypeApart) {
+  AddAccountRow(1, 1, 1, db::Value("2"));
+  AddAccountRow(2, 1, 1, db::Value("abc"));
+  AddAccountRow(3, 1, 1, db::Value("4"));
+  AddAccountRow(4, 26, 1, db::Value("1.5"));
+  Exec(
+      "insert into tbl_Account (I_QuestionNo, I_TypeID, I_Distin, S_GetScore) "
+      "values (5, 'four', 1, '8')");
+
+  EXPECT_FLOAT_EQ(LevelTotal(session_.Grading(), 1, missing_), 3.5f);
+  EXPECT_EQ(Log(), "9004,\"出现1评分统计错误\"\r\n9004,\"类型不匹配\"\r\n");
+  EXPECT_EQ(missing_, "");
 }
 
 TEST_F(StatisticsTest, LevelTotalIsZeroWithoutTheTypeTableAndSaysWhy) {

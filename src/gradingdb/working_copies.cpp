@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "dbengine/row_index.h"
 #include "runtime/error.h"
@@ -124,10 +125,13 @@ void WorkingCopies::Prepare() {
   }
 }
 
+std::string WorkingCopies::GroupCondition(std::int16_t level, std::int16_t type) const {
+  if (identity_numbering_) return "i_typeid=" + std::to_string(type);
+  return "i_distin=" + std::to_string(level) + " and i_typeid=" + std::to_string(type);
+}
+
 std::string WorkingCopies::GroupSql(std::int16_t level, std::int16_t type) const {
-  if (identity_numbering_) return "select * from ls_title where i_typeid=" + std::to_string(type);
-  return "select * from ls_title where i_distin=" + std::to_string(level) +
-         " and i_typeid=" + std::to_string(type);
+  return "select * from ls_title where " + GroupCondition(level, type);
 }
 
 bool WorkingCopies::CopiesReady(std::int16_t level, std::int16_t type) {
@@ -202,19 +206,81 @@ void WorkingCopies::NumberGroup(std::int16_t level, std::int16_t type) {
   db::Transaction bank_transaction(question_bank_);
   db::Transaction grading_transaction(grading_db_);
   CreateWorkingCopies();
-  const std::string group_sql = GroupSql(level, type);
+  unread_group_.reset();
+  if (identity_numbering_ && NumberGroupAsStored(level, type)) {
+    unread_group_ = Group{level, type};
+  } else {
+    NumberGroupByRows(GroupSql(level, type));
+  }
+  grading_transaction.Commit();
+  bank_transaction.Commit();
+}
 
+bool WorkingCopies::NumberGroupAsStored(std::int16_t level, std::int16_t type) {
+  // The identity numbering gives every question its own number and every
+  // option its own letter, exactly so when the walk would read each number
+  // as the integer it is stored as and each letter as one character: 32-bit
+  // integer question numbers, option letters of one ASCII character, and
+  // columns that take what is written as it comes. Anything else is left to
+  // the walk, which reads, converts and fails as it always has.
+  const std::string group = GroupCondition(level, type);
+  const std::string group_questions = "select i_questionno from ls_title where " + group;
+  const std::optional<db::Value> irregular = question_bank_.QueryScalar(
+      "select (select count(*) from ls_title where " + group +
+          " and (typeof(i_questionno)<>'integer'"
+          " or i_questionno not between -2147483648 and 2147483647))"
+          " + (select count(*) from ls_choicevice where typeof(i_questionno) not in "
+          "('integer', 'null'))"
+          " + (select count(*) from ls_choicevice where i_questionno in (" +
+          group_questions +
+          ") and not (typeof(c_choiceanswer)='text' and length(hex(c_choiceanswer))=2"
+          " and hex(c_choiceanswer) between '01' and '7F'))",
+      {});
+  if (!irregular || irregular->ToInt64() != 0) return false;
+  const std::optional<db::Value> irregular_paper = grading_db_.QueryScalar(
+      "select count(*) from ls_analysispaper where typeof(i_questionno) not in "
+      "('integer', 'null')",
+      {});
+  if (!irregular_paper || irregular_paper->ToInt64() != 0) return false;
+  if (!db::StoresTextAsGiven(question_bank_, "ls_choicevice", "c_newanswer")) return false;
+
+  question_bank_.Execute("update ls_title set i_newno=i_questionno where " + group);
+  question_bank_.Execute(
+      "update ls_choicevice set c_newanswer=c_choiceanswer where i_questionno in (" +
+      group_questions + ")");
+  // The paper copy lies in the other file: the first paper row of each of
+  // the group's numbers (only the first is numbered, as the walk does) is
+  // found here and the rows go over as one JSON list of row ids. (A grouped
+  // subquery would make SQLite sort the wide paper rows.)
+  std::unordered_set<std::int64_t> numbers;
+  for (auto rs = question_bank_.OpenRecordset(group_questions); !rs->Eof(); rs->MoveNext()) {
+    numbers.insert(rs->Get("i_questionno").ToInt64());
+  }
+  std::string row_ids = "[";
+  for (auto rs =
+           grading_db_.OpenRecordset("select rowid as row_id, i_questionno from ls_analysispaper");
+       !rs->Eof(); rs->MoveNext()) {
+    const db::Value& number = rs->Get("i_questionno");
+    if (number.IsNull() || numbers.erase(number.ToInt64()) == 0) continue;
+    if (row_ids.size() > 1) row_ids += ',';
+    row_ids += std::to_string(rs->Get("row_id").ToInt64());
+  }
+  row_ids += ']';
+  grading_db_.Execute(
+      "update ls_analysispaper set i_newno=i_questionno where rowid in "
+      "(select value from json_each(?))",
+      {db::Value(row_ids)});
+  return true;
+}
+
+void WorkingCopies::BuildShuffleTable(const std::string& group_sql) const {
   shuffle_table_.clear();
   shuffle_index_.clear();
   auto group = question_bank_.OpenRecordset(group_sql);
-  if (group->RecordCount() == 0) {
-    grading_transaction.Commit();
-    bank_transaction.Commit();
-    return;
-  }
-  // The option and paper copies are read once and their rows found by
-  // question number: a query per question would scan them for every one.
-  auto choices = question_bank_.OpenRecordset(kAllChoices, db::RecordsetType::kDynaset);
+  if (group->RecordCount() == 0) return;
+  // The option copy is read once and its rows found by question number: a
+  // query per question would scan it for every one.
+  auto choices = question_bank_.OpenRecordset(kAllChoices);
   const db::RowsByNumber choices_of(*choices, "i_questionno");
   std::vector<std::int32_t> questions;
   for (auto& rs = group; !rs->Eof(); rs->MoveNext()) {
@@ -235,7 +301,13 @@ void WorkingCopies::NumberGroup(std::int16_t level, std::int16_t type) {
     throw textnum::Error(textnum::err::kInternalError, "题号打乱失败");
   }
   for (std::size_t k = 0; k < questions.size(); ++k) shuffle_table_[k].new_no = questions[k];
+}
 
+void WorkingCopies::NumberGroupByRows(const std::string& group_sql) {
+  BuildShuffleTable(group_sql);
+  if (shuffle_table_.empty()) return;
+  auto choices = question_bank_.OpenRecordset(kAllChoices, db::RecordsetType::kDynaset);
+  const db::RowsByNumber choices_of(*choices, "i_questionno");
   auto paper = grading_db_.OpenRecordset(kAllPaperRows, db::RecordsetType::kDynaset);
   const db::RowsByNumber paper_rows(*paper, "i_questionno");
   for (auto rs = question_bank_.OpenRecordset(group_sql, db::RecordsetType::kDynaset); !rs->Eof();
@@ -258,11 +330,21 @@ void WorkingCopies::NumberGroup(std::int16_t level, std::int16_t type) {
       paper->Update();
     }
   }
-  grading_transaction.Commit();
-  bank_transaction.Commit();
+}
+
+const std::vector<ShuffleRecord>& WorkingCopies::ShuffleTable() const {
+  if (unread_group_) {
+    const Group group = *unread_group_;
+    unread_group_.reset();
+    // Identity numbering draws nothing: reading the group again gives the
+    // table the numbering wrote.
+    BuildShuffleTable(GroupSql(group.level, group.type));
+  }
+  return shuffle_table_;
 }
 
 db::Value WorkingCopies::GetNoValue(std::int32_t no, bool IsGetNew) const {
+  ShuffleTable();
   if (IsGetNew) {
     const auto found = shuffle_index_.find(no);
     if (found == shuffle_index_.end()) return db::Value();
@@ -277,6 +359,7 @@ db::Value WorkingCopies::GetNoValue(std::int32_t no, bool IsGetNew) const {
 db::Value WorkingCopies::GetAnswerValue(std::int32_t no, std::string_view str,
                                         bool IsGetNew) const {
   if (str.empty()) return db::Value();
+  ShuffleTable();
   if (const auto found = shuffle_index_.find(no); found != shuffle_index_.end()) {
     const ShuffleRecord& record = shuffle_table_[found->second];
     const std::string& from = IsGetNew ? record.answers : record.new_answers;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -66,18 +67,34 @@ class WorkingCopies {
   db::Value GetAnswerValue(std::int32_t no, std::string_view str, bool IsGetNew) const;
 
   // The group numbered last (element 0 holds the group's first record).
-  const std::vector<ShuffleRecord>& ShuffleTable() const { return shuffle_table_; }
+  const std::vector<ShuffleRecord>& ShuffleTable() const;
 
  private:
+  struct Group {
+    std::int16_t level;
+    std::int16_t type;
+  };
+  std::string GroupCondition(std::int16_t level, std::int16_t type) const;
   std::string GroupSql(std::int16_t level, std::int16_t type) const;
+  // Reads the group's questions and option letters into shuffle_table_ and
+  // draws their new order.
+  void BuildShuffleTable(const std::string& group_sql) const;
+  // The identity numbering in three statements, when every number and
+  // letter of the group reads as it stands (else false: nothing written).
+  bool NumberGroupAsStored(std::int16_t level, std::int16_t type);
+  // The row-by-row numbering: any numbering, any stored values.
+  void NumberGroupByRows(const std::string& group_sql);
 
   db::Database& question_bank_;
   db::Database& grading_db_;
   bool identity_numbering_;
   UniformSource uniform_;
-  std::vector<ShuffleRecord> shuffle_table_;
+  // Filled when first asked after an identity numbering by statements (the
+  // group is read again then: it has not changed).
+  mutable std::optional<Group> unread_group_;
+  mutable std::vector<ShuffleRecord> shuffle_table_;
   // Question number -> its first record in shuffle_table_.
-  std::unordered_map<std::int32_t, std::size_t> shuffle_index_;
+  mutable std::unordered_map<std::int32_t, std::size_t> shuffle_index_;
 };
 
 }  // namespace pingfen::gradingdb

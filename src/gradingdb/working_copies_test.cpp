@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
@@ -113,6 +114,74 @@ TEST_F(WorkingCopiesTest, FreshDatabasesGetIdentityCopies) {
   }
   EXPECT_TRUE(copies.CopiesReady(1, 1));
   EXPECT_TRUE(copies.CopiesReady(2, 26));
+}
+
+// The identity numbering is written by whole-table statements when the
+// stored numbers and letters allow it and row by row otherwise; either way
+// the copies must hold what the row-by-row numbering writes.
+TEST_F(WorkingCopiesTest, IdentityNumberingWritesWhatTheRowWalkWrites) {
+  struct Case {
+    const char* what;
+    const char* bank_change;   // on the question bank, before the copies exist
+    const char* paper_change;  // on the grading database
+    bool in_bank;              // the result query runs on the question bank
+    const char* result;        // one text: group_concat of the rows asked for
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"plain letters", "", "", true,
+       "select group_concat(c_newanswer, '') from ls_choicevice where i_questionno=11", "DBAC"},
+      {"a two-letter option not in the sorted letters",
+       "update tbl_ChoiceVice set C_ChoiceAnswer='BD' where I_QuestionNo=11 and "
+       "C_ChoiceAnswer='D'",
+       "", true,
+       "select group_concat(ifnull(c_newanswer, '-'), '') from ls_choicevice where "
+       "i_questionno=11",
+       "-BAC"},
+      {"a two-letter option found in the sorted letters: its first letter",
+       "update tbl_ChoiceVice set C_ChoiceAnswer='CD' where I_QuestionNo=11 and "
+       "C_ChoiceAnswer='D'",
+       "", true,
+       "select group_concat(ifnull(c_newanswer, '-'), '') from ls_choicevice where "
+       "i_questionno=11",
+       "CBAC"},
+      {"empty and Null letters stay Null",
+       "update tbl_ChoiceVice set C_ChoiceAnswer=case C_ChoiceAnswer when 'D' then null "
+       "when 'B' then '' else C_ChoiceAnswer end where I_QuestionNo=12",
+       "", true,
+       "select group_concat(ifnull(c_newanswer, '-'), '') from ls_choicevice where "
+       "i_questionno=12",
+       "--AC"},
+      {"an option whose question number is stored as text",
+       "update tbl_ChoiceVice set I_QuestionNo='13' where I_QuestionNo=13", "", true,
+       "select group_concat(c_newanswer, '') from ls_choicevice where i_questionno='13'", "DBAC"},
+      {"a paper row whose question number is stored as text", "",
+       "update tbl_AnalysisPaper set I_QuestionNo='12' where I_QuestionNo=12", false,
+       "select group_concat(i_newno) from ls_analysispaper where i_questionno='12'", "12"},
+      {"only the first paper row of a number", "",
+       "insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_Score) values (14, 1, '2')", false,
+       "select group_concat(ifnull(i_newno, '-')) from ls_analysispaper where i_questionno=14",
+       "14,-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bank_.reset();
+    paper_.reset();
+    std::filesystem::remove(folder_.Sub("pbase.mdb"));
+    std::filesystem::remove(folder_.Sub("analysis.mdb"));
+    SetUp();
+    if (*c.bank_change) bank_->Execute(c.bank_change);
+    if (*c.paper_change) paper_->Execute(c.paper_change);
+    WorkingCopies(*bank_, *paper_, true).Prepare();
+    db::Database& db = c.in_bank ? *bank_ : *paper_;
+    EXPECT_EQ(db.QueryScalar(c.result, {})->ToText(), c.expected);
+    EXPECT_EQ(bank_
+                  ->QueryScalar("select count(*) from ls_title where i_newno is null "
+                                "or i_newno<>i_questionno",
+                                {})
+                  ->ToInt64(),
+              0);
+  }
 }
 
 TEST_F(WorkingCopiesTest, SecondRunChangesNothing) {

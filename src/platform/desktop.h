@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pingfen::platform {
 
@@ -26,6 +27,14 @@ class Desktop {
   // Process id of the first running instance of the window class (office
   // suite main windows); 0 when none.
   virtual int FindWindowClassProcess(const std::string& window_class) const = 0;
+  // Whether a window of any of the classes runs, with one look at the
+  // processes for all of them where the platform can.
+  virtual bool AnyWindowClassRuns(const std::vector<std::string>& window_classes) const {
+    for (const std::string& window_class : window_classes) {
+      if (FindWindowClassProcess(window_class) != 0) return true;
+    }
+    return false;
+  }
 
   // ---- clipboard ---------------------------------------------------------
   // Only the hand-in and the return write it; nothing uses it as scratch

@@ -52,6 +52,10 @@ struct LinuxPlatformOptions {
   // Window class -> process names that own such a main window.
   std::map<std::string, std::vector<std::string>> office_processes = DefaultOfficeProcesses();
 
+  // The program that starts a program under resource limits (ProcessLimits):
+  // util-linux's prlimit, which sets them on itself and then executes it.
+  std::string limit_helper = "/usr/bin/prlimit";
+
   // Folder that SystemFolder reports.
   std::string system_folder = "/usr/lib";
 
@@ -154,7 +158,8 @@ class LinuxPlatform : public Platform {
   // ---- processes (linux_processes.cpp) ---------------------------------------
   ProcessHandle StartProcess(const std::string& program, const std::vector<std::string>& args,
                              bool hidden, const std::string& working_folder = {},
-                             ProcessGroupEnd group_end = ProcessGroupEnd::kNever) override;
+                             ProcessGroupEnd group_end = ProcessGroupEnd::kNever,
+                             const ProcessLimits& limits = {}) override;
   ProcessHandle StartProcessWithInput(const std::string& program,
                                       const std::vector<std::string>& args) override;
   bool WriteProcessInput(ProcessHandle process, std::string_view bytes,
@@ -174,6 +179,7 @@ class LinuxPlatform : public Platform {
   // First (lowest) pid among the processes the office table names for the
   // class; uses FindProcessesByName, so a subclass's process list applies.
   int FindWindowClassProcess(const std::string& window_class) const override;
+  bool AnyWindowClassRuns(const std::vector<std::string>& window_classes) const override;
   // The folder holding the window sockets and the clipboard file.
   std::string WindowsFolder() const;
 
@@ -224,7 +230,8 @@ class LinuxPlatform : public Platform {
   };
   // StartProcess; `input`, when not -1, becomes the child's standard input.
   ProcessHandle Spawn(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& working_folder, ProcessGroupEnd group_end, int input);
+                      const std::string& working_folder, ProcessGroupEnd group_end, int input,
+                      const ProcessLimits& limits = {});
   // Records a reaped child's status; caller holds children_mutex_.
   void RecordExit(int pid, int wait_status);
 

@@ -8,7 +8,9 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +18,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "platform/linux_platform.h"
@@ -88,6 +92,72 @@ std::vector<char*> ChildEnvironment() {
   return variables;
 }
 
+// The program file a start would run: a name without a folder is looked up
+// on PATH as posix_spawnp does. nullopt (errno set) when there is none that
+// may be run.
+std::optional<std::string> ExecutableFile(const std::string& program) {
+  auto runnable = [](const std::string& path) {
+    struct stat info = {};
+    if (::stat(path.c_str(), &info) != 0) return false;
+    if (!S_ISREG(info.st_mode)) {
+      errno = EACCES;
+      return false;
+    }
+    return ::access(path.c_str(), X_OK) == 0;
+  };
+  if (program.find('/') != std::string::npos) {
+    if (runnable(program)) return program;
+    return std::nullopt;
+  }
+  const char* path = std::getenv("PATH");
+  std::string_view folders = path ? path : "/usr/local/bin:/bin:/usr/bin";
+  int error = ENOENT;
+  while (true) {
+    const std::size_t colon = folders.find(':');
+    std::string folder(folders.substr(0, colon));
+    const std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + program;
+    if (runnable(candidate)) return candidate;
+    if (errno == EACCES) error = EACCES;
+    if (colon == std::string_view::npos) break;
+    folders.remove_prefix(colon + 1);
+  }
+  errno = error;
+  return std::nullopt;
+}
+
+// The argument vector that starts `file` under its limits. posix_spawn has
+// no attribute for resource limits, and setting them with prlimit(2) once the
+// child runs comes too late for whatever it starts at once (a grader that is
+// a script). So the child is util-linux's prlimit(1), which sets them on
+// itself and then executes the program: they hold from its first
+// instruction on. A limit above the one this process may give is lowered to
+// that.
+std::vector<std::string> LimitedArgv(const std::string& helper, const std::string& file,
+                                     const std::vector<std::string>& args,
+                                     const ProcessLimits& limits) {
+  auto bounded = [](int resource, std::uint64_t wanted) {
+    struct rlimit own = {};
+    if (::getrlimit(resource, &own) == 0 && own.rlim_max != RLIM_INFINITY)
+      wanted = std::min<std::uint64_t>(wanted, own.rlim_max);
+    return std::to_string(wanted);
+  };
+  std::vector<std::string> argv = {helper};
+  if (limits.address_space_bytes != 0) {
+    const std::string bytes = bounded(RLIMIT_AS, limits.address_space_bytes);
+    argv.push_back("--as=" + bytes + ":" + bytes);
+  }
+  if (limits.cpu_seconds != 0) {
+    // At the soft limit SIGXCPU, which ends the program unless it handles
+    // it; one second later SIGKILL.
+    argv.push_back("--cpu=" + bounded(RLIMIT_CPU, limits.cpu_seconds) + ":" +
+                   bounded(RLIMIT_CPU, limits.cpu_seconds + 1));
+  }
+  argv.push_back("--");
+  argv.push_back(file);
+  argv.insert(argv.end(), args.begin(), args.end());
+  return argv;
+}
+
 // Waits until no process of the group runs (zombies aside) or the time is up.
 bool AwaitGroupEnd(int group, std::chrono::milliseconds limit) {
   constexpr std::chrono::milliseconds kPollStep{5};
@@ -125,9 +195,9 @@ void LinuxPlatform::RecordExit(int pid, int wait_status) {
 ProcessHandle LinuxPlatform::StartProcess(const std::string& program,
                                           const std::vector<std::string>& args, bool hidden,
                                           const std::string& working_folder,
-                                          ProcessGroupEnd group_end) {
+                                          ProcessGroupEnd group_end, const ProcessLimits& limits) {
   // `hidden` asks Windows to hide the first window; a Linux child has none.
-  return Spawn(program, args, working_folder, group_end, -1);
+  return Spawn(program, args, working_folder, group_end, -1, limits);
 }
 
 ProcessHandle LinuxPlatform::StartProcessWithInput(const std::string& program,
@@ -183,12 +253,25 @@ void LinuxPlatform::CloseProcessInput(ProcessHandle process) {
 
 ProcessHandle LinuxPlatform::Spawn(const std::string& program, const std::vector<std::string>& args,
                                    const std::string& working_folder, ProcessGroupEnd group_end,
-                                   int input) {
+                                   int input, const ProcessLimits& limits) {
   std::string native = NativePath(program);
   if (native.empty()) return ProcessHandle{0, Status::Failure(ENOENT, program)};
   std::vector<std::string> argv_text;
-  argv_text.push_back(native);
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::string folder = working_folder.empty() ? std::string() : NativePath(working_folder);
+  if (limits.any()) {
+    // A program that cannot be run fails to start here, as it would without
+    // the helper in front of it. A relative path names a file of the folder
+    // the child starts in.
+    const bool relative = native.find('/') != std::string::npos && native[0] != '/';
+    const std::optional<std::string> file =
+        ExecutableFile(relative && !folder.empty() ? folder + "/" + native : native);
+    if (!file) return ProcessHandle{0, Status::Failure(errno, native)};
+    argv_text = LimitedArgv(options_.limit_helper, *file, args, limits);
+    native = options_.limit_helper;
+  } else {
+    argv_text.push_back(native);
+    argv_text.insert(argv_text.end(), args.begin(), args.end());
+  }
   std::vector<char*> argv;
   for (std::string& text : argv_text) argv.push_back(text.data());
   argv.push_back(nullptr);
@@ -197,7 +280,6 @@ ProcessHandle LinuxPlatform::Spawn(const std::string& program, const std::vector
   posix_spawnattr_t attributes;
   posix_spawn_file_actions_init(&actions);
   posix_spawnattr_init(&attributes);
-  std::string folder = working_folder.empty() ? std::string() : NativePath(working_folder);
   if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   if (input >= 0) posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
   // The child starts with a clean signal state, whatever this process ignores.
@@ -304,9 +386,12 @@ std::vector<int> LinuxPlatform::FindProcessesByName(const std::vector<std::strin
   std::vector<int> pids;
   const std::optional<ProcEntry> self = ReadProcEntry(0);
   if (!self) return pids;  // whose desktop this is cannot be told
-  for (const ProcEntry& entry : ReadProcEntries()) {
-    // Another user's or another login's program is not on this desktop.
-    if (!entry.Running() || !SameUserAndSession(*self, entry)) continue;
+  // The names first, from the stat file and the executable's link: the owner
+  // and the session are read only of the few processes whose name is wanted
+  // (on a desktop with a thousand processes, a scan that reads every status
+  // file costs tens of milliseconds of the kernel's time).
+  for (const ProcEntry& entry : ReadProcStats()) {
+    if (!entry.Running()) continue;
     std::string exe;
     char target[PATH_MAX];
     const std::string link = "/proc/" + std::to_string(entry.pid) + "/exe";
@@ -319,12 +404,14 @@ std::vector<int> LinuxPlatform::FindProcessesByName(const std::vector<std::strin
         exe.resize(exe.size() - deleted.size());
       }
     }
-    for (const std::string& name : wanted) {
-      if (NameMatches(name, entry.comm, exe)) {
-        pids.push_back(entry.pid);
-        break;
-      }
-    }
+    const bool name_wanted =
+        std::any_of(wanted.begin(), wanted.end(),
+                    [&](const std::string& name) { return NameMatches(name, entry.comm, exe); });
+    if (!name_wanted) continue;
+    // Another user's or another login's program is not on this desktop.
+    const std::optional<ProcEntry> owned = ReadProcEntry(entry.pid);
+    if (owned && owned->Running() && owned->comm == entry.comm && SameUserAndSession(*self, *owned))
+      pids.push_back(entry.pid);
   }
   std::sort(pids.begin(), pids.end());
   return pids;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -97,6 +98,28 @@ TEST_F(ProcessTest, StartedProgramsGetNoSettingsFromTheEnvironment) {
   EXPECT_EQ(environment.find("secret"), std::string::npos) << environment;
   EXPECT_NE(environment.find("PINGFEN_WINDOWS=/run/test-windows\n"), std::string::npos);
   EXPECT_NE(environment.find("PATH="), std::string::npos);  // the rest is inherited
+}
+
+// The limits hold for the program and for what it starts (the inner shell
+// reads them); a program without limits keeps this process's.
+TEST_F(ProcessTest, LimitsHoldForTheProgramAndItsChildren) {
+  const std::string script = "sh -c 'ulimit -v; ulimit -t; ulimit -H -t' > limits.txt";
+  ProcessHandle limited =
+      platform_.StartProcess("/bin/sh", {"-c", script}, true, temp_.path(),
+                             ProcessGroupEnd::kWithProgram, ProcessLimits{256u << 20, 7});
+  ASSERT_TRUE(limited);
+  ASSERT_EQ(platform_.WaitProcess(limited, 10s).exit_code, 0);
+  EXPECT_EQ(platform_.ReadFile(temp_.Sub("limits.txt")).value_or(""), "262144\n7\n8\n");
+
+  ProcessHandle free =
+      platform_.StartProcess("/bin/sh", {"-c", "ulimit -v > limits.txt"}, true, temp_.path());
+  ASSERT_TRUE(free);
+  ASSERT_EQ(platform_.WaitProcess(free, 10s).exit_code, 0);
+  struct rlimit own = {};
+  ASSERT_EQ(::getrlimit(RLIMIT_AS, &own), 0);
+  EXPECT_EQ(
+      platform_.ReadFile(temp_.Sub("limits.txt")).value_or(""),
+      own.rlim_cur == RLIM_INFINITY ? "unlimited\n" : std::to_string(own.rlim_cur / 1024) + "\n");
 }
 
 TEST_F(ProcessTest, TimeOutThenTerminate) {
@@ -256,11 +279,14 @@ TEST_F(ProcessTest, FindsProcessesByNameAndWindowClass) {
   EXPECT_EQ(platform.FindWindowClassProcess("OpusApp"), process.id);
   EXPECT_EQ(platform.FindWindowClassProcess("opusapp"), process.id);
   EXPECT_EQ(platform.FindWindowClassProcess("XLMAIN"), 0);
+  EXPECT_TRUE(platform.AnyWindowClassRuns({"XLMAIN", "opusapp"}));
+  EXPECT_FALSE(platform.AnyWindowClassRuns({"XLMAIN", "PP97FrameClass"}));
 
   EXPECT_TRUE(platform.KillProcess(process.id));
   EXPECT_EQ(platform.WaitProcess(process, 0ms).result, WaitResult::kExited);
   EXPECT_TRUE(platform.FindProcessesByName({name}).empty());
   EXPECT_EQ(platform.FindWindowClassProcess("OpusApp"), 0);
+  EXPECT_FALSE(platform.AnyWindowClassRuns({"XLMAIN", "OpusApp"}));
 }
 
 TEST_F(ProcessTest, LongNamesMatchTheTruncatedComm) {

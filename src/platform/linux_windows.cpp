@@ -89,6 +89,17 @@ int LinuxPlatform::WindowOwnerProcess(const std::string& title) const {
   return credentials.pid;
 }
 
+bool LinuxPlatform::AnyWindowClassRuns(const std::vector<std::string>& window_classes) const {
+  std::vector<std::string> processes;
+  for (const auto& [name, names] : options_.office_processes) {
+    for (const std::string& window_class : window_classes) {
+      if (textnum::EqualsNoCase(name, window_class))
+        processes.insert(processes.end(), names.begin(), names.end());
+    }
+  }
+  return !processes.empty() && !FindProcessesByName(processes).empty();
+}
+
 int LinuxPlatform::FindWindowClassProcess(const std::string& window_class) const {
   for (const auto& [name, processes] : options_.office_processes) {
     if (!textnum::EqualsNoCase(name, window_class)) continue;

@@ -1,8 +1,10 @@
 #include "platform/proc_entries.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 
 #include "platform/linux_util.h"
@@ -91,7 +93,8 @@ std::optional<ProcEntry> ReadProcEntry(int pid) {
 
 namespace {
 
-// Calls `visit` with the pid of every process /proc lists.
+// Calls `visit` with the pid of every process /proc lists and the
+// descriptor of /proc.
 template <typename Visit>
 void ForEachPid(Visit visit) {
   DIR* proc = ::opendir("/proc");
@@ -101,17 +104,46 @@ void ForEachPid(Visit visit) {
     const std::string_view name(item->d_name);
     auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
     if (error != std::errc() || end != name.data() + name.size() || pid <= 0) continue;
-    visit(pid);
+    visit(pid, ::dirfd(proc));
   }
   ::closedir(proc);
+}
+
+// /proc/<pid>/stat, opened below /proc and read in one go: a scan reads one
+// per process, and the kernel makes the whole line at the first read.
+std::optional<std::string> ReadStatFile(int proc, int pid) {
+  const std::string path = std::to_string(pid) + "/stat";
+  UniqueFd fd(::openat(proc, path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) return std::nullopt;
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    text.append(buffer, static_cast<std::size_t>(n));
+    // A short read is the end of the one line (no second read for it).
+    if (static_cast<std::size_t>(n) < sizeof buffer) break;
+  }
+  return text;
 }
 
 }  // namespace
 
 std::vector<ProcEntry> ReadProcEntries() {
   std::vector<ProcEntry> entries;
-  ForEachPid([&](int pid) {
+  ForEachPid([&](int pid, int) {
     if (auto entry = ReadProcEntry(pid)) entries.push_back(std::move(*entry));
+  });
+  return entries;
+}
+
+std::vector<ProcEntry> ReadProcStats() {
+  std::vector<ProcEntry> entries;
+  ForEachPid([&](int pid, int proc) {
+    std::optional<std::string> stat = ReadStatFile(proc, pid);
+    if (!stat) return;
+    if (std::optional<ProcEntry> entry = ParseProcStat(*stat)) entries.push_back(std::move(*entry));
   });
   return entries;
 }
@@ -126,13 +158,9 @@ std::vector<int> RunningGroupMembers(int process_group) {
   std::vector<int> pids;
   if (process_group <= 0) return pids;
   // Only the stat file: this runs every few milliseconds while a group ends.
-  ForEachPid([&](int pid) {
-    std::optional<std::string> stat = ReadWholeFile(ProcFolder(pid) + "/stat");
-    std::optional<ProcEntry> entry = stat ? ParseProcStat(*stat) : std::nullopt;
-    if (entry && entry->process_group == process_group && entry->Running()) {
-      pids.push_back(entry->pid);
-    }
-  });
+  for (const ProcEntry& entry : ReadProcStats()) {
+    if (entry.process_group == process_group && entry.Running()) pids.push_back(entry.pid);
+  }
   return pids;
 }
 

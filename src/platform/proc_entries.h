@@ -41,6 +41,9 @@ std::optional<std::uint32_t> ParseLoginSession(std::string_view text);
 std::optional<ProcEntry> ReadProcEntry(int pid);
 // Every process /proc lists (those that vanish meanwhile are skipped).
 std::vector<ProcEntry> ReadProcEntries();
+// Every process /proc lists, read from its stat file alone (pid, comm,
+// state, group; no owner or session): the cheap first look at a long list.
+std::vector<ProcEntry> ReadProcStats();
 
 // True when `other` may be closed on behalf of `self`, as Windows closes only
 // the windows of the user's own desktop: the same real user, and the same

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,6 +30,17 @@ enum class ProcessGroupEnd {
   kWithProgram,  // ended as soon as the program exits or is terminated
 };
 
+// Resource limits a started program runs under, a wall around programs that
+// read outside input (graders): 0 means no limit. Its children inherit them.
+struct ProcessLimits {
+  // Address space (RLIMIT_AS): an allocation beyond it fails.
+  std::uint64_t address_space_bytes = 0;
+  // Processor time (RLIMIT_CPU): the program is ended once it has used this
+  // much, whether or not it handles the first signal.
+  std::uint64_t cpu_seconds = 0;
+  bool any() const { return address_space_bytes != 0 || cpu_seconds != 0; }
+};
+
 enum class WaitResult { kExited, kTimedOut, kFailed };
 
 struct WaitOutcome {
@@ -50,12 +62,15 @@ class Processes {
   // ends together with the program: once WaitProcess reports kExited (or
   // TerminateProcess returns), nothing of the group runs any more, so that
   // nothing a finished grader left behind can write another grader's files.
-  // Returns a handle with id 0 when the start failed (no such program, not
-  // executable), its status carrying the reason.
+  // `limits` bound what the program may use; a program they cannot be put
+  // on does not run. Returns a handle with id 0 when the start failed (no
+  // such program, not executable, limits refused), its status carrying the
+  // reason.
   virtual ProcessHandle StartProcess(const std::string& program,
                                      const std::vector<std::string>& args, bool hidden,
                                      const std::string& working_folder = {},
-                                     ProcessGroupEnd group_end = ProcessGroupEnd::kNever) = 0;
+                                     ProcessGroupEnd group_end = ProcessGroupEnd::kNever,
+                                     const ProcessLimits& limits = {}) = 0;
   // StartProcess with ProcessGroupEnd::kWithProgram, the child's standard
   // input being one end of a private channel (a socket pair) that no other
   // process holds. WriteProcessInput sends on it; the child reads end of

@@ -12,11 +12,12 @@ namespace pingfen::runtime {
 platform::ProcessHandle RunProgram(platform::Platform& platform, const std::string& program,
                                    const std::string& argument, bool hidden,
                                    const std::string& working_folder,
-                                   platform::ProcessGroupEnd group_end) {
+                                   platform::ProcessGroupEnd group_end,
+                                   const platform::ProcessLimits& limits) {
   if (program.empty()) return {};
   std::vector<std::string> args;
   if (!argument.empty()) args.push_back(argument);
-  return platform.StartProcess(program, args, hidden, working_folder, group_end);
+  return platform.StartProcess(program, args, hidden, working_folder, group_end, limits);
 }
 
 void SetKeyboardLayout(platform::Platform& platform, std::uint32_t layout, int mode) {
@@ -65,7 +66,12 @@ bool KillWindowProcess(platform::Platform& platform, const WindowRef& window) {
   return platform.KillProcess(pid);
 }
 
+bool AnyOfficeAppRuns(const platform::Platform& platform) {
+  return platform.AnyWindowClassRuns({kWordWindowClass, kExcelWindowClass, kPowerPointWindowClass});
+}
+
 void CloseOfficeApps(platform::Platform& platform, const Settings& settings) {
+  if (!AnyOfficeAppRuns(platform)) return;
   const long pause_ms = std::max(0L, settings.GetInt(key::kOfficePauseMs));
   for (const char* window_class : {kWordWindowClass, kExcelWindowClass, kPowerPointWindowClass}) {
     const WindowRef window{window_class, true};

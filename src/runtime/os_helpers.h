@@ -33,12 +33,13 @@ inline constexpr const char* kExamWindowTitle = "VIDU";
 // quotes and line breaks included; no shell ever sees it. The child gets the
 // caller's environment, and `working_folder` as its current folder (the
 // caller's when empty). `hidden` asks that its first window be hidden;
-// `group_end` whether what it starts ends with it. Returns a null handle
-// when the start failed.
+// `group_end` whether what it starts ends with it; `limits` what it may use.
+// Returns a null handle when the start failed.
 platform::ProcessHandle RunProgram(
     platform::Platform& platform, const std::string& program, const std::string& argument,
     bool hidden, const std::string& working_folder = {},
-    platform::ProcessGroupEnd group_end = platform::ProcessGroupEnd::kNever);
+    platform::ProcessGroupEnd group_end = platform::ProcessGroupEnd::kNever,
+    const platform::ProcessLimits& limits = {});
 
 // Mode 0 activates English (United States) whatever `layout` says; mode 1
 // activates `layout` unless it is already the current one; any other mode
@@ -85,6 +86,9 @@ bool KillWindowProcess(platform::Platform& platform, const WindowRef& window);
 // the owner of the first such window and pauses (setting OfficePauseMs,
 // default 5000 ms) so that its files are released.
 void CloseOfficeApps(platform::Platform& platform, const Settings& settings);
+// Whether a Word, Excel or PowerPoint main window runs (one look for all
+// three): when none does, closing them has nothing to do.
+bool AnyOfficeAppRuns(const platform::Platform& platform);
 
 // Terminates the process owning the window titled "VIDU". True when the
 // window was found, also when its process could not be terminated.

@@ -13,6 +13,14 @@ using textnum::Trim;
 
 constexpr const char* kSettingsFileName = "pingfen.ini";
 
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's graders reserve terabytes of address space for its
+// shadow memory: such a build limits their processor time only.
+constexpr const char* kDefaultGraderAddressSpaceMiB = "0";
+#else
+constexpr const char* kDefaultGraderAddressSpaceMiB = "2048";
+#endif
+
 // Every key the module knows, with its default. Values shaped like the
 // system's built-in constants keep those constants as defaults.
 const std::map<std::string, std::string>& DefaultTable() {
@@ -25,6 +33,8 @@ const std::map<std::string, std::string>& DefaultTable() {
       // One byte XORed into every byte Scramble works on; any 1..255.
       {key::kScrambleKey, "15"},
       {key::kGraderTimeoutSeconds, "240"},
+      {key::kGraderMaxAddressSpaceMiB, kDefaultGraderAddressSpaceMiB},
+      {key::kGraderMaxCpuSeconds, "120"},
       {key::kMediaTimeoutMinutes, "100"},
       {key::kMediaRunner, "runa5w32.exe"},
       {key::kMediaLauncher, ""},

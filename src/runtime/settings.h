@@ -60,7 +60,12 @@ inline constexpr const char* kEncipherKey = "EncipherKey";                    //
 inline constexpr const char* kDecipherKey = "DecipherKey";                    // PelkaSorVu
 inline constexpr const char* kScrambleKey = "ScrambleKey";                    // one byte: 15 (0x0F)
 inline constexpr const char* kGraderTimeoutSeconds = "GraderTimeoutSeconds";  // 240
-inline constexpr const char* kMediaTimeoutMinutes = "MediaTimeoutMinutes";    // 100
+// Limits every external grader process runs under (0: none): its address
+// space in MiB and its processor time in seconds. Raise them for a grader
+// whose runtime reserves much address space (a JVM, wine).
+inline constexpr const char* kGraderMaxAddressSpaceMiB = "GraderMaxAddressSpaceMiB";  // 2048
+inline constexpr const char* kGraderMaxCpuSeconds = "GraderMaxCpuSeconds";            // 120
+inline constexpr const char* kMediaTimeoutMinutes = "MediaTimeoutMinutes";            // 100
 // The multimedia explanation runtime (relative: in the program folder) and
 // an optional program that runs it, such as "wine".
 inline constexpr const char* kMediaRunner = "MediaRunner";                      // runa5w32.exe

@@ -31,6 +31,10 @@ TEST(Settings, DefaultsCarryTheBuiltInValues) {
   EXPECT_EQ(settings.GetInt(key::kCreatePauseMs), 2000);
   EXPECT_EQ(settings.GetInt(key::kMaxPackageBytes), 536870912);
   EXPECT_EQ(settings.GetInt(key::kMaxExchangeFileBytes), 1048576);
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_EQ(settings.GetInt(key::kGraderMaxAddressSpaceMiB), 2048);
+#endif
+  EXPECT_EQ(settings.GetInt(key::kGraderMaxCpuSeconds), 120);
   EXPECT_EQ(settings.Get(key::kEditionComment), "");
   EXPECT_EQ(Settings::FromText("EditionComment = 广东版\n").Get(key::kEditionComment), "广东版");
   EXPECT_EQ(settings.GetInt(key::kScrambleKey), 15);

@@ -196,7 +196,12 @@ std::string FormatPattern(double value) {
   return (value < 0 && !zero) ? "-" + out : out;
 }
 
-double RoundTwoDecimals(double value) { return LeadingNumber(FormatPattern(value)); }
+double RoundTwoDecimals(double value) {
+  // A whole number of at most 15 digits reads back as itself (every score of
+  // most papers): no text is made for it.
+  if (value != 0 && std::trunc(value) == value && std::fabs(value) < 1e15) return value;
+  return LeadingNumber(FormatPattern(value));
+}
 
 std::string Trim(std::string_view text) {
   std::size_t begin = 0, end = text.size();

@@ -135,6 +135,16 @@ TEST(FormatPattern, LargeValuesKeepEveryIntegerDigit) {
   EXPECT_DOUBLE_EQ(RoundTwoDecimals(1e30), 1e30);
 }
 
+// Whole numbers skip the text; they must read back exactly as through it.
+TEST(FormatPattern, WholeNumbersRoundToThemselves) {
+  for (double value : {1.0, -1.0, 7.0, 30.0, -250.0, 1234567.0, 999999999999999.0,
+                       -999999999999999.0, 1e15, 1e16, 4503599627370496.0, 0.0, -0.0}) {
+    const double through_text = LeadingNumber(FormatPattern(value));
+    EXPECT_EQ(RoundTwoDecimals(value), through_text) << value;
+    EXPECT_EQ(std::signbit(RoundTwoDecimals(value)), std::signbit(through_text)) << value;
+  }
+}
+
 TEST(TextHelpers, TrimAndLetterCase) {
   EXPECT_EQ(Trim(" \t a b \t"), "a b");
   EXPECT_EQ(Trim(""), "");

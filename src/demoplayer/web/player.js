@@ -39,9 +39,36 @@ const WARM_UP_MOVIE = new Uint8Array([70, 87, 83, 8, 20, 0, 0, 0, 48, 10, 0, 160
 
 let pingfenRufflePlayer = null;  // promise of the one Ruffle player element
 
+// A waiting player costs nothing while it waits: once the warm-up movie is
+// in, Ruffle is suspended (no frames, nothing to paint) and every audio
+// context it made is suspended too (no audio output stream), until a real
+// movie is handed over. Demonstrations take no gamepad input: the page sees
+// none, so the engine never starts polling for them.
+const pingfenAudioContexts = [];
+if (window.AudioContext) {
+  const NativeAudioContext = window.AudioContext;
+  window.AudioContext = class extends NativeAudioContext {
+    constructor(...args) {
+      super(...args);
+      pingfenAudioContexts.push(this);
+    }
+  };
+}
+Object.defineProperty(navigator, "getGamepads", { value: () => [], configurable: true });
+
+function pingfenRest(player) {
+  player.ruffle().suspend();
+  for (const context of pingfenAudioContexts) context.suspend().catch(() => {});
+}
+
+function pingfenWake() {
+  for (const context of pingfenAudioContexts) context.resume().catch(() => {});
+}
+
 function pingfenOnMetadata(player) {
   if (!pingfen.movieUrl) {
     pingfen.warm = true;  // the warm-up movie
+    pingfenRest(player);
     return;
   }
   const metadata = player.ruffle().metadata;
@@ -103,7 +130,11 @@ function pingfenLoadFlash(movieUrl, ruffleUrl) {
   pingfenRuffle(ruffleUrl)
     .then((player) => {
       pingfen.element = player;
-      return player.ruffle().load({ url: movieUrl });
+      pingfenWake();
+      const resting = pingfen.warm;
+      return player.ruffle().load({ url: movieUrl }).then(() => {
+        if (resting) player.ruffle().resume();  // plays as a fresh player would
+      });
     })
     .catch(pingfenFail);
 }

@@ -104,8 +104,8 @@ bool FakePlatform::SetSystemDate(int year, int month, int day) {
 ProcessHandle FakePlatform::StartProcess(const std::string& program,
                                          const std::vector<std::string>& args, bool hidden,
                                          const std::string& working_folder,
-                                         ProcessGroupEnd group_end) {
-  FakeProcessStart start{program, args, hidden, working_folder, 0, group_end};
+                                         ProcessGroupEnd group_end, const ProcessLimits& limits) {
+  FakeProcessStart start{program, args, hidden, working_folder, 0, group_end, limits};
   if (auto failure = TakeFailure(FakeOperation::kStartProcess, program)) {
     starts_.push_back(std::move(start));
     return ProcessHandle{0, *failure};

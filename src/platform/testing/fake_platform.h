@@ -106,6 +106,7 @@ struct FakeProcessStart {
   std::string working_folder;
   int pid = 0;  // 0 when the start failed
   ProcessGroupEnd group_end = ProcessGroupEnd::kNever;
+  ProcessLimits limits = {};
 };
 
 struct FakeProcessWait {
@@ -242,7 +243,8 @@ class FakePlatform : public LinuxPlatform {
 
   ProcessHandle StartProcess(const std::string& program, const std::vector<std::string>& args,
                              bool hidden, const std::string& working_folder = {},
-                             ProcessGroupEnd group_end = ProcessGroupEnd::kNever) override;
+                             ProcessGroupEnd group_end = ProcessGroupEnd::kNever,
+                             const ProcessLimits& limits = {}) override;
   ProcessHandle StartProcessWithInput(const std::string& program,
                                       const std::vector<std::string>& args) override;
   bool WriteProcessInput(ProcessHandle process, std::string_view bytes,

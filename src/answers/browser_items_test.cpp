@@ -100,11 +100,12 @@ TEST_F(BrowserItemsTest, FavouritesOutsideTheExamineeFolderAndDesktopAreRefused)
   ASSERT_TRUE(platform_.CreateFolders(outside));
   ASSERT_EQ(::symlink(outside.c_str(), (examinee_ + "escape").c_str()), 0);
   for (const Case& c : cases) {
-    platform_.RemoveFile(outside + "/new.url");
-    platform_.RemoveFolder(outside + "/newdir", true);
+    // Ignoring errors on purpose: a fresh start; absent after the first case.
+    (void)platform_.RemoveFile(outside + "/new.url");
+    (void)platform_.RemoveFolder(outside + "/newdir", true);
     Write(outside + "/kept.url", "the user's own");
-    platform_.CreateFolders(outside + "/emptydir");
-    platform_.RemoveFile(program_ + "/quendalog.dat");
+    EXPECT_TRUE(platform_.CreateFolders(outside + "/emptydir"));
+    (void)platform_.RemoveFile(program_ + "/quendalog.dat");
 
     MakeBrowserItems(session_.Grading(), examinee_, c.convention);
     struct stat st;

@@ -25,7 +25,7 @@ class ResultPackageTest : public AnswersTest {
   // A small accounting database with one table and the given rows.
   void AccountingDb(const std::string& path, const std::vector<std::string>& codes,
                     const std::string& table = "code") {
-    platform_.CreateFolders(path.substr(0, path.find_last_of('/')));
+    EXPECT_TRUE(platform_.CreateFolders(path.substr(0, path.find_last_of('/'))));
     auto db = db::Database::Create(path);
     db->Execute("create table \"" + table + "\" (ccode TEXT, amount INTEGER)");
     for (const std::string& code : codes) {
@@ -83,7 +83,7 @@ TEST_F(ResultPackageTest, ContractFortyFiveUnpacksStraightIntoTheExamineeFolder)
 
 TEST_F(ResultPackageTest, PackageOfFoldersOnlyCannotBeUnpacked) {
   CreateTotalDb(false);
-  platform_.CreateFolders(package_ + "/one/two");
+  EXPECT_TRUE(platform_.CreateFolders(package_ + "/one/two"));
   Package();
 
   MergeResultPackage(session_.Grading(), sink_, "krxydoc0.zip", 4);
@@ -128,7 +128,7 @@ TEST_F(ResultPackageTest, NestedArchiveMergesItsAccountingDatabases) {
     db->Execute("insert into vouch values ('v1')");
   }
   AccountingDb(inner + "/new/ufdata.mdb", {"9"});
-  platform_.CreateFolders(package_);
+  EXPECT_TRUE(platform_.CreateFolders(package_));
   Zip(inner, package_ + "/accounts.zip");
   Package();
 
@@ -157,7 +157,7 @@ TEST_F(ResultPackageTest, ListMatchingFilesListsPlainFilesByPrefixAndSuffix) {
   Write(examinee_ + "hidden-krxydoc3.zip", "");
   Write(examinee_ + "krxydoc4.zip", "");
   platform_.SetAttributes(examinee_ + "krxydoc4.zip", platform::kAttrHidden);
-  platform_.CreateFolders(examinee_ + "krxydoc5.zip");
+  EXPECT_TRUE(platform_.CreateFolders(examinee_ + "krxydoc5.zip"));
   std::vector<std::string> names =
       ListMatchingFiles(session_.Grading(), examinee_, "krxydoc", ".zip");
   std::sort(names.begin(), names.end());

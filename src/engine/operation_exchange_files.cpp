@@ -35,14 +35,18 @@ std::string ReadAndDelete(platform::Platform& platform, const std::string& path)
   // A grader writes its files; a link in their place was planted. What it
   // points at is never read: the notes are shown to the examinee.
   if (platform.IsSymlink(path)) {
-    platform.RemoveFile(path);
+    // Ignoring errors on purpose: the error thrown below is the record; a
+    // link that stays is removed by the next ClearExchangeFiles.
+    (void)platform.RemoveFile(path);
     throw textnum::Error(
         textnum::err::kPathFileAccess,
         platform::WithReason(textnum::err::Description(textnum::err::kPathFileAccess),
                              platform::Status::Failure(ELOOP, path)));
   }
   std::optional<std::string> bytes = platform.ReadFile(path);
-  platform.RemoveFile(path);
+  // Ignoring errors on purpose: a file that stays is read before a grader
+  // runs only after ClearExchangeFiles, which removes it first.
+  (void)platform.RemoveFile(path);
   if (!bytes) throw textnum::Error(textnum::err::kPathFileAccess);
   return *bytes;
 }
@@ -143,14 +147,23 @@ std::string TakeGraderNotes(platform::Platform& platform, const ExchangeFolders&
 void ClearExchangeFiles(platform::Platform& platform, const ExchangeFolders& folders) {
   // Links (dangling ones too, through which a grader would write elsewhere)
   // and other non-folders named like an exchange file go as well.
+  platform::Status failure;
   for (const std::string& folder : Places(folders, true)) {
     for (const platform::DirEntry& entry : platform.ListFolder(folder)) {
       if (entry.is_folder && !entry.is_symlink) continue;
       if (textnum::EqualsNoCase(entry.name, kScoreFileName) ||
           textnum::EqualsNoCase(entry.name, kNotesFileName)) {
-        platform.RemoveFile(platform::JoinPath(folder, entry.name));
+        const platform::Status removed =
+            platform.RemoveFile(platform::JoinPath(folder, entry.name));
+        if (!removed && failure.ok()) failure = removed;
       }
     }
+  }
+  // A leftover that stays would be read as the next grader's result.
+  if (!failure.ok()) {
+    throw textnum::Error(
+        textnum::err::kPathFileAccess,
+        platform::WithReason(textnum::err::Description(textnum::err::kPathFileAccess), failure));
   }
 }
 

@@ -52,7 +52,9 @@ std::string TakeGraderNotes(platform::Platform& platform, const ExchangeFolders&
 
 // Deletes the score and notes files left in any of the places (and any link
 // of those names), so that a grader that writes nothing can never be
-// credited with an older result, nor write through a planted link.
+// credited with an older result, nor write through a planted link. Throws
+// Error 75 with the reason when one of them cannot be removed (after trying
+// the others).
 void ClearExchangeFiles(platform::Platform& platform, const ExchangeFolders& folders);
 
 }  // namespace pingfen::engine

@@ -241,7 +241,8 @@ TEST_F(GradeTypingTypeTest, UnreadableInputIsLoggedAndWritesNoScore) {
       {"180", "10", "100,200,x,1", textnum::err::kTypeMismatch},
   };
   for (const Case& c : cases) {
-    paper_.platform().RemoveFile(session_.context.examinee_folder + "KRScore.log");
+    // Ignoring errors on purpose: a fresh start; absent after the first case.
+    (void)paper_.platform().RemoveFile(session_.context.examinee_folder + "KRScore.log");
     paper_.grading_db().Execute("delete from tbl_AnalysisPaper");
     AddQuestion(1, 2, c.full_score ? db::Value(c.full_score) : db::Value(), c.convention);
     WriteResult("engl000.log", c.result_file);

@@ -80,8 +80,8 @@ class WholePaper {
     context.examinee_folder = platform_.Root() + "/exam/";
     context.grading_folder = platform_.Root() + "/grading";
     context.admission_no = "2024001";
-    platform_.CreateFolders(context.examinee_folder);
-    platform_.CreateFolders(context.grading_folder);
+    EXPECT_TRUE(platform_.CreateFolders(context.examinee_folder));
+    EXPECT_TRUE(platform_.CreateFolders(context.grading_folder));
     MakeQuestionBank();
     session_.grading_db = db::Database::Create(context.grading_folder + "/analysis.mdb");
     db::Database& grading_db = *session_.grading_db;
@@ -103,9 +103,9 @@ class WholePaper {
           "insert into tbl_Account (I_QuestionNo, I_TypeID, I_Distin, S_Score) values (?, ?, ?, ?)",
           {q.number, q.type, q.level, Stored(q.full_score, CipherMode::kScore)});
     }
-    platform_.WriteFile(context.examinee_folder + "engl000.log", "175,12\r\n");
-    platform_.WriteFile(context.examinee_folder + "chin000.log", "121\r\n");
-    platform_.WriteFile(context.examinee_folder + "type000.log", "175\r\n");
+    EXPECT_TRUE(platform_.WriteFile(context.examinee_folder + "engl000.log", "175,12\r\n"));
+    EXPECT_TRUE(platform_.WriteFile(context.examinee_folder + "chin000.log", "121\r\n"));
+    EXPECT_TRUE(platform_.WriteFile(context.examinee_folder + "type000.log", "175\r\n"));
   }
 
   Outcome Grade() {

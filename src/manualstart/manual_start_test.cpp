@@ -227,7 +227,7 @@ TEST_F(ManualStartTest, EachRunHoldsItsFoldersAndABusyFolderIsReported) {
   // form waits for the operator.
   StartChoice broken = Choice("1000");
   broken.grading_folder = platform_.Root() + "/broken";
-  platform_.CreateFolders(broken.grading_folder);
+  EXPECT_TRUE(platform_.CreateFolders(broken.grading_folder));
   ASSERT_TRUE(platform_.WriteFile(broken.grading_folder + "/analysis.mdb", "garbage"));
   view_.choices = {broken};
   EXPECT_EQ(RunManualStart(session_, view_, grade), runtime::exitcode::kOk);

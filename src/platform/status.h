@@ -9,8 +9,10 @@
 namespace pingfen::platform {
 
 // A default Status is success. It tests true on success, so a caller that
-// only asks whether an operation worked reads as with a bool.
-class Status {
+// only asks whether an operation worked reads as with a bool. It must be
+// used: a caller that drops one on purpose says so in a comment
+// ("// Ignoring errors on purpose: ...") and casts it to void.
+class [[nodiscard]] Status {
  public:
   Status() = default;
 

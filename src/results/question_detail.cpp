@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "results/answer_rendering.h"
 #include "runtime/error.h"
+#include "runtime/failure_note.h"
 #include "runtime/run_log.h"
 #include "textnum/textnum.h"
 
@@ -63,7 +64,9 @@ void LoadPaperRow(const DetailSources& sources, bool correct, QuestionDetail& de
   }
   for (const char* scratch : {"krmedi.zip", "krxydoc.zip"}) {
     const std::string path = sources.examinee_folder + scratch;
-    if (sources.platform.FileExists(path)) sources.platform.RemoveFile(path);
+    if (sources.platform.FileExists(path)) {
+      runtime::NoteFailure(sources.log, sources.platform.RemoveFile(path), "ShowTestTi");
+    }
   }
 }
 

@@ -39,8 +39,9 @@ class DemoPrestartTest : public ::testing::Test {
 
   void LoadParas(const std::string& demo) {
     const std::string path = paper.platform().Root() + "/RunTorvex.xml";
-    paper.platform().WriteFile(path, "<?xml version=\"1.0\" encoding=\"utf-8\"?><Paras><Demo>" +
-                                         demo + "</Demo><GradeDesc>1A</GradeDesc></Paras>");
+    ASSERT_TRUE(
+        paper.platform().WriteFile(path, "<?xml version=\"1.0\" encoding=\"utf-8\"?><Paras><Demo>" +
+                                             demo + "</Demo><GradeDesc>1A</GradeDesc></Paras>"));
     hooks.paras.xml_file = path;
     std::string error;
     ASSERT_TRUE(hooks.paras.GetParasValue(paper.session(), error)) << error;

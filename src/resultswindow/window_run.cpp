@@ -378,13 +378,12 @@ void WindowRun::PlayDemo(std::int32_t question_no) {
 
 void WindowRun::ExportQuestions(const std::vector<results::ExportEntry>& entries) {
   const std::string path = session_.platform.ProgramFolder() + "/" + results::kExportFileName;
-  results::StartQuestionExport(session_.platform, path);
-  int n = 0;
-  for (const results::ExportEntry& entry : entries) {
-    results::AppendQuestionExport(session_.platform, path, ++n, entry,
-                                  session_.settings.Get(runtime::key::kAnsiCodePage));
-  }
-  services_.inform(QStringLiteral("评分"), QStringLiteral("OK"));
+  const platform::Status written = results::WriteQuestionExport(
+      session_.platform, path, entries, session_.settings.Get(runtime::key::kAnsiCodePage));
+  // Never "OK" for an export that was not written.
+  services_.inform(
+      QStringLiteral("评分"),
+      written ? QStringLiteral("OK") : Q(platform::WithReason("无法写入" + path, written)));
 }
 
 void WindowRun::Upload() {

@@ -37,7 +37,9 @@ void CleanProgramLogs(session::Session& session) {
     if (entry.is_folder) continue;
     const std::string lower = textnum::ToLowerAscii(entry.name);
     if (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".log") == 0) {
-      platform.RemoveFile(folder + "/" + entry.name);
+      // Ignoring errors on purpose: the log cleanup ignores its errors (a
+      // log that stays is appended to).
+      (void)platform.RemoveFile(folder + "/" + entry.name);
     }
   }
 }

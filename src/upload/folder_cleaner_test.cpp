@@ -16,12 +16,12 @@ class FolderCleanerTest : public ::testing::Test {
  protected:
   FolderCleanerTest() {
     context.examinee_folder = platform.Root() + "/logs/";
-    platform.CreateFolders(context.examinee_folder);
-    platform.CreateFolders(folder + "/sub");
-    platform.CreateFolders(outside);
+    EXPECT_TRUE(platform.CreateFolders(context.examinee_folder));
+    EXPECT_TRUE(platform.CreateFolders(folder + "/sub"));
+    EXPECT_TRUE(platform.CreateFolders(outside));
     for (const char* name : {"a.doc", "noext", "sub/inner.txt"})
-      platform.WriteFile(folder + "/" + name, "x");
-    platform.WriteFile(outside + "/precious.txt", "x");
+      EXPECT_TRUE(platform.WriteFile(folder + "/" + name, "x"));
+    EXPECT_TRUE(platform.WriteFile(outside + "/precious.txt", "x"));
   }
   bool Exists(const std::string& path) const { return platform.FileExists(path); }
 
@@ -87,7 +87,7 @@ TEST_F(FolderCleanerTest, RefusesTheRootTheHomeFolderAndNoFolder) {
 TEST_F(FolderCleanerTest, RefusesAndLogsAFolderThatIsItselfALink) {
   // The examinee folder handed over as a link to another folder, and the
   // grading folder as a link to a folder holding analysis.mdb.
-  platform.WriteFile(outside + "/analysis.mdb", "x");
+  EXPECT_TRUE(platform.WriteFile(outside + "/analysis.mdb", "x"));
   const std::string linked = platform.Root() + "/linked";
   ASSERT_EQ(::symlink(outside.c_str(), linked.c_str()), 0);
   EXPECT_FALSE(EmptyFolder(platform, log, linked + "/"));

@@ -201,7 +201,7 @@ TEST_F(UnloadTest, LinkedFoldersAreRefusedNotEmptied) {
   // The folders handed over are links to the real ones: emptying them would
   // delete the files of the links' targets.
   context.examinee_folder = platform.Root() + "/logs/";
-  platform.CreateFolders(context.examinee_folder);
+  EXPECT_TRUE(platform.CreateFolders(context.examinee_folder));
   const std::string examinee_link = platform.Root() + "/ks-link";
   const std::string grading_link = platform.Root() + "/pf-link";
   ASSERT_EQ(::symlink(run.examinee_folder.c_str(), examinee_link.c_str()), 0);

@@ -56,7 +56,7 @@ void WriteShortcut(FileOps& ops, const std::string& folder, const std::string& n
   std::string link_file = folder + name + ".lnk";
   auto confined = ops.Writable(link_file);
   if (!confined) return;
-  platform.WriteFile(*confined, BuildShellLink(link, ops.code_page()));
+  ops.Done(platform.WriteFile(*confined, BuildShellLink(link, ops.code_page())));
 }
 
 void EnsureOneFolder(FileOps& ops, const std::string& folder) {
@@ -110,16 +110,17 @@ void CreateFolderShortcut(FileOps& ops, const std::string& target, const std::st
   WriteShortcut(ops, folder, name, target, arguments);
 }
 
-std::int32_t SetScreenSaver(platform::Platform& platform, const std::string& name,
-                            std::int32_t seconds) {
+platform::Status SetScreenSaver(platform::Platform& platform, const std::string& name,
+                                std::int32_t seconds) {
   std::string file = name;
   if (!textnum::ToLowerAscii(file).ends_with(".scr")) file += ".scr";
   std::string full = platform.SystemFolder() + "/" + file;
   // No 8.3 names here: the short form of an existing file is its full path.
   std::string short_path = platform.FileExists(full) ? platform.NativePath(full) : std::string();
-  platform.RegistrySet(kDesktopKey, "SCRNSAVE.EXE", short_path);
-  platform.RegistrySet(kDesktopKey, "ScreenSaveTimeOut", std::to_string(seconds));
-  return 0;
+  const platform::Status program = platform.RegistrySet(kDesktopKey, "SCRNSAVE.EXE", short_path);
+  const platform::Status timeout =
+      platform.RegistrySet(kDesktopKey, "ScreenSaveTimeOut", std::to_string(seconds));
+  return program.ok() ? timeout : program;
 }
 
 void DesktopShortcutLine(FileOps& ops, const std::string& line, const std::string& test_path) {
@@ -147,7 +148,7 @@ void ScreenSaverCommand(FileOps& ops, const std::string& operands) {
   auto a = SplitAtBlanks(operands);
   std::string name = a.size() > 1 ? a[1] : std::string();
   std::string seconds = a.size() > 2 ? a[2] : std::string();
-  SetScreenSaver(ops.platform(), name, textnum::ToInt32(textnum::LeadingNumber(seconds)));
+  ops.Done(SetScreenSaver(ops.platform(), name, textnum::ToInt32(textnum::LeadingNumber(seconds))));
 }
 
 }  // namespace pingfen::winops

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/status.h"
+
 namespace pingfen::platform {
 class Platform;
 }
@@ -33,9 +35,9 @@ void CreateFolderShortcut(FileOps& ops, const std::string& target, const std::st
 
 // "HKCU\Control Panel\Desktop": SCRNSAVE.EXE = the screensaver's path in
 // the system folder (empty when it does not exist), ScreenSaveTimeOut =
-// seconds. Always 0.
-std::int32_t SetScreenSaver(platform::Platform& platform, const std::string& name,
-                            std::int32_t seconds);
+// seconds. The first failure of the two stores (both are tried).
+platform::Status SetScreenSaver(platform::Platform& platform, const std::string& name,
+                                std::int32_t seconds);
 
 // The runner's line handlers. `line` is the operation text without score.
 void DesktopShortcutLine(FileOps& ops, const std::string& line, const std::string& test_path);

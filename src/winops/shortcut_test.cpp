@@ -109,7 +109,7 @@ TEST_F(ShortcutTest, ScreenSaverGoesToTheRegistryStore) {
             platform().SystemFolder() + "/ssstars.scr");
   EXPECT_EQ(platform().RegistryGet(kDesktopKey, "ScreenSaveTimeOut"), "300");
 
-  SetScreenSaver(platform(), "missing.SCR", 60);
+  EXPECT_TRUE(SetScreenSaver(platform(), "missing.SCR", 60));
   EXPECT_EQ(platform().RegistryGet(kDesktopKey, "SCRNSAVE.EXE"), "");
   EXPECT_EQ(platform().RegistryGet(kDesktopKey, "ScreenSaveTimeOut"), "60");
 }

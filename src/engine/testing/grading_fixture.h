@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -65,8 +66,11 @@ class GradingFixture {
     context.examinee_folder = platform_.Root() + "/exam/";
     context.grading_folder = platform_.Root() + "/grading";
     context.admission_no = "2024001";
-    platform_.CreateFolders(context.examinee_folder);
-    platform_.CreateFolders(context.grading_folder);
+    // Benchmarks use the fixture too: no gtest assertion here.
+    for (const std::string& folder : {context.examinee_folder, context.grading_folder}) {
+      const platform::Status made = platform_.CreateFolders(folder);
+      if (!made) throw std::runtime_error(made.ToString());
+    }
     session_.grading_db = db::Database::Create(GradingFile("analysis.mdb"));
     CreateGradingTables();
     if (options_.question_bank) CreateQuestionBank();

@@ -156,7 +156,7 @@ TEST_F(ResultPackageTest, ListMatchingFilesListsPlainFilesByPrefixAndSuffix) {
   Write(examinee_ + "krxydoc2.zip.txt", "");
   Write(examinee_ + "hidden-krxydoc3.zip", "");
   Write(examinee_ + "krxydoc4.zip", "");
-  platform_.SetAttributes(examinee_ + "krxydoc4.zip", platform::kAttrHidden);
+  EXPECT_TRUE(platform_.SetAttributes(examinee_ + "krxydoc4.zip", platform::kAttrHidden));
   EXPECT_TRUE(platform_.CreateFolders(examinee_ + "krxydoc5.zip"));
   std::vector<std::string> names =
       ListMatchingFiles(session_.Grading(), examinee_, "krxydoc", ".zip");

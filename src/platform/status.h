@@ -21,14 +21,20 @@ class [[nodiscard]] Status {
   static Status Failure(int error_number, std::string path);
   // A failure with the current errno.
   static Status FromErrno(std::string path);
+  // A failure whose reason is more than the system's text (a file that is
+  // no XML, a folder another run holds): `message` stands in its place.
+  static Status Failure(int error_number, std::string path, std::string message);
 
   bool ok() const { return error_number_ == 0; }
   explicit operator bool() const { return ok(); }
   int error_number() const { return error_number_; }
   const std::string& path() const { return path_; }
+  // The reason given with the failure; empty when the system's text says it.
+  const std::string& message() const { return message_; }
 
   // "" for success; otherwise "<path>: <system text> (<errno name>)", for
-  // example "/srv/ks/score.dat: No space left on device (ENOSPC)".
+  // example "/srv/ks/score.dat: No space left on device (ENOSPC)"; the
+  // message, when given, in place of the system text.
   std::string ToString() const;
 
   friend bool operator==(const Status&, const Status&) = default;
@@ -36,6 +42,7 @@ class [[nodiscard]] Status {
  private:
   int error_number_ = 0;
   std::string path_;
+  std::string message_;
 };
 
 // `text` with the reason of a failure appended in parentheses; `text` as it

@@ -43,8 +43,8 @@ class DemoPrestartTest : public ::testing::Test {
         paper.platform().WriteFile(path, "<?xml version=\"1.0\" encoding=\"utf-8\"?><Paras><Demo>" +
                                              demo + "</Demo><GradeDesc>1A</GradeDesc></Paras>"));
     hooks.paras.xml_file = path;
-    std::string error;
-    ASSERT_TRUE(hooks.paras.GetParasValue(paper.session(), error)) << error;
+    const platform::Status read = hooks.paras.GetParasValue(paper.session());
+    ASSERT_TRUE(read) << read.ToString();
   }
 
   // The player starts among every process the run started.

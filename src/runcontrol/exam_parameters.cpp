@@ -1,5 +1,7 @@
 #include "runcontrol/exam_parameters.h"
 
+#include <cerrno>
+
 #include "platform/find_file.h"
 #include "runcontrol/xml_file.h"
 #include "runtime/error.h"
@@ -18,18 +20,16 @@ void ExamParameters::SetDefaults() {
   is_operation_ = true;
 }
 
-bool ExamParameters::GetParasValue(session::Session& session, std::string& error_text) {
+platform::Status ExamParameters::GetParasValue(session::Session& session) {
   SetDefaults();
-  error_text.clear();
   auto bytes = session.platform.ReadFile(xml_file);
   if (!bytes) {
-    error_text = "附加参数文件[" + xml_file + "]不存在！";
-    return false;
+    return platform::Status::Failure(ENOENT, xml_file, "附加参数文件[" + xml_file + "]不存在！");
   }
   pugi::xml_document document;
   if (!LoadXml(*bytes, document)) {
-    error_text = "附加参数文件[" + xml_file + "]不是标准的Xml格式文件！";
-    return false;
+    return platform::Status::Failure(EBADMSG, xml_file,
+                                     "附加参数文件[" + xml_file + "]不是标准的Xml格式文件！");
   }
   try {
     // A missing node reads as empty text.
@@ -47,9 +47,9 @@ bool ExamParameters::GetParasValue(session::Session& session, std::string& error
   } catch (const textnum::Error& e) {
     session.log.WriteScoreLog(textnum::logcode::kParameterTrace,
                               "[GetParasValue]" + e.description());
-    return false;
+    return platform::Status::Failure(EBADMSG, xml_file, "");
   }
-  return true;
+  return {};
 }
 
 void InitXParasObject(session::Session& session, ExamParameters& paras) {
@@ -58,10 +58,10 @@ void InitXParasObject(session::Session& session, ExamParameters& paras) {
                                          kParameterFileName);
     if (!path) return;
     paras.xml_file = *path;
-    std::string error_text;
-    if (!paras.GetParasValue(session, error_text))
+    if (const platform::Status read = paras.GetParasValue(session); !read) {
       session.log.WriteScoreLog(textnum::logcode::kParameterTrace,
-                                "[InitXParasObject]" + error_text);
+                                "[InitXParasObject]" + read.message());
+    }
   } catch (const textnum::Error& e) {
     session.log.WriteScoreLog(textnum::logcode::kParameterTrace,
                               "[InitXParasObject]" + e.description());

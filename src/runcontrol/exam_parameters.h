@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/status.h"
+
 namespace pingfen::session {
 struct Session;
 }
@@ -31,11 +33,11 @@ class ExamParameters {
   std::int32_t SubjectCode() const { return subject_code_; }
   bool IsOperation() const { return is_operation_; }
 
-  // Loads xml_file and fills the properties (defaults first). False with
-  // `error_text` set when the file is missing or not XML; a failure while
-  // reading the nodes is logged with code 4 ("[GetParasValue]") and gives
-  // false as well.
-  bool GetParasValue(session::Session& session, std::string& error_text);
+  // Loads xml_file and fills the properties (defaults first). A failure
+  // with the text to log as its message when the file is missing or not
+  // XML; a failure while reading the nodes is logged with code 4
+  // ("[GetParasValue]") and fails with no message.
+  platform::Status GetParasValue(session::Session& session);
 
  private:
   void SetDefaults();

@@ -75,8 +75,7 @@ TEST_F(XParasTest, DefaultsComeBackOnEveryRead) {
   InitXParasObject(session_, paras_);
   ASSERT_EQ(paras_.Grade(), 2);
   WriteParas("RunTorvex.xml", "<Paras/>");
-  std::string error;
-  EXPECT_TRUE(paras_.GetParasValue(session_, error));
+  EXPECT_TRUE(paras_.GetParasValue(session_));
   EXPECT_EQ(paras_.Grade(), -1);
 }
 
@@ -90,9 +89,9 @@ TEST_F(XParasTest, BrokenFileIsLoggedWithCodeFour) {
 
 TEST_F(XParasTest, MissingFileErrorText) {
   paras_.xml_file = program_ + "/gone.xml";
-  std::string error;
-  EXPECT_FALSE(paras_.GetParasValue(session_, error));
-  EXPECT_EQ(error, "附加参数文件[" + program_ + "/gone.xml]不存在！");
+  const platform::Status read = paras_.GetParasValue(session_);
+  EXPECT_FALSE(read);
+  EXPECT_EQ(read.message(), "附加参数文件[" + program_ + "/gone.xml]不存在！");
 }
 
 TEST_F(XParasTest, OverflowingGradeIsLoggedAndFails) {

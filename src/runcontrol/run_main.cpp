@@ -53,7 +53,7 @@ int CommandLineRun(session::Session& session, const std::vector<std::string>& fi
   }
   // The folders are this run's alone from before the first database access
   // (answer generation included) until the process ends.
-  if (LockRunFolders(session)) return runtime::exitcode::kFolderBusy;
+  if (!LockRunFolders(session)) return runtime::exitcode::kFolderBusy;
   session.grading_db =
       db::Database::Open(session.platform.NativePath(GradingDatabasePath(context)));
 

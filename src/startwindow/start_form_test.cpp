@@ -128,7 +128,7 @@ class StartWindowsTest : public runcontrol::testing::MainFixture {};
 TEST_F(StartWindowsTest, FreshFormIsLoadedFromTheBaseFolder) {
   EXPECT_TRUE(platform_.CreateFolders(exam_ + "/1001.bak"));
   EXPECT_TRUE(platform_.CreateFolders(exam_ + "/1001data"));
-  platform_.SetAttributes(exam_ + "/1001data", platform::kAttrHidden);
+  EXPECT_TRUE(platform_.SetAttributes(exam_ + "/1001data", platform::kAttrHidden));
   MakeDatabase(exam_ + "/sysdata/client.mdb", {"create table tbl_restore (c_studentid text)",
                                                "insert into tbl_restore values ('1001')"});
   QtManualStartView view;

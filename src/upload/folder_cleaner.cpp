@@ -52,7 +52,9 @@ void ResetFileAttributes(platform::Platform& platform, const std::string& folder
     std::string path = JoinPath(folder, entry.name);
     if (!entry.is_folder && !entry.is_symlink && !platform.IsSymlink(path) &&
         platform.FileExists(path)) {
-      platform.SetAttributes(path, platform::kAttrNormal);
+      // Ignoring errors on purpose: a file that keeps its attributes is
+      // removed all the same when the folder is emptied.
+      (void)platform.SetAttributes(path, platform::kAttrNormal);
     }
   }
 }

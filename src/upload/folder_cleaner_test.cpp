@@ -53,15 +53,15 @@ TEST_F(FolderCleanerTest, NeverReachesThroughASymbolicLink) {
   EXPECT_TRUE(Exists(outside + "/precious.txt"));
   EXPECT_TRUE(platform.IsSymlink(folder + "/link.txt"));
   // Resetting attributes does not touch the target either.
-  platform.SetAttributes(outside + "/precious.txt", platform::kAttrHidden);
+  EXPECT_TRUE(platform.SetAttributes(outside + "/precious.txt", platform::kAttrHidden));
   ResetFileAttributes(platform, folder);
   EXPECT_EQ(platform.GetAttributes(outside + "/precious.txt").value_or(0) & platform::kAttrHidden,
             platform::kAttrHidden);
 }
 
 TEST_F(FolderCleanerTest, KeepsHiddenSystemAndReadOnlyFilesUntilTheirAttributesAreReset) {
-  platform.SetAttributes(folder + "/a.doc", platform::kAttrHidden);
-  platform.SetAttributes(folder + "/noext", platform::kAttrReadOnly);
+  EXPECT_TRUE(platform.SetAttributes(folder + "/a.doc", platform::kAttrHidden));
+  EXPECT_TRUE(platform.SetAttributes(folder + "/noext", platform::kAttrReadOnly));
   EmptyFolder(platform, log, folder);
   EXPECT_TRUE(Exists(folder + "/a.doc"));
   EXPECT_TRUE(Exists(folder + "/noext"));
@@ -98,7 +98,7 @@ TEST_F(FolderCleanerTest, RefusesAndLogsAFolderThatIsItselfALink) {
             std::string::npos)
       << RunLogText();
   // Attributes in a linked folder stay as they are too.
-  platform.SetAttributes(outside + "/precious.txt", platform::kAttrHidden);
+  EXPECT_TRUE(platform.SetAttributes(outside + "/precious.txt", platform::kAttrHidden));
   ResetFileAttributes(platform, linked + "/");
   EXPECT_EQ(platform.GetAttributes(outside + "/precious.txt").value_or(0) & platform::kAttrHidden,
             platform::kAttrHidden);

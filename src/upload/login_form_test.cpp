@@ -73,8 +73,8 @@ TEST_F(UploadTest, WrittenPartWithUploadsToGoEmptiesTheExamineeFolder) {
 
 TEST_F(UploadTest, MachinePartFinalUploadResetsAttributesEmptiesAndClosesTheExamWindow) {
   run.exam_kind = 2;
-  platform.SetAttributes(run.examinee_folder + "answer.doc",
-                         platform::kAttrHidden | platform::kAttrReadOnly);
+  EXPECT_TRUE(platform.SetAttributes(run.examinee_folder + "answer.doc",
+                                     platform::kAttrHidden | platform::kAttrReadOnly));
   platform.AddWindow("VIDU", kExamShellPid);
   UploadAttempt attempt = Upload({"B200", "pwB", "ID-B"});
   EXPECT_EQ(attempt.reply, "Finish0");

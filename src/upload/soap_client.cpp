@@ -46,8 +46,10 @@ std::string SoapClient::Init(const std::string& wsdl_location) {
     text = ReadLocalFile(wsdl_location, limits_.max_reply_bytes, error);
     if (!text) return error;
   }
-  description_ = ParseWsdl(*text, error);
-  return description_ ? std::string() : error + ": " + wsdl_location;
+  platform::StatusOr<ServiceDescription> parsed = ParseWsdl(*text);
+  if (!parsed) return parsed.status().message() + ": " + wsdl_location;
+  description_ = std::move(parsed).value();
+  return std::string();
 }
 
 SoapReply SoapClient::Call(const std::string& operation_name,

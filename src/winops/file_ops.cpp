@@ -93,7 +93,7 @@ bool FileOps::Rename(const std::string& from, const std::string& to) {
 
 bool FileOps::SetAttributes(const std::string& path, std::uint32_t attrs) {
   auto target = Writable(path);
-  return target && platform_.SetAttributes(*target, attrs & kWritableAttrs);
+  return target && Done(platform_.SetAttributes(*target, attrs & kWritableAttrs));
 }
 
 std::string FileOps::ToAnsi(std::string_view utf8) const {
@@ -157,13 +157,14 @@ bool FileOps::SetFileDates(const std::string& path, const platform::DateTime& da
   auto target = Writable(path);
   if (!target) return false;
   platform::DateTime midnight = DateOnly(date);
-  return platform_.SetFileTimesUtc(*target, platform::FileTimes{midnight, midnight, midnight});
+  return Done(
+      platform_.SetFileTimesUtc(*target, platform::FileTimes{midnight, midnight, midnight}));
 }
 
 void FileOps::ApplyAttributes(const std::string& path, const std::string& changes, bool is_folder) {
   auto target = Writable(path);
   if (!target) return;
-  platform_.SetAttributes(*target, 0);
+  Done(platform_.SetAttributes(*target, 0));
   auto tokens = SplitFieldsLimited(textnum::Trim(changes), " ");
   if (!tokens) return;
   for (const auto& token : *tokens) {
@@ -174,9 +175,9 @@ void FileOps::ApplyAttributes(const std::string& path, const std::string& change
     if (attr == 0) continue;
     std::uint32_t current = platform_.GetAttributes(*target).value_or(0) & kWritableAttrs;
     if (sign == '+' && !(current & attr)) {
-      platform_.SetAttributes(*target, current | attr);
+      Done(platform_.SetAttributes(*target, current | attr));
     } else if (sign == '-' && (current & attr)) {
-      platform_.SetAttributes(*target, current & ~attr);
+      Done(platform_.SetAttributes(*target, current & ~attr));
     }
   }
 }

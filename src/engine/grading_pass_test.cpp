@@ -9,10 +9,10 @@
 
 #include "dbengine/write_batch.h"
 #include "engine/field_cipher_io.h"
+#include "engine/testing/run_state.h"
 #include "gradingdb/shell_tables.h"
 #include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
-#include "session/session.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::engine {
@@ -89,7 +89,7 @@ class GradingPassTest : public ::testing::Test {
 
   platform::testing::FakePlatform platform_;
   runtime::Settings settings_;
-  session::Session session_;
+  testing::RunState session_;
   RecordingOperations operations_;
   RecordingProgress progress_;
 };

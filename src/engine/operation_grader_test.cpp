@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "engine/field_cipher_io.h"
+#include "engine/testing/run_state.h"
 #include "gradingdb/shell_tables.h"
 #include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
-#include "session/session.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::engine {
@@ -170,7 +170,7 @@ class OperationGraderTest : public ::testing::Test {
 
   platform::testing::FakePlatform platform_;
   runtime::Settings settings_;
-  session::Session session_;
+  testing::RunState session_;
   RecordingScreen screen_;
   ExternalOperationGrader grader_;
   std::string program_folder_, examinee_;

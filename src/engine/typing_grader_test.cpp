@@ -152,7 +152,7 @@ TEST(TypingResultFile, NamesTheFileOfEachTypingType) {
 // the convention and full score in the paper table.
 class GradeTypingTypeTest : public ::testing::Test {
  protected:
-  GradeTypingTypeTest() : session_(paper_.session()) {}
+  GradeTypingTypeTest() : session_(paper_.run()) {}
 
   // A paper row with the score "old" before grading.
   void AddQuestion(int question, int type, const db::Value& full_score,
@@ -169,7 +169,7 @@ class GradeTypingTypeTest : public ::testing::Test {
   std::string Log() const { return paper_.Log(); }
 
   testing::GradingFixture paper_;
-  session::Session& session_;
+  testing::RunState& session_;
 };
 
 TEST_F(GradeTypingTypeTest, GradesTheFirstQuestionOfTheTypeFromItsResultFile) {

@@ -9,10 +9,10 @@
 #include "engine/field_cipher_io.h"
 #include "engine/grading_pass.h"
 #include "engine/statistics.h"
+#include "engine/testing/run_state.h"
 #include "gradingdb/shell_tables.h"
 #include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
-#include "session/session.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::engine {
@@ -157,7 +157,7 @@ class WholePaper {
 
   platform::testing::FakePlatform platform_;
   runtime::Settings settings_;
-  session::Session session_;
+  testing::RunState session_;
 };
 
 TEST(WholePaper, GradingTwiceGivesTheSameScores) {

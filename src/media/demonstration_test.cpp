@@ -322,7 +322,7 @@ TEST_F(NetworkDemonstrationTest, TheLocalTypeFolderIsMadeInTheCaseItAlreadyHas) 
 }
 
 TEST(DefaultDemoSystem, ShareRootSettingAndThePlayerBesideTheProgram) {
-  engine::testing::GradingFixture paper;
+  session::testing::SessionGradingFixture paper;
   EXPECT_EQ(DefaultDemoSystem(paper.session()).share_root, "/net");
   paper.settings().Set(runtime::key::kShareRoot, "/mnt/shares");
   const DemoSystem system = DefaultDemoSystem(paper.session());

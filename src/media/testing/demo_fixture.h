@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/testing/grading_fixture.h"
 #include "media/demo_message_sink.h"
 #include "media/demonstration.h"
+#include "session/testing/session_grading_fixture.h"
 
 namespace pingfen::media::testing {
 
@@ -83,7 +83,7 @@ class DemoFixture {
   }
   std::string Log() const { return paper.Log(); }
 
-  engine::testing::GradingFixture paper;
+  session::testing::SessionGradingFixture paper;
   RecordingDemoSink sink;
   std::vector<DemoPlayerRequest> played;
   PlayerRunResult player_result = PlayerRunResult::kClosed;

@@ -22,7 +22,7 @@ std::vector<std::string> Places(const ExchangeFolders& folders, bool with_stagin
   return places;
 }
 
-std::optional<std::string> FindFirst(const platform::Platform& platform,
+std::optional<std::string> FindFirst(const platform::FileSystem& platform,
                                      const std::vector<std::string>& places,
                                      std::string_view name) {
   for (const std::string& folder : places) {
@@ -31,7 +31,7 @@ std::optional<std::string> FindFirst(const platform::Platform& platform,
   return std::nullopt;
 }
 
-std::string ReadAndDelete(platform::Platform& platform, const std::string& path) {
+std::string ReadAndDelete(platform::FileSystem& platform, const std::string& path) {
   // A grader writes its files; a link in their place was planted. What it
   // points at is never read: the notes are shown to the examinee.
   if (platform.IsSymlink(path)) {
@@ -131,20 +131,21 @@ std::string NotesFromFile(std::string_view bytes, const std::string& code_page,
   return notes;
 }
 
-std::optional<float> TakeGraderScore(platform::Platform& platform, const ExchangeFolders& folders) {
+std::optional<float> TakeGraderScore(platform::FileSystem& platform,
+                                     const ExchangeFolders& folders) {
   std::optional<std::string> path = FindFirst(platform, Places(folders, true), kScoreFileName);
   if (!path) return std::nullopt;
   return ScoreFromFile(ReadAndDelete(platform, *path));
 }
 
-std::string TakeGraderNotes(platform::Platform& platform, const ExchangeFolders& folders,
+std::string TakeGraderNotes(platform::FileSystem& platform, const ExchangeFolders& folders,
                             const std::string& code_page, std::uint64_t max_bytes) {
   std::optional<std::string> path = FindFirst(platform, Places(folders, false), kNotesFileName);
   if (!path) return {};
   return NotesFromFile(ReadAndDelete(platform, *path), code_page, max_bytes);
 }
 
-void ClearExchangeFiles(platform::Platform& platform, const ExchangeFolders& folders) {
+void ClearExchangeFiles(platform::FileSystem& platform, const ExchangeFolders& folders) {
   // Links (dangling ones too, through which a grader would write elsewhere)
   // and other non-folders named like an exchange file go as well.
   platform::Status failure;

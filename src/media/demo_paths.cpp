@@ -35,7 +35,7 @@ std::vector<std::string> DemoFileNames(std::string_view rec_no) {
   return {base + ".Swf", base + ".mp4", base + ".webm"};
 }
 
-std::optional<std::string> FindPathNoCase(const platform::Platform& platform,
+std::optional<std::string> FindPathNoCase(const platform::FileSystem& platform,
                                           const std::string& base,
                                           const std::vector<std::string>& names) {
   std::string path = base;
@@ -60,7 +60,7 @@ std::optional<std::string> FindPathNoCase(const platform::Platform& platform,
   return path;
 }
 
-bool MakePath(platform::Platform& platform, runtime::RunLog& log, const std::string& path) {
+bool MakePath(platform::FileSystem& platform, runtime::RunLog& log, const std::string& path) {
   const std::string native = platform.NativePath(path);
   // Every prefix that ends before a separator, then the whole path.
   for (std::size_t end = native.find('/', 1);; end = native.find('/', end + 1)) {

@@ -25,13 +25,13 @@ std::string WithCrLf(const std::string& text) {
 
 }  // namespace
 
-platform::Status StartQuestionExport(platform::Platform& platform, const std::string& path) {
+platform::Status StartQuestionExport(platform::FileSystem& platform, const std::string& path) {
   // A link in its place is removed too, never followed.
   if (platform.FileExists(path) || platform.IsSymlink(path)) return platform.RemoveFile(path);
   return {};
 }
 
-platform::Status AppendQuestionExport(platform::Platform& platform, const std::string& path,
+platform::Status AppendQuestionExport(platform::FileSystem& platform, const std::string& path,
                                       int number, const ExportEntry& entry,
                                       const std::string& code_page) {
   const std::string text = "题面(" + std::to_string(number) + "):" + WithCrLf(entry.title_text) +
@@ -40,7 +40,7 @@ platform::Status AppendQuestionExport(platform::Platform& platform, const std::s
   return platform.AppendFile(path, textnum::Utf8ToAnsiLossy(text, code_page));
 }
 
-platform::Status WriteQuestionExport(platform::Platform& platform, const std::string& path,
+platform::Status WriteQuestionExport(platform::FileSystem& platform, const std::string& path,
                                      const std::vector<ExportEntry>& entries,
                                      const std::string& code_page) {
   platform::Status written = StartQuestionExport(platform, path);

@@ -3,9 +3,10 @@
 #include <cerrno>
 
 #include "platform/find_file.h"
+#include "platform/platform.h"
 #include "runcontrol/xml_file.h"
 #include "runtime/error.h"
-#include "session/session.h"
+#include "runtime/run_log.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::runcontrol {
@@ -20,9 +21,10 @@ void ExamParameters::SetDefaults() {
   is_operation_ = true;
 }
 
-platform::Status ExamParameters::GetParasValue(session::Session& session) {
+platform::Status ExamParameters::GetParasValue(const platform::FileSystem& files,
+                                               runtime::RunLog& log) {
   SetDefaults();
-  auto bytes = session.platform.ReadFile(xml_file);
+  auto bytes = files.ReadFile(xml_file);
   if (!bytes) {
     return platform::Status::Failure(ENOENT, xml_file, "附加参数文件[" + xml_file + "]不存在！");
   }
@@ -45,26 +47,23 @@ platform::Status ExamParameters::GetParasValue(session::Session& session) {
     std::string operation = text("//Paras/IsOperation");
     is_operation_ = operation == "1" || textnum::EqualsNoCase(operation, "TRUE");
   } catch (const textnum::Error& e) {
-    session.log.WriteScoreLog(textnum::logcode::kParameterTrace,
-                              "[GetParasValue]" + e.description());
+    log.WriteScoreLog(textnum::logcode::kParameterTrace, "[GetParasValue]" + e.description());
     return platform::Status::Failure(EBADMSG, xml_file, "");
   }
   return {};
 }
 
-void InitXParasObject(session::Session& session, ExamParameters& paras) {
+void InitXParasObject(const platform::Platform& platform, runtime::RunLog& log,
+                      ExamParameters& paras) {
   try {
-    auto path = platform::FindFileNoCase(session.platform, session.platform.ProgramFolder(),
-                                         kParameterFileName);
+    auto path = platform::FindFileNoCase(platform, platform.ProgramFolder(), kParameterFileName);
     if (!path) return;
     paras.xml_file = *path;
-    if (const platform::Status read = paras.GetParasValue(session); !read) {
-      session.log.WriteScoreLog(textnum::logcode::kParameterTrace,
-                                "[InitXParasObject]" + read.message());
+    if (const platform::Status read = paras.GetParasValue(platform, log); !read) {
+      log.WriteScoreLog(textnum::logcode::kParameterTrace, "[InitXParasObject]" + read.message());
     }
   } catch (const textnum::Error& e) {
-    session.log.WriteScoreLog(textnum::logcode::kParameterTrace,
-                              "[InitXParasObject]" + e.description());
+    log.WriteScoreLog(textnum::logcode::kParameterTrace, "[InitXParasObject]" + e.description());
   }
 }
 

@@ -11,8 +11,13 @@
 
 #include "platform/status.h"
 
-namespace pingfen::session {
-struct Session;
+namespace pingfen::platform {
+class FileSystem;
+class Platform;
+}  // namespace pingfen::platform
+
+namespace pingfen::runtime {
+class RunLog;
 }
 
 namespace pingfen::runcontrol {
@@ -37,7 +42,7 @@ class ExamParameters {
   // with the text to log as its message when the file is missing or not
   // XML; a failure while reading the nodes is logged with code 4
   // ("[GetParasValue]") and fails with no message.
-  platform::Status GetParasValue(session::Session& session);
+  platform::Status GetParasValue(const platform::FileSystem& files, runtime::RunLog& log);
 
  private:
   void SetDefaults();
@@ -54,6 +59,7 @@ class ExamParameters {
 // Reads "RunTorvex.xml" from the program folder into `paras` when the file
 // exists; problems are logged with code 4 ("[InitXParasObject]") and leave
 // the defaults. A missing file is no problem.
-void InitXParasObject(session::Session& session, ExamParameters& paras);
+void InitXParasObject(const platform::Platform& platform, runtime::RunLog& log,
+                      ExamParameters& paras);
 
 }  // namespace pingfen::runcontrol

@@ -43,7 +43,7 @@ class DemoPrestartTest : public ::testing::Test {
         paper.platform().WriteFile(path, "<?xml version=\"1.0\" encoding=\"utf-8\"?><Paras><Demo>" +
                                              demo + "</Demo><GradeDesc>1A</GradeDesc></Paras>"));
     hooks.paras.xml_file = path;
-    const platform::Status read = hooks.paras.GetParasValue(paper.platform(), paper.session().log);
+    const platform::Status read = hooks.paras.Load(paper.platform(), paper.session().log);
     ASSERT_TRUE(read) << read.ToString();
   }
 

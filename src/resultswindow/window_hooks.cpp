@@ -81,8 +81,8 @@ WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(session::Session& session) {
   media::DemoSystem demo_system = media::DefaultDemoSystem(session);
   DemoPrestart demo_prestart(session.platform, demo_system, demo_messages, paras.IsDemo());
   media::Demonstrations demonstrations(
-      session, media::DemoSource{paras.GradeDesc(), paras.IsNet(), paras.SvrName()}, demo_messages,
-      std::move(demo_system));
+      session, media::DemoSource{paras.DemoLevelFolder(), paras.NetworkMode(), paras.DemoServer()},
+      demo_messages, std::move(demo_system));
   upload::UploadServices upload_services{
       session.platform, session.settings, session.log,
       [&session](const std::string& xpath) { return runcontrol::ReadConfigValue(session, xpath); }};

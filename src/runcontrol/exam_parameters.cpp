@@ -12,17 +12,16 @@
 namespace pingfen::runcontrol {
 
 void ExamParameters::SetDefaults() {
-  is_net_ = false;
-  grade_desc_.clear();
+  network_mode_ = false;
+  demo_level_folder_.clear();
   is_demo_ = false;
-  svr_name_.clear();
+  demo_server_.clear();
   grade_ = -1;
   subject_code_ = 4;
   is_operation_ = true;
 }
 
-platform::Status ExamParameters::GetParasValue(const platform::FileSystem& files,
-                                               runtime::RunLog& log) {
+platform::Status ExamParameters::Load(const platform::FileSystem& files, runtime::RunLog& log) {
   SetDefaults();
   auto bytes = files.ReadFile(xml_file);
   if (!bytes) {
@@ -36,10 +35,10 @@ platform::Status ExamParameters::GetParasValue(const platform::FileSystem& files
   try {
     // A missing node reads as empty text.
     auto text = [&](const char* xpath) { return SelectText(document, xpath).value_or(""); };
-    is_net_ = text("//Paras/IsNet") == "1";
-    grade_desc_ = text("//Paras/GradeDesc");
+    network_mode_ = text("//Paras/IsNet") == "1";
+    demo_level_folder_ = text("//Paras/GradeDesc");
     is_demo_ = text("//Paras/Demo") == "1";
-    svr_name_ = text("//Paras/SvrName");
+    demo_server_ = text("//Paras/SvrName");
     std::string grade = text("//Paras/Grade");
     if (textnum::IsNumeric(grade)) grade_ = textnum::ToInt32(textnum::ToNumber(grade));
     std::string subject = text("//Paras/SubjectCode");
@@ -47,23 +46,23 @@ platform::Status ExamParameters::GetParasValue(const platform::FileSystem& files
     std::string operation = text("//Paras/IsOperation");
     is_operation_ = operation == "1" || textnum::EqualsNoCase(operation, "TRUE");
   } catch (const textnum::Error& e) {
-    log.WriteScoreLog(textnum::logcode::kParameterTrace, "[GetParasValue]" + e.description());
+    log.WriteScoreLog(textnum::logcode::kParameterTrace, kLoadLogTag + e.description());
     return platform::Status::Failure(EBADMSG, xml_file, "");
   }
   return {};
 }
 
-void InitXParasObject(const platform::Platform& platform, runtime::RunLog& log,
-                      ExamParameters& paras) {
+void ReadParameterFile(const platform::Platform& platform, runtime::RunLog& log,
+                       ExamParameters& paras) {
   try {
     auto path = platform::FindFileNoCase(platform, platform.ProgramFolder(), kParameterFileName);
     if (!path) return;
     paras.xml_file = *path;
-    if (const platform::Status read = paras.GetParasValue(platform, log); !read) {
-      log.WriteScoreLog(textnum::logcode::kParameterTrace, "[InitXParasObject]" + read.message());
+    if (const platform::Status read = paras.Load(platform, log); !read) {
+      log.WriteScoreLog(textnum::logcode::kParameterTrace, kReadLogTag + read.message());
     }
   } catch (const textnum::Error& e) {
-    log.WriteScoreLog(textnum::logcode::kParameterTrace, "[InitXParasObject]" + e.description());
+    log.WriteScoreLog(textnum::logcode::kParameterTrace, kReadLogTag + e.description());
   }
 }
 

@@ -74,7 +74,7 @@ int RunMainSteps(session::Session& session, const std::string& argument_text, Ma
   runtime::RunContext& context = session.context;
   context.question_filter.clear();
 
-  InitXParasObject(session.platform, session.log, hooks.paras);
+  ReadParameterFile(session.platform, session.log, hooks.paras);
   context.exam_level = hooks.paras.Grade();
   if (context.exam_level == -1) context.exam_level = GetVIDUGrade(session);
   context.identity_numbering = true;

@@ -76,7 +76,7 @@ int RunMainSteps(session::Session& session, const std::string& argument_text, Ma
 
   ReadParameterFile(session.platform, session.log, hooks.paras);
   context.exam_level = hooks.paras.Grade();
-  if (context.exam_level == -1) context.exam_level = GetVIDUGrade(session);
+  if (context.exam_level == -1) context.exam_level = ExamLevelFromShell(session);
   context.identity_numbering = true;
   context.shuffle_active = false;
 

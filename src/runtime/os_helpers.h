@@ -88,6 +88,6 @@ void CloseOfficeApps(platform::Platform& platform, const Settings& settings);
 
 // Terminates the process owning the window titled "VIDU". True when the
 // window was found, also when its process could not be terminated.
-bool CloseViduWindow(platform::Platform& platform);
+bool CloseExamWindow(platform::Platform& platform);
 
 }  // namespace pingfen::runtime

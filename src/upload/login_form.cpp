@@ -118,7 +118,7 @@ void LoginForm::Finish(int remaining) {
 }
 
 void LoginForm::CloseExamWindow() {
-  if (!runtime::CloseViduWindow(services_.platform)) return;
+  if (!runtime::CloseExamWindow(services_.platform)) return;
   services_.platform.Sleep(
       std::chrono::milliseconds(services_.settings.GetInt(runtime::key::kExamWindowPauseMs)));
   ui_.Yield();
@@ -129,7 +129,7 @@ void LoginForm::CloseExamWindow() {
 void LoginForm::Unload() {
   if (run_.earned_score_total != 100.0f) return;
   EmptyFolder(services_.platform, services_.log, run_.examinee_folder);
-  if (!runtime::CloseViduWindow(services_.platform)) return;
+  if (!runtime::CloseExamWindow(services_.platform)) return;
   services_.platform.Sleep(
       std::chrono::milliseconds(services_.settings.GetInt(runtime::key::kExamWindowPauseMs)));
   EmptyFolder(services_.platform, services_.log, run_.grading_folder);

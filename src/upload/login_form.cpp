@@ -80,15 +80,15 @@ std::string LoginForm::SendScore(const LoginEntries& entries) {
     header.request_time = MakeRequestTime(services_.platform.Now());
     const std::string request_key =
         RequestKey(settings.Get(runtime::key::kUploadRequestKeyPrefix), header.request_time);
-    header.key = fnDeOrEnString(entries.card, request_key, false);
-    header.password = fnDeOrEnString(entries.password, request_key, false);
+    header.key = ScrambleString(entries.card, request_key, false);
+    header.password = ScrambleString(entries.password, request_key, false);
     client.SetHeaderHandler(&header);
     std::string init_error = client.Init(services_.read_config("ws/Services"));
 
     const auto score = static_cast<long>(std::trunc(run_.earned_score_total));
     const std::string score_text =
-        fnDeOrEnNum(std::to_string(score), std::to_string(run_.subject_no), false);
-    const std::string identity = fnDeOrEnString(entries.id, request_key, false);
+        ScrambleNumber(std::to_string(score), std::to_string(run_.subject_no), false);
+    const std::string identity = ScrambleString(entries.id, request_key, false);
     if (!init_error.empty()) return ReplyText({false, "", init_error});
     return ReplyText(client.Call("UploadTestScore", {score_text, std::to_string(run_.subject_no),
                                                      std::to_string(run_.exam_kind), identity}));

@@ -14,7 +14,7 @@ StoredLogin LoadLogin(const platform::Platform& platform, const runtime::Setting
   std::string stored = platform.RegistryGet(kLoginStoreKey, "pwd").value_or("");
   if (stored.empty()) return login;
   try {
-    login.password = fnDeOrEnString(stored, settings.Get(runtime::key::kPasswordStoreKey), true);
+    login.password = ScrambleString(stored, settings.Get(runtime::key::kPasswordStoreKey), true);
   } catch (const textnum::Error&) {
     // Made under another key or damaged: the user types the password again.
     login.password.clear();
@@ -26,7 +26,7 @@ bool StoreLogin(platform::Platform& platform, const runtime::Settings& settings,
                 runtime::RunLog& log, const std::string& card, const std::string& password) {
   std::string enciphered;
   try {
-    enciphered = fnDeOrEnString(password, settings.Get(runtime::key::kPasswordStoreKey), false);
+    enciphered = ScrambleString(password, settings.Get(runtime::key::kPasswordStoreKey), false);
   } catch (const textnum::Error&) {
     return false;  // never store the password in the clear
   }

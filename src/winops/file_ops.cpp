@@ -126,7 +126,7 @@ std::int16_t FileOps::MakePath(const std::string& folder) {
 
 void FileOps::WritePlaceholderFile(const std::string& path) {
   if (path.empty()) return;
-  MakePath(GetPathName(platform_, path));
+  MakePath(ContainingFolder(platform_, path));
   WriteTextFile(path, "AA");
 }
 

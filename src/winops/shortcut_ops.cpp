@@ -101,7 +101,7 @@ void CreateDesktopShortcut(FileOps& ops, const std::string& subfolder, const std
 
 void CreateFolderShortcut(FileOps& ops, const std::string& target, const std::string& arguments,
                           const std::string& link_path) {
-  std::string folder = GetPathName(ops.platform(), link_path);
+  std::string folder = ContainingFolder(ops.platform(), link_path);
   std::string name = FileNamePart(link_path);
   name = name.substr(0, name.find('.'));
   EnsureOneFolder(ops, folder);

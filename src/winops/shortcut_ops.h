@@ -29,7 +29,7 @@ std::int16_t PlatformName(const platform::Platform& platform);
 // no shortcut for a target containing "un".
 void CreateDesktopShortcut(FileOps& ops, const std::string& subfolder, const std::string& target,
                            const std::string& arguments, const std::string& link_name);
-// Writes GetPathName(link)\<file name up to its first dot>.lnk.
+// Writes ContainingFolder(link)\<file name up to its first dot>.lnk.
 void CreateFolderShortcut(FileOps& ops, const std::string& target, const std::string& arguments,
                           const std::string& link_path);
 

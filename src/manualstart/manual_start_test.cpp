@@ -76,7 +76,7 @@ TEST_F(ManualStartTest, TwoExamineesOneAfterTheOther) {
     session.context.score_line = session.context.admission_no == "1001" ? "10|20|30" : "1|2|3";
     session.recycle_bin_requested = true;
     session.earned_score_total = 30;
-    runcontrol::HandUp(session);
+    runcontrol::HandIn(session);
   });
   EXPECT_EQ(status, runtime::exitcode::kOk);
   EXPECT_EQ(view_.fresh_forms, (std::vector<bool>{true, true, true}));  // reloaded after each run

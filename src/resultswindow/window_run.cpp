@@ -288,7 +288,7 @@ void WindowRun::HandIn() {
   window_->ClearPanes();
   CloseHandles();
   try {
-    runcontrol::HandUp(session_, SetDesktopClipboard);
+    runcontrol::HandIn(session_, SetDesktopClipboard);
   } catch (const textnum::ProcessEnd& end) {
     Finish(end.exit_code(), false);
     return;

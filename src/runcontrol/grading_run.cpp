@@ -208,7 +208,7 @@ GradingRunResult RunGrading(session::Session& session, GradingRunServices& servi
     if (services.hand_in) {
       services.hand_in(session, result);
     } else {
-      HandUp(session);
+      HandIn(session);
     }
   }
   return result;

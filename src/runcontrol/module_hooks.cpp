@@ -41,7 +41,7 @@ int ModuleHooks::RunGrading(session::Session& session) {
   std::fprintf(stderr, "pingfen: the results window is not available in this build; handed in\n");
   session.context.manual_mode = false;
   try {
-    HandUp(session);
+    HandIn(session);
   } catch (const textnum::ProcessEnd&) {
   }
   return runtime::exitcode::kNotAvailable;

@@ -4,7 +4,7 @@
 #include "engine/convention.h"
 #include "engine/objective_comparison.h"
 #include "fuzz_input.h"
-#include "runtime/error.h"
+#include "textnum/error.h"
 
 using namespace pingfen;
 

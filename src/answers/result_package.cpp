@@ -8,9 +8,9 @@
 #include "answers/text_files.h"
 #include "answers/zip_extractor.h"
 #include "engine/grading_context.h"
-#include "runtime/error.h"
 #include "runtime/failure_note.h"
 #include "runtime/settings.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::answers {

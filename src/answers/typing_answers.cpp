@@ -15,8 +15,8 @@
 #include "engine/paper_rows.h"
 #include "engine/question_types.h"
 #include "engine/typing_grader.h"
-#include "runtime/error.h"
 #include "runtime/failure_note.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::answers {

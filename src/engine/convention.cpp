@@ -1,6 +1,6 @@
 #include "engine/convention.h"
 
-#include "runtime/error.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::engine {

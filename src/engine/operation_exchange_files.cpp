@@ -5,7 +5,7 @@
 
 #include "engine/operation_messages.h"
 #include "engine/score_text.h"
-#include "runtime/error.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::engine {

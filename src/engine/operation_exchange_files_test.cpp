@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/testing/fake_platform.h"
-#include "runtime/error.h"
+#include "textnum/error.h"
 #include "textnum/testing/error_number.h"
 #include "textnum/textnum.h"
 

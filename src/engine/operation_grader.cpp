@@ -18,8 +18,8 @@
 #include "engine/operation_type_name.h"
 #include "engine/paper_rows.h"
 #include "engine/score_text.h"
-#include "runtime/error.h"
 #include "runtime/os_helpers.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::engine {

@@ -10,7 +10,7 @@
 #include "engine/field_cipher_io.h"
 #include "engine/graders.h"
 #include "engine/testing/grading_fixture.h"
-#include "runtime/error.h"
+#include "textnum/error.h"
 #include "textnum/testing/error_number.h"
 #include "textnum/textnum.h"
 

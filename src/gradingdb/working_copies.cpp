@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "dbengine/row_index.h"
-#include "runtime/error.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::gradingdb {

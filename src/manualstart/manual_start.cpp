@@ -5,9 +5,9 @@
 #include "dbengine/database.h"
 #include "runcontrol/run_folders.h"
 #include "runcontrol/run_lock.h"
-#include "runtime/error.h"
 #include "runtime/exit_codes.h"
 #include "session/session.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::manualstart {

@@ -7,8 +7,8 @@
 #include "media/demo_messages.h"
 #include "media/demo_paths.h"
 #include "platform/platform.h"
-#include "runtime/error.h"
 #include "runtime/run_log.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::media {

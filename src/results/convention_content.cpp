@@ -7,7 +7,6 @@
 #include "engine/grading_context.h"
 #include "gradingdb/field_group_cipher_mode.h"
 #include "gradingdb/scramble.h"
-#include "runtime/error.h"
 #include "runtime/failure_note.h"
 #include "textnum/error.h"
 

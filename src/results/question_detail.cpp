@@ -7,9 +7,9 @@
 #include "gradingdb/scramble.h"
 #include "platform/platform.h"
 #include "results/answer_rendering.h"
-#include "runtime/error.h"
 #include "runtime/failure_note.h"
 #include "runtime/run_log.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::results {

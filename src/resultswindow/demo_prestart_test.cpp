@@ -13,8 +13,8 @@
 #include "results/testing/results_fixture.h"
 #include "resultswindow/window_hooks.h"
 #include "runcontrol/exam_parameters.h"
-#include "runtime/error.h"
 #include "session/session.h"
+#include "textnum/error.h"
 
 namespace pingfen::resultswindow {
 namespace {

@@ -5,8 +5,8 @@
 #include "platform/find_file.h"
 #include "runcontrol/command_line.h"
 #include "runcontrol/pe_resources.h"
-#include "runtime/error.h"
 #include "session/session.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::runcontrol {

@@ -5,8 +5,8 @@
 #include "platform/find_file.h"
 #include "platform/platform.h"
 #include "runcontrol/xml_file.h"
-#include "runtime/error.h"
 #include "runtime/run_log.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::runcontrol {

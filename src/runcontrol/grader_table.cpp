@@ -1,8 +1,8 @@
 #include "runcontrol/grader_table.h"
 
 #include "platform/find_file.h"
-#include "runtime/error.h"
 #include "session/session.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::runcontrol {

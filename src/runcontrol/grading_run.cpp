@@ -18,10 +18,10 @@
 #include "runcontrol/grader_table.h"
 #include "runcontrol/hand_in.h"
 #include "runcontrol/score_texts.h"
-#include "runtime/error.h"
 #include "runtime/exit_codes.h"
 #include "runtime/os_helpers.h"
 #include "session/session.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::runcontrol {

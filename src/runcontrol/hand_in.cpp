@@ -1,7 +1,7 @@
 #include "runcontrol/hand_in.h"
 
-#include "runtime/error.h"
 #include "session/session.h"
+#include "textnum/error.h"
 
 namespace pingfen::runcontrol {
 namespace {

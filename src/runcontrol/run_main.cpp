@@ -9,9 +9,9 @@
 #include "runcontrol/run_folders.h"
 #include "runcontrol/run_lock.h"
 #include "runcontrol/setup_table.h"
-#include "runtime/error.h"
 #include "runtime/exit_codes.h"
 #include "session/session.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::runcontrol {

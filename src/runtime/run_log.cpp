@@ -4,9 +4,9 @@
 
 #include "platform/path_text.h"
 #include "platform/platform.h"
-#include "runtime/error.h"
 #include "runtime/run_context.h"
 #include "runtime/settings.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::runtime {

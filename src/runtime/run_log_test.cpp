@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/testing/fake_platform.h"
-#include "runtime/error.h"
 #include "runtime/run_context.h"
 #include "runtime/settings.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::runtime {

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "runtime/error.h"
 #include "runtime/os_helpers.h"
 #include "runtime/run_log.h"
 #include "runtime/settings.h"
+#include "textnum/error.h"
 #include "upload/folder_cleaner.h"
 #include "upload/header_handler.h"
 #include "upload/login_store.h"

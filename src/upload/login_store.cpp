@@ -1,9 +1,9 @@
 #include "upload/login_store.h"
 
 #include "platform/platform.h"
-#include "runtime/error.h"
 #include "runtime/run_log.h"
 #include "runtime/settings.h"
+#include "textnum/error.h"
 #include "upload/scrambler.h"
 
 namespace pingfen::upload {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "runtime/error.h"
+#include "textnum/error.h"
 
 namespace pingfen::upload {
 namespace {

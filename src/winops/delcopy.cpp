@@ -2,7 +2,7 @@
 // it could not delete to the progress file.
 #include <vector>
 
-#include "runtime/error.h"
+#include "textnum/error.h"
 #include "winops/date_text.h"
 #include "winops/file_ops.h"
 

@@ -1,8 +1,8 @@
 #include "winops/windows_operations.h"
 
-#include "runtime/error.h"
 #include "runtime/run_log.h"
 #include "runtime/settings.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::winops {

@@ -9,6 +9,7 @@
 #include "textnum/textnum.h"
 #include "upload/login_store.h"
 #include "upload/testing/score_service.h"
+#include "upload/testing/score_service_test_base.h"
 #include "upload/testing/soap_stub.h"
 #include "upload/testing/upload_fixture.h"
 
@@ -19,25 +20,24 @@ using testing::ShownMessage;
 
 constexpr int kExamShellPid = 4321;
 
-class UploadTest : public testing::UploadFixture {
- protected:
-  static void SetUpTestSuite() {
-    folder_ = std::make_unique<platform::testing::ScopedTempFolder>();
-    service_ = std::make_unique<testing::ScoreService>(
-        folder_->path(),
-        std::vector<std::string>{"--card", "A100:pwA:ID-A", "--card", "B200:pwB:ID-B:3", "--card",
-                                 "C300:pwC:ID-C:9", "--required-written", "3", "--required-machine",
-                                 "1", "--min-interval", "0"});
-  }
-  static void TearDownTestSuite() {
-    service_.reset();
-    folder_.reset();
-  }
-  void SetUp() override {
-    ASSERT_FALSE(service_->WsdlUrl().empty()) << "the reference score service did not start";
-    wsdl_location = service_->WsdlUrl();
+class UploadTest : public testing::ScoreServiceTest<UploadTest> {
+ public:
+  static std::vector<std::string> ServiceArguments() {
+    return {"--card",
+            "A100:pwA:ID-A",
+            "--card",
+            "B200:pwB:ID-B:3",
+            "--card",
+            "C300:pwC:ID-C:9",
+            "--required-written",
+            "3",
+            "--required-machine",
+            "1",
+            "--min-interval",
+            "0"};
   }
 
+ protected:
   UploadAttempt Upload(const LoginEntries& entries) {
     UploadServices services = Services();
     LoginForm form(run, services, ui);
@@ -49,12 +49,7 @@ class UploadTest : public testing::UploadFixture {
     EXPECT_TRUE(ExamineeFile("noext"));
     EXPECT_TRUE(GradingFile("analysis.mdb"));
   }
-
-  static std::unique_ptr<platform::testing::ScopedTempFolder> folder_;
-  static std::unique_ptr<testing::ScoreService> service_;
 };
-std::unique_ptr<platform::testing::ScopedTempFolder> UploadTest::folder_;
-std::unique_ptr<testing::ScoreService> UploadTest::service_;
 
 TEST_F(UploadTest, WrittenPartWithUploadsToGoEmptiesTheExamineeFolder) {
   run.exam_kind = 1;

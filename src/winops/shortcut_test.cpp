@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "platform/testing/test_support.h"
 #include "winops/shell_link.h"
 #include "winops/shortcut_ops.h"
 #include "winops/testing/winops_fixture.h"
@@ -13,15 +14,7 @@ namespace pingfen::winops {
 namespace {
 
 std::string RunCommand(const std::string& command) {
-  std::string output;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  std::array<char, 4096> buffer;
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-    output.append(buffer.data(), n);
-  }
-  ::pclose(pipe);
-  return output;
+  return platform::testing::RunShellCommand(command).text;
 }
 
 bool HaveProgram(const std::string& name) {

@@ -35,25 +35,7 @@ struct RunState {
   bool odd_tenths = false;
   std::string judging_date;
 
-  GradingContext Grading() {
-    return GradingContext{
-        grading_db.get(),
-        log,
-        {settings.Get(runtime::key::kEncipherKey), settings.Get(runtime::key::kDecipherKey)},
-        odd_tenths,
-        judging_date,
-        recycle_bin_requested,
-        context.question_filter,
-        grader_table,
-        context.examinee_folder,
-        context.grading_folder,
-        runtime::ExchangeFolder(context, platform),
-        context.admission_no,
-        context.base_score,
-        context.exam_level,
-        platform,
-        settings};
-  }
+  GradingContext Grading() { return GradingContextOf(*this); }
 };
 
 }  // namespace pingfen::engine::testing

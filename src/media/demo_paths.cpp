@@ -1,8 +1,5 @@
 #include "media/demo_paths.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
@@ -65,11 +62,11 @@ bool MakePath(platform::FileSystem& platform, runtime::RunLog& log, const std::s
   // Every prefix that ends before a separator, then the whole path.
   for (std::size_t end = native.find('/', 1);; end = native.find('/', end + 1)) {
     const std::string prefix = end == std::string::npos ? native : native.substr(0, end);
-    if (!prefix.empty() && !platform.FolderExists(prefix) && ::mkdir(prefix.c_str(), 0777) != 0) {
-      const int error = errno;
-      if (!platform.FolderExists(prefix)) {  // not lost to a concurrent maker
+    if (!prefix.empty() && !platform.FolderExists(prefix)) {
+      const platform::Status made = platform.CreateFolders(prefix);
+      if (!made && !platform.FolderExists(prefix)) {  // not lost to a concurrent maker
         log.WriteScoreLog(demo_text::kLogCode, std::string(demo_text::kLogMakePath) + prefix +
-                                                   ": " + std::strerror(error));
+                                                   ": " + std::strerror(made.error_number()));
         return false;
       }
     }

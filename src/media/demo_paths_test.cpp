@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+
 #include "platform/testing/fake_platform.h"
 #include "runtime/run_context.h"
 #include "runtime/run_log.h"
@@ -100,6 +104,19 @@ TEST_F(MakePathTest, AFileInTheWayIsLoggedAndGivesFalse) {
   EXPECT_NE(RunLogText().find("4,\"[MakePath]:" + platform.Root() + "/MediaFile"),
             std::string::npos)
       << RunLogText();
+}
+
+// A level that cannot be made (a full disk, a refused right) is logged with
+// the system's reason and gives false.
+TEST_F(MakePathTest, AFailedLevelIsLoggedWithTheSystemText) {
+  for (int error_number : {ENOSPC, EACCES}) {
+    const std::string level = platform.Root() + "/Media" + std::to_string(error_number);
+    platform.FailNext(platform::testing::FakeOperation::kCreateFolders, level, error_number);
+    EXPECT_FALSE(MakePath(platform, log, level + "/1A"));
+    EXPECT_NE(RunLogText().find(level + ": " + std::strerror(error_number)), std::string::npos)
+        << RunLogText();
+    EXPECT_FALSE(platform.FolderExists(level));
+  }
 }
 
 }  // namespace

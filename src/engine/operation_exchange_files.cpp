@@ -44,8 +44,8 @@ std::string ReadAndDelete(platform::FileSystem& platform, const std::string& pat
                              platform::Status::Failure(ELOOP, path)));
   }
   std::optional<std::string> bytes = platform.ReadFile(path);
-  // Ignoring errors on purpose: a file that stays is read before a grader
-  // runs only after ClearExchangeFiles, which removes it first.
+  // Ignoring errors on purpose: before the next grader starts,
+  // ClearExchangeFiles removes a file that stayed, or fails that question.
   (void)platform.RemoveFile(path);
   if (!bytes) throw textnum::Error(textnum::err::kPathFileAccess);
   return *bytes;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -384,6 +386,28 @@ TEST_F(OperationGraderTest, LeftoverExchangeFilesAreNeverCreditedToTheNextGrader
   Grade();
   EXPECT_EQ(ScoreOf(1), "0");
   EXPECT_EQ(NotesOf(1), "错误：没有生成评分文件！");
+}
+
+// A stale score file that cannot be removed (a refused right, a read-only
+// medium) fails the question with the reason instead of passing for the
+// grader's result; the grader is not even started.
+TEST_F(OperationGraderTest, AStaleScoreFileThatCannotBeRemovedFailsTheQuestion) {
+  AddGrader("wordping.exe",
+            [](const GraderCall&) { return platform::testing::FakeProcessScript{}; });
+  AddQuestion(1, kWordType, "10", "a");
+  for (int error_number : {EACCES, EROFS}) {
+    SCOPED_TRACE(error_number);
+    calls_.clear();
+    EXPECT_TRUE(platform_.WriteFile(examinee_ + "score.dat", "10"));
+    platform_.FailNext(platform::testing::FakeOperation::kRemoveFile, examinee_ + "score.dat",
+                       error_number);
+    Grade();
+    EXPECT_EQ(ScoreOf(1), "0");
+    EXPECT_THAT(NotesOf(1), HasSubstr("错误号为75"));
+    EXPECT_THAT(Log("KRScore.log"),
+                HasSubstr(std::string("score.dat: ") + std::strerror(error_number)));
+    EXPECT_TRUE(calls_.empty());
+  }
 }
 
 TEST_F(OperationGraderTest, ScoreFileInTheProgramFolderComesFirst) {

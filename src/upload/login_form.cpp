@@ -83,13 +83,13 @@ std::string LoginForm::SendScore(const LoginEntries& entries) {
     header.key = ScrambleString(entries.card, request_key, false);
     header.password = ScrambleString(entries.password, request_key, false);
     client.SetHeaderHandler(&header);
-    std::string init_error = client.Init(services_.read_config("ws/Services"));
+    const platform::Status ready = client.Init(services_.read_config("ws/Services"));
 
     const auto score = static_cast<long>(std::trunc(run_.earned_score_total));
     const std::string score_text =
         ScrambleNumber(std::to_string(score), std::to_string(run_.subject_no), false);
     const std::string identity = ScrambleString(entries.id, request_key, false);
-    if (!init_error.empty()) return ReplyText({false, "", init_error});
+    if (!ready) return ReplyText({false, "", ready.message()});
     return ReplyText(client.Call("UploadTestScore", {score_text, std::to_string(run_.subject_no),
                                                      std::to_string(run_.exam_kind), identity}));
   } catch (const textnum::Error& error) {

@@ -19,8 +19,26 @@ namespace {
 
 using platform::testing::FakeOperation;
 
+// A full disk and a refused right, with the errno name the reason shows.
+constexpr std::pair<int, const char*> kFaults[] = {{ENOSPC, "(ENOSPC)"}, {EACCES, "(EACCES)"}};
+
 class WriteFaultsTest : public testing::WinopsTest {
  protected:
+  // Arms the fault for `path` on a fresh progress record and a source file.
+  void Arm(FakeOperation operation, const std::string& path, int error_number) {
+    WriteFile(E("source.txt"), "x");
+    WriteFile(E("a.txt"), "x");
+    progress_.clear();
+    platform().FailNext(operation, path, error_number);
+  }
+  // The one progress line that reports the failure, naming `reason`.
+  std::string OneFailure(const char* reason) {
+    const std::vector<std::string> failures = Failures();
+    EXPECT_EQ(failures.size(), 1u) << ::testing::PrintToString(progress_);
+    if (failures.empty()) return "";
+    EXPECT_NE(failures[0].find(reason), std::string::npos) << failures[0];
+    return failures[0];
+  }
   // The progress lines that report a failure.
   std::vector<std::string> Failures() const {
     std::vector<std::string> lines;
@@ -54,18 +72,12 @@ TEST_F(WriteFaultsTest, EveryGuardedChangeReportsItsFailureWithTheReason) {
        [&](FileOps& ops) { return ops.RemoveFile(E("source.txt")); }},
   };
   for (const Case& c : cases) {
-    for (const auto& [error_number, name] :
-         {std::pair{ENOSPC, "(ENOSPC)"}, std::pair{EACCES, "(EACCES)"}}) {
-      SCOPED_TRACE(std::string(c.what) + " " + name);
-      WriteFile(E("source.txt"), "x");
-      progress_.clear();
-      platform().FailNext(c.operation, c.armed, error_number);
+    for (const auto& [error_number, reason] : kFaults) {
+      SCOPED_TRACE(std::string(c.what) + " " + reason);
+      Arm(c.operation, c.armed, error_number);
       FileOps ops = MakeOps();
       EXPECT_FALSE(c.change(ops));
-      const std::vector<std::string> failures = Failures();
-      ASSERT_EQ(failures.size(), 1u) << ::testing::PrintToString(progress_);
-      EXPECT_NE(failures[0].find(name), std::string::npos) << failures[0];
-      EXPECT_NE(failures[0].find(platform().NativePath(c.armed)), std::string::npos) << failures[0];
+      EXPECT_NE(OneFailure(reason).find(platform().NativePath(c.armed)), std::string::npos);
     }
   }
 }
@@ -83,17 +95,12 @@ TEST_F(WriteFaultsTest, ShortcutAndScreenSaverFailuresReachTheProgressFile) {
       {"#10\r\nscreensafe ssstars 300 5", FakeOperation::kRegistrySet, kDesktopKey},
   };
   for (const Case& c : cases) {
-    for (const auto& [error_number, name] :
-         {std::pair{ENOSPC, "(ENOSPC)"}, std::pair{EACCES, "(EACCES)"}}) {
-      SCOPED_TRACE(std::string(c.convention) + " " + name);
-      WriteFile(E("a.txt"), "x");
-      progress_.clear();
-      platform().FailNext(c.operation, c.armed, error_number);
+    for (const auto& [error_number, reason] : kFaults) {
+      SCOPED_TRACE(std::string(c.convention) + " " + reason);
+      Arm(c.operation, c.armed, error_number);
       WindowsOperations operations(platform(), Writer(), "GB18030");
       operations.RunOperationConvention(examinee_, c.convention, 100, {2010, 5, 10});
-      const std::vector<std::string> failures = Failures();
-      ASSERT_EQ(failures.size(), 1u) << ::testing::PrintToString(progress_);
-      EXPECT_NE(failures[0].find(name), std::string::npos) << failures[0];
+      OneFailure(reason);
     }
   }
 }

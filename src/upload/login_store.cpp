@@ -8,7 +8,7 @@
 
 namespace pingfen::upload {
 
-StoredLogin LoadLogin(const platform::Platform& platform, const runtime::Settings& settings) {
+StoredLogin LoadLogin(const platform::Registry& platform, const runtime::Settings& settings) {
   StoredLogin login;
   login.card = platform.RegistryGet(kLoginStoreKey, "card").value_or("");
   std::string stored = platform.RegistryGet(kLoginStoreKey, "pwd").value_or("");
@@ -22,7 +22,7 @@ StoredLogin LoadLogin(const platform::Platform& platform, const runtime::Setting
   return login;
 }
 
-bool StoreLogin(platform::Platform& platform, const runtime::Settings& settings,
+bool StoreLogin(platform::Registry& platform, const runtime::Settings& settings,
                 runtime::RunLog& log, const std::string& card, const std::string& password) {
   std::string enciphered;
   try {

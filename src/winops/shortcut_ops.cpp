@@ -65,7 +65,7 @@ void EnsureOneFolder(FileOps& ops, const std::string& folder) {
 
 }  // namespace
 
-std::string SpecialFolderPath(const platform::Platform& platform, int folder_number) {
+std::string SpecialFolderPath(const platform::Environment& platform, int folder_number) {
   switch (folder_number) {
     case 0:
       return platform.DesktopFolder();
@@ -76,9 +76,9 @@ std::string SpecialFolderPath(const platform::Platform& platform, int folder_num
   }
 }
 
-std::string SystemFolder(const platform::Platform& platform) { return platform.SystemFolder(); }
+std::string SystemFolder(const platform::Environment& platform) { return platform.SystemFolder(); }
 
-std::int16_t PlatformName(const platform::Platform& platform) {
+std::int16_t PlatformName(const platform::Environment& platform) {
   std::string name = textnum::ToLowerAscii(platform.PlatformName());
   auto has = [&name](std::string_view part) { return name.find(part) != std::string::npos; };
   if (has("windows 98")) return 1;

@@ -9,6 +9,7 @@
 #include "platform/status.h"
 
 namespace pingfen::platform {
+class Environment;
 class Platform;
 }
 
@@ -18,12 +19,12 @@ class FileOps;
 
 // Special folder by number: 0 = the desktop, 2 = the Start menu's
 // Programs folder; empty text for any other number or a failed lookup.
-std::string SpecialFolderPath(const platform::Platform& platform, int folder_number);
-std::string SystemFolder(const platform::Platform& platform);
+std::string SpecialFolderPath(const platform::Environment& platform, int folder_number);
+std::string SystemFolder(const platform::Environment& platform);
 // 1 = Windows 98, 0 = another Windows 9x, 2 = Windows NT family, 3 = other
 // (Win32s). This system keeps its settings the NT way (the registry store),
 // so a platform that names no old Windows version answers 2.
-std::int16_t PlatformName(const platform::Platform& platform);
+std::int16_t PlatformName(const platform::Environment& platform);
 
 // Writes folder(SpecialFolderPath 0)\subfolder\name.lnk pointing to target;
 // no shortcut for a target containing "un".

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "runcontrol/command_line.h"
-#include "runtime/error.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::app {

@@ -5,10 +5,10 @@
 
 #include "platform/linux_platform.h"
 #include "runcontrol/platform_options.h"
-#include "runtime/error.h"
 #include "runtime/exit_codes.h"
 #include "runtime/program_files.h"
 #include "session/session.h"
+#include "textnum/error.h"
 
 namespace pingfen::app {
 namespace {

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,10 @@ class BenchPaper {
     runtime::RunContext& context = session_.context;
     context.examinee_folder = platform_.Root() + "/exam/";
     context.grading_folder = platform_.Root() + "/grading";
-    platform_.CreateFolders(context.examinee_folder);
-    platform_.CreateFolders(context.grading_folder);
+    for (const std::string& folder : {context.examinee_folder, context.grading_folder}) {
+      const platform::Status made = platform_.CreateFolders(folder);
+      if (!made) throw std::runtime_error(made.ToString());
+    }
 
     const std::string bank = context.grading_folder + "/pbase.mdb";
     {

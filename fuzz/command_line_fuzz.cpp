@@ -2,8 +2,8 @@
 // the run context. Bad fields are the error numbers main logs, never a crash.
 #include "fuzz_input.h"
 #include "runcontrol/command_line.h"
-#include "runtime/error.h"
 #include "runtime/run_context.h"
+#include "textnum/error.h"
 
 using namespace pingfen;
 

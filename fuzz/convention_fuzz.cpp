@@ -4,7 +4,7 @@
 #include "engine/convention.h"
 #include "engine/objective_comparison.h"
 #include "fuzz_input.h"
-#include "runtime/error.h"
+#include "textnum/error.h"
 
 using namespace pingfen;
 
@@ -21,17 +21,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::SplitUnescaped(convention, '|');
     engine::Unescape(convention);
     for (const std::string& part : engine::SplitPlain(convention, "[*")) {
-      engine::GetAnsFromFlag(part);
-      engine::GetExeFromFlag(part, {{"a", "gradera.exe"}, {"doc", "wordping.exe"}});
+      engine::PartConvention(part);
+      engine::PartGraderProgram(part, {{"a", "gradera.exe"}, {"doc", "wordping.exe"}});
       try {
-        engine::GetTotalFromFlag(part);
+        engine::PartWeight(part);
       } catch (const textnum::Error&) {
       }
     }
     for (const std::string& section : engine::SplitPlain(convention, "/*")) {
-      engine::GetCurrentAns(section);
+      engine::SectionText(section);
       try {
-        engine::GetCurrentTotal(section);
+        engine::SectionWeight(section);
       } catch (const textnum::Error&) {
       }
     }

@@ -6,7 +6,7 @@
 #include "engine/operation_exchange_files.h"
 #include "engine/score_text.h"
 #include "fuzz_input.h"
-#include "runtime/error.h"
+#include "textnum/error.h"
 
 using namespace pingfen;
 

@@ -7,7 +7,7 @@
 
 #include "engine/score_text.h"
 #include "fuzz_input.h"
-#include "runtime/error.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 using namespace pingfen;

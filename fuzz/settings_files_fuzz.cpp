@@ -3,7 +3,7 @@
 // asks for, as the readers do.
 #include "fuzz_input.h"
 #include "runcontrol/xml_file.h"
-#include "runtime/error.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 using namespace pingfen;

@@ -3,7 +3,7 @@
 // Input: convention NUL result file.
 #include "engine/typing_grader.h"
 #include "fuzz_input.h"
-#include "runtime/error.h"
+#include "textnum/error.h"
 
 using namespace pingfen;
 

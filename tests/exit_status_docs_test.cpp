@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/testing/test_support.h"
 #include "runtime/exit_codes.h"
 
 namespace {
@@ -21,13 +22,9 @@ constexpr int kStatuses[] = {
 
 // Standard output of a shell command, and its exit status.
 std::pair<std::string, int> Output(const std::string& command) {
-  std::string out;
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return {out, -1};
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  const int status = ::pclose(pipe);
-  return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+  const pingfen::platform::testing::CommandOutput output =
+      pingfen::platform::testing::RunShellCommand(command);
+  return {output.text, output.exit_status};
 }
 
 class ExitStatusDocsTest : public ::testing::Test {

@@ -20,9 +20,9 @@
 #include "platform/linux_platform.h"
 #include "platform/window_listener.h"
 #include "runcontrol/hand_in.h"
-#include "runtime/error.h"
 #include "runtime/settings.h"
 #include "session/session.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::e2e {

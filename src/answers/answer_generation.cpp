@@ -13,6 +13,7 @@
 #include "engine/grading_context.h"
 #include "engine/paper_rows.h"
 #include "engine/question_types.h"
+#include "runtime/failure_note.h"
 #include "textnum/textnum.h"
 #include "winops/date_text.h"
 #include "winops/windows_operations.h"
@@ -56,7 +57,12 @@ class PackageCleanup {
   ~PackageCleanup() {
     const std::string folder = ExamineeFolderPath(run_);
     for (const std::string& name : ListMatchingFiles(run_, folder, "krxydoc", ".zip")) {
-      run_.platform.RemoveFile(folder + name);
+      try {
+        runtime::NoteFailure(run_.log, run_.platform.RemoveFile(folder + name), "PackageCleanup");
+      } catch (const runtime::RunLogFailure&) {
+        // Ignoring errors on purpose: a destructor cannot end the run; the
+        // next record that cannot be written does.
+      }
     }
   }
   PackageCleanup(const PackageCleanup&) = delete;

@@ -226,7 +226,7 @@ TEST_F(AnswerGenerationTest, ResultDocumentsAreUnpackedAndTheirArchivesRemoved) 
 
 TEST_F(AnswerGenerationTest, ErrorEndsThePassWithoutLeavingPackages) {
   if (!HaveCommand("zip")) GTEST_SKIP() << "zip (Info-ZIP) is not installed";
-  platform_.RemoveFile(root_ + "/system/data/total.mdb");
+  EXPECT_TRUE(platform_.RemoveFile(root_ + "/system/data/total.mdb"));
   Write(root_ + "/package/a.doc", "a");
   Zip(root_ + "/package", root_ + "/a.zip");
   AddQuestion(20, 6, Text("doc"), Text(""), db::Value(Bytes(root_ + "/a.zip")));

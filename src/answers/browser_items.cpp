@@ -7,6 +7,7 @@
 #include "answers/text_files.h"
 #include "engine/convention.h"
 #include "engine/grading_context.h"
+#include "runtime/failure_note.h"
 #include "textnum/textnum.h"
 #include "winops/file_ops.h"
 #include "winops/path_guard.h"
@@ -65,7 +66,9 @@ class BrowserItemMaker {
     } else if (ContainsNoCase(item, "checkiedir")) {
       FavouriteFolder(item);
     } else if (ContainsNoCase(item, "startpage")) {
-      platform_.RegistrySet(kStartPageKey, kStartPageValue, ItemValue(item));
+      runtime::NoteFailure(run_.log,
+                           platform_.RegistrySet(kStartPageKey, kStartPageValue, ItemValue(item)),
+                           "startpage");
     }
   }
 
@@ -89,7 +92,9 @@ class BrowserItemMaker {
     favourite.absent = field.find('*') != std::string::npos;
     std::erase(field, '*');
     if (!platform_.FolderExists(folder_ + "Favorites")) {
-      if (auto favorites = Confined(folder_ + "Favorites")) platform_.CreateFolders(*favorites);
+      if (auto favorites = Confined(folder_ + "Favorites")) {
+        runtime::NoteFailure(run_.log, platform_.CreateFolders(*favorites), "Favorites");
+      }
     }
     if (field.empty()) return std::nullopt;
     auto confined = Confined(field);
@@ -103,7 +108,8 @@ class BrowserItemMaker {
     if (!favourite) return;
     bool exists = platform_.FileExists(favourite->path);
     if (favourite->absent) {
-      if (exists) platform_.RemoveFile(favourite->path);
+      if (exists)
+        runtime::NoteFailure(run_.log, platform_.RemoveFile(favourite->path), "checkiefile");
     } else if (!exists) {
       WriteAnsiLines(run_, favourite->path, {"sfdsf"});
     }
@@ -114,9 +120,13 @@ class BrowserItemMaker {
     if (!favourite) return;
     bool exists = platform_.FolderExists(favourite->path);
     if (favourite->absent) {
-      if (exists) platform_.RemoveFolder(favourite->path, false);  // a folder with content stays
+      // A folder with content stays, and says so.
+      if (exists) {
+        runtime::NoteFailure(run_.log, platform_.RemoveFolder(favourite->path, false),
+                             "checkiedir");
+      }
     } else if (!exists) {
-      platform_.CreateFolders(favourite->path);
+      runtime::NoteFailure(run_.log, platform_.CreateFolders(favourite->path), "checkiedir");
     }
   }
 
@@ -130,7 +140,9 @@ class BrowserItemMaker {
       run_.log.WriteProgress(std::string(winops::kRefusedLine) + target);
       return;
     }
-    if (!platform_.FileExists(target)) platform_.CreateFolders(ParentOf(target));
+    if (!platform_.FileExists(target)) {
+      runtime::NoteFailure(run_.log, platform_.CreateFolders(ParentOf(target)), "checkoefile");
+    }
     std::vector<std::string> lines = engine::SplitPlain(item, "\r\n");
     if (!lines.empty() && lines.back().empty()) lines.pop_back();  // the item's own line end
     if (lines.size() < 2) return;
@@ -194,7 +206,8 @@ int CheckDeltable(const engine::GradingContext& run, const std::string& conventi
         continue;
       }
       const std::string existing = ExistingNoCase(platform, path);
-      if (!existing.empty()) platform.RemoveFile(existing);
+      if (!existing.empty())
+        runtime::NoteFailure(run.log, platform.RemoveFile(existing), "checkdeltable");
     } catch (const std::exception&) {
       // A piece that cannot be handled is skipped.
     }

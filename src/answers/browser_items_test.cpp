@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
+#include <utility>
 
 #include "answers/testing/answers_fixture.h"
 #include "winops/file_ops.h"
@@ -24,6 +26,42 @@ TEST_F(BrowserItemsTest, FavouriteFileIsCreatedAndRemoved) {
   EXPECT_EQ(Read(examinee_ + "Favorites/新闻.url"), "the examinee's own");
   MakeBrowserItems(session_.Grading(), examinee_, "#Bcheckiefile|*FAVR\\新闻.url");
   EXPECT_FALSE(platform_.FileExists(examinee_ + "Favorites/新闻.url"));
+}
+
+// Each item's write on a full disk and with a refused right: logged with
+// its reason; the other items are still made.
+TEST_F(BrowserItemsTest, EveryFailedWriteIsLoggedWithItsReason) {
+  using platform::testing::FakeOperation;
+  struct Case {
+    const char* item;
+    FakeOperation operation;
+    std::string armed;
+    const char* step;
+  };
+  const Case cases[] = {
+      {"#Bcheckiefile|FAVR\\a.url", FakeOperation::kWriteFile, examinee_ + "Favorites/a.url",
+       "WriteAnsiLines"},
+      {"#Bcheckiedir|FAVR\\学习", FakeOperation::kCreateFolders, examinee_ + "Favorites/学习",
+       "checkiedir"},
+      {"#Bstartpage|about:blank", FakeOperation::kRegistrySet, kStartPageKey, "startpage"},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [error_number, reason] :
+         {std::pair{ENOSPC, "(ENOSPC)"}, std::pair{EACCES, "(EACCES)"}}) {
+      SCOPED_TRACE(std::string(c.item) + " " + reason);
+      // Ignoring errors on purpose: a fresh start; absent at first.
+      (void)platform_.RemoveFile(examinee_ + "KRScore.log");
+      (void)platform_.RemoveFolder(examinee_ + "Favorites", true);
+      EXPECT_TRUE(platform_.CreateFolders(examinee_ + "Favorites"));
+      platform_.FailNext(c.operation, c.armed, error_number);
+      MakeBrowserItems(session_.Grading(), examinee_,
+                       std::string(c.item) + "#Bcheckiefile|FAVR\\z.url");
+      const std::string log = Read(examinee_ + "KRScore.log");
+      EXPECT_NE(log.find(Ansi(std::string("错误来自") + c.step)), std::string::npos) << log;
+      EXPECT_NE(log.find(reason), std::string::npos) << log;
+      EXPECT_TRUE(platform_.FileExists(examinee_ + "Favorites/z.url"));
+    }
+  }
 }
 
 TEST_F(BrowserItemsTest, PathWordsNameTheExamineeFolderFavouritesAndDesktop) {
@@ -100,11 +138,12 @@ TEST_F(BrowserItemsTest, FavouritesOutsideTheExamineeFolderAndDesktopAreRefused)
   ASSERT_TRUE(platform_.CreateFolders(outside));
   ASSERT_EQ(::symlink(outside.c_str(), (examinee_ + "escape").c_str()), 0);
   for (const Case& c : cases) {
-    platform_.RemoveFile(outside + "/new.url");
-    platform_.RemoveFolder(outside + "/newdir", true);
+    // Ignoring errors on purpose: a fresh start; absent after the first case.
+    (void)platform_.RemoveFile(outside + "/new.url");
+    (void)platform_.RemoveFolder(outside + "/newdir", true);
     Write(outside + "/kept.url", "the user's own");
-    platform_.CreateFolders(outside + "/emptydir");
-    platform_.RemoveFile(program_ + "/quendalog.dat");
+    EXPECT_TRUE(platform_.CreateFolders(outside + "/emptydir"));
+    (void)platform_.RemoveFile(program_ + "/quendalog.dat");
 
     MakeBrowserItems(session_.Grading(), examinee_, c.convention);
     struct stat st;

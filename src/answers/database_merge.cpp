@@ -135,8 +135,9 @@ int MergeDatabase(const engine::GradingContext& run, MessageSink& sink, const st
   platform::Platform& platform = run.platform;
   try {
     if (!platform.FileExists(target)) {
-      if (platform.IsSymlink(target)) platform.RemoveFile(target);
-      platform.CreateFolders(ParentOf(platform.NativePath(target)));
+      // Ignoring errors on purpose: the copy below fails then, and says why.
+      if (platform.IsSymlink(target)) (void)platform.RemoveFile(target);
+      (void)platform.CreateFolders(ParentOf(platform.NativePath(target)));
       if (const platform::Status copied = platform.CopyFile(source, target, false); !copied) {
         throw textnum::Error(textnum::err::kPathFileAccess,
                              platform::WithReason("无法复制" + source + "到" + target, copied));

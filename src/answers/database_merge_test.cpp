@@ -21,7 +21,7 @@ TEST(DelimitedNameTest, DoublesTheDelimiter) {
 class DatabaseMergeTest : public AnswersTest {
  protected:
   std::unique_ptr<db::Database> Create(const std::string& path) {
-    platform_.CreateFolders(path.substr(0, path.find_last_of('/')));
+    EXPECT_TRUE(platform_.CreateFolders(path.substr(0, path.find_last_of('/'))));
     return db::Database::Create(path);
   }
 

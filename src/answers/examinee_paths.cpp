@@ -10,7 +10,7 @@ std::string ExamineeFolderPath(const engine::GradingContext& run) {
   return platform::WithTrailingSeparator(run.platform.NativePath(run.examinee_folder));
 }
 
-bool IsInsideFolder(const platform::Platform& platform, const std::string& root,
+bool IsInsideFolder(const platform::FileSystem& platform, const std::string& root,
                     const std::string& path) {
   // A dangling link would resolve to its own place but lead elsewhere once written.
   if (platform.IsSymlink(path) && !platform.FileExists(path) && !platform.FolderExists(path)) {
@@ -36,7 +36,7 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
 
 }  // namespace
 
-std::vector<std::string> MatchingPlainFiles(const platform::Platform& platform,
+std::vector<std::string> MatchingPlainFiles(const platform::FileSystem& platform,
                                             const std::string& folder, std::string_view prefix,
                                             std::string_view suffix) {
   std::vector<std::string> names;

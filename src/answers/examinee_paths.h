@@ -9,7 +9,7 @@
 #include "platform/path_text.h"
 
 namespace pingfen::platform {
-class Platform;
+class FileSystem;
 }
 namespace pingfen::engine {
 struct GradingContext;
@@ -23,13 +23,13 @@ std::string ExamineeFolderPath(const engine::GradingContext& run);
 // True when `path`, with every symbolic link resolved, lies inside `root`
 // (also resolved). A path that cannot be resolved, or a symbolic link that
 // leads nowhere, is not inside.
-bool IsInsideFolder(const platform::Platform& platform, const std::string& root,
+bool IsInsideFolder(const platform::FileSystem& platform, const std::string& root,
                     const std::string& path);
 
 // Names of the plain files (neither hidden nor system, not symbolic links)
 // in `folder` whose names begin with `prefix` and end with `suffix`, letter
 // case ignored, in the order the file system lists them.
-std::vector<std::string> MatchingPlainFiles(const platform::Platform& platform,
+std::vector<std::string> MatchingPlainFiles(const platform::FileSystem& platform,
                                             const std::string& folder, std::string_view prefix,
                                             std::string_view suffix);
 

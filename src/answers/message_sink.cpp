@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "runtime/error.h"
 #include "runtime/run_log.h"
+#include "textnum/error.h"
 
 namespace pingfen::answers {
 

@@ -8,8 +8,8 @@
 #include "engine/grading_context.h"
 #include "engine/paper_rows.h"
 #include "engine/question_types.h"
-#include "runtime/error.h"
 #include "runtime/settings.h"
+#include "textnum/error.h"
 
 namespace pingfen::answers {
 

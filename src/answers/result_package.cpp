@@ -8,8 +8,9 @@
 #include "answers/text_files.h"
 #include "answers/zip_extractor.h"
 #include "engine/grading_context.h"
-#include "runtime/error.h"
+#include "runtime/failure_note.h"
 #include "runtime/settings.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::answers {
@@ -96,15 +97,19 @@ class PackageMerger {
   // A scratch folder that is a link (left by someone else) is replaced by a
   // real folder, so that unpacking and the final removal stay inside E.
   void PrepareScratch() {
-    if (platform_.IsSymlink(scratch_)) platform_.RemoveFile(scratch_);
-    if (!platform_.FolderExists(scratch_)) platform_.CreateFolders(scratch_);
+    if (platform_.IsSymlink(scratch_)) {
+      runtime::NoteFailure(run_.log, platform_.RemoveFile(scratch_), "PrepareScratch");
+    }
+    if (!platform_.FolderExists(scratch_)) {
+      runtime::NoteFailure(run_.log, platform_.CreateFolders(scratch_), "PrepareScratch");
+    }
   }
 
   void RemoveScratch() {
     if (platform_.IsSymlink(scratch_)) {
-      platform_.RemoveFile(scratch_);
+      runtime::NoteFailure(run_.log, platform_.RemoveFile(scratch_), "RemoveScratch");
     } else if (platform_.FolderExists(scratch_)) {
-      platform_.RemoveFolder(scratch_, true);
+      runtime::NoteFailure(run_.log, platform_.RemoveFolder(scratch_, true), "RemoveScratch");
     }
   }
 
@@ -155,13 +160,17 @@ class PackageMerger {
     if (!bytes) return;
     std::string appended;
     for (const std::string& line : SplitRawLines(*bytes)) appended += line + "\r\n";
-    platform_.AppendFile(to, appended);
+    runtime::NoteFailure(run_.log, platform_.AppendFile(to, appended), "AppendLines");
   }
 
   // Replaces `to` by a copy of `from`; a link at `to` is removed, not followed.
   void PlaceCopy(const std::string& from, const std::string& to) {
-    if (platform_.IsSymlink(to) || platform_.FileExists(to)) platform_.RemoveFile(to);
-    if (IsInsideFolder(platform_, examinee_, to)) platform_.CopyFile(from, to, true);
+    if (platform_.IsSymlink(to) || platform_.FileExists(to)) {
+      runtime::NoteFailure(run_.log, platform_.RemoveFile(to), "PlaceCopy");
+    }
+    if (IsInsideFolder(platform_, examinee_, to)) {
+      runtime::NoteFailure(run_.log, platform_.CopyFile(from, to, true), "PlaceCopy");
+    }
     platform_.Sleep(std::chrono::milliseconds(100));
     if (!platform_.FileExists(to)) {
       std::string name = to.substr(examinee_.size());

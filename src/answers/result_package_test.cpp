@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
+#include <utility>
 
 #include "answers/testing/answers_fixture.h"
 
@@ -25,7 +27,7 @@ class ResultPackageTest : public AnswersTest {
   // A small accounting database with one table and the given rows.
   void AccountingDb(const std::string& path, const std::vector<std::string>& codes,
                     const std::string& table = "code") {
-    platform_.CreateFolders(path.substr(0, path.find_last_of('/')));
+    EXPECT_TRUE(platform_.CreateFolders(path.substr(0, path.find_last_of('/'))));
     auto db = db::Database::Create(path);
     db->Execute("create table \"" + table + "\" (ccode TEXT, amount INTEGER)");
     for (const std::string& code : codes) {
@@ -66,6 +68,53 @@ TEST_F(ResultPackageTest, MergesEachKindOfFileThroughTheScratchFolder) {
   EXPECT_TRUE(sink_.shown.empty());
 }
 
+// Every file a package places fails once with a full disk and once with a
+// refused right: the examinee's old file is never reported as the result,
+// and each failure is in KRScore.log with its reason.
+TEST_F(ResultPackageTest, EveryWriteOfThePackageFailsWithItsReasonLogged) {
+  using platform::testing::FakeOperation;
+  struct Case {
+    FakeOperation operation;
+    std::string path;  // below the examinee folder
+    const char* step;
+  };
+  const Case cases[] = {
+      {FakeOperation::kCopyFile, "a.doc", "PlaceCopy"},
+      {FakeOperation::kRemoveFile, "a.doc", "PlaceCopy"},
+      {FakeOperation::kAppendFile, "ie.dat", "AppendLines"},
+      {FakeOperation::kCreateFolders, "qmtTemp", "PrepareScratch"},
+  };
+  CreateTotalDb(false);
+  Write(package_ + "/a.doc", "finished document");
+  Write(package_ + "/ie.dat", "fav1\r\n");
+  for (const Case& c : cases) {
+    for (const auto& [error_number, reason] :
+         {std::pair{ENOSPC, "(ENOSPC)"}, std::pair{EACCES, "(EACCES)"}}) {
+      SCOPED_TRACE(std::string(c.step) + " " + c.path + " " + reason);
+      // Ignoring errors on purpose: a fresh examinee folder; absent at first.
+      (void)platform_.RemoveFolder(examinee_, true);
+      EXPECT_TRUE(platform_.CreateFolders(examinee_));
+      Package();
+      Write(examinee_ + "a.doc", "examinee's own document");
+      Write(examinee_ + "ie.dat", "old line\r\n");
+      platform_.FailNext(c.operation, examinee_ + c.path, error_number);
+
+      MergeResultPackage(session_.Grading(), sink_, "krxydoc0.zip", 12);
+
+      const std::string log = Read(examinee_ + "KRScore.log");
+      EXPECT_NE(log.find(Ansi(std::string("错误来自") + c.step)), std::string::npos) << log;
+      EXPECT_NE(log.find(reason), std::string::npos) << log;
+      if (c.path == "a.doc" && c.operation == FakeOperation::kCopyFile) {
+        EXPECT_NE(Read(examinee_ + "pinglog.log").find(Ansi("无法生成结果文档！")),
+                  std::string::npos);
+      }
+      if (c.path == "ie.dat") {
+        EXPECT_EQ(Read(examinee_ + "ie.dat"), "old line\r\n");
+      }
+    }
+  }
+}
+
 TEST_F(ResultPackageTest, ContractFortyFiveUnpacksStraightIntoTheExamineeFolder) {
   CreateTotalDb(true);
   Write(package_ + "/sub/a.doc", "finished");
@@ -83,7 +132,7 @@ TEST_F(ResultPackageTest, ContractFortyFiveUnpacksStraightIntoTheExamineeFolder)
 
 TEST_F(ResultPackageTest, PackageOfFoldersOnlyCannotBeUnpacked) {
   CreateTotalDb(false);
-  platform_.CreateFolders(package_ + "/one/two");
+  EXPECT_TRUE(platform_.CreateFolders(package_ + "/one/two"));
   Package();
 
   MergeResultPackage(session_.Grading(), sink_, "krxydoc0.zip", 4);
@@ -128,7 +177,7 @@ TEST_F(ResultPackageTest, NestedArchiveMergesItsAccountingDatabases) {
     db->Execute("insert into vouch values ('v1')");
   }
   AccountingDb(inner + "/new/ufdata.mdb", {"9"});
-  platform_.CreateFolders(package_);
+  EXPECT_TRUE(platform_.CreateFolders(package_));
   Zip(inner, package_ + "/accounts.zip");
   Package();
 
@@ -156,8 +205,8 @@ TEST_F(ResultPackageTest, ListMatchingFilesListsPlainFilesByPrefixAndSuffix) {
   Write(examinee_ + "krxydoc2.zip.txt", "");
   Write(examinee_ + "hidden-krxydoc3.zip", "");
   Write(examinee_ + "krxydoc4.zip", "");
-  platform_.SetAttributes(examinee_ + "krxydoc4.zip", platform::kAttrHidden);
-  platform_.CreateFolders(examinee_ + "krxydoc5.zip");
+  EXPECT_TRUE(platform_.SetAttributes(examinee_ + "krxydoc4.zip", platform::kAttrHidden));
+  EXPECT_TRUE(platform_.CreateFolders(examinee_ + "krxydoc5.zip"));
   std::vector<std::string> names =
       ListMatchingFiles(session_.Grading(), examinee_, "krxydoc", ".zip");
   std::sort(names.begin(), names.end());

@@ -1,6 +1,7 @@
 #include "answers/text_files.h"
 
 #include "engine/grading_context.h"
+#include "runtime/failure_note.h"
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
 
@@ -22,12 +23,14 @@ std::string AnsiText(const engine::GradingContext& run, const std::vector<std::s
 
 bool WriteAnsiLines(const engine::GradingContext& run, const std::string& path,
                     const std::vector<std::string>& lines) {
-  return run.platform.WriteFile(path, AnsiText(run, lines)).ok();
+  return runtime::NoteFailure(run.log, run.platform.WriteFile(path, AnsiText(run, lines)),
+                              "WriteAnsiLines");
 }
 
 bool AppendAnsiLines(const engine::GradingContext& run, const std::string& path,
                      const std::vector<std::string>& lines) {
-  return run.platform.AppendFile(path, AnsiText(run, lines)).ok();
+  return runtime::NoteFailure(run.log, run.platform.AppendFile(path, AnsiText(run, lines)),
+                              "AppendAnsiLines");
 }
 
 std::vector<std::string> SplitRawLines(const std::string& bytes) {

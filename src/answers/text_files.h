@@ -12,7 +12,9 @@ struct GradingContext;
 
 namespace pingfen::answers {
 
-// Replaces the file with `lines`, each followed by CR LF.
+// Replaces the file with `lines`, each followed by CR LF. A failure is
+// written to KRScore.log with its reason (runtime::NoteFailure) and gives
+// false.
 bool WriteAnsiLines(const engine::GradingContext& run, const std::string& path,
                     const std::vector<std::string>& lines);
 // Appends `lines`, each followed by CR LF (the file is created when missing).

@@ -15,7 +15,8 @@
 #include "engine/paper_rows.h"
 #include "engine/question_types.h"
 #include "engine/typing_grader.h"
-#include "runtime/error.h"
+#include "runtime/failure_note.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::answers {
@@ -66,7 +67,7 @@ void GenerateTypingResults(const engine::GradingContext& run) {
       ExamineeFolderPath(run) + engine::TypingResultFile(engine::qtype::kTyping);
   if (run.platform.FileExists(typing_log) &&
       IsSelected(run, TypeQuestionList(run, engine::qtype::kTyping), engine::qtype::kTyping, 0)) {
-    run.platform.RemoveFile(typing_log);
+    runtime::NoteFailure(run.log, run.platform.RemoveFile(typing_log), "GenerateTypingResults");
     if (auto count_text = CountText(run, engine::qtype::kTyping)) {
       WriteAnsiLines(run, typing_log, {*count_text});
     }

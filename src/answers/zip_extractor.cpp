@@ -11,8 +11,8 @@
 #include "platform/path_text.h"
 #include "platform/platform.h"
 #include "platform/write_all.h"
-#include "runtime/error.h"
 #include "runtime/run_log.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::answers {

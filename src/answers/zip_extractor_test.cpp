@@ -23,7 +23,7 @@ class ZipExtractorTest : public AnswersTest {
     Write(source_ + "/a.doc", "document");
     Write(source_ + "/sub/b.txt", "nested file");
     Write(source_ + "/新闻.txt", "中文名");
-    platform_.CreateFolders(source_ + "/empty");
+    EXPECT_TRUE(platform_.CreateFolders(source_ + "/empty"));
     archive_ = root_ + "/package.zip";
     Zip(source_, archive_);
   }
@@ -61,7 +61,7 @@ TEST_F(ZipExtractorTest, KeepsTheArchiveFoldersWhenAsked) {
 
 TEST_F(ZipExtractorTest, PutsEveryFileIntoTheDestinationWithoutFolders) {
   const std::string scratch = examinee_ + "qmtTemp";
-  platform_.CreateFolders(scratch);
+  EXPECT_TRUE(platform_.CreateFolders(scratch));
   ZipExtractor zip = Extractor(scratch, false);
   EXPECT_EQ(zip.Extract(), kZipOk) << zip.LastError();
   EXPECT_EQ(Read(scratch + "/a.doc"), "document");
@@ -112,7 +112,7 @@ TEST_F(ZipExtractorTest, RefusesEntriesThatWouldLeaveTheExamineeFolder) {
   if (!HaveCommand("python3")) GTEST_SKIP() << "python3 is not installed";
   const std::string archive = root_ + "/hostile.zip";
   const std::string outside = root_ + "/outside";
-  platform_.CreateFolders(outside);
+  EXPECT_TRUE(platform_.CreateFolders(outside));
   RunPython(R"(import stat, sys, zipfile
 outside = sys.argv[2]
 with zipfile.ZipFile(sys.argv[1], 'w') as z:
@@ -148,7 +148,7 @@ with zipfile.ZipFile(sys.argv[1], 'w') as z:
 
 TEST_F(ZipExtractorTest, DoesNotWriteThroughALinkAlreadyInTheFolder) {
   const std::string outside = root_ + "/outside";
-  platform_.CreateFolders(outside);
+  EXPECT_TRUE(platform_.CreateFolders(outside));
   ASSERT_EQ(
       std::system(("ln -s " + ShellQuote(outside) + " " + ShellQuote(examinee_ + "sub")).c_str()),
       0);

@@ -208,7 +208,9 @@ int RunBatch(const BatchOptions& options) {
   const std::optional<std::string> out = ChooseOutFolder(platform, options, base, error);
   if (!out) return Fail(error);
   const std::string jobs_folder = *out + "/" + kJobsFolderName;
-  platform.RemoveFolder(jobs_folder, true);  // left by a batch that was killed
+  // Ignoring errors on purpose: what a killed batch left is replaced; a
+  // folder that cannot be made fails below.
+  (void)platform.RemoveFolder(jobs_folder, true);
   if (!platform.CreateFolders(jobs_folder)) return Fail("无法建立输出文件夹: " + *out);
 
   // Grading, with progress.
@@ -258,7 +260,9 @@ int RunBatch(const BatchOptions& options) {
   const platform::Status sheet_written = platform.WriteFile(sheet, ScoreSheetCsv(room));
   const platform::Status report_written =
       platform.WriteFile(report, ReportHtml(room, {source, LocalTime("%Y-%m-%d %H:%M")}));
-  platform.RemoveFolder(jobs_folder, true);
+  // Ignoring errors on purpose: the job folders are scratch; the next batch
+  // into this folder removes them first.
+  (void)platform.RemoveFolder(jobs_folder, true);
   if (!sheet_written) return Fail(platform::WithReason("无法写入成绩表: " + sheet, sheet_written));
   if (!report_written) return Fail(platform::WithReason("无法写入报告: " + report, report_written));
 

@@ -11,10 +11,10 @@
 #include "platform/platform.h"
 #include "runcontrol/grading_run.h"
 #include "runcontrol/run_main.h"
-#include "runtime/error.h"
 #include "runtime/exit_codes.h"
 #include "runtime/settings.h"
 #include "session/session.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::batch {

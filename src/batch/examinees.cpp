@@ -9,7 +9,7 @@
 #include "manualstart/start_folders.h"
 #include "platform/platform.h"
 #include "runcontrol/command_line.h"
-#include "runtime/error.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::batch {

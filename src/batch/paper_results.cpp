@@ -5,7 +5,7 @@
 
 #include "engine/field_cipher_io.h"
 #include "engine/grading_context.h"
-#include "runtime/error.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::batch {

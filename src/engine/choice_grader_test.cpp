@@ -125,7 +125,7 @@ TEST(GradeChoiceTypeTest, WritesFinishedScoreTextOfEveryQuestion) {
 
 TEST(GradeChoiceTypeTest, OddTenthsCutToHalfPoints) {
   GradingFixture paper({.more_choice_rule = 2});
-  paper.session().odd_tenths = true;
+  paper.run().odd_tenths = true;
   paper.AddQuestion({.number = 1, .type = 1, .convention = "7", .answer = "1"});
   paper.AddQuestion(
       {.number = 2, .type = 1, .full_score = "2.7", .convention = "1", .answer = "1"});
@@ -246,7 +246,7 @@ TEST(GradeChoiceTypeTest, MissingPaperTableIsLogged) {
 
 TEST(GradeChoiceTypeTest, NoGradingDatabaseIsLogged) {
   GradingFixture paper;
-  paper.session().grading_db.reset();
+  paper.run().grading_db.reset();
   GradeChoiceType(paper.grading(), 1);
   GradeFillType(paper.grading(), 26);
   EXPECT_NE(paper.Log().find("424,\"错误来自KRChoosePing"), std::string::npos) << paper.Log();

@@ -1,6 +1,6 @@
 #include "engine/convention.h"
 
-#include "runtime/error.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::engine {
@@ -133,10 +133,10 @@ std::string Unescape(std::string_view text, char escape) {
   return StripConvention(result, true);
 }
 
-std::string GetAnsFromFlag(std::string_view part) { return TextAfterMark(part, "*]"); }
+std::string PartConvention(std::string_view part) { return TextAfterMark(part, "*]"); }
 
-std::string GetExeFromFlag(std::string_view part,
-                           const std::vector<runtime::GraderEntry>& grader_table) {
+std::string PartGraderProgram(std::string_view part,
+                              const std::vector<runtime::GraderEntry>& grader_table) {
   std::size_t dollar = part.find('$');
   if (dollar == std::string_view::npos) return {};
   std::string flag = textnum::ToUpper(StripConvention(part.substr(0, dollar), false));
@@ -145,13 +145,13 @@ std::string GetExeFromFlag(std::string_view part,
   return {};
 }
 
-std::int16_t GetTotalFromFlag(std::string_view part) { return WeightOf(Before(part, "*]")); }
+std::int16_t PartWeight(std::string_view part) { return WeightOf(Before(part, "*]")); }
 
-std::int16_t GetCurrentTotal(std::string_view section) {
+std::int16_t SectionWeight(std::string_view section) {
   if (section.empty()) return 0;
   return WeightOf(Before(section, "*/"));
 }
 
-std::string GetCurrentAns(std::string_view section) { return TextAfterMark(section, "*/"); }
+std::string SectionText(std::string_view section) { return TextAfterMark(section, "*/"); }
 
 }  // namespace pingfen::engine

@@ -45,20 +45,21 @@ std::vector<std::string> SplitUnescaped(std::string_view text, char separator, c
 // and "\\" gives "\"), then StripConvention with markers.
 std::string Unescape(std::string_view text, char escape = '\\');
 
-// Part conventions of a multi-part operation convention ("doc$10*]XY"):
+// Part conventions of a multi-part operation convention ("doc$10*]XY"; the
+// exam system's GetAnsFromFlag, GetExeFromFlag and GetTotalFromFlag):
 // the convention text (after "*]", less its first character),
-std::string GetAnsFromFlag(std::string_view part);
+std::string PartConvention(std::string_view part);
 // the grader program named by the flag before "$" in the grader table (""
 // when no entry matches; flags compared upper-cased),
-std::string GetExeFromFlag(std::string_view part,
-                           const std::vector<runtime::GraderEntry>& grader_table);
+std::string PartGraderProgram(std::string_view part,
+                              const std::vector<runtime::GraderEntry>& grader_table);
 // and the part's weight (between "$" and "*]", rounded halves to even).
 // Throws Error 6 beyond the 16-bit range.
-std::int16_t GetTotalFromFlag(std::string_view part);
+std::int16_t PartWeight(std::string_view part);
 
-// Subjective sections ("ans$5*/ text"): the weight between "$" and "*/"
-// (0 for an empty section) and the text after "*/" less its first character.
-std::int16_t GetCurrentTotal(std::string_view section);
-std::string GetCurrentAns(std::string_view section);
+// Subjective sections ("ans$5*/ text"; GetCurrentTotal, GetCurrentAns): the weight between "$" and
+// "*/" (0 for an empty section) and the text after "*/" less its first character.
+std::int16_t SectionWeight(std::string_view section);
+std::string SectionText(std::string_view section);
 
 }  // namespace pingfen::engine

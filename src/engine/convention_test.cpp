@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/error.h"
+#include "textnum/error.h"
 
 namespace pingfen::engine {
 namespace {
@@ -88,37 +88,37 @@ TEST(UnescapeTest, HalvesEscapeRunsThenStrips) {
 TEST(PartConventionTest, FlagTotalAndText) {
   std::vector<runtime::GraderEntry> graders = {{"XLS", "pingxls.exe"}, {"Doc", "pingdoc.exe"}};
   std::string part = "doc$10*]XY";
-  EXPECT_EQ(GetTotalFromFlag(part), 10);
-  EXPECT_EQ(GetExeFromFlag(part, graders), "pingdoc.exe");
-  EXPECT_EQ(GetAnsFromFlag(part), "Y");  // the first character after "*]" is skipped
-  EXPECT_EQ(GetAnsFromFlag("doc$10*] 文件\r\n#E"), "文件\r\n#E");  // markers stay
-  EXPECT_EQ(GetAnsFromFlag("doc$10*]中文字"), "文字");
+  EXPECT_EQ(PartWeight(part), 10);
+  EXPECT_EQ(PartGraderProgram(part, graders), "pingdoc.exe");
+  EXPECT_EQ(PartConvention(part), "Y");  // the first character after "*]" is skipped
+  EXPECT_EQ(PartConvention("doc$10*] 文件\r\n#E"), "文件\r\n#E");  // markers stay
+  EXPECT_EQ(PartConvention("doc$10*]中文字"), "文字");
 }
 
 TEST(PartConventionTest, TotalsRoundHalvesToEven) {
-  EXPECT_EQ(GetTotalFromFlag("a$7.5*]x"), 8);
-  EXPECT_EQ(GetTotalFromFlag("a$6.5*]x"), 6);
-  EXPECT_EQ(GetTotalFromFlag("a$ 3 *]x"), 3);
-  EXPECT_EQ(GetTotalFromFlag("a$*]x"), 0);
-  EXPECT_EQ(GetTotalFromFlag("a*]x"), 0);  // no "$"
-  EXPECT_THROW(GetTotalFromFlag("a$70000*]x"), textnum::Error);
+  EXPECT_EQ(PartWeight("a$7.5*]x"), 8);
+  EXPECT_EQ(PartWeight("a$6.5*]x"), 6);
+  EXPECT_EQ(PartWeight("a$ 3 *]x"), 3);
+  EXPECT_EQ(PartWeight("a$*]x"), 0);
+  EXPECT_EQ(PartWeight("a*]x"), 0);  // no "$"
+  EXPECT_THROW(PartWeight("a$70000*]x"), textnum::Error);
 }
 
 TEST(PartConventionTest, UnknownOrMissingFlagGivesNoProgram) {
   std::vector<runtime::GraderEntry> graders = {{"doc", "pingdoc.exe"}};
-  EXPECT_EQ(GetExeFromFlag("ppt$5*]x", graders), "");
-  EXPECT_EQ(GetExeFromFlag("doc5*]x", graders), "");
-  EXPECT_EQ(GetExeFromFlag(" DOC $5*]x", graders), "pingdoc.exe");
-  EXPECT_EQ(GetAnsFromFlag("doc$5 without end"), "");
+  EXPECT_EQ(PartGraderProgram("ppt$5*]x", graders), "");
+  EXPECT_EQ(PartGraderProgram("doc5*]x", graders), "");
+  EXPECT_EQ(PartGraderProgram(" DOC $5*]x", graders), "pingdoc.exe");
+  EXPECT_EQ(PartConvention("doc$5 without end"), "");
 }
 
 TEST(SubjectiveSectionTest, WeightAndText) {
-  EXPECT_EQ(GetCurrentTotal(""), 0);
-  EXPECT_EQ(GetCurrentTotal("ans$5*/ open the file"), 5);
-  EXPECT_EQ(GetCurrentTotal("Subjective$2.5*/describe"), 2);
-  EXPECT_EQ(GetCurrentAns("ans$5*/ open the file\r\n"), "open the file");
-  EXPECT_EQ(GetCurrentAns("ANS$5*/Xrest"), "rest");
-  EXPECT_EQ(GetCurrentAns("ans$5"), "");
+  EXPECT_EQ(SectionWeight(""), 0);
+  EXPECT_EQ(SectionWeight("ans$5*/ open the file"), 5);
+  EXPECT_EQ(SectionWeight("Subjective$2.5*/describe"), 2);
+  EXPECT_EQ(SectionText("ans$5*/ open the file\r\n"), "open the file");
+  EXPECT_EQ(SectionText("ANS$5*/Xrest"), "rest");
+  EXPECT_EQ(SectionText("ans$5"), "");
 }
 
 }  // namespace

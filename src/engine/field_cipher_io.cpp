@@ -5,7 +5,7 @@
 #include "engine/grading_context.h"
 #include "gradingdb/field_cipher.h"
 #include "gradingdb/field_group_cipher_mode.h"
-#include "runtime/error.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::engine {

@@ -39,7 +39,7 @@ TEST_F(FieldCipherIoTest, NullIsAnErrorUnlessItMayReadAsEmpty) {
                       .convention = std::nullopt,
                       .answer = std::nullopt});
   auto row = Row(1);
-  session::Session& session = paper_.session();
+  testing::RunState& session = paper_.run();
   EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { ReadFullScore(session.Grading(), *row); }),
             textnum::err::kInvalidUseOfNull);
   EXPECT_EQ(textnum::testing::ErrorNumberOf(
@@ -52,7 +52,7 @@ TEST_F(FieldCipherIoTest, FullScoresThatAreNotNumbers) {
   paper_.AddQuestion({.number = 1, .full_score = "abc"});
   paper_.AddQuestion({.number = 2, .full_score = "1e39"});
   paper_.AddQuestion({.number = 3, .full_score = ""});
-  session::Session& session = paper_.session();
+  testing::RunState& session = paper_.run();
   EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { ReadFullScore(session.Grading(), *Row(1)); }),
             textnum::err::kTypeMismatch);
   EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { ReadFullScore(session.Grading(), *Row(2)); }),
@@ -82,7 +82,7 @@ TEST_F(FieldCipherIoTest, SetGroupFieldEnciphersWhenTheGroupSaysSo) {
 }
 
 TEST_F(FieldCipherIoTest, GroupSettingIsAskedAgainForEveryValue) {
-  session::Session& session = paper_.session();
+  testing::RunState& session = paper_.run();
   EXPECT_TRUE(IsGroupEnciphered(session.Grading(), group::kScore));
   paper_.SetEnciphered("s_score", 0);
   EXPECT_FALSE(IsGroupEnciphered(session.Grading(), group::kScore));

@@ -13,6 +13,7 @@
 #include "dbengine/database.h"
 #include "platform/platform.h"
 #include "runtime/grader_entry.h"
+#include "runtime/run_context.h"
 #include "runtime/run_log.h"
 #include "runtime/settings.h"
 
@@ -48,5 +49,29 @@ struct GradingContext {
   platform::Platform& platform;       // grader programs, result files, the question bank's path
   const runtime::Settings& settings;  // code page, grader time-out, question-bank password
 };
+
+// The context over a run's state: any type with the members of a Session
+// (platform, settings, context, log, grading_db, grader_table and the three
+// flags), the cipher keys as the settings hold them now.
+template <typename Run>
+GradingContext GradingContextOf(Run& run) {
+  return GradingContext{
+      run.grading_db.get(),
+      run.log,
+      {run.settings.Get(runtime::key::kEncipherKey), run.settings.Get(runtime::key::kDecipherKey)},
+      run.odd_tenths,
+      run.judging_date,
+      run.recycle_bin_requested,
+      run.context.question_filter,
+      run.grader_table,
+      run.context.examinee_folder,
+      run.context.grading_folder,
+      runtime::ExchangeFolder(run.context, run.platform),
+      run.context.admission_no,
+      run.context.base_score,
+      run.context.exam_level,
+      run.platform,
+      run.settings};
+}
 
 }  // namespace pingfen::engine

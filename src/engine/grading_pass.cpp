@@ -13,7 +13,7 @@
 #include "engine/grading_context.h"
 #include "engine/paper_rows.h"
 #include "engine/question_types.h"
-#include "runtime/error.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::engine {

@@ -9,10 +9,10 @@
 
 #include "dbengine/write_batch.h"
 #include "engine/field_cipher_io.h"
+#include "engine/testing/run_state.h"
 #include "gradingdb/shell_tables.h"
 #include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
-#include "session/session.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::engine {
@@ -53,8 +53,8 @@ class GradingPassTest : public ::testing::Test {
   GradingPassTest() : session_(platform_, settings_) {
     session_.context.examinee_folder = platform_.Root() + "/exam/";
     session_.context.grading_folder = platform_.Root() + "/grading";
-    platform_.CreateFolders(session_.context.examinee_folder);
-    platform_.CreateFolders(session_.context.grading_folder);
+    EXPECT_TRUE(platform_.CreateFolders(session_.context.examinee_folder));
+    EXPECT_TRUE(platform_.CreateFolders(session_.context.grading_folder));
     session_.grading_db = db::Database::Create(session_.context.grading_folder + "/analysis.mdb");
     gradingdb::CreateGradingTables(*session_.grading_db);
   }
@@ -89,7 +89,7 @@ class GradingPassTest : public ::testing::Test {
 
   platform::testing::FakePlatform platform_;
   runtime::Settings settings_;
-  session::Session session_;
+  testing::RunState session_;
   RecordingOperations operations_;
   RecordingProgress progress_;
 };
@@ -300,8 +300,8 @@ TEST_F(GradingPassTest, TypingTypesGradeTheChineseTypingQuestionAfterEach) {
   AddType(3, "中文打字");
   AddQuestion(1, 2, "10", db::Value("100,200,10,1"));
   AddQuestion(2, 3, "10", db::Value("100,200,10,1"));
-  platform_.WriteFile(session_.context.examinee_folder + "engl000.log", "180\r\n");
-  platform_.WriteFile(session_.context.examinee_folder + "chin000.log", "175\r\n");
+  EXPECT_TRUE(platform_.WriteFile(session_.context.examinee_folder + "engl000.log", "180\r\n"));
+  EXPECT_TRUE(platform_.WriteFile(session_.context.examinee_folder + "chin000.log", "175\r\n"));
   Run();
   EXPECT_EQ(progress_.lines,
             (std::vector<std::string>{"正在处理打字题部分……", "正在处理打字题部分……"}));

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/error.h"
+#include "textnum/error.h"
 
 namespace pingfen::engine {
 

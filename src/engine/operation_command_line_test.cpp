@@ -18,10 +18,10 @@ TEST(GraderArgumentTest, FieldsJoinedByGraveAccentWithShortestShare) {
 class GraderProgramPathTest : public ::testing::Test {
  protected:
   GraderProgramPathTest() : folder_(platform_.Root() + "/program") {
-    platform_.CreateFolders(folder_ + "/sub");
-    platform_.WriteFile(folder_ + "/WordPing.exe", "x");
-    platform_.WriteFile(folder_ + "/sub/excel.exe", "x");
-    platform_.WriteFile(platform_.Root() + "/outside.exe", "x");
+    EXPECT_TRUE(platform_.CreateFolders(folder_ + "/sub"));
+    EXPECT_TRUE(platform_.WriteFile(folder_ + "/WordPing.exe", "x"));
+    EXPECT_TRUE(platform_.WriteFile(folder_ + "/sub/excel.exe", "x"));
+    EXPECT_TRUE(platform_.WriteFile(platform_.Root() + "/outside.exe", "x"));
   }
   platform::testing::FakePlatform platform_;
   std::string folder_;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "runtime/error.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::engine {

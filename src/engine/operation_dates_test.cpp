@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/error.h"
+#include "textnum/error.h"
 
 namespace pingfen::engine {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "engine/operation_messages.h"
 #include "engine/score_text.h"
-#include "runtime/error.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::engine {
@@ -22,7 +22,7 @@ std::vector<std::string> Places(const ExchangeFolders& folders, bool with_stagin
   return places;
 }
 
-std::optional<std::string> FindFirst(const platform::Platform& platform,
+std::optional<std::string> FindFirst(const platform::FileSystem& platform,
                                      const std::vector<std::string>& places,
                                      std::string_view name) {
   for (const std::string& folder : places) {
@@ -31,18 +31,22 @@ std::optional<std::string> FindFirst(const platform::Platform& platform,
   return std::nullopt;
 }
 
-std::string ReadAndDelete(platform::Platform& platform, const std::string& path) {
+std::string ReadAndDelete(platform::FileSystem& platform, const std::string& path) {
   // A grader writes its files; a link in their place was planted. What it
   // points at is never read: the notes are shown to the examinee.
   if (platform.IsSymlink(path)) {
-    platform.RemoveFile(path);
+    // Ignoring errors on purpose: the error thrown below is the record; a
+    // link that stays is removed by the next ClearExchangeFiles.
+    (void)platform.RemoveFile(path);
     throw textnum::Error(
         textnum::err::kPathFileAccess,
         platform::WithReason(textnum::err::Description(textnum::err::kPathFileAccess),
                              platform::Status::Failure(ELOOP, path)));
   }
   std::optional<std::string> bytes = platform.ReadFile(path);
-  platform.RemoveFile(path);
+  // Ignoring errors on purpose: before the next grader starts,
+  // ClearExchangeFiles removes a file that stayed, or fails that question.
+  (void)platform.RemoveFile(path);
   if (!bytes) throw textnum::Error(textnum::err::kPathFileAccess);
   return *bytes;
 }
@@ -127,30 +131,40 @@ std::string NotesFromFile(std::string_view bytes, const std::string& code_page,
   return notes;
 }
 
-std::optional<float> TakeGraderScore(platform::Platform& platform, const ExchangeFolders& folders) {
+std::optional<float> TakeGraderScore(platform::FileSystem& platform,
+                                     const ExchangeFolders& folders) {
   std::optional<std::string> path = FindFirst(platform, Places(folders, true), kScoreFileName);
   if (!path) return std::nullopt;
   return ScoreFromFile(ReadAndDelete(platform, *path));
 }
 
-std::string TakeGraderNotes(platform::Platform& platform, const ExchangeFolders& folders,
+std::string TakeGraderNotes(platform::FileSystem& platform, const ExchangeFolders& folders,
                             const std::string& code_page, std::uint64_t max_bytes) {
   std::optional<std::string> path = FindFirst(platform, Places(folders, false), kNotesFileName);
   if (!path) return {};
   return NotesFromFile(ReadAndDelete(platform, *path), code_page, max_bytes);
 }
 
-void ClearExchangeFiles(platform::Platform& platform, const ExchangeFolders& folders) {
+void ClearExchangeFiles(platform::FileSystem& platform, const ExchangeFolders& folders) {
   // Links (dangling ones too, through which a grader would write elsewhere)
   // and other non-folders named like an exchange file go as well.
+  platform::Status failure;
   for (const std::string& folder : Places(folders, true)) {
     for (const platform::DirEntry& entry : platform.ListFolder(folder)) {
       if (entry.is_folder && !entry.is_symlink) continue;
       if (textnum::EqualsNoCase(entry.name, kScoreFileName) ||
           textnum::EqualsNoCase(entry.name, kNotesFileName)) {
-        platform.RemoveFile(platform::JoinPath(folder, entry.name));
+        const platform::Status removed =
+            platform.RemoveFile(platform::JoinPath(folder, entry.name));
+        if (!removed && failure.ok()) failure = removed;
       }
     }
+  }
+  // A leftover that stays would be read as the next grader's result.
+  if (!failure.ok()) {
+    throw textnum::Error(
+        textnum::err::kPathFileAccess,
+        platform::WithReason(textnum::err::Description(textnum::err::kPathFileAccess), failure));
   }
 }
 

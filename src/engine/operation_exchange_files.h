@@ -40,19 +40,22 @@ std::string NotesFromFile(std::string_view bytes, const std::string& code_page,
 // number throws Error 13, one that does not fit (ScoreFits) Error 6; the file is
 // deleted before either. A symbolic link in place of the file is deleted
 // unread: Error 75 (the same for the notes file).
-std::optional<float> TakeGraderScore(platform::Platform& platform, const ExchangeFolders& folders);
+std::optional<float> TakeGraderScore(platform::FileSystem& platform,
+                                     const ExchangeFolders& folders);
 
 // Reads and deletes the notes file (program folder, then examinee folder):
 // every line, decoded from the ANSI code page, followed by CR LF; "" when
 // there is no notes file. Only the first `max_bytes` bytes are kept (cut
 // back to the last whole line, or else to the last whole character); a cut
 // file's notes end in a line that says so.
-std::string TakeGraderNotes(platform::Platform& platform, const ExchangeFolders& folders,
+std::string TakeGraderNotes(platform::FileSystem& platform, const ExchangeFolders& folders,
                             const std::string& code_page, std::uint64_t max_bytes);
 
 // Deletes the score and notes files left in any of the places (and any link
 // of those names), so that a grader that writes nothing can never be
-// credited with an older result, nor write through a planted link.
-void ClearExchangeFiles(platform::Platform& platform, const ExchangeFolders& folders);
+// credited with an older result, nor write through a planted link. Throws
+// Error 75 with the reason when one of them cannot be removed (after trying
+// the others).
+void ClearExchangeFiles(platform::FileSystem& platform, const ExchangeFolders& folders);
 
 }  // namespace pingfen::engine

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
 #include "platform/testing/fake_platform.h"
-#include "runtime/error.h"
+#include "textnum/error.h"
 #include "textnum/testing/error_number.h"
 #include "textnum/textnum.h"
 
@@ -22,7 +23,7 @@ class ExchangeFilesTest : public ::testing::Test {
     folders_ = {platform_.Root() + "/program", platform_.Root() + "/exam/",
                 platform_.Root() + "/exam/UseOutlook"};
     for (const std::string& folder : {folders_.program, folders_.examinee, folders_.staging}) {
-      platform_.CreateFolders(folder);
+      EXPECT_TRUE(platform_.CreateFolders(folder));
     }
   }
 
@@ -31,9 +32,9 @@ class ExchangeFilesTest : public ::testing::Test {
 };
 
 TEST_F(ExchangeFilesTest, ScoreIsTakenFromTheFirstPlaceThatHasIt) {
-  platform_.WriteFile(folders_.staging + "/score.dat", "3");
-  platform_.WriteFile(folders_.examinee + "score.dat", "2");
-  platform_.WriteFile(folders_.program + "/SCORE.DAT", " 1.5 \r\nignored\r\n");
+  EXPECT_TRUE(platform_.WriteFile(folders_.staging + "/score.dat", "3"));
+  EXPECT_TRUE(platform_.WriteFile(folders_.examinee + "score.dat", "2"));
+  EXPECT_TRUE(platform_.WriteFile(folders_.program + "/SCORE.DAT", " 1.5 \r\nignored\r\n"));
   EXPECT_EQ(TakeGraderScore(platform_, folders_), 1.5f);
   EXPECT_EQ(TakeGraderScore(platform_, folders_), 2.0f);
   EXPECT_EQ(TakeGraderScore(platform_, folders_), 3.0f);
@@ -51,7 +52,7 @@ TEST_F(ExchangeFilesTest, ScoreLineForms) {
                {"\t-2\r\n", -2},
                {"1e1", 10}};
   for (const auto& c : cases) {
-    platform_.WriteFile(folders_.examinee + "score.dat", c.bytes);
+    EXPECT_TRUE(platform_.WriteFile(folders_.examinee + "score.dat", c.bytes));
     EXPECT_EQ(TakeGraderScore(platform_, folders_), c.score) << c.bytes;
   }
 }
@@ -66,7 +67,7 @@ TEST_F(ExchangeFilesTest, UnreadableScoreIsAnErrorAndTheFileIsGone) {
                {"5 points", textnum::err::kTypeMismatch},
                {"1e300", textnum::err::kOverflow}};
   for (const auto& c : cases) {
-    platform_.WriteFile(folders_.program + "/score.dat", c.bytes);
+    EXPECT_TRUE(platform_.WriteFile(folders_.program + "/score.dat", c.bytes));
     EXPECT_EQ(textnum::testing::ErrorNumberOf([&] { TakeGraderScore(platform_, folders_); }),
               c.error)
         << c.bytes;
@@ -77,13 +78,13 @@ TEST_F(ExchangeFilesTest, UnreadableScoreIsAnErrorAndTheFileIsGone) {
 TEST_F(ExchangeFilesTest, WithoutStagingFolderOnlyTwoPlacesAreSearched) {
   folders_.staging.clear();
   EXPECT_EQ(TakeGraderScore(platform_, folders_), std::nullopt);
-  platform_.WriteFile(folders_.examinee + "score.dat", "1");
+  EXPECT_TRUE(platform_.WriteFile(folders_.examinee + "score.dat", "1"));
   EXPECT_EQ(TakeGraderScore(platform_, folders_), 1.0f);
 }
 
 TEST_F(ExchangeFilesTest, NotesAreDecodedLineByLineAndEndInCrLf) {
   const std::string gbk = *textnum::Utf8ToAnsi("字体不对\r\n\r\n段落\n末行", "GB18030");
-  platform_.WriteFile(folders_.examinee + "err.dat", gbk);
+  EXPECT_TRUE(platform_.WriteFile(folders_.examinee + "err.dat", gbk));
   EXPECT_EQ(TakeGraderNotes(platform_, folders_, "GB18030", kCap),
             "字体不对\r\n\r\n段落\r\n末行\r\n");
   EXPECT_FALSE(platform_.FileExists(folders_.examinee + "err.dat"));
@@ -91,9 +92,9 @@ TEST_F(ExchangeFilesTest, NotesAreDecodedLineByLineAndEndInCrLf) {
 }
 
 TEST_F(ExchangeFilesTest, NotesFromTheProgramFolderFirstAndNeverFromStaging) {
-  platform_.WriteFile(folders_.staging + "/Err.dat", "staged\r\n");
-  platform_.WriteFile(folders_.examinee + "Err.dat", "examinee\r\n");
-  platform_.WriteFile(folders_.program + "/Err.dat", "program\r\n");
+  EXPECT_TRUE(platform_.WriteFile(folders_.staging + "/Err.dat", "staged\r\n"));
+  EXPECT_TRUE(platform_.WriteFile(folders_.examinee + "Err.dat", "examinee\r\n"));
+  EXPECT_TRUE(platform_.WriteFile(folders_.program + "/Err.dat", "program\r\n"));
   EXPECT_EQ(TakeGraderNotes(platform_, folders_, "GB18030", kCap), "program\r\n");
   EXPECT_EQ(TakeGraderNotes(platform_, folders_, "GB18030", kCap), "examinee\r\n");
   EXPECT_EQ(TakeGraderNotes(platform_, folders_, "GB18030", kCap), "");
@@ -101,11 +102,11 @@ TEST_F(ExchangeFilesTest, NotesFromTheProgramFolderFirstAndNeverFromStaging) {
 
 TEST_F(ExchangeFilesTest, NotesThatAreNotInTheCodePage) {
   // UTF-8 with a byte-order mark is taken as UTF-8; broken bytes become '?'.
-  platform_.WriteFile(folders_.examinee + "Err.dat",
-                      "\xEF\xBB\xBF"
-                      "标题\r\n");
+  EXPECT_TRUE(platform_.WriteFile(folders_.examinee + "Err.dat",
+                                  "\xEF\xBB\xBF"
+                                  "标题\r\n"));
   EXPECT_EQ(TakeGraderNotes(platform_, folders_, "GB18030", kCap), "标题\r\n");
-  platform_.WriteFile(folders_.examinee + "Err.dat", "ok \x81\r\n");
+  EXPECT_TRUE(platform_.WriteFile(folders_.examinee + "Err.dat", "ok \x81\r\n"));
   EXPECT_EQ(TakeGraderNotes(platform_, folders_, "GB18030", kCap), "ok ?\r\n");
 }
 
@@ -131,7 +132,7 @@ TEST_F(ExchangeFilesTest, LongNotesAreCutAndSaySo) {
       {"nothing kept", "abc", 0, "*注意：评分说明文件Err.dat过长(3字节)，只保留了前0字节。\r\n"},
   };
   for (const auto& c : cases) {
-    platform_.WriteFile(folders_.examinee + "Err.dat", c.bytes);
+    EXPECT_TRUE(platform_.WriteFile(folders_.examinee + "Err.dat", c.bytes));
     EXPECT_EQ(TakeGraderNotes(platform_, folders_, "GB18030", c.cap), c.notes) << c.name;
     EXPECT_FALSE(platform_.FileExists(folders_.examinee + "Err.dat")) << c.name;
   }
@@ -141,7 +142,7 @@ TEST_F(ExchangeFilesTest, LongNotesAreCutAndSaySo) {
 // (the notes reach the examinee) nor written through by the next grader.
 TEST_F(ExchangeFilesTest, PlantedLinksAreNeverFollowed) {
   const std::string secret = platform_.Root() + "/secret.txt";
-  platform_.WriteFile(secret, "5\r\nsecret line\r\n");
+  EXPECT_TRUE(platform_.WriteFile(secret, "5\r\nsecret line\r\n"));
   for (const char* name : {"score.dat", "Err.dat"}) {
     std::filesystem::create_symlink(secret, folders_.examinee + name);
   }
@@ -171,15 +172,32 @@ TEST_F(ExchangeFilesTest, PlantedLinksAreNeverFollowed) {
 }
 
 TEST_F(ExchangeFilesTest, ClearRemovesEveryLeftoverInAnyLetterCase) {
-  platform_.WriteFile(folders_.program + "/score.dat", "1");
-  platform_.WriteFile(folders_.examinee + "Score.Dat", "1");
-  platform_.WriteFile(folders_.examinee + "ERR.DAT", "x");
-  platform_.WriteFile(folders_.staging + "/score.dat", "1");
-  platform_.WriteFile(folders_.examinee + "keep.txt", "x");
+  EXPECT_TRUE(platform_.WriteFile(folders_.program + "/score.dat", "1"));
+  EXPECT_TRUE(platform_.WriteFile(folders_.examinee + "Score.Dat", "1"));
+  EXPECT_TRUE(platform_.WriteFile(folders_.examinee + "ERR.DAT", "x"));
+  EXPECT_TRUE(platform_.WriteFile(folders_.staging + "/score.dat", "1"));
+  EXPECT_TRUE(platform_.WriteFile(folders_.examinee + "keep.txt", "x"));
   ClearExchangeFiles(platform_, folders_);
   EXPECT_EQ(TakeGraderScore(platform_, folders_), std::nullopt);
   EXPECT_EQ(TakeGraderNotes(platform_, folders_, "GB18030", kCap), "");
   EXPECT_TRUE(platform_.FileExists(folders_.examinee + "keep.txt"));
+}
+
+// A leftover that cannot be removed must not pass for the next result.
+TEST_F(ExchangeFilesTest, ClearReportsALeftoverThatStays) {
+  const std::string stale = folders_.examinee + "score.dat";
+  EXPECT_TRUE(platform_.WriteFile(stale, "9"));
+  EXPECT_TRUE(platform_.WriteFile(folders_.program + "/err.dat", "x"));
+  platform_.FailNext(platform::testing::FakeOperation::kRemoveFile, stale, EACCES);
+  try {
+    ClearExchangeFiles(platform_, folders_);
+    ADD_FAILURE() << "no error";
+  } catch (const textnum::Error& error) {
+    EXPECT_EQ(error.number(), textnum::err::kPathFileAccess);
+    EXPECT_NE(error.description().find("score.dat: Permission denied (EACCES)"), std::string::npos)
+        << error.description();
+  }
+  EXPECT_FALSE(platform_.FileExists(folders_.program + "/err.dat"));  // the others still go
 }
 
 }  // namespace

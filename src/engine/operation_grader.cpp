@@ -18,8 +18,8 @@
 #include "engine/operation_type_name.h"
 #include "engine/paper_rows.h"
 #include "engine/score_text.h"
-#include "runtime/error.h"
 #include "runtime/os_helpers.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::engine {
@@ -241,14 +241,14 @@ GraderResult ExternalOperationGrader::GradeMultiPart(
   // The weights add up in a 16-bit integer, as the paper format keeps them.
   std::int16_t sum = 0;
   for (const std::string& part : parts) {
-    sum = textnum::ToInt16(static_cast<double>(sum) + GetTotalFromFlag(part));
+    sum = textnum::ToInt16(static_cast<double>(sum) + PartWeight(part));
   }
   GraderResult total;
   for (const std::string& part : parts) {
-    const float share = Share(GetTotalFromFlag(part), sum, full_score);
+    const float share = Share(PartWeight(part), sum, full_score);
     GraderResult result =
-        GradeConvention(run, question, GetAnsFromFlag(part), GetExeFromFlag(part, run.grader_table),
-                        type, type_name, share);
+        GradeConvention(run, question, PartConvention(part),
+                        PartGraderProgram(part, run.grader_table), type, type_name, share);
     total.score += result.score;
     total.notes += std::string(opmsg::kCrLf) + result.notes;
   }
@@ -265,7 +265,7 @@ GraderResult ExternalOperationGrader::GradeConvention(
   const std::vector<std::string> sections = SplitPlain(convention, "/*");
   std::int32_t sum = 0;
   for (const std::string& section : sections) {
-    if (!section.empty()) sum += GetCurrentTotal(section);
+    if (!section.empty()) sum += SectionWeight(section);
   }
   GraderResult total;
   for (const std::string& section : sections) {
@@ -274,8 +274,8 @@ GraderResult ExternalOperationGrader::GradeConvention(
     if (program.empty()) {
       result.notes = opmsg::kNoGrader;
     } else {
-      result = GradeOperation(run, question, GetCurrentAns(section), program, type, type_name,
-                              GetCurrentTotal(section), static_cast<float>(sum), full_score);
+      result = GradeOperation(run, question, SectionText(section), program, type, type_name,
+                              SectionWeight(section), static_cast<float>(sum), full_score);
     }
     total.score += result.score;
     total.notes += std::string(opmsg::kCrLf) + result.notes;

@@ -15,11 +15,11 @@
 
 #include "engine/operation_grader.h"
 #include "engine/testing/grader_process_support.h"
+#include "engine/testing/run_state.h"
 #include "platform/linux_platform.h"
 #include "platform/proc_entries.h"
 #include "platform/testing/test_support.h"
 #include "runtime/settings.h"
-#include "session/session.h"
 
 namespace pingfen::engine {
 namespace {
@@ -83,7 +83,7 @@ class GraderProcessGroupTest : public ::testing::Test {
   std::string program_, examinee_;
   runtime::Settings settings_;
   platform::LinuxPlatform platform_;
-  session::Session session_;
+  testing::RunState session_;
   ExternalOperationGrader grader_;
 };
 

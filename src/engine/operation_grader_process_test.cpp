@@ -13,10 +13,10 @@
 
 #include "engine/operation_grader.h"
 #include "engine/testing/grader_process_support.h"
+#include "engine/testing/run_state.h"
 #include "platform/linux_platform.h"
 #include "platform/testing/test_support.h"
 #include "runtime/settings.h"
-#include "session/session.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::engine {
@@ -76,7 +76,7 @@ class OperationGraderProcessTest : public ::testing::Test {
   std::string graders_;
   platform::LinuxPlatform platform_;
   runtime::Settings settings_;
-  session::Session session_;
+  testing::RunState session_;
   fs::path examinee_;
   ExternalOperationGrader grader_;
 };

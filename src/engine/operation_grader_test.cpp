@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -13,10 +15,10 @@
 #include <vector>
 
 #include "engine/field_cipher_io.h"
+#include "engine/testing/run_state.h"
 #include "gradingdb/shell_tables.h"
 #include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
-#include "session/session.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::engine {
@@ -75,8 +77,8 @@ class OperationGraderTest : public ::testing::Test {
   OperationGraderTest() : session_(platform_, settings_), grader_(&screen_) {
     program_folder_ = platform_.Root() + "/program";
     examinee_ = platform_.Root() + "/exam/";
-    platform_.CreateFolders(program_folder_);
-    platform_.CreateFolders(examinee_);
+    EXPECT_TRUE(platform_.CreateFolders(program_folder_));
+    EXPECT_TRUE(platform_.CreateFolders(examinee_));
     platform_.SetProgramFolder(program_folder_);
     session_.context.examinee_folder = examinee_;
     session_.grading_db = db::Database::Create(platform_.Root() + "/analysis.mdb");
@@ -92,7 +94,7 @@ class OperationGraderTest : public ::testing::Test {
 
   // A grader program in the program folder and what it does when started.
   void AddGrader(const std::string& name, Behaviour behaviour) {
-    platform_.WriteFile(program_folder_ + "/" + name, "#!grader");
+    EXPECT_TRUE(platform_.WriteFile(program_folder_ + "/" + name, "#!grader"));
     graders_[name] = std::move(behaviour);
   }
 
@@ -103,7 +105,8 @@ class OperationGraderTest : public ::testing::Test {
       platform::testing::FakeProcessScript script;
       script.effect = [this, staging, call] {
         auto staged = platform_.ReadFile(staging + "/outlook.mdb");
-        platform_.WriteFile(call.folder + "score.dat", staged == "mail data" ? "5" : "0");
+        EXPECT_TRUE(
+            platform_.WriteFile(call.folder + "score.dat", staged == "mail data" ? "5" : "0"));
       };
       return script;
     };
@@ -115,11 +118,13 @@ class OperationGraderTest : public ::testing::Test {
     return [this, score, notes](const GraderCall& call) {
       platform::testing::FakeProcessScript script;
       script.effect = [this, call, score, notes] {
-        if (score) platform_.WriteFile(call.folder + "score.dat", *score + "\r\n");
+        if (score) {
+          EXPECT_TRUE(platform_.WriteFile(call.folder + "score.dat", *score + "\r\n"));
+        }
         if (!notes.empty()) {
           std::string bytes;
           for (const auto& line : notes) bytes += *textnum::Utf8ToAnsi(line, "GB18030") + "\r\n";
-          platform_.WriteFile(call.folder + "Err.dat", bytes);
+          EXPECT_TRUE(platform_.WriteFile(call.folder + "Err.dat", bytes));
         }
       };
       return script;
@@ -167,7 +172,7 @@ class OperationGraderTest : public ::testing::Test {
 
   platform::testing::FakePlatform platform_;
   runtime::Settings settings_;
-  session::Session session_;
+  testing::RunState session_;
   RecordingScreen screen_;
   ExternalOperationGrader grader_;
   std::string program_folder_, examinee_;
@@ -364,7 +369,9 @@ TEST_F(OperationGraderTest, LeftoverExchangeFilesAreNeverCreditedToTheNextGrader
   AddGrader("wordping.exe", [&](const GraderCall& call) {
     platform::testing::FakeProcessScript script;
     if (run++ == 0) {
-      script.effect = [this, call] { platform_.WriteFile(call.folder + "score.dat", "xx"); };
+      script.effect = [this, call] {
+        EXPECT_TRUE(platform_.WriteFile(call.folder + "score.dat", "xx"));
+      };
     }
     return script;
   });
@@ -374,21 +381,43 @@ TEST_F(OperationGraderTest, LeftoverExchangeFilesAreNeverCreditedToTheNextGrader
   EXPECT_THAT(NotesOf(1), HasSubstr("错误号为13"));
   EXPECT_EQ(NotesOf(2), "错误：没有生成评分文件！");
 
-  platform_.WriteFile(examinee_ + "SCORE.DAT", "10");
-  platform_.WriteFile(program_folder_ + "/err.dat", "old note\r\n");
+  EXPECT_TRUE(platform_.WriteFile(examinee_ + "SCORE.DAT", "10"));
+  EXPECT_TRUE(platform_.WriteFile(program_folder_ + "/err.dat", "old note\r\n"));
   Grade();
   EXPECT_EQ(ScoreOf(1), "0");
   EXPECT_EQ(NotesOf(1), "错误：没有生成评分文件！");
+}
+
+// A stale score file that cannot be removed (a refused right, a read-only
+// medium) fails the question with the reason instead of passing for the
+// grader's result; the grader is not even started.
+TEST_F(OperationGraderTest, AStaleScoreFileThatCannotBeRemovedFailsTheQuestion) {
+  AddGrader("wordping.exe",
+            [](const GraderCall&) { return platform::testing::FakeProcessScript{}; });
+  AddQuestion(1, kWordType, "10", "a");
+  for (int error_number : {EACCES, EROFS}) {
+    SCOPED_TRACE(error_number);
+    calls_.clear();
+    EXPECT_TRUE(platform_.WriteFile(examinee_ + "score.dat", "10"));
+    platform_.FailNext(platform::testing::FakeOperation::kRemoveFile, examinee_ + "score.dat",
+                       error_number);
+    Grade();
+    EXPECT_EQ(ScoreOf(1), "0");
+    EXPECT_THAT(NotesOf(1), HasSubstr("错误号为75"));
+    EXPECT_THAT(Log("KRScore.log"),
+                HasSubstr(std::string("score.dat: ") + std::strerror(error_number)));
+    EXPECT_TRUE(calls_.empty());
+  }
 }
 
 TEST_F(OperationGraderTest, ScoreFileInTheProgramFolderComesFirst) {
   AddGrader("wordping.exe", [this](const GraderCall& call) {
     platform::testing::FakeProcessScript script;
     script.effect = [this, call] {
-      platform_.WriteFile(program_folder_ + "/Score.dat", "9");
-      platform_.WriteFile(call.folder + "score.dat", "1");
-      platform_.WriteFile(program_folder_ + "/ERR.DAT",
-                          *textnum::Utf8ToAnsi("程序目录\r\n", "GB18030"));
+      EXPECT_TRUE(platform_.WriteFile(program_folder_ + "/Score.dat", "9"));
+      EXPECT_TRUE(platform_.WriteFile(call.folder + "score.dat", "1"));
+      EXPECT_TRUE(platform_.WriteFile(program_folder_ + "/ERR.DAT",
+                                      *textnum::Utf8ToAnsi("程序目录\r\n", "GB18030")));
     };
     return script;
   });
@@ -468,7 +497,7 @@ TEST_F(OperationGraderTest, GraderThatCannotBeStarted) {
 }
 
 TEST_F(OperationGraderTest, GraderNameCannotLeaveTheProgramFolder) {
-  platform_.WriteFile(platform_.Root() + "/evil.exe", "#!");
+  EXPECT_TRUE(platform_.WriteFile(platform_.Root() + "/evil.exe", "#!"));
   AddQuestion(1, kWordType, "10", "x");
   for (const char* name : {"../evil.exe", "..\\evil.exe", "/bin/true"}) {
     Grade(name);
@@ -567,7 +596,7 @@ TEST_F(OperationGraderTest, NoGradingDatabaseIsLoggedNotACrash) {
 
 TEST_F(OperationGraderTest, MailConventionStagesTheExamineeMailDatabase) {
   const std::string staging = examinee_ + "UseOutlook";
-  platform_.WriteFile(examinee_ + "outlook7.mdb", "mail data");
+  EXPECT_TRUE(platform_.WriteFile(examinee_ + "outlook7.mdb", "mail data"));
   // The grader works on the staged copy and answers in that folder.
   AddGrader("mailping.exe", ChecksStagedMail(staging));
   AddQuestion(7, kWordType, "5", "check outlook.mdb inbox");
@@ -585,10 +614,11 @@ TEST_F(OperationGraderTest, APlantedMailStagingLinkIsReplacedByAFolder) {
   const std::string elsewhere = platform_.Root() + "/elsewhere";
   const std::map<std::string, std::string> outside = {
       {"outlook.mdb", "someone's mail"}, {"score.dat", "7"}, {"Err.dat", "notes"}};
-  platform_.CreateFolders(elsewhere);
-  for (const auto& [name, bytes] : outside) platform_.WriteFile(elsewhere + "/" + name, bytes);
+  EXPECT_TRUE(platform_.CreateFolders(elsewhere));
+  for (const auto& [name, bytes] : outside)
+    EXPECT_TRUE(platform_.WriteFile(elsewhere + "/" + name, bytes));
   std::filesystem::create_directory_symlink(elsewhere, staging);
-  platform_.WriteFile(examinee_ + "outlook7.mdb", "mail data");
+  EXPECT_TRUE(platform_.WriteFile(examinee_ + "outlook7.mdb", "mail data"));
   AddGrader("mailping.exe", ChecksStagedMail(staging));
   AddQuestion(7, kWordType, "5", "check outlook.mdb inbox");
   Grade("mailping.exe");

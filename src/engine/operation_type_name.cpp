@@ -1,7 +1,7 @@
 #include "engine/operation_type_name.h"
 
 #include "engine/question_types.h"
-#include "runtime/error.h"
+#include "textnum/error.h"
 
 namespace pingfen::engine {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/grading_context.h"
-#include "runtime/error.h"
+#include "textnum/error.h"
 
 namespace pingfen::engine {
 

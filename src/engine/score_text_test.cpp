@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "runtime/error.h"
+#include "textnum/error.h"
 
 namespace pingfen::engine {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "dbengine/database.h"
-#include "runtime/error.h"
+#include "textnum/error.h"
 
 namespace pingfen::engine {
 

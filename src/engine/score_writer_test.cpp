@@ -33,7 +33,7 @@ TEST(ScoreFieldTextTest, RoundsCutsAndEnciphersAsThePaperSays) {
   EXPECT_EQ(ScoreFieldText(paper.grading(), 2.0f / 3.0f), "0.6");
   EXPECT_EQ(ScoreFieldText(paper.grading(), 1.96f), "1.9");
   EXPECT_EQ(ScoreFieldText(paper.grading(), 1.996f), "2");  // rounded to 2 first
-  paper.session().odd_tenths = true;
+  paper.run().odd_tenths = true;
   EXPECT_EQ(ScoreFieldText(paper.grading(), 1.96f), "1.5");
 
   paper.SetEnciphered("s_score", 1);

@@ -10,7 +10,7 @@
 #include "dbengine/row_index.h"
 #include "engine/field_cipher_io.h"
 #include "engine/grading_context.h"
-#include "runtime/error.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::engine {

@@ -17,7 +17,7 @@ namespace {
 // score-sheet rows of two levels and the paper rows behind them.
 class StatisticsTest : public ::testing::Test {
  protected:
-  StatisticsTest() : session_(paper_.session()) {
+  StatisticsTest() : session_(paper_.run()) {
     paper_.AddType(1, "选择题");
     paper_.AddType(26, "填空题");
     paper_.AddType(4, "Windows操作", "winping.exe");
@@ -48,7 +48,7 @@ class StatisticsTest : public ::testing::Test {
   std::string Log() const { return paper_.Log(); }
 
   testing::GradingFixture paper_;
-  session::Session& session_;
+  testing::RunState& session_;
   MissingLevels missing_;
 };
 

@@ -15,7 +15,7 @@ namespace {
 
 class MarkSubjectiveQuestionsTest : public ::testing::Test {
  protected:
-  MarkSubjectiveQuestionsTest() : session_(paper_.session()) {}
+  MarkSubjectiveQuestionsTest() : session_(paper_.run()) {}
 
   // A paper row only: marking looks at nothing else.
   void AddQuestion(int question, const db::Value& convention) {
@@ -40,7 +40,7 @@ class MarkSubjectiveQuestionsTest : public ::testing::Test {
   }
 
   testing::GradingFixture paper_;
-  session::Session& session_;
+  testing::RunState& session_;
 };
 
 struct MarkCase {

@@ -13,7 +13,7 @@
 #include "engine/question_types.h"
 #include "engine/score_writer.h"
 #include "platform/find_file.h"
-#include "runtime/error.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::engine {

@@ -10,7 +10,7 @@
 #include "engine/field_cipher_io.h"
 #include "engine/graders.h"
 #include "engine/testing/grading_fixture.h"
-#include "runtime/error.h"
+#include "textnum/error.h"
 #include "textnum/testing/error_number.h"
 #include "textnum/textnum.h"
 
@@ -152,7 +152,7 @@ TEST(TypingResultFile, NamesTheFileOfEachTypingType) {
 // the convention and full score in the paper table.
 class GradeTypingTypeTest : public ::testing::Test {
  protected:
-  GradeTypingTypeTest() : session_(paper_.session()) {}
+  GradeTypingTypeTest() : session_(paper_.run()) {}
 
   // A paper row with the score "old" before grading.
   void AddQuestion(int question, int type, const db::Value& full_score,
@@ -169,7 +169,7 @@ class GradeTypingTypeTest : public ::testing::Test {
   std::string Log() const { return paper_.Log(); }
 
   testing::GradingFixture paper_;
-  session::Session& session_;
+  testing::RunState& session_;
 };
 
 TEST_F(GradeTypingTypeTest, GradesTheFirstQuestionOfTheTypeFromItsResultFile) {
@@ -241,7 +241,8 @@ TEST_F(GradeTypingTypeTest, UnreadableInputIsLoggedAndWritesNoScore) {
       {"180", "10", "100,200,x,1", textnum::err::kTypeMismatch},
   };
   for (const Case& c : cases) {
-    paper_.platform().RemoveFile(session_.context.examinee_folder + "KRScore.log");
+    // Ignoring errors on purpose: a fresh start; absent after the first case.
+    (void)paper_.platform().RemoveFile(session_.context.examinee_folder + "KRScore.log");
     paper_.grading_db().Execute("delete from tbl_AnalysisPaper");
     AddQuestion(1, 2, c.full_score ? db::Value(c.full_score) : db::Value(), c.convention);
     WriteResult("engl000.log", c.result_file);

@@ -3,16 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/field_cipher_io.h"
 #include "engine/grading_pass.h"
 #include "engine/statistics.h"
-#include "gradingdb/shell_tables.h"
-#include "platform/testing/fake_platform.h"
-#include "runtime/settings.h"
-#include "session/session.h"
+#include "engine/testing/grading_fixture.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::engine {
@@ -75,89 +73,52 @@ class SilentProgress : public ProgressObserver {
 
 class WholePaper {
  public:
-  explicit WholePaper(bool enciphered) : session_(platform_, settings_) {
-    runtime::RunContext& context = session_.context;
-    context.examinee_folder = platform_.Root() + "/exam/";
-    context.grading_folder = platform_.Root() + "/grading";
-    context.admission_no = "2024001";
-    platform_.CreateFolders(context.examinee_folder);
-    platform_.CreateFolders(context.grading_folder);
-    MakeQuestionBank();
-    session_.grading_db = db::Database::Create(context.grading_folder + "/analysis.mdb");
-    db::Database& grading_db = *session_.grading_db;
-    gradingdb::CreateGradingTables(grading_db);
-    for (const char* group : {"s_score", "m_answer"}) {
-      grading_db.Execute("insert into tbl_encrypt values (?, ?)", {group, enciphered ? 1 : 0});
-    }
-    for (const TypeName& t : kTypes) {
-      grading_db.Execute("insert into tbl_QuestionType values (?, ?, NULL)", {t.type, t.name});
-    }
+  explicit WholePaper(bool enciphered)
+      : paper_({.scores_enciphered = enciphered,
+                .answers_enciphered = enciphered,
+                .more_choice_rule = 2}) {  // proportional scoring of several correct options
+    for (const TypeName& t : kTypes) paper_.AddType(t.type, t.name);
     for (const Question& q : kPaper) {
-      grading_db.Execute(
-          "insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_Score, M_TopicAns, "
-          "M_StudentAnswer) values (?, ?, ?, ?, ?)",
-          {q.number, q.type, Stored(q.full_score, CipherMode::kScore),
-           Stored(q.convention, CipherMode::kAnswer),
-           q.answer ? Stored(q.answer, CipherMode::kAnswer) : db::Value()});
-      grading_db.Execute(
-          "insert into tbl_Account (I_QuestionNo, I_TypeID, I_Distin, S_Score) values (?, ?, ?, ?)",
-          {q.number, q.type, q.level, Stored(q.full_score, CipherMode::kScore)});
+      paper_.AddQuestion({.number = q.number,
+                          .type = q.type,
+                          .full_score = q.full_score,
+                          .convention = q.convention,
+                          .answer = q.answer ? std::optional<std::string>(q.answer) : std::nullopt,
+                          .level = q.level});
     }
-    platform_.WriteFile(context.examinee_folder + "engl000.log", "175,12\r\n");
-    platform_.WriteFile(context.examinee_folder + "chin000.log", "121\r\n");
-    platform_.WriteFile(context.examinee_folder + "type000.log", "175\r\n");
+    const std::string& examinee = paper_.run().context.examinee_folder;
+    EXPECT_TRUE(paper_.platform().WriteFile(examinee + "engl000.log", "175,12\r\n"));
+    EXPECT_TRUE(paper_.platform().WriteFile(examinee + "chin000.log", "121\r\n"));
+    EXPECT_TRUE(paper_.platform().WriteFile(examinee + "type000.log", "175\r\n"));
   }
 
   Outcome Grade() {
     NoOperations operations;
     SilentProgress progress;
-    GradingPass(session_.Grading(), operations, progress, "");
-    EXPECT_TRUE(CopyScoresToScoreSheet(session_.Grading()));
+    GradingPass(paper_.grading(), operations, progress, "");
+    EXPECT_TRUE(CopyScoresToScoreSheet(paper_.grading()));
     Outcome outcome;
     MissingLevels missing;
-    outcome.level1 = LevelTotal(session_.Grading(), 1, missing);
-    outcome.level2 = LevelTotal(session_.Grading(), 2, missing);
-    auto rows = session_.grading_db->OpenRecordset("select * from tbl_AnalysisPaper");
+    outcome.level1 = LevelTotal(paper_.grading(), 1, missing);
+    outcome.level2 = LevelTotal(paper_.grading(), 2, missing);
+    auto rows = paper_.grading_db().OpenRecordset("select * from tbl_AnalysisPaper");
     for (; !rows->Eof(); rows->MoveNext()) {
       const int number = rows->Get("I_QuestionNo").ToInt32();
       const db::Value& stored = rows->Get("S_GetScore");
       EXPECT_FALSE(stored.IsNull()) << "question " << number << " not graded";
       if (stored.IsNull()) continue;
-      if (enciphered()) {
+      if (IsGroupEnciphered(paper_.grading(), group::kScore)) {
         EXPECT_FALSE(textnum::IsNumeric(stored.ToText())) << number;
       }
-      outcome.scores[number] = ReadScoreField(session_.Grading(), *rows, "S_GetScore");
+      outcome.scores[number] = ReadScoreField(paper_.grading(), *rows, "S_GetScore");
     }
     return outcome;
   }
 
-  std::string Log() {
-    auto bytes = platform_.ReadFile(session_.context.examinee_folder + "KRScore.log");
-    return bytes ? textnum::AnsiToUtf8(*bytes, "GB18030").value_or("?") : "";
-  }
+  std::string Log() const { return paper_.Log(); }
 
  private:
-  bool enciphered() { return IsGroupEnciphered(session_.Grading(), group::kScore); }
-
-  db::Value Stored(const char* text, CipherMode mode) {
-    const std::string_view group = mode == CipherMode::kScore ? group::kScore : group::kAnswer;
-    if (!IsGroupEnciphered(session_.Grading(), group)) return db::Value(text);
-    return db::Value(EncipherField(session_.Grading(), text, mode));
-  }
-
-  // Proportional scoring for questions with several correct options.
-  void MakeQuestionBank() {
-    const std::string path = session_.context.grading_folder + "/pbase.mdb";
-    auto bank = db::Database::Create(path);
-    gradingdb::CreateQuestionBankTables(*bank);
-    bank->Execute("insert into tbl_paper values (2)");
-    bank->Close();
-    db::SetDatabasePassword(path, "", settings_.Get(runtime::key::kQuestionBankPassword));
-  }
-
-  platform::testing::FakePlatform platform_;
-  runtime::Settings settings_;
-  session::Session session_;
+  testing::GradingFixture paper_;
 };
 
 TEST(WholePaper, GradingTwiceGivesTheSameScores) {

@@ -2,7 +2,7 @@
 
 #include "crypto/aes_gcm.h"
 #include "crypto/base64.h"
-#include "runtime/error.h"
+#include "textnum/error.h"
 
 namespace pingfen::gradingdb {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "runtime/error.h"
+#include "textnum/error.h"
 #include "textnum/testing/error_number.h"
 #include "textnum/textnum.h"
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "runtime/error.h"
 #include "runtime/settings.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::gradingdb {

@@ -8,7 +8,7 @@
 #include <unordered_set>
 
 #include "dbengine/row_index.h"
-#include "runtime/error.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::gradingdb {

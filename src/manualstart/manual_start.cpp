@@ -5,9 +5,9 @@
 #include "dbengine/database.h"
 #include "runcontrol/run_folders.h"
 #include "runcontrol/run_lock.h"
-#include "runtime/error.h"
 #include "runtime/exit_codes.h"
 #include "session/session.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::manualstart {
@@ -66,9 +66,10 @@ std::optional<std::string> OpenGradingDatabase(session::Session& session) {
       return problem->number == textnum::logcode::kNoGradingDatabase ? problem->text + ": " + path
                                                                      : problem->text;
     }
-    if (std::optional<std::string> busy =
-            runcontrol::LockRunFolders(session, runcontrol::LockWait::kNoWait))
-      return busy;
+    if (const platform::Status locked =
+            runcontrol::LockRunFolders(session, runcontrol::LockWait::kNoWait);
+        !locked)
+      return locked.message();
     session.grading_db = db::Database::Open(path);
     return std::nullopt;
   } catch (const textnum::Error& e) {

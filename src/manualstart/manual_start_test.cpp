@@ -76,7 +76,7 @@ TEST_F(ManualStartTest, TwoExamineesOneAfterTheOther) {
     session.context.score_line = session.context.admission_no == "1001" ? "10|20|30" : "1|2|3";
     session.recycle_bin_requested = true;
     session.earned_score_total = 30;
-    runcontrol::HandUp(session);
+    runcontrol::HandIn(session);
   });
   EXPECT_EQ(status, runtime::exitcode::kOk);
   EXPECT_EQ(view_.fresh_forms, (std::vector<bool>{true, true, true}));  // reloaded after each run
@@ -227,7 +227,7 @@ TEST_F(ManualStartTest, EachRunHoldsItsFoldersAndABusyFolderIsReported) {
   // form waits for the operator.
   StartChoice broken = Choice("1000");
   broken.grading_folder = platform_.Root() + "/broken";
-  platform_.CreateFolders(broken.grading_folder);
+  EXPECT_TRUE(platform_.CreateFolders(broken.grading_folder));
   ASSERT_TRUE(platform_.WriteFile(broken.grading_folder + "/analysis.mdb", "garbage"));
   view_.choices = {broken};
   EXPECT_EQ(RunManualStart(session_, view_, grade), runtime::exitcode::kOk);

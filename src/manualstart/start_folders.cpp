@@ -33,7 +33,8 @@ void ShowHiddenFolders(platform::Platform& platform, const std::string& base) {
     if (platform.IsSymlink(path)) continue;  // replaced by a link since the listing
     std::optional<std::uint32_t> attributes = platform.GetAttributes(path);
     if (!attributes || !(*attributes & platform::kAttrHidden)) continue;
-    platform.SetAttributes(path, *attributes & ~std::uint32_t{platform::kAttrHidden});
+    // Ignoring errors on purpose: a folder that stays hidden is still proposed.
+    (void)platform.SetAttributes(path, *attributes & ~std::uint32_t{platform::kAttrHidden});
   }
 }
 

@@ -12,7 +12,7 @@ namespace {
 class StartFoldersTest : public runcontrol::testing::MainFixture {
  protected:
   std::string Folder(const std::string& name) {
-    platform_.CreateFolders(exam_ + "/" + name);
+    EXPECT_TRUE(platform_.CreateFolders(exam_ + "/" + name));
     return exam_ + "/" + name;
   }
   void MakeClient(std::initializer_list<const char*> statements) {
@@ -36,7 +36,7 @@ TEST_F(StartFoldersTest, ProposalsFollowTheFolderLayout) {
   for (const char* name : {"1001.bak", "1001data", "1001.old", "1002.BAK", "10011", "ab12data",
                            "10[1]x", "101x", "100*y"})
     Folder(name);
-  platform_.WriteFile(exam_ + "/1001file", "not a folder");
+  EXPECT_TRUE(platform_.WriteFile(exam_ + "/1001file", "not a folder"));
   struct Case {
     const char* number;
     std::string examinee;
@@ -78,9 +78,9 @@ TEST_F(StartFoldersTest, HiddenFoldersOfTheBaseOnlyAreShown) {
   std::string hidden = Folder("hidden");
   std::string nested = Folder("plain/inner");
   std::string outside = platform_.Root() + "/outside";
-  platform_.CreateFolders(outside);
+  EXPECT_TRUE(platform_.CreateFolders(outside));
   ASSERT_EQ(::symlink(outside.c_str(), (exam_ + "/link").c_str()), 0);
-  platform_.WriteFile(exam_ + "/file.txt", "x");
+  EXPECT_TRUE(platform_.WriteFile(exam_ + "/file.txt", "x"));
   for (const std::string& path : {hidden, nested, outside, exam_ + "/file.txt"})
     ASSERT_TRUE(platform_.SetAttributes(path, platform::kAttrHidden | platform::kAttrSystem));
 
@@ -117,7 +117,7 @@ TEST_F(StartFoldersTest, UnreadableClientDatabasesGiveAnEmptyList) {
   EXPECT_TRUE(ReadClientAdmissionNumbers(platform_, settings_, exam_).empty());  // missing
   MakeClient({"create table other (c_studentid text)"});
   EXPECT_TRUE(ReadClientAdmissionNumbers(platform_, settings_, exam_).empty());  // no tbl_restore
-  platform_.WriteFile(exam_ + "/sysdata/client.mdb", "not a database at all");
+  EXPECT_TRUE(platform_.WriteFile(exam_ + "/sysdata/client.mdb", "not a database at all"));
   EXPECT_TRUE(ReadClientAdmissionNumbers(platform_, settings_, exam_).empty());
 }
 

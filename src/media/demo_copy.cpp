@@ -98,7 +98,8 @@ bool CopyDemoFile(platform::Platform& platform, runtime::RunLog& log, const Demo
     // What fetches killed half-way left here (each of them up to a whole
     // movie). One run at a time holds the program folder, so no other
     // fetch into this tree is under way.
-    platform.RemoveFilesInFolder(*target_folder, [](const platform::FolderFile& file) {
+    // Ignoring errors on purpose: what stays is tried again by the next fetch.
+    (void)platform.RemoveFilesInFolder(*target_folder, [](const platform::FolderFile& file) {
       return IsLeftByInterruptedFetch(file.name);
     });
     if (const platform::Status copied = platform.CopyFile(*source, partial, true); !copied) {
@@ -107,7 +108,9 @@ bool CopyDemoFile(platform::Platform& platform, runtime::RunLog& log, const Demo
                !moved && !platform.FileExists(target)) {
       failure = platform::WithReason("改名为" + target + "失败", moved);
     }
-    platform.RemoveFile(partial);
+    // Ignoring errors on purpose: gone after a rename; what stays is removed
+    // by the next fetch into this folder.
+    (void)platform.RemoveFile(partial);
   }
   if (failure.empty()) return true;
   message = demo_text::kCopyFailed;

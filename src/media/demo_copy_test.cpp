@@ -14,7 +14,7 @@ class CopyDemoFileTest : public ::testing::Test {
   CopyDemoFileTest() {
     places.program_folder = demo.Root() + "/Program";
     places.share_root = demo.Root() + "/net";
-    demo.paper.platform().CreateFolders(demo.Root() + "/MediaFile/1A/Word");
+    EXPECT_TRUE(demo.paper.platform().CreateFolders(demo.Root() + "/MediaFile/1A/Word"));
   }
   bool Copy(const std::string& name = "17.Swf") {
     message.clear();
@@ -79,7 +79,8 @@ TEST_F(CopyDemoFileTest, RemovesWhatInterruptedFetchesLeftAndNothingElse) {
 
 TEST_F(CopyDemoFileTest, AFailedCopyIsLoggedAndLeavesNoFile) {
   demo.AddFile("net/svr/等级考试/MediaFile/1A/Word/17.Swf");
-  platform().RemoveFolder(demo.Root() + "/MediaFile/1A/Word", true);  // nowhere to copy to
+  EXPECT_TRUE(
+      platform().RemoveFolder(demo.Root() + "/MediaFile/1A/Word", true));  // nowhere to copy to
   EXPECT_FALSE(Copy());
   EXPECT_EQ(message, "未能从服务器端得到试题的演示文件");
   EXPECT_NE(demo.Log().find("4,\"[CopyDemoFile]"), std::string::npos) << demo.Log();
@@ -120,13 +121,14 @@ TEST_F(CopyDemoFileTest, FreeSpaceDecidesWhetherToCopy) {
     bool copied;
   } cases[] = {{1280, false}, {1281, true}};
   for (const Case& c : cases) {
-    platform().RemoveFile(demo.Root() + "/MediaFile/1A/Word/17.Swf");
+    // Ignoring errors on purpose: a fresh start; absent after the first case.
+    (void)platform().RemoveFile(demo.Root() + "/MediaFile/1A/Word/17.Swf");
     blocks = c.blocks;
     EXPECT_EQ(Copy(), c.copied) << c.blocks;
     EXPECT_EQ(message, c.copied ? "" : "磁盘空间已满不能完成复制");
   }
   // Free space that cannot be read or told: the copy is tried.
-  platform().RemoveFile(demo.Root() + "/MediaFile/1A/Word/17.Swf");
+  EXPECT_TRUE(platform().RemoveFile(demo.Root() + "/MediaFile/1A/Word/17.Swf"));
   blocks = 0;
   platform().SetFreeSpace(std::nullopt);
   EXPECT_TRUE(CopyDemoFile(platform(), demo.session().log, places, "svr", "17.Swf",
@@ -134,7 +136,7 @@ TEST_F(CopyDemoFileTest, FreeSpaceDecidesWhetherToCopy) {
 }
 
 TEST_F(CopyDemoFileTest, AFolderOnTheShareIsNoDemonstration) {
-  platform().CreateFolders(demo.Root() + "/net/svr/等级考试/MediaFile/1A/Word/17.Swf");
+  EXPECT_TRUE(platform().CreateFolders(demo.Root() + "/net/svr/等级考试/MediaFile/1A/Word/17.Swf"));
   EXPECT_FALSE(Copy());
   EXPECT_EQ(message, "此题没有操作演示");
 }

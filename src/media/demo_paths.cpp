@@ -1,8 +1,5 @@
 #include "media/demo_paths.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
@@ -35,7 +32,7 @@ std::vector<std::string> DemoFileNames(std::string_view rec_no) {
   return {base + ".Swf", base + ".mp4", base + ".webm"};
 }
 
-std::optional<std::string> FindPathNoCase(const platform::Platform& platform,
+std::optional<std::string> FindPathNoCase(const platform::FileSystem& platform,
                                           const std::string& base,
                                           const std::vector<std::string>& names) {
   std::string path = base;
@@ -60,16 +57,16 @@ std::optional<std::string> FindPathNoCase(const platform::Platform& platform,
   return path;
 }
 
-bool MakePath(platform::Platform& platform, runtime::RunLog& log, const std::string& path) {
+bool MakePath(platform::FileSystem& platform, runtime::RunLog& log, const std::string& path) {
   const std::string native = platform.NativePath(path);
   // Every prefix that ends before a separator, then the whole path.
   for (std::size_t end = native.find('/', 1);; end = native.find('/', end + 1)) {
     const std::string prefix = end == std::string::npos ? native : native.substr(0, end);
-    if (!prefix.empty() && !platform.FolderExists(prefix) && ::mkdir(prefix.c_str(), 0777) != 0) {
-      const int error = errno;
-      if (!platform.FolderExists(prefix)) {  // not lost to a concurrent maker
+    if (!prefix.empty() && !platform.FolderExists(prefix)) {
+      const platform::Status made = platform.CreateFolders(prefix);
+      if (!made && !platform.FolderExists(prefix)) {  // not lost to a concurrent maker
         log.WriteScoreLog(demo_text::kLogCode, std::string(demo_text::kLogMakePath) + prefix +
-                                                   ": " + std::strerror(error));
+                                                   ": " + std::strerror(made.error_number()));
         return false;
       }
     }

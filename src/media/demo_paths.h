@@ -11,7 +11,7 @@
 #include "platform/path_text.h"
 
 namespace pingfen::platform {
-class Platform;
+class FileSystem;
 }
 namespace pingfen::runtime {
 class RunLog;
@@ -39,13 +39,13 @@ std::vector<std::string> DemoFileNames(std::string_view rec_no);
 // first, else without regard to ASCII letter case (each name IsPlainName). Returns the native path
 // of what exists, nullopt when a name is missing or unsafe (nothing outside
 // `base` is ever named). The last name may be a file or a folder.
-std::optional<std::string> FindPathNoCase(const platform::Platform& platform,
+std::optional<std::string> FindPathNoCase(const platform::FileSystem& platform,
                                           const std::string& base,
                                           const std::vector<std::string>& names);
 
 // The demonstration module's folder maker: creates, left to right, every
 // folder of `path` that does not exist. On failure logs (code 4)
 // "[MakePath]:" + the reason and returns false.
-bool MakePath(platform::Platform& platform, runtime::RunLog& log, const std::string& path);
+bool MakePath(platform::FileSystem& platform, runtime::RunLog& log, const std::string& path);
 
 }  // namespace pingfen::media

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+
 #include "platform/testing/fake_platform.h"
 #include "runtime/run_context.h"
 #include "runtime/run_log.h"
@@ -45,9 +49,9 @@ TEST(DemoFileNames, FlashFirstThenVideos) {
 class FindPathNoCaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform.CreateFolders(platform.Root() + "/tree/mediafile/1a/Word");
-    platform.WriteFile(platform.Root() + "/tree/mediafile/1a/Word/17.SWF", "x");
-    platform.WriteFile(platform.Root() + "/secret.Swf", "x");
+    EXPECT_TRUE(platform.CreateFolders(platform.Root() + "/tree/mediafile/1a/Word"));
+    EXPECT_TRUE(platform.WriteFile(platform.Root() + "/tree/mediafile/1a/Word/17.SWF", "x"));
+    EXPECT_TRUE(platform.WriteFile(platform.Root() + "/secret.Swf", "x"));
   }
   std::optional<std::string> Find(const std::vector<std::string>& names) {
     return FindPathNoCase(platform, platform.Root() + "/tree", names);
@@ -75,7 +79,7 @@ class MakePathTest : public ::testing::Test {
  protected:
   MakePathTest() : log(platform, context, settings) {
     context.examinee_folder = platform.Root() + "/exam/";
-    platform.CreateFolders(context.examinee_folder);
+    EXPECT_TRUE(platform.CreateFolders(context.examinee_folder));
   }
   std::string RunLogText() {
     return platform.ReadFile(context.examinee_folder + "KRScore.log").value_or("");
@@ -95,11 +99,24 @@ TEST_F(MakePathTest, CreatesEveryMissingFolderFromTheLeft) {
 }
 
 TEST_F(MakePathTest, AFileInTheWayIsLoggedAndGivesFalse) {
-  platform.WriteFile(platform.Root() + "/MediaFile", "not a folder");
+  EXPECT_TRUE(platform.WriteFile(platform.Root() + "/MediaFile", "not a folder"));
   EXPECT_FALSE(MakePath(platform, log, platform.Root() + "/MediaFile/1A"));
   EXPECT_NE(RunLogText().find("4,\"[MakePath]:" + platform.Root() + "/MediaFile"),
             std::string::npos)
       << RunLogText();
+}
+
+// A level that cannot be made (a full disk, a refused right) is logged with
+// the system's reason and gives false.
+TEST_F(MakePathTest, AFailedLevelIsLoggedWithTheSystemText) {
+  for (int error_number : {ENOSPC, EACCES}) {
+    const std::string level = platform.Root() + "/Media" + std::to_string(error_number);
+    platform.FailNext(platform::testing::FakeOperation::kCreateFolders, level, error_number);
+    EXPECT_FALSE(MakePath(platform, log, level + "/1A"));
+    EXPECT_NE(RunLogText().find(level + ": " + std::strerror(error_number)), std::string::npos)
+        << RunLogText();
+    EXPECT_FALSE(platform.FolderExists(level));
+  }
 }
 
 }  // namespace

@@ -42,7 +42,9 @@ PlayerRunResult RunDemoPlayer(platform::Platform& platform, DemoMessageSink& sin
   const platform::ProcessHandle player = platform.StartProcess(request.player_program, args, false);
   const PlayerRunResult result =
       player ? WaitForPlayer(platform, sink, player, request.limit) : PlayerRunResult::kNotStarted;
-  if (!title_file.empty()) platform.RemoveFile(title_file);
+  // Ignoring errors on purpose: a title file in the temporary folder that
+  // stays costs a few bytes; its name is never used again.
+  if (!title_file.empty()) (void)platform.RemoveFile(title_file);
   return result;
 }
 

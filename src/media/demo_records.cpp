@@ -7,8 +7,8 @@
 #include "media/demo_messages.h"
 #include "media/demo_paths.h"
 #include "platform/platform.h"
-#include "runtime/error.h"
 #include "runtime/run_log.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::media {
@@ -22,9 +22,9 @@ std::optional<std::string> GradingFile(const platform::Platform& platform,
 
 }  // namespace
 
-bool GetRecNoAndSubjectName(platform::Platform& platform, runtime::RunLog& log,
-                            const std::string& grading_folder, int question_no, std::string& rec_no,
-                            std::string& type_name) {
+bool ReadDemoRecord(platform::Platform& platform, runtime::RunLog& log,
+                    const std::string& grading_folder, int question_no, std::string& rec_no,
+                    std::string& type_name) {
   try {
     const std::optional<std::string> path = GradingFile(platform, grading_folder, "Analysis.mdb");
     if (!path) throw textnum::Error(textnum::err::kFileNotFoundDb, "找不到文件 Analysis.mdb");

@@ -17,10 +17,10 @@ namespace pingfen::media {
 // Reads I_RecNo and the type's C_TestStyle (Null gives "") of question
 // `question_no` from the grading folder's "Analysis.mdb" (letter case of
 // the file name not significant). False when there is no such row; on an
-// error also logs (code 4) "[GetRecNoAndSubjectName]" + description.
-bool GetRecNoAndSubjectName(platform::Platform& platform, runtime::RunLog& log,
-                            const std::string& grading_folder, int question_no, std::string& rec_no,
-                            std::string& type_name);
+// error also logs (code 4) demo_text::kLogRecNo + description.
+bool ReadDemoRecord(platform::Platform& platform, runtime::RunLog& log,
+                    const std::string& grading_folder, int question_no, std::string& rec_no,
+                    std::string& type_name);
 
 // The rich text M_Title of the question in the grading folder's question
 // bank "pbase.mdb", opened with `password`. "" for a non-numeric number, a

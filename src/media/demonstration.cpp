@@ -113,7 +113,7 @@ Demonstrations::Resolution Demonstrations::Resolve(int question_no) {
   }
 
   std::string rec_no, type_name;
-  GetRecNoAndSubjectName(platform, log, context.grading_folder, question_no, rec_no, type_name);
+  ReadDemoRecord(platform, log, context.grading_folder, question_no, rec_no, type_name);
   const std::string type = DemoTypeFolder(type_name, context.subject_no);
   const std::vector<std::string> folders = {kMediaFolder, level, type};
   const std::vector<std::string> file_names =

@@ -167,7 +167,7 @@ TEST_F(DemonstrationTest, AQuestionWithoutAPaperRowIsLoggedAndHasNoDemonstration
   demo.AddFile("MediaFile/1A/Word操作/17.Swf");
   Demonstrations demos = demo.Make(LocalSource("1A"));
   EXPECT_FALSE(demos.DemoAvailable(99));
-  demo.paper.platform().RemoveFile(demo.paper.GradingFile("analysis.mdb"));
+  EXPECT_TRUE(demo.paper.platform().RemoveFile(demo.paper.GradingFile("analysis.mdb")));
   EXPECT_FALSE(demos.DemoAvailable(kQuestion));
   EXPECT_NE(demo.Log().find("4,\"[GetRecNoAndSubjectName]"), std::string::npos) << demo.Log();
 }
@@ -256,7 +256,7 @@ TEST_F(NetworkDemonstrationTest, ALocalDemonstrationIsNeverCopiedAgain) {
   EXPECT_EQ(LocalBytes("17.swf"), "local");
   EXPECT_EQ(LocalBytes("17.Swf"), std::nullopt);
   // Even with the share gone.
-  demo.paper.platform().RemoveFolder(demo.Root() + "/net", true);
+  EXPECT_TRUE(demo.paper.platform().RemoveFolder(demo.Root() + "/net", true));
   EXPECT_TRUE(Net().DemoAvailable(kQuestion));
   EXPECT_TRUE(demo.sink.shown.empty());
 }
@@ -314,7 +314,7 @@ TEST_F(NetworkDemonstrationTest, LocalOnlyNeitherFetchesNorPlaysAMissingFile) {
 }
 
 TEST_F(NetworkDemonstrationTest, TheLocalTypeFolderIsMadeInTheCaseItAlreadyHas) {
-  demo.paper.platform().CreateFolders(Local("mediafile/1a"));
+  EXPECT_TRUE(demo.paper.platform().CreateFolders(Local("mediafile/1a")));
   ShareFile("17.Swf");
   EXPECT_TRUE(Net().DemoAvailable(kQuestion));
   EXPECT_TRUE(demo.paper.platform().FileExists(Local("mediafile/1a/Word操作/17.Swf")));
@@ -322,7 +322,7 @@ TEST_F(NetworkDemonstrationTest, TheLocalTypeFolderIsMadeInTheCaseItAlreadyHas) 
 }
 
 TEST(DefaultDemoSystem, ShareRootSettingAndThePlayerBesideTheProgram) {
-  engine::testing::GradingFixture paper;
+  session::testing::SessionGradingFixture paper;
   EXPECT_EQ(DefaultDemoSystem(paper.session()).share_root, "/net");
   paper.settings().Set(runtime::key::kShareRoot, "/mnt/shares");
   const DemoSystem system = DefaultDemoSystem(paper.session());

@@ -29,15 +29,15 @@ class MediaRunnerTest : public ::testing::Test {
  protected:
   MediaRunnerTest() : session_(platform_, settings_) {
     session_.context.examinee_folder = platform_.Root() + "/exam/";
-    platform_.CreateFolders(session_.context.examinee_folder);
-    platform_.CreateFolders(Program() + "/xtras");
-    platform_.WriteFile(Program() + "/runa5w32.exe", "MZ");
+    EXPECT_TRUE(platform_.CreateFolders(session_.context.examinee_folder));
+    EXPECT_TRUE(platform_.CreateFolders(Program() + "/xtras"));
+    EXPECT_TRUE(platform_.WriteFile(Program() + "/runa5w32.exe", "MZ"));
   }
 
   std::string Program() const { return platform_.ProgramFolder(); }
   std::string AddPiece(const std::string& name) {
     const std::string path = Program() + "/xtras/" + name;
-    platform_.WriteFile(path, "APPL");
+    EXPECT_TRUE(platform_.WriteFile(path, "APPL"));
     return path;
   }
   MediaRunResult Run(std::string_view name) {
@@ -84,9 +84,9 @@ TEST_F(MediaRunnerTest, NameWithAndWithoutExtensionRunTheSamePiece) {
 }
 
 TEST_F(MediaRunnerTest, PieceAndFolderAreFoundWithoutRegardToLetterCase) {
-  platform_.RemoveFolder(Program() + "/xtras", true);
-  platform_.CreateFolders(Program() + "/Xtras");
-  platform_.WriteFile(Program() + "/Xtras/INTRO.A5R", "APPL");
+  EXPECT_TRUE(platform_.RemoveFolder(Program() + "/xtras", true));
+  EXPECT_TRUE(platform_.CreateFolders(Program() + "/Xtras"));
+  EXPECT_TRUE(platform_.WriteFile(Program() + "/Xtras/INTRO.A5R", "APPL"));
   EXPECT_EQ(Run("intro"), MediaRunResult::kClosed);
   ASSERT_EQ(platform_.Starts().size(), 1u);
   EXPECT_THAT(platform_.Starts()[0].args, ElementsAre(Program() + "/Xtras/INTRO.A5R"));
@@ -114,7 +114,7 @@ TEST_F(MediaRunnerTest, CommandComesFromTheSettings) {
   }
 
   const std::string substitute = platform_.Root() + "/substitute-runner";
-  platform_.WriteFile(substitute, "#!");
+  EXPECT_TRUE(platform_.WriteFile(substitute, "#!"));
   settings_.Set(runtime::key::kMediaRunner, substitute);
   settings_.Set(runtime::key::kMediaLauncher, "wine");
   EXPECT_EQ(Run("intro"), MediaRunResult::kClosed);
@@ -133,10 +133,10 @@ TEST_F(MediaRunnerTest, MissingPieceIsLoggedAndStartsNothing) {
 
 TEST_F(MediaRunnerTest, NamesThatLeaveTheXtrasFolderReachNothing) {
   // Pieces that such names would reach if they were followed.
-  platform_.WriteFile(Program() + "/secret.a5r", "APPL");
-  platform_.WriteFile(platform_.Root() + "/secret.a5r", "APPL");
-  platform_.CreateFolders(Program() + "/xtras/sub");
-  platform_.WriteFile(Program() + "/xtras/sub/intro.a5r", "APPL");
+  EXPECT_TRUE(platform_.WriteFile(Program() + "/secret.a5r", "APPL"));
+  EXPECT_TRUE(platform_.WriteFile(platform_.Root() + "/secret.a5r", "APPL"));
+  EXPECT_TRUE(platform_.CreateFolders(Program() + "/xtras/sub"));
+  EXPECT_TRUE(platform_.WriteFile(Program() + "/xtras/sub/intro.a5r", "APPL"));
   for (const char* name : {"../secret", "..\\secret.a5r", "../../secret", "sub/intro",
                            "sub\\intro.a5r", "/etc/passwd"}) {
     SCOPED_TRACE(name);
@@ -168,7 +168,8 @@ TEST_F(MediaRunnerTest, RuntimeThatCannotStartIsReportedAndNotWaitedFor) {
   EXPECT_EQ(Run("intro"), MediaRunResult::kNotStarted);
   EXPECT_TRUE(platform_.Waits().empty());
 
-  platform_.RemoveFile(Program() + "/runa5w32.exe");  // a missing runtime is not even tried
+  EXPECT_TRUE(
+      platform_.RemoveFile(Program() + "/runa5w32.exe"));  // a missing runtime is not even tried
   EXPECT_EQ(Run("intro"), MediaRunResult::kNotStarted);
   EXPECT_EQ(platform_.Starts().size(), 1u);
   ASSERT_EQ(sink_.shown.size(), 2u);
@@ -232,15 +233,15 @@ class MediaRunnerProcessTest : public ::testing::Test {
     platform_ = std::make_unique<platform::LinuxPlatform>(options);
     session_ = std::make_unique<session::Session>(*platform_, settings_);
     session_->context.examinee_folder = root_ + "/exam/";
-    platform_->CreateFolders(session_->context.examinee_folder);
-    platform_->CreateFolders(root_ + "/Program/xtras");
-    platform_->WriteFile(root_ + "/Program/xtras/intro.a5r", "APPL");
+    EXPECT_TRUE(platform_->CreateFolders(session_->context.examinee_folder));
+    EXPECT_TRUE(platform_->CreateFolders(root_ + "/Program/xtras"));
+    EXPECT_TRUE(platform_->WriteFile(root_ + "/Program/xtras/intro.a5r", "APPL"));
   }
-  ~MediaRunnerProcessTest() override { platform_->RemoveFolder(root_, true); }
+  ~MediaRunnerProcessTest() override { EXPECT_TRUE(platform_->RemoveFolder(root_, true)); }
 
   void WriteRunner(const std::string& script) {
     const std::string path = root_ + "/Program/runa5w32.exe";
-    platform_->WriteFile(path, "#!/bin/sh\n" + script);
+    EXPECT_TRUE(platform_->WriteFile(path, "#!/bin/sh\n" + script));
     ::chmod(path.c_str(), 0755);
   }
 

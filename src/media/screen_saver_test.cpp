@@ -15,7 +15,7 @@ using ::testing::ElementsAre;
 TEST(XdgScreenSaverStateTest, SuspendsAndResumesThroughTheToolWhenPresent) {
   platform::testing::FakePlatform platform;
   const std::string bin = platform.Root() + "/bin";
-  platform.CreateFolders(bin);
+  EXPECT_TRUE(platform.CreateFolders(bin));
   platform.SetEnv("PATH", "/nonexistent:" + bin);
   platform.SetEnv("DISPLAY", ":0");
 
@@ -26,7 +26,7 @@ TEST(XdgScreenSaverStateTest, SuspendsAndResumesThroughTheToolWhenPresent) {
   no_tool.SetRunning(false);
   EXPECT_TRUE(platform.Starts().empty());
 
-  platform.WriteFile(bin + "/xdg-screensaver", "#!/bin/sh\n");
+  EXPECT_TRUE(platform.WriteFile(bin + "/xdg-screensaver", "#!/bin/sh\n"));
   XdgScreenSaverState state(platform, 0x4a00007);
   state.SetRunning(true);
   state.SetRunning(false);
@@ -40,8 +40,8 @@ TEST(XdgScreenSaverStateTest, SuspendsAndResumesThroughTheToolWhenPresent) {
 TEST(XdgScreenSaverStateTest, FailedSuspendLeavesNothingToResume) {
   platform::testing::FakePlatform platform;
   const std::string bin = platform.Root() + "/bin";
-  platform.CreateFolders(bin);
-  platform.WriteFile(bin + "/xdg-screensaver", "#!/bin/sh\n");
+  EXPECT_TRUE(platform.CreateFolders(bin));
+  EXPECT_TRUE(platform.WriteFile(bin + "/xdg-screensaver", "#!/bin/sh\n"));
   platform.SetEnv("PATH", bin);
   platform.SetEnv("DISPLAY", ":0");
   platform.SetProcessScript([](const std::string&, const std::vector<std::string>&) {

@@ -145,16 +145,17 @@ class FileSystem {
   virtual std::optional<std::uint64_t> FileSize(const std::string& path) const = 0;
   // Local times of a file or folder; nullopt when it is missing.
   virtual std::optional<FileTimes> GetFileTimes(const std::string& path) const = 0;
-  // Sets all three times; false for a missing path or an invalid DateTime.
-  virtual bool SetFileTimes(const std::string& path, const FileTimes& times) = 0;
+  // Sets all three times; fails for a missing path or (EINVAL) an invalid
+  // DateTime.
+  virtual Status SetFileTimes(const std::string& path, const FileTimes& times) = 0;
   // The same times in Coordinated Universal Time, as Windows stores them.
   virtual std::optional<FileTimes> GetFileTimesUtc(const std::string& path) const = 0;
-  virtual bool SetFileTimesUtc(const std::string& path, const FileTimes& times) = 0;
+  virtual Status SetFileTimesUtc(const std::string& path, const FileTimes& times) = 0;
   // DOS attributes (user.DOSATTRIB on Linux; a file's R mirrors its write
-  // bits). A fresh file reads Archive, a folder Directory. nullopt / false
-  // for a missing path.
+  // bits). A fresh file reads Archive, a folder Directory. nullopt / a
+  // failure for a missing path.
   virtual std::optional<std::uint32_t> GetAttributes(const std::string& path) const = 0;
-  virtual bool SetAttributes(const std::string& path, std::uint32_t attrs) = 0;
+  virtual Status SetAttributes(const std::string& path, std::uint32_t attrs) = 0;
   // Deletes the regular files directly in `folder` that `select` picks;
   // subfolders, links and special files stay. Nothing is reached through a
   // link: the folder is opened without following a final link and every

@@ -6,7 +6,7 @@
 
 namespace pingfen::platform {
 
-std::optional<std::string> FindFileNoCase(const Platform& platform, std::string_view folder,
+std::optional<std::string> FindFileNoCase(const FileSystem& platform, std::string_view folder,
                                           std::string_view name) {
   std::string exact = JoinPath(folder, name);
   if (platform.FileExists(exact)) return exact;

@@ -8,13 +8,13 @@
 
 namespace pingfen::platform {
 
-class Platform;
+class FileSystem;
 
 // Path (JoinPath(folder, name)) of the regular file `name` in `folder`: the
 // exact name first, else the first entry in ListFolder's order whose name
 // differs only in ASCII letter case ("RunTorvex.xml" finds "runtorvex.XML").
 // nullopt when there is none.
-std::optional<std::string> FindFileNoCase(const Platform& platform, std::string_view folder,
+std::optional<std::string> FindFileNoCase(const FileSystem& platform, std::string_view folder,
                                           std::string_view name);
 
 }  // namespace pingfen::platform

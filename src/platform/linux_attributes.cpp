@@ -83,10 +83,10 @@ std::optional<std::uint32_t> LinuxPlatform::GetAttributes(const std::string& pat
   return DosAttributes(st, ReadXattr(native, kDosAttrXattr));
 }
 
-bool LinuxPlatform::SetAttributes(const std::string& path, std::uint32_t attrs) {
+Status LinuxPlatform::SetAttributes(const std::string& path, std::uint32_t attrs) {
   std::string native = NativePath(path);
   struct stat st;
-  if (::stat(native.c_str(), &st) != 0) return false;
+  if (::stat(native.c_str(), &st) != 0) return Status::FromErrno(native);
   bool folder = S_ISDIR(st.st_mode);
 
   mode_t mode = st.st_mode & 07777;
@@ -97,17 +97,21 @@ bool LinuxPlatform::SetAttributes(const std::string& path, std::uint32_t attrs) 
   } else if ((mode & kWriteBits) == 0) {
     mode |= S_IWUSR;
   }
-  if (mode != (st.st_mode & 07777) && ::chmod(native.c_str(), mode) != 0) return false;
+  if (mode != (st.st_mode & 07777) && ::chmod(native.c_str(), mode) != 0) {
+    return Status::FromErrno(native);
+  }
 
   std::uint32_t stored = attrs & ~std::uint32_t{kAttrDirectory};
   if (stored & ~std::uint32_t{kAttrNormal}) stored &= ~std::uint32_t{kAttrNormal};
   if (folder) stored |= kAttrDirectory;
   std::string text = HexAttr(stored);
-  if (::setxattr(native.c_str(), kDosAttrXattr, text.data(), text.size(), 0) == 0) return true;
+  if (::setxattr(native.c_str(), kDosAttrXattr, text.data(), text.size(), 0) == 0) return {};
+  const Status not_stored = Status::FromErrno(native);
   // No xattrs here: what the inode carries (R, folder) is all that can be
   // kept; report failure only when H, S or another stored bit is lost.
   std::uint32_t inode_bits = folder ? kAttrDirectory : kAttrReadOnly | kAttrDirectory;
-  return (attrs & ~(inode_bits | kAttrArchive | kAttrNormal)) == 0;
+  if ((attrs & ~(inode_bits | kAttrArchive | kAttrNormal)) == 0) return {};
+  return not_stored;
 }
 
 namespace {
@@ -148,15 +152,18 @@ std::optional<FileTimes> ReadFileTimes(const std::string& native, ToDateTime con
   return times;
 }
 
-bool WriteFileTimes(const std::string& native, const FileTimes& times, ToPosix convert) {
+Status WriteFileTimes(const std::string& native, const FileTimes& times, ToPosix convert) {
   auto created = convert(times.created);
   auto modified = convert(times.modified);
   auto accessed = convert(times.accessed);
-  if (!created || !modified || !accessed) return false;
+  if (!created || !modified || !accessed) return Status::Failure(EINVAL, native);
   struct timespec stamps[2] = {{*accessed, 0}, {*modified, 0}};
-  if (::utimensat(AT_FDCWD, native.c_str(), stamps, 0) != 0) return false;
+  if (::utimensat(AT_FDCWD, native.c_str(), stamps, 0) != 0) return Status::FromErrno(native);
   std::string text = std::to_string(static_cast<long long>(*created));
-  return ::setxattr(native.c_str(), kBirthTimeXattr, text.data(), text.size(), 0) == 0;
+  if (::setxattr(native.c_str(), kBirthTimeXattr, text.data(), text.size(), 0) != 0) {
+    return Status::FromErrno(native);
+  }
+  return {};
 }
 
 }  // namespace
@@ -165,7 +172,7 @@ std::optional<FileTimes> LinuxPlatform::GetFileTimes(const std::string& path) co
   return ReadFileTimes(NativePath(path), &LocalDateTime);
 }
 
-bool LinuxPlatform::SetFileTimes(const std::string& path, const FileTimes& times) {
+Status LinuxPlatform::SetFileTimes(const std::string& path, const FileTimes& times) {
   return WriteFileTimes(NativePath(path), times, &LocalTimeToPosix);
 }
 
@@ -173,7 +180,7 @@ std::optional<FileTimes> LinuxPlatform::GetFileTimesUtc(const std::string& path)
   return ReadFileTimes(NativePath(path), &UtcDateTime);
 }
 
-bool LinuxPlatform::SetFileTimesUtc(const std::string& path, const FileTimes& times) {
+Status LinuxPlatform::SetFileTimesUtc(const std::string& path, const FileTimes& times) {
   return WriteFileTimes(NativePath(path), times, &UtcToPosix);
 }
 

@@ -14,12 +14,12 @@ namespace {
 class RemoveFilesInFolderTest : public ::testing::Test {
  protected:
   RemoveFilesInFolderTest() {
-    platform.CreateFolders(folder + "/sub");
-    platform.CreateFolders(outside + "/inner");
+    EXPECT_TRUE(platform.CreateFolders(folder + "/sub"));
+    EXPECT_TRUE(platform.CreateFolders(outside + "/inner"));
     for (const char* name : {"a.doc", "b.txt", "sub/kept.txt"})
-      platform.WriteFile(folder + "/" + name, "x");
+      EXPECT_TRUE(platform.WriteFile(folder + "/" + name, "x"));
     for (const char* name : {"precious.txt", "analysis.mdb", "inner/deep.txt"})
-      platform.WriteFile(outside + "/" + name, "x");
+      EXPECT_TRUE(platform.WriteFile(outside + "/" + name, "x"));
   }
   static bool All(const FolderFile&) { return true; }
   bool Exists(const std::string& path) const { return platform.FileExists(path); }

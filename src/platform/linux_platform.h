@@ -115,11 +115,11 @@ class LinuxPlatform : public Platform {
   Status MoveFile(const std::string& from, const std::string& to) override;
   std::optional<std::uint64_t> FileSize(const std::string& path) const override;
   std::optional<FileTimes> GetFileTimes(const std::string& path) const override;
-  bool SetFileTimes(const std::string& path, const FileTimes& times) override;
+  Status SetFileTimes(const std::string& path, const FileTimes& times) override;
   std::optional<FileTimes> GetFileTimesUtc(const std::string& path) const override;
-  bool SetFileTimesUtc(const std::string& path, const FileTimes& times) override;
+  Status SetFileTimesUtc(const std::string& path, const FileTimes& times) override;
   std::optional<std::uint32_t> GetAttributes(const std::string& path) const override;
-  bool SetAttributes(const std::string& path, std::uint32_t attrs) override;
+  Status SetAttributes(const std::string& path, std::uint32_t attrs) override;
   std::optional<std::string> ResolvePath(const std::string& path) const override;
   // (linux_folder_files.cpp)
   FolderFilesRemoved RemoveFilesInFolder(

@@ -238,7 +238,8 @@ TEST_F(ProcessGroupTest, WhatAProgramLeftRunningEndsWithItWhenAskedFor) {
     bool left_running;
   } cases[] = {{ProcessGroupEnd::kWithProgram, false}, {ProcessGroupEnd::kNever, true}};
   for (const Case& c : cases) {
-    platform_.RemoveFile(temp_.Sub("pids"));
+    // Ignoring errors on purpose: a fresh start; absent after the first case.
+    (void)platform_.RemoveFile(temp_.Sub("pids"));
     ProcessHandle process = StartScript(script, c.group_end);
     ASSERT_TRUE(process);
     WaitOutcome outcome = platform_.WaitProcess(process, 10s);

@@ -149,7 +149,8 @@ TEST_F(TrashTest, ALinkInPlaceOfATrashFolderIsRefused) {
     ASSERT_TRUE(platform_.WriteFile(elsewhere.Sub("info/document.txt.trashinfo"), "keep"));
     const std::string trash = temp_.Sub("home/.local/share/Trash");
     ::unlink(trash.c_str());
-    platform_.RemoveFolder(trash, true);
+    // Ignoring errors on purpose: a fresh start; absent after the first case.
+    (void)platform_.RemoveFolder(trash, true);
     if (linked.empty()) {
       ASSERT_TRUE(platform_.CreateFolders(temp_.Sub("home/.local/share")));
       ASSERT_EQ(::symlink(elsewhere.path().c_str(), trash.c_str()), 0);
@@ -232,7 +233,7 @@ TEST_F(OtherVolumeTest, TrashGoesToTheVolumesOwnTrash) {
   bool trashed = platform_.MoveToRecycleBin(shm_->Sub("report.doc"));
   auto info = platform_.ReadFile(trash + "/info/report.doc.trashinfo");
   auto contents = platform_.ReadFile(trash + "/files/report.doc");
-  platform_.RemoveFolder(trash, true);
+  EXPECT_TRUE(platform_.RemoveFolder(trash, true));
   ASSERT_TRUE(trashed);
   ASSERT_TRUE(info.has_value());
   // Paths in a volume's trash are relative to the volume's top.
@@ -257,7 +258,7 @@ TEST_F(OtherVolumeTest, EmptyingWorksOnTheTrashOfThePathsVolume) {
   bool emptied = platform_.EmptyRecycleBin(shm_->path());
   bool exam_left = platform_.FileExists(trash + "/files/exam.doc");
   bool exam_info_left = platform_.FileExists(trash + "/info/exam.doc.trashinfo");
-  platform_.RemoveFolder(trash, true);
+  EXPECT_TRUE(platform_.RemoveFolder(trash, true));
   EXPECT_TRUE(emptied);
   EXPECT_FALSE(exam_left);
   EXPECT_FALSE(exam_info_left);

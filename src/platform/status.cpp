@@ -14,13 +14,19 @@ Status Status::Failure(int error_number, std::string path) {
 
 Status Status::FromErrno(std::string path) { return Failure(errno, std::move(path)); }
 
+Status Status::Failure(int error_number, std::string path, std::string message) {
+  Status status = Failure(error_number, std::move(path));
+  status.message_ = std::move(message);
+  return status;
+}
+
 std::string Status::ToString() const {
   if (ok()) return "";
   // The texts of the C library, never translated: the same in every locale.
   const char* description = ::strerrordesc_np(error_number_);
   const char* name = ::strerrorname_np(error_number_);
   std::string text = path_.empty() ? "" : path_ + ": ";
-  text += description != nullptr ? description : "Unknown error";
+  text += !message_.empty() ? message_ : description != nullptr ? description : "Unknown error";
   text += " (";
   text += name != nullptr ? name : "errno " + std::to_string(error_number_);
   text += ")";

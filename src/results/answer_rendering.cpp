@@ -7,7 +7,7 @@
 #include "gradingdb/field_cipher.h"
 #include "gradingdb/field_group_cipher_mode.h"
 #include "results/answer_letters.h"
-#include "runtime/error.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::results {

@@ -7,7 +7,7 @@
 #include "engine/grading_context.h"
 #include "gradingdb/field_group_cipher_mode.h"
 #include "gradingdb/scramble.h"
-#include "runtime/error.h"
+#include "runtime/failure_note.h"
 #include "textnum/error.h"
 
 namespace pingfen::results {
@@ -22,8 +22,10 @@ std::string QuestionQuery(const char* table, std::int32_t question_no) {
          " where i_questionno=" + std::to_string(question_no);
 }
 
-void RemoveIfPresent(platform::Platform& platform, const std::string& path) {
-  if (platform.FileExists(path)) platform.RemoveFile(path);
+void RemoveIfPresent(const engine::GradingContext& context, const std::string& path) {
+  if (context.platform.FileExists(path)) {
+    runtime::NoteFailure(context.log, context.platform.RemoveFile(path), "LoadConventionContent");
+  }
 }
 
 // The convention as the window shows it: deciphered, then descrambled.
@@ -134,10 +136,10 @@ ConventionContent LoadConventionContent(const engine::GradingContext& context,
     }
 
     const std::string& folder = context.examinee_folder;
-    RemoveIfPresent(context.platform, folder + kMediaArchive);
+    RemoveIfPresent(context, folder + kMediaArchive);
     const db::Value& media = paper->Get("c_media");
     if (!media.IsNull()) content.media_name = media.ToText();
-    RemoveIfPresent(context.platform, folder + kDocumentArchive);
+    RemoveIfPresent(context, folder + kDocumentArchive);
     const db::Value& package = paper->Get("o_aimcont");
     if (!package.IsNull()) WriteDocumentArchive(context, package, folder + kDocumentArchive);
     paper->Close();

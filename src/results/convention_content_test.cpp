@@ -110,8 +110,8 @@ TEST_F(ConventionContentTest, ScrambledAndEncipheredGroupsAreShownPlain) {
 TEST_F(ConventionContentTest, WritesTheStoredPackageByteForByte) {
   const db::Value::Blob package = {'P', 'K', 3, 4, 0, 0xff, '\r', '\n', 0x80};
   SetPaperField("O_Aimcont", package);
-  paper_.platform().WriteFile(Examinee("krmedi.zip"), "old");
-  paper_.platform().WriteFile(Examinee("krxydoc.zip"), "an older, longer package");
+  EXPECT_TRUE(paper_.platform().WriteFile(Examinee("krmedi.zip"), "old"));
+  EXPECT_TRUE(paper_.platform().WriteFile(Examinee("krxydoc.zip"), "an older, longer package"));
   Load();
   EXPECT_FALSE(paper_.platform().FileExists(Examinee("krmedi.zip")));
   EXPECT_EQ(paper_.platform().ReadFile(Examinee("krxydoc.zip")),

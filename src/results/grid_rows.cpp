@@ -13,8 +13,8 @@
 #include "gradingdb/field_group_cipher_mode.h"
 #include "results/answer_rendering.h"
 #include "results/type_names.h"
-#include "runtime/error.h"
 #include "runtime/run_log.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::results {

@@ -7,8 +7,9 @@
 #include "gradingdb/scramble.h"
 #include "platform/platform.h"
 #include "results/answer_rendering.h"
-#include "runtime/error.h"
+#include "runtime/failure_note.h"
 #include "runtime/run_log.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::results {
@@ -63,7 +64,9 @@ void LoadPaperRow(const DetailSources& sources, bool correct, QuestionDetail& de
   }
   for (const char* scratch : {"krmedi.zip", "krxydoc.zip"}) {
     const std::string path = sources.examinee_folder + scratch;
-    if (sources.platform.FileExists(path)) sources.platform.RemoveFile(path);
+    if (sources.platform.FileExists(path)) {
+      runtime::NoteFailure(sources.log, sources.platform.RemoveFile(path), "ShowTestTi");
+    }
   }
 }
 

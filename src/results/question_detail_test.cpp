@@ -89,7 +89,7 @@ TEST_F(QuestionDetailTest, OperationQuestionShowsNotesUnlessFullMarks) {
   DetailSources sources = paper.Details();
   sources.demo_available = [](std::int32_t n) { return n == 1; };
   const std::string scratch = paper.session().context.examinee_folder + "krmedi.zip";
-  paper.platform().WriteFile(scratch, "zip");
+  EXPECT_TRUE(paper.platform().WriteFile(scratch, "zip"));
 
   const QuestionDetail wrong = LoadQuestionDetail(sources, Row(1));
   EXPECT_EQ(wrong.lower, LowerPane::kStoredText);

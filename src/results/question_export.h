@@ -4,9 +4,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "platform/status.h"
 
 namespace pingfen::platform {
-class Platform;
+class FileSystem;
 }
 
 namespace pingfen::results {
@@ -20,10 +23,16 @@ struct ExportEntry {
 };
 
 // Removes an existing export (before the first entry).
-void StartQuestionExport(platform::Platform& platform, const std::string& path);
+platform::Status StartQuestionExport(platform::FileSystem& platform, const std::string& path);
 // Appends entry `number` (1, 2, ...): "题面(n):" + title, the options,
 // "答案:" + answer and an empty line. Opened and closed per entry.
-bool AppendQuestionExport(platform::Platform& platform, const std::string& path, int number,
-                          const ExportEntry& entry, const std::string& code_page);
+platform::Status AppendQuestionExport(platform::FileSystem& platform, const std::string& path,
+                                      int number, const ExportEntry& entry,
+                                      const std::string& code_page);
+// The whole export: started, then every entry numbered from 1; stops at the
+// first failure, which it returns.
+platform::Status WriteQuestionExport(platform::FileSystem& platform, const std::string& path,
+                                     const std::vector<ExportEntry>& entries,
+                                     const std::string& code_page);
 
 }  // namespace pingfen::results

@@ -1,7 +1,7 @@
 #include "results/score_summary.h"
 
 #include "results/type_names.h"
-#include "runtime/error.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::results {

@@ -27,9 +27,9 @@
 #include "resultswindow/results_window.h"
 #include "resultswindow/rich_documents.h"
 #include "resultswindow/window_widgets.h"
-#include "runtime/error.h"
 #include "runtime/settings.h"
 #include "session/session.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 #include "windowtext/outside_text.h"
 

@@ -287,10 +287,10 @@ TEST_F(ConventionWindowTest, MediaButtonShowsOnlyForAQuestionWithAMediaName) {
 TEST_F(ConventionWindowTest, MediaButtonRunsTheSubstituteRuntimeOnThePiece) {
   platform::testing::FakePlatform& platform = paper.platform();
   const std::string program = platform.ProgramFolder();
-  platform.CreateFolders(program + "/xtras");
-  platform.WriteFile(program + "/xtras/intro.a5r", "APPL");
+  EXPECT_TRUE(platform.CreateFolders(program + "/xtras"));
+  EXPECT_TRUE(platform.WriteFile(program + "/xtras/intro.a5r", "APPL"));
   const std::string substitute = platform.Root() + "/substitute-runtime";
-  platform.WriteFile(substitute, "#!/bin/sh\n");
+  EXPECT_TRUE(platform.WriteFile(substitute, "#!/bin/sh\n"));
   paper.settings().Set(runtime::key::kMediaRunner, substitute);
   bool disabled_while_running = false;
   platform.SetProcessScript([&](const std::string&, const std::vector<std::string>&) {

@@ -13,8 +13,8 @@
 #include "results/testing/results_fixture.h"
 #include "resultswindow/window_hooks.h"
 #include "runcontrol/exam_parameters.h"
-#include "runtime/error.h"
 #include "session/session.h"
+#include "textnum/error.h"
 
 namespace pingfen::resultswindow {
 namespace {
@@ -39,11 +39,12 @@ class DemoPrestartTest : public ::testing::Test {
 
   void LoadParas(const std::string& demo) {
     const std::string path = paper.platform().Root() + "/RunTorvex.xml";
-    paper.platform().WriteFile(path, "<?xml version=\"1.0\" encoding=\"utf-8\"?><Paras><Demo>" +
-                                         demo + "</Demo><GradeDesc>1A</GradeDesc></Paras>");
+    ASSERT_TRUE(
+        paper.platform().WriteFile(path, "<?xml version=\"1.0\" encoding=\"utf-8\"?><Paras><Demo>" +
+                                             demo + "</Demo><GradeDesc>1A</GradeDesc></Paras>"));
     hooks.paras.xml_file = path;
-    std::string error;
-    ASSERT_TRUE(hooks.paras.GetParasValue(paper.session(), error)) << error;
+    const platform::Status read = hooks.paras.Load(paper.platform(), paper.session().log);
+    ASSERT_TRUE(read) << read.ToString();
   }
 
   // The player starts among every process the run started.

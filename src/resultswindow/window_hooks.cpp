@@ -14,12 +14,12 @@
 #include "runcontrol/access_code_prompt.h"
 #include "runcontrol/config_file.h"
 #include "runcontrol/grading_run.h"
-#include "runtime/error.h"
 #include "runtime/exit_codes.h"
 #include "session/session.h"
 #include "startwindow/access_code_dialog.h"
 #include "startwindow/manual_start_windows.h"
 #include "startwindow/wait_screen.h"
+#include "textnum/error.h"
 #include "upload/upload_run.h"
 #include "uploadwindow/upload_command.h"
 #include "windowtext/event_yield.h"
@@ -81,8 +81,8 @@ WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(session::Session& session) {
   media::DemoSystem demo_system = media::DefaultDemoSystem(session);
   DemoPrestart demo_prestart(session.platform, demo_system, demo_messages, paras.IsDemo());
   media::Demonstrations demonstrations(
-      session, media::DemoSource{paras.GradeDesc(), paras.IsNet(), paras.SvrName()}, demo_messages,
-      std::move(demo_system));
+      session, media::DemoSource{paras.DemoLevelFolder(), paras.NetworkMode(), paras.DemoServer()},
+      demo_messages, std::move(demo_system));
   upload::UploadServices upload_services{
       session.platform, session.settings, session.log,
       [&session](const std::string& xpath) { return runcontrol::ReadConfigValue(session, xpath); }};

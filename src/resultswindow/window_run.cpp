@@ -18,11 +18,11 @@
 #include "runcontrol/access_code_prompt.h"
 #include "runcontrol/hand_in.h"
 #include "runcontrol/score_texts.h"
-#include "runtime/error.h"
 #include "runtime/exit_codes.h"
 #include "runtime/program_files.h"
 #include "runtime/settings.h"
 #include "session/session.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 #include "windowtext/event_yield.h"
 #include "windowtext/outside_text.h"
@@ -289,7 +289,7 @@ void WindowRun::HandIn() {
   window_->ClearPanes();
   CloseHandles();
   try {
-    runcontrol::HandUp(session_, SetDesktopClipboard);
+    runcontrol::HandIn(session_, SetDesktopClipboard);
   } catch (const textnum::ProcessEnd& end) {
     Finish(end.exit_code(), false);
     return;
@@ -380,13 +380,12 @@ void WindowRun::PlayDemo(std::int32_t question_no) {
 void WindowRun::ExportQuestions(const std::vector<results::ExportEntry>& entries) {
   const std::string path = runtime::PathFor(session_.settings.program_files(), session_.platform,
                                             results::kExportFileName);
-  results::StartQuestionExport(session_.platform, path);
-  int n = 0;
-  for (const results::ExportEntry& entry : entries) {
-    results::AppendQuestionExport(session_.platform, path, ++n, entry,
-                                  session_.settings.Get(runtime::key::kAnsiCodePage));
-  }
-  services_.inform(QStringLiteral("评分"), QStringLiteral("OK"));
+  const platform::Status written = results::WriteQuestionExport(
+      session_.platform, path, entries, session_.settings.Get(runtime::key::kAnsiCodePage));
+  // Never "OK" for an export that was not written.
+  services_.inform(
+      QStringLiteral("评分"),
+      written ? QStringLiteral("OK") : Q(platform::WithReason("无法写入" + path, written)));
 }
 
 void WindowRun::Upload() {

@@ -19,7 +19,7 @@
 
 #include "results/testing/results_fixture.h"
 #include "runcontrol/exam_parameters.h"
-#include "runtime/error.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::resultswindow {

@@ -1,7 +1,7 @@
 #include "runcontrol/command_line.h"
 
 #include "runcontrol/run_folders.h"
-#include "runtime/error.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::runcontrol {

@@ -5,13 +5,13 @@
 #include "platform/find_file.h"
 #include "runcontrol/command_line.h"
 #include "runcontrol/pe_resources.h"
-#include "runtime/error.h"
 #include "session/session.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::runcontrol {
 
-std::int32_t GetVIDUGrade(session::Session& session) {
+std::int32_t ExamLevelFromShell(session::Session& session) {
   std::int32_t level = 0;
   try {
     std::string own = session.settings.Get(runtime::key::kResourceLevel);
@@ -43,7 +43,7 @@ std::int32_t GetVIDUGrade(session::Session& session) {
     session.log.WriteProgress("当前等级考试的等级为：" + std::to_string(level));
     return level;
   } catch (const textnum::Error& e) {
-    session.log.WriteProgress("GetVIDUGrade:" + e.description());
+    session.log.WriteProgress(kExamLevelLogTag + e.description());
     return level;
   }
 }

@@ -15,9 +15,11 @@ namespace pingfen::runcontrol {
 inline constexpr const char* kExamShellExecutable = "QX.EXE";
 inline constexpr unsigned kLevelResource = 8003;     // "1": level 1, else 2
 inline constexpr unsigned kMaxLevelResource = 8007;  // a higher level wins
+// The progress-file tag of a failure, named as the exam system names it.
+inline constexpr const char* kExamLevelLogTag = "GetVIDUGrade:";
 
 // Level 0 when it cannot be determined. Each way is traced in the progress
 // file.
-std::int32_t GetVIDUGrade(session::Session& session);
+std::int32_t ExamLevelFromShell(session::Session& session);
 
 }  // namespace pingfen::runcontrol

@@ -1,44 +1,45 @@
 #include "runcontrol/exam_parameters.h"
 
+#include <cerrno>
+
 #include "platform/find_file.h"
+#include "platform/platform.h"
 #include "runcontrol/xml_file.h"
-#include "runtime/error.h"
 #include "runtime/program_files.h"
-#include "session/session.h"
+#include "runtime/run_log.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::runcontrol {
 
 void ExamParameters::SetDefaults() {
-  is_net_ = false;
-  grade_desc_.clear();
+  network_mode_ = false;
+  demo_level_folder_.clear();
   is_demo_ = false;
-  svr_name_.clear();
+  demo_server_.clear();
   grade_ = -1;
   subject_code_ = 4;
   is_operation_ = true;
 }
 
-bool ExamParameters::GetParasValue(session::Session& session, std::string& error_text) {
+platform::Status ExamParameters::Load(const platform::FileSystem& files, runtime::RunLog& log) {
   SetDefaults();
-  error_text.clear();
-  auto bytes = session.platform.ReadFile(xml_file);
+  auto bytes = files.ReadFile(xml_file);
   if (!bytes) {
-    error_text = "附加参数文件[" + xml_file + "]不存在！";
-    return false;
+    return platform::Status::Failure(ENOENT, xml_file, "附加参数文件[" + xml_file + "]不存在！");
   }
   pugi::xml_document document;
   if (!LoadXml(*bytes, document)) {
-    error_text = "附加参数文件[" + xml_file + "]不是标准的Xml格式文件！";
-    return false;
+    return platform::Status::Failure(EBADMSG, xml_file,
+                                     "附加参数文件[" + xml_file + "]不是标准的Xml格式文件！");
   }
   try {
     // A missing node reads as empty text.
     auto text = [&](const char* xpath) { return SelectText(document, xpath).value_or(""); };
-    is_net_ = text("//Paras/IsNet") == "1";
-    grade_desc_ = text("//Paras/GradeDesc");
+    network_mode_ = text("//Paras/IsNet") == "1";
+    demo_level_folder_ = text("//Paras/GradeDesc");
     is_demo_ = text("//Paras/Demo") == "1";
-    svr_name_ = text("//Paras/SvrName");
+    demo_server_ = text("//Paras/SvrName");
     std::string grade = text("//Paras/Grade");
     if (textnum::IsNumeric(grade)) grade_ = textnum::ToInt32(textnum::ToNumber(grade));
     std::string subject = text("//Paras/SubjectCode");
@@ -46,28 +47,26 @@ bool ExamParameters::GetParasValue(session::Session& session, std::string& error
     std::string operation = text("//Paras/IsOperation");
     is_operation_ = operation == "1" || textnum::EqualsNoCase(operation, "TRUE");
   } catch (const textnum::Error& e) {
-    session.log.WriteScoreLog(textnum::logcode::kParameterTrace,
-                              "[GetParasValue]" + e.description());
-    return false;
+    log.WriteScoreLog(textnum::logcode::kParameterTrace, kLoadLogTag + e.description());
+    return platform::Status::Failure(EBADMSG, xml_file, "");
   }
-  return true;
+  return {};
 }
 
-void InitXParasObject(session::Session& session, ExamParameters& paras) {
+void ReadParameterFile(const platform::Platform& platform,
+                       const runtime::ProgramFiles& program_files, runtime::RunLog& log,
+                       ExamParameters& paras) {
   try {
     auto path = platform::FindFileNoCase(
-        session.platform,
-        runtime::FolderFor(session.settings.program_files(), session.platform, kParameterFileName),
+        platform, runtime::FolderFor(program_files, platform, kParameterFileName),
         kParameterFileName);
     if (!path) return;
     paras.xml_file = *path;
-    std::string error_text;
-    if (!paras.GetParasValue(session, error_text))
-      session.log.WriteScoreLog(textnum::logcode::kParameterTrace,
-                                "[InitXParasObject]" + error_text);
+    if (const platform::Status read = paras.Load(platform, log); !read) {
+      log.WriteScoreLog(textnum::logcode::kParameterTrace, kReadLogTag + read.message());
+    }
   } catch (const textnum::Error& e) {
-    session.log.WriteScoreLog(textnum::logcode::kParameterTrace,
-                              "[InitXParasObject]" + e.description());
+    log.WriteScoreLog(textnum::logcode::kParameterTrace, kReadLogTag + e.description());
   }
 }
 

@@ -17,12 +17,12 @@ class XParasTest : public testing::MainFixture {
 };
 
 TEST_F(XParasTest, NoParameterFileKeepsTheDefaults) {
-  InitXParasObject(session_, paras_);
+  ReadParameterFile(platform_, session_.settings.program_files(), session_.log, paras_);
   EXPECT_TRUE(paras_.IsOperation());
   EXPECT_EQ(paras_.SubjectCode(), 4);
   EXPECT_EQ(paras_.Grade(), -1);
   EXPECT_FALSE(paras_.IsDemo());
-  EXPECT_FALSE(paras_.IsNet());
+  EXPECT_FALSE(paras_.NetworkMode());
   EXPECT_EQ(paras_.xml_file, "");
   EXPECT_EQ(RunLogText(), "<missing>");
 }
@@ -33,12 +33,12 @@ TEST_F(XParasTest, ReadsEveryProperty) {
              "<Paras><IsNet>1</IsNet><GradeDesc>二级</GradeDesc><Demo> 1 </Demo>"
              "<SvrName>\\\\server\\demo</SvrName><Grade>2</Grade><SubjectCode>7</SubjectCode>"
              "<IsOperation>True</IsOperation></Paras>");
-  InitXParasObject(session_, paras_);
+  ReadParameterFile(platform_, session_.settings.program_files(), session_.log, paras_);
   EXPECT_EQ(paras_.xml_file, program_ + "/RunTorvex.xml");
-  EXPECT_TRUE(paras_.IsNet());
-  EXPECT_EQ(paras_.GradeDesc(), "二级");
+  EXPECT_TRUE(paras_.NetworkMode());
+  EXPECT_EQ(paras_.DemoLevelFolder(), "二级");
   EXPECT_TRUE(paras_.IsDemo());
-  EXPECT_EQ(paras_.SvrName(), "\\\\server\\demo");
+  EXPECT_EQ(paras_.DemoServer(), "\\\\server\\demo");
   EXPECT_EQ(paras_.Grade(), 2);
   EXPECT_EQ(paras_.SubjectCode(), 7);
   EXPECT_TRUE(paras_.IsOperation());
@@ -62,27 +62,26 @@ TEST_F(XParasTest, NodeRules) {
   };
   for (const auto& c : cases) {
     WriteParas("RunTorvex.xml", std::string("<Paras>") + c.body + "</Paras>");
-    InitXParasObject(session_, paras_);
+    ReadParameterFile(platform_, session_.settings.program_files(), session_.log, paras_);
     EXPECT_EQ(paras_.IsOperation(), c.is_operation) << c.body;
     EXPECT_EQ(paras_.Grade(), c.grade) << c.body;
     EXPECT_EQ(paras_.SubjectCode(), c.subject) << c.body;
-    EXPECT_EQ(paras_.IsNet(), c.is_net) << c.body;
+    EXPECT_EQ(paras_.NetworkMode(), c.is_net) << c.body;
   }
 }
 
 TEST_F(XParasTest, DefaultsComeBackOnEveryRead) {
   WriteParas("RunTorvex.xml", "<Paras><Grade>2</Grade></Paras>");
-  InitXParasObject(session_, paras_);
+  ReadParameterFile(platform_, session_.settings.program_files(), session_.log, paras_);
   ASSERT_EQ(paras_.Grade(), 2);
   WriteParas("RunTorvex.xml", "<Paras/>");
-  std::string error;
-  EXPECT_TRUE(paras_.GetParasValue(session_, error));
+  EXPECT_TRUE(paras_.Load(platform_, session_.log));
   EXPECT_EQ(paras_.Grade(), -1);
 }
 
 TEST_F(XParasTest, BrokenFileIsLoggedWithCodeFour) {
   WriteParas("RunTorvex.xml", "<Paras><Grade>2</Paras>");
-  InitXParasObject(session_, paras_);
+  ReadParameterFile(platform_, session_.settings.program_files(), session_.log, paras_);
   EXPECT_EQ(paras_.Grade(), -1);
   EXPECT_EQ(RunLogText(), "4,\"[InitXParasObject]附加参数文件[" + program_ +
                               "/RunTorvex.xml]不是标准的Xml格式文件！\"\r\n");
@@ -90,14 +89,14 @@ TEST_F(XParasTest, BrokenFileIsLoggedWithCodeFour) {
 
 TEST_F(XParasTest, MissingFileErrorText) {
   paras_.xml_file = program_ + "/gone.xml";
-  std::string error;
-  EXPECT_FALSE(paras_.GetParasValue(session_, error));
-  EXPECT_EQ(error, "附加参数文件[" + program_ + "/gone.xml]不存在！");
+  const platform::Status read = paras_.Load(platform_, session_.log);
+  EXPECT_FALSE(read);
+  EXPECT_EQ(read.message(), "附加参数文件[" + program_ + "/gone.xml]不存在！");
 }
 
 TEST_F(XParasTest, OverflowingGradeIsLoggedAndFails) {
   WriteParas("RunTorvex.xml", "<Paras><Grade>99999999999</Grade></Paras>");
-  InitXParasObject(session_, paras_);
+  ReadParameterFile(platform_, session_.settings.program_files(), session_.log, paras_);
   EXPECT_NE(RunLogText().find("4,\"[GetParasValue]溢出\""), std::string::npos);
 }
 
@@ -106,9 +105,9 @@ TEST_F(XParasTest, FileNameLetterCaseAndLegacyCodePage) {
       "<?xml version=\"1.0\" encoding=\"gb2312\"?><Paras><GradeDesc>一级</GradeDesc>"
       "<Grade>1</Grade></Paras>";
   WriteParas("runtorvex.XML", *textnum::Utf8ToAnsi(xml, "GB18030"));
-  InitXParasObject(session_, paras_);
+  ReadParameterFile(platform_, session_.settings.program_files(), session_.log, paras_);
   EXPECT_EQ(paras_.Grade(), 1);
-  EXPECT_EQ(paras_.GradeDesc(), "一级");
+  EXPECT_EQ(paras_.DemoLevelFolder(), "一级");
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "runcontrol/grader_table.h"
 
 #include "platform/find_file.h"
-#include "runtime/error.h"
 #include "runtime/program_files.h"
 #include "session/session.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::runcontrol {

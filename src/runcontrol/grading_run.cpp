@@ -18,10 +18,10 @@
 #include "runcontrol/grader_table.h"
 #include "runcontrol/hand_in.h"
 #include "runcontrol/score_texts.h"
-#include "runtime/error.h"
 #include "runtime/exit_codes.h"
 #include "runtime/os_helpers.h"
 #include "session/session.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::runcontrol {
@@ -37,7 +37,9 @@ void CleanProgramLogs(session::Session& session) {
     if (entry.is_folder) continue;
     const std::string lower = textnum::ToLowerAscii(entry.name);
     if (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".log") == 0) {
-      platform.RemoveFile(folder + "/" + entry.name);
+      // Ignoring errors on purpose: the log cleanup ignores its errors (a
+      // log that stays is appended to).
+      (void)platform.RemoveFile(folder + "/" + entry.name);
     }
   }
 }
@@ -206,7 +208,7 @@ GradingRunResult RunGrading(session::Session& session, GradingRunServices& servi
     if (services.hand_in) {
       services.hand_in(session, result);
     } else {
-      HandUp(session);
+      HandIn(session);
     }
   }
   return result;

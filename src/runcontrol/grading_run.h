@@ -31,7 +31,7 @@ struct GradingRunServices {
   engine::GraderWaitScreen& wait_screen;  // does nothing in a silent run
   const ExamParameters& paras;
   std::string edition_comment;  // the program's edition text ("广东版" changes one progress text)
-  // What a silent run does once the score line is made: HandUp (the exam
+  // What a silent run does once the score line is made: HandIn (the exam
   // shell) unless a front door without a shell, such as pingfen-batch,
   // takes the result itself. It must close the grading database.
   std::function<void(session::Session&, const GradingRunResult&)> hand_in = nullptr;

@@ -1,7 +1,7 @@
 #include "runcontrol/hand_in.h"
 
-#include "runtime/error.h"
 #include "session/session.h"
+#include "textnum/error.h"
 
 namespace pingfen::runcontrol {
 namespace {
@@ -31,7 +31,7 @@ void NotifyShell(session::Session& session, const std::string& clipboard_text, i
 
 }  // namespace
 
-void HandUp(session::Session& session, const ClipboardMirror& desktop_clipboard) {
+void HandIn(session::Session& session, const ClipboardMirror& desktop_clipboard) {
   CloseGradingDb(session);
   NotifyShell(session, "交卷|" + session.context.score_line, kHandInMessage, desktop_clipboard);
   if (!session.context.manual_mode) throw textnum::ProcessEnd(0);

@@ -24,7 +24,7 @@ using ClipboardMirror = std::function<void(const std::string& text)>;
 // Closes the databases, hands "交卷|" + ScoreLine to the shell. In a
 // command-line run the process then ends (ProcessEnd(0) is thrown); in the
 // manual mode it returns so the start form can take the next examinee.
-void HandUp(session::Session& session, const ClipboardMirror& desktop_clipboard = nullptr);
+void HandIn(session::Session& session, const ClipboardMirror& desktop_clipboard = nullptr);
 
 // Closes the databases and hands "返回" to the shell; the process ends,
 // also in the manual mode.

@@ -8,10 +8,10 @@
 #include "runcontrol/access_code_prompt.h"
 #include "runcontrol/grading_run.h"
 #include "runcontrol/hand_in.h"
-#include "runtime/error.h"
 #include "runtime/exit_codes.h"
 #include "runtime/settings.h"
 #include "session/session.h"
+#include "textnum/error.h"
 #include "winops/recycle_bin.h"
 #include "winops/windows_operations.h"
 
@@ -54,7 +54,7 @@ int ModuleHooks::RunGrading(session::Session& session) {
                ReasonText(reason_));
   session.context.manual_mode = false;
   try {
-    HandUp(session);
+    HandIn(session);
   } catch (const textnum::ProcessEnd&) {
   }
   return runtime::exitcode::kNotAvailable;

@@ -25,7 +25,7 @@ std::string GradingDatabasePath(const runtime::RunContext& context) {
   return context.grading_folder + "\\analysis.mdb";
 }
 
-std::optional<RunFolderProblem> CheckRunFolders(const platform::Platform& platform,
+std::optional<RunFolderProblem> CheckRunFolders(const platform::FileSystem& platform,
                                                 const runtime::RunContext& context) {
   if (context.examinee_folder.empty()) {
     return RunFolderProblem{textnum::err::kPathNotFound, kNoExamineeFolderText};

@@ -10,7 +10,7 @@
 #include <string_view>
 
 namespace pingfen::platform {
-class Platform;
+class FileSystem;
 }
 namespace pingfen::runtime {
 struct RunContext;
@@ -35,7 +35,7 @@ struct RunFolderProblem {
 };
 // No examinee folder given (a run without one would write its files
 // beside whatever the current directory is), or no grading database.
-std::optional<RunFolderProblem> CheckRunFolders(const platform::Platform& platform,
+std::optional<RunFolderProblem> CheckRunFolders(const platform::FileSystem& platform,
                                                 const runtime::RunContext& context);
 
 }  // namespace pingfen::runcontrol

@@ -1,6 +1,7 @@
 #include "runcontrol/run_lock.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <vector>
 
@@ -11,7 +12,7 @@
 
 namespace pingfen::runcontrol {
 
-std::optional<std::string> LockRunFolders(session::Session& session, LockWait wait) {
+platform::Status LockRunFolders(session::Session& session, LockWait wait) {
   const std::string grading_folder = session.context.grading_folder;
   const std::string exchange_folder = session.ExchangeFolder();
   const long seconds =
@@ -22,7 +23,7 @@ std::optional<std::string> LockRunFolders(session::Session& session, LockWait wa
       {grading_folder, exchange_folder}, std::chrono::seconds(seconds));
   if (result.lock) {
     session.run_lock = std::move(result.lock);
-    return std::nullopt;
+    return {};
   }
   const std::string which = (result.folder == grading_folder           ? "评分文件夹"
                              : session.context.exchange_folder.empty() ? "程序文件夹"
@@ -34,7 +35,8 @@ std::optional<std::string> LockRunFolders(session::Session& session, LockWait wa
                                     : which + " 正被另一个评分程序使用,等待" +
                                           std::to_string(seconds) + "秒后未能评分";
   session.log.WriteScoreLog(textnum::logcode::kRunLockFailed, text);
-  return text;
+  const bool busy = result.failure == platform::FolderLockFailure::kTimedOut;
+  return platform::Status::Failure(busy ? EBUSY : EIO, result.folder, text);
 }
 
 }  // namespace pingfen::runcontrol

@@ -4,8 +4,7 @@
 // would read and delete each other's scores.
 #pragma once
 
-#include <optional>
-#include <string>
+#include "platform/status.h"
 
 namespace pingfen::session {
 struct Session;
@@ -21,9 +20,9 @@ enum class LockWait { kUpToSetting, kNoWait };
 
 // Takes the grading folder and the exchange folder for the rest of the run
 // into session.run_lock. When they cannot be had, logs the cause with
-// logcode::kRunLockFailed and returns its text; the run must then end
-// without touching the grading databases.
-std::optional<std::string> LockRunFolders(session::Session& session,
-                                          LockWait wait = LockWait::kUpToSetting);
+// logcode::kRunLockFailed and fails with that text as its message (EBUSY:
+// another run holds a folder; EIO: no lock can be had there); the run must
+// then end without touching the grading databases.
+platform::Status LockRunFolders(session::Session& session, LockWait wait = LockWait::kUpToSetting);
 
 }  // namespace pingfen::runcontrol

@@ -9,10 +9,10 @@
 #include "runcontrol/run_folders.h"
 #include "runcontrol/run_lock.h"
 #include "runcontrol/setup_table.h"
-#include "runtime/error.h"
 #include "runtime/exit_codes.h"
 #include "runtime/program_files.h"
 #include "session/session.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::runcontrol {
@@ -61,7 +61,7 @@ int CommandLineRun(session::Session& session, const std::vector<std::string>& fi
   }
   // The folders are this run's alone from before the first database access
   // (answer generation included) until the process ends.
-  if (LockRunFolders(session)) return runtime::exitcode::kFolderBusy;
+  if (!LockRunFolders(session)) return runtime::exitcode::kFolderBusy;
   session.grading_db =
       db::Database::Open(session.platform.NativePath(GradingDatabasePath(context)));
 
@@ -94,9 +94,9 @@ int RunMainSteps(session::Session& session, const std::string& argument_text, Ma
   context.question_filter.clear();
   PrepareStateFolder(session);
 
-  InitXParasObject(session, hooks.paras);
+  ReadParameterFile(session.platform, session.settings.program_files(), session.log, hooks.paras);
   context.exam_level = hooks.paras.Grade();
-  if (context.exam_level == -1) context.exam_level = GetVIDUGrade(session);
+  if (context.exam_level == -1) context.exam_level = ExamLevelFromShell(session);
   context.identity_numbering = true;
   context.shuffle_active = false;
 

@@ -152,7 +152,7 @@ TEST_F(RunMainTest, UnopenableGradingDatabaseIsFatal) {
 }
 
 TEST_F(RunMainTest, MissingExamineeFolderEndsThroughTping) {
-  platform_.RemoveFolder(examinee_, true);
+  EXPECT_TRUE(platform_.RemoveFolder(examinee_, true));
   EXPECT_EQ(Run(Line("1,0")), runtime::exitcode::kFatal);
   EXPECT_NE(Read(program_ + "/tping.log").find("错误来自createlog()"), std::string::npos);
 }
@@ -182,7 +182,8 @@ TEST_F(RunMainTest, FolderHeldByAnotherRunEndsBusyWithoutGrading) {
     platform::FolderLockResult other =
         platform_.LockFolders({c.held}, std::chrono::milliseconds(0));
     ASSERT_TRUE(other.lock);
-    platform_.RemoveFile(examinee_ + "/KRScore.log");
+    // Ignoring errors on purpose: a fresh start; absent after the first case.
+    (void)platform_.RemoveFile(examinee_ + "/KRScore.log");
     const auto slept_before = platform_.TotalSlept();
     RecordingHooks hooks;
     EXPECT_EQ(RunMain(session_, Line("1,create"), hooks), runtime::exitcode::kFolderBusy);

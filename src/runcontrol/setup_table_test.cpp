@@ -43,7 +43,8 @@ TEST_F(SetupTableTest, ShowPingTimeAndBaseScore) {
        0},
   };
   for (const auto& c : cases) {
-    platform_.RemoveFile(InfoPath());
+    // Ignoring errors on purpose: a fresh start; absent after the first case.
+    (void)platform_.RemoveFile(InfoPath());
     MakeSetup(c.rows);
     session_.context.base_score = 99;
     session_.context.show_score_seconds = 0;

@@ -81,7 +81,7 @@ void CloseOfficeApps(platform::Platform& platform, const Settings& settings) {
   }
 }
 
-bool CloseViduWindow(platform::Platform& platform) {
+bool CloseExamWindow(platform::Platform& platform) {
   const WindowRef window{kExamWindowTitle, false};
   if (!WindowFound(platform, window)) return false;
   KillWindowProcess(platform, window);

@@ -92,6 +92,6 @@ bool AnyOfficeAppRuns(const platform::Platform& platform);
 
 // Terminates the process owning the window titled "VIDU". True when the
 // window was found, also when its process could not be terminated.
-bool CloseViduWindow(platform::Platform& platform);
+bool CloseExamWindow(platform::Platform& platform);
 
 }  // namespace pingfen::runtime

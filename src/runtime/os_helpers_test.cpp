@@ -118,24 +118,24 @@ TEST_F(OfficeAppsTest, NothingRunningNeitherKillsNorPauses) {
   EXPECT_TRUE(platform_.Sleeps().empty());
 }
 
-TEST(CloseViduWindowTest, NoWindowReturnsFalseAndKillsNothing) {
+TEST(CloseExamWindowTest, NoWindowReturnsFalseAndKillsNothing) {
   platform::testing::FakePlatform platform;
   platform.AddWindow("VIDU2", 77);
-  EXPECT_FALSE(CloseViduWindow(platform));
+  EXPECT_FALSE(CloseExamWindow(platform));
   EXPECT_TRUE(platform.Killed().empty());
 }
 
-TEST(CloseViduWindowTest, KillsTheOwnerOfTheWindow) {
+TEST(CloseExamWindowTest, KillsTheOwnerOfTheWindow) {
   platform::testing::FakePlatform platform;
   platform.AddWindow("VIDU", 77);
-  EXPECT_TRUE(CloseViduWindow(platform));
+  EXPECT_TRUE(CloseExamWindow(platform));
   EXPECT_EQ(platform.Killed(), std::vector<int>{77});
 }
 
-TEST(CloseViduWindowTest, WindowWithoutKnownOwnerStillCountsAsFound) {
+TEST(CloseExamWindowTest, WindowWithoutKnownOwnerStillCountsAsFound) {
   platform::testing::FakePlatform platform;
   platform.AddWindow("VIDU", 0);
-  EXPECT_TRUE(CloseViduWindow(platform));
+  EXPECT_TRUE(CloseExamWindow(platform));
   EXPECT_TRUE(platform.Killed().empty());
 }
 

@@ -4,9 +4,9 @@
 
 #include "platform/path_text.h"
 #include "platform/platform.h"
-#include "runtime/error.h"
 #include "runtime/run_context.h"
 #include "runtime/settings.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::runtime {
@@ -138,7 +138,9 @@ void RunLog::WriteFatalNote(const RunLogFailure& failure) {
   std::string line = "错误号" + std::to_string(failure.number()) + "错误内容" +
                      textnum::err::Description(failure.number()) + "错误来自createlog()";
   line = platform::WithReason(line, failure.reason());
-  platform_.AppendFile(ProgramFile(kFatalLogName), Encode(line));
+  // Ignoring errors on purpose: this is the last witness; nothing is left
+  // to tell of its own failure.
+  (void)platform_.AppendFile(ProgramFile(kFatalLogName), Encode(line));
 }
 
 void RunLog::WriteGradingLog(std::string_view text) {
@@ -148,20 +150,24 @@ void RunLog::WriteGradingLog(std::string_view text) {
     held_.push_back({kGradingLogName, std::move(record)});
     return;
   }
-  WriteHeldRecords(folder);  // what fails stays held for a later record
-  AppendExamineeFile(folder, kGradingLogName, record);
+  // Ignoring errors on purpose: what fails stays held for a later record,
+  // and pinglog.log ignores its errors (the record is lost).
+  (void)WriteHeldRecords(folder);
+  (void)AppendExamineeFile(folder, kGradingLogName, record);
   WriteLinkNotes(folder);
 }
 
 void RunLog::WriteHeldRecordsBesideProgram() {
   for (const HeldRecord& record : held_) {
-    platform_.AppendFile(ProgramFile(record.file_name), record.bytes);
+    // Ignoring errors on purpose: the last place these records can go.
+    (void)platform_.AppendFile(ProgramFile(record.file_name), record.bytes);
   }
   held_.clear();
 }
 
 void RunLog::WriteProgress(std::string_view text) {
-  platform_.AppendFile(ProgramFile(kProgressName), Encode(text));
+  // Ignoring errors on purpose: the progress file ignores its errors.
+  (void)platform_.AppendFile(ProgramFile(kProgressName), Encode(text));
 }
 
 void RunLog::WriteReturnLog(int code, std::string_view text) {
@@ -170,7 +176,8 @@ void RunLog::WriteReturnLog(int code, std::string_view text) {
   std::snprintf(stamp, sizeof stamp, "[%04d-%02d-%02d %02d:%02d:%02d]", now.year, now.month,
                 now.day, now.hour, now.minute, now.second);
   std::string record = Encode(stamp) + Encode(std::to_string(code) + " " + std::string(text));
-  platform_.AppendFile(ProgramFile(kReturnLogName), record);
+  // Ignoring errors on purpose: sReturn.Log ignores its errors.
+  (void)platform_.AppendFile(ProgramFile(kReturnLogName), record);
 }
 
 void RunLog::LogError(int number, std::string_view prefix, std::string_view description) {

@@ -4,13 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/testing/fake_platform.h"
-#include "runtime/error.h"
 #include "runtime/run_context.h"
 #include "runtime/settings.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::runtime {
@@ -150,6 +152,37 @@ TEST_F(RunLogTest, OtherWritersSwallowFailures) {
   // Nothing is created on the way.
   EXPECT_FALSE(platform_.FolderExists(platform_.Root() + "/absent"));
   EXPECT_FALSE(platform_.FolderExists(platform_.Root() + "/absent-program"));
+}
+
+// The writers whose failures are ignored, on a full disk and with a refused
+// right: the record is lost, the run goes on, and the next record is written.
+TEST_F(RunLogTest, IgnoredWritersLoseOnlyTheRecordThatFailed) {
+  using platform::testing::FakeOperation;
+  context_.examinee_folder = examinee_;
+  struct Case {
+    std::string file;
+    std::function<void(RunLog&, const char*)> write;
+  };
+  const Case cases[] = {
+      {examinee_ + "/pinglog.log",
+       [](RunLog& log, const char* text) { log.WriteGradingLog(text); }},
+      {program_ + "/quendalog.dat", [](RunLog& log, const char* text) { log.WriteProgress(text); }},
+      {program_ + "/sReturn.Log",
+       [](RunLog& log, const char* text) { log.WriteReturnLog(2, text); }},
+  };
+  for (const Case& c : cases) {
+    for (int error_number : {ENOSPC, EACCES}) {
+      SCOPED_TRACE(c.file + " " + std::to_string(error_number));
+      // Ignoring errors on purpose: a fresh file; absent at first.
+      (void)platform_.RemoveFile(c.file);
+      platform_.FailNext(FakeOperation::kAppendFile, c.file, error_number);
+      EXPECT_NO_THROW(c.write(log_, "lost"));
+      EXPECT_NO_THROW(c.write(log_, "kept"));
+      const std::string text = Read(c.file);
+      EXPECT_EQ(text.find("lost"), std::string::npos) << text;
+      EXPECT_NE(text.find("kept"), std::string::npos) << text;
+    }
+  }
 }
 
 TEST_F(RunLogTest, ProgressAndReturnLogBesideTheProgram) {

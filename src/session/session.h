@@ -51,25 +51,7 @@ struct Session {
 
   // The grading engine's view of this session: its members by reference,
   // the cipher keys as the settings hold them now.
-  engine::GradingContext Grading() {
-    return engine::GradingContext{
-        grading_db.get(),
-        log,
-        {settings.Get(runtime::key::kEncipherKey), settings.Get(runtime::key::kDecipherKey)},
-        odd_tenths,
-        judging_date,
-        recycle_bin_requested,
-        context.question_filter,
-        grader_table,
-        context.examinee_folder,
-        context.grading_folder,
-        ExchangeFolder(),
-        context.admission_no,
-        context.base_score,
-        context.exam_level,
-        platform,
-        settings};
-  }
+  engine::GradingContext Grading() { return engine::GradingContextOf(*this); }
 };
 
 }  // namespace pingfen::session

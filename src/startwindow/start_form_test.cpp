@@ -128,9 +128,9 @@ class StartWindowsTest : public runcontrol::testing::MainFixture {};
 // The real view over a folder layout: the load proposes the client
 // database's first number, and "确定" hands the form's choice back.
 TEST_F(StartWindowsTest, FreshFormIsLoadedFromTheBaseFolder) {
-  platform_.CreateFolders(exam_ + "/1001.bak");
-  platform_.CreateFolders(exam_ + "/1001data");
-  platform_.SetAttributes(exam_ + "/1001data", platform::kAttrHidden);
+  EXPECT_TRUE(platform_.CreateFolders(exam_ + "/1001.bak"));
+  EXPECT_TRUE(platform_.CreateFolders(exam_ + "/1001data"));
+  EXPECT_TRUE(platform_.SetAttributes(exam_ + "/1001data", platform::kAttrHidden));
   MakeDatabase(exam_ + "/sysdata/client.mdb", {"create table tbl_restore (c_studentid text)",
                                                "insert into tbl_restore values ('1001')"});
   QtManualStartView view;

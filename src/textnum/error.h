@@ -1,7 +1,7 @@
 // A failure with a number and a description, the way the system's error
 // object carries one, and the one table of every number the system uses.
 // It lives at the bottom of the library stack so that the number rules can
-// already throw it; include "runtime/error.h" elsewhere.
+// already throw it; every library includes it from here.
 #pragma once
 
 #include <stdexcept>

@@ -39,9 +39,9 @@ CheckOutcome CheckCurrentCampaign(const UploadRun& run, UploadServices& services
   }
 
   for (;;) {
-    std::string error = client.Init(services.read_config("ws/LoadTime"));
-    log.WriteReturnLog(kLogClient, error);
-    if (error.empty()) break;
+    const platform::Status ready = client.Init(services.read_config("ws/LoadTime"));
+    log.WriteReturnLog(kLogClient, ready.message());
+    if (ready) break;
     if (!ui.AskRetry("连接服务器失败", "连接服务器")) return CheckOutcome::kStay;
   }
 

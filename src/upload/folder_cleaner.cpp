@@ -26,7 +26,7 @@ void NoteRefusal(runtime::RunLog& log, const char* text, const std::string& fold
 
 }  // namespace
 
-bool EmptyFolder(platform::Platform& platform, runtime::RunLog& log, const std::string& folder) {
+bool EmptyFolder(platform::FileSystem& platform, runtime::RunLog& log, const std::string& folder) {
   if (folder.empty()) return false;
   const platform::FolderFilesRemoved result = platform.RemoveFilesInFolder(
       folder,
@@ -46,13 +46,15 @@ bool EmptyFolder(platform::Platform& platform, runtime::RunLog& log, const std::
   return false;
 }
 
-void ResetFileAttributes(platform::Platform& platform, const std::string& folder) {
+void ResetFileAttributes(platform::FileSystem& platform, const std::string& folder) {
   if (folder.empty() || platform.IsSymlink(folder)) return;
   for (const platform::DirEntry& entry : platform.ListFolder(folder)) {
     std::string path = JoinPath(folder, entry.name);
     if (!entry.is_folder && !entry.is_symlink && !platform.IsSymlink(path) &&
         platform.FileExists(path)) {
-      platform.SetAttributes(path, platform::kAttrNormal);
+      // Ignoring errors on purpose: a file that keeps its attributes is
+      // removed all the same when the folder is emptied.
+      (void)platform.SetAttributes(path, platform::kAttrNormal);
     }
   }
 }

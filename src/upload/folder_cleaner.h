@@ -4,7 +4,7 @@
 #include <string>
 
 namespace pingfen::platform {
-class Platform;
+class FileSystem;
 }
 namespace pingfen::runtime {
 class RunLog;
@@ -20,11 +20,11 @@ namespace pingfen::upload {
 // (the root, $HOME, the program, system and temporary folders, the
 // operating system's own). Returns false when refused; an empty folder
 // name is refused silently, single deletion failures are not reported.
-bool EmptyFolder(platform::Platform& platform, runtime::RunLog& log, const std::string& folder);
+bool EmptyFolder(platform::FileSystem& platform, runtime::RunLog& log, const std::string& folder);
 
 // Sets every regular file directly in `folder` (no links followed) to the
 // normal attribute; nothing in a folder that is itself a link.
-void ResetFileAttributes(platform::Platform& platform, const std::string& folder);
+void ResetFileAttributes(platform::FileSystem& platform, const std::string& folder);
 
 // Log texts of a refused emptying; the folder follows.
 inline constexpr const char* kFolderIsLink = "清空文件夹被拒绝,文件夹是符号链接:";

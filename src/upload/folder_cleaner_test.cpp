@@ -16,12 +16,12 @@ class FolderCleanerTest : public ::testing::Test {
  protected:
   FolderCleanerTest() {
     context.examinee_folder = platform.Root() + "/logs/";
-    platform.CreateFolders(context.examinee_folder);
-    platform.CreateFolders(folder + "/sub");
-    platform.CreateFolders(outside);
+    EXPECT_TRUE(platform.CreateFolders(context.examinee_folder));
+    EXPECT_TRUE(platform.CreateFolders(folder + "/sub"));
+    EXPECT_TRUE(platform.CreateFolders(outside));
     for (const char* name : {"a.doc", "noext", "sub/inner.txt"})
-      platform.WriteFile(folder + "/" + name, "x");
-    platform.WriteFile(outside + "/precious.txt", "x");
+      EXPECT_TRUE(platform.WriteFile(folder + "/" + name, "x"));
+    EXPECT_TRUE(platform.WriteFile(outside + "/precious.txt", "x"));
   }
   bool Exists(const std::string& path) const { return platform.FileExists(path); }
 
@@ -53,15 +53,15 @@ TEST_F(FolderCleanerTest, NeverReachesThroughASymbolicLink) {
   EXPECT_TRUE(Exists(outside + "/precious.txt"));
   EXPECT_TRUE(platform.IsSymlink(folder + "/link.txt"));
   // Resetting attributes does not touch the target either.
-  platform.SetAttributes(outside + "/precious.txt", platform::kAttrHidden);
+  EXPECT_TRUE(platform.SetAttributes(outside + "/precious.txt", platform::kAttrHidden));
   ResetFileAttributes(platform, folder);
   EXPECT_EQ(platform.GetAttributes(outside + "/precious.txt").value_or(0) & platform::kAttrHidden,
             platform::kAttrHidden);
 }
 
 TEST_F(FolderCleanerTest, KeepsHiddenSystemAndReadOnlyFilesUntilTheirAttributesAreReset) {
-  platform.SetAttributes(folder + "/a.doc", platform::kAttrHidden);
-  platform.SetAttributes(folder + "/noext", platform::kAttrReadOnly);
+  EXPECT_TRUE(platform.SetAttributes(folder + "/a.doc", platform::kAttrHidden));
+  EXPECT_TRUE(platform.SetAttributes(folder + "/noext", platform::kAttrReadOnly));
   EmptyFolder(platform, log, folder);
   EXPECT_TRUE(Exists(folder + "/a.doc"));
   EXPECT_TRUE(Exists(folder + "/noext"));
@@ -87,7 +87,7 @@ TEST_F(FolderCleanerTest, RefusesTheRootTheHomeFolderAndNoFolder) {
 TEST_F(FolderCleanerTest, RefusesAndLogsAFolderThatIsItselfALink) {
   // The examinee folder handed over as a link to another folder, and the
   // grading folder as a link to a folder holding analysis.mdb.
-  platform.WriteFile(outside + "/analysis.mdb", "x");
+  EXPECT_TRUE(platform.WriteFile(outside + "/analysis.mdb", "x"));
   const std::string linked = platform.Root() + "/linked";
   ASSERT_EQ(::symlink(outside.c_str(), linked.c_str()), 0);
   EXPECT_FALSE(EmptyFolder(platform, log, linked + "/"));
@@ -98,7 +98,7 @@ TEST_F(FolderCleanerTest, RefusesAndLogsAFolderThatIsItselfALink) {
             std::string::npos)
       << RunLogText();
   // Attributes in a linked folder stay as they are too.
-  platform.SetAttributes(outside + "/precious.txt", platform::kAttrHidden);
+  EXPECT_TRUE(platform.SetAttributes(outside + "/precious.txt", platform::kAttrHidden));
   ResetFileAttributes(platform, linked + "/");
   EXPECT_EQ(platform.GetAttributes(outside + "/precious.txt").value_or(0) & platform::kAttrHidden,
             platform::kAttrHidden);

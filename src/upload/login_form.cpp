@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "platform/platform.h"
-#include "runtime/error.h"
 #include "runtime/os_helpers.h"
 #include "runtime/run_log.h"
 #include "runtime/settings.h"
+#include "textnum/error.h"
 #include "upload/folder_cleaner.h"
 #include "upload/header_handler.h"
 #include "upload/login_store.h"
@@ -80,17 +80,17 @@ std::string LoginForm::SendScore(const LoginEntries& entries) {
     const std::string request_key =
         RequestKey(settings.Get(runtime::key::kUploadRequestKeyPrefix), request_time);
     const HeaderHandler header(settings.Get(runtime::key::kHeaderNamespace),
-                               {.key = fnDeOrEnString(entries.card, request_key, false),
-                                .password = fnDeOrEnString(entries.password, request_key, false),
+                               {.key = ScrambleString(entries.card, request_key, false),
+                                .password = ScrambleString(entries.password, request_key, false),
                                 .request_time = std::move(request_time)});
     client.SetHeaderHandler(&header);
-    std::string init_error = client.Init(services_.read_config("ws/Services"));
+    const platform::Status ready = client.Init(services_.read_config("ws/Services"));
 
     const auto score = static_cast<long>(std::trunc(run_.earned_score_total));
     const std::string score_text =
-        fnDeOrEnNum(std::to_string(score), std::to_string(run_.subject_no), false);
-    const std::string identity = fnDeOrEnString(entries.id, request_key, false);
-    if (!init_error.empty()) return ReplyText({false, "", init_error});
+        ScrambleNumber(std::to_string(score), std::to_string(run_.subject_no), false);
+    const std::string identity = ScrambleString(entries.id, request_key, false);
+    if (!ready) return ReplyText({false, "", ready.message()});
     return ReplyText(client.Call("UploadTestScore", {score_text, std::to_string(run_.subject_no),
                                                      std::to_string(run_.exam_kind), identity}));
   } catch (const textnum::Error& error) {
@@ -119,7 +119,7 @@ void LoginForm::Finish(int remaining) {
 }
 
 void LoginForm::CloseExamWindow() {
-  if (!runtime::CloseViduWindow(services_.platform)) return;
+  if (!runtime::CloseExamWindow(services_.platform)) return;
   services_.platform.Sleep(
       std::chrono::milliseconds(services_.settings.GetInt(runtime::key::kExamWindowPauseMs)));
   ui_.Yield();
@@ -130,7 +130,7 @@ void LoginForm::CloseExamWindow() {
 void LoginForm::Unload() {
   if (run_.earned_score_total != 100.0f) return;
   EmptyFolder(services_.platform, services_.log, run_.examinee_folder);
-  if (!runtime::CloseViduWindow(services_.platform)) return;
+  if (!runtime::CloseExamWindow(services_.platform)) return;
   services_.platform.Sleep(
       std::chrono::milliseconds(services_.settings.GetInt(runtime::key::kExamWindowPauseMs)));
   EmptyFolder(services_.platform, services_.log, run_.grading_folder);

@@ -1,20 +1,20 @@
 #include "upload/login_store.h"
 
 #include "platform/platform.h"
-#include "runtime/error.h"
 #include "runtime/run_log.h"
 #include "runtime/settings.h"
+#include "textnum/error.h"
 #include "upload/scrambler.h"
 
 namespace pingfen::upload {
 
-StoredLogin LoadLogin(const platform::Platform& platform, const runtime::Settings& settings) {
+StoredLogin LoadLogin(const platform::Registry& platform, const runtime::Settings& settings) {
   StoredLogin login;
   login.card = platform.RegistryGet(kLoginStoreKey, "card").value_or("");
   std::string stored = platform.RegistryGet(kLoginStoreKey, "pwd").value_or("");
   if (stored.empty()) return login;
   try {
-    login.password = fnDeOrEnString(stored, settings.Get(runtime::key::kPasswordStoreKey), true);
+    login.password = ScrambleString(stored, settings.Get(runtime::key::kPasswordStoreKey), true);
   } catch (const textnum::Error&) {
     // Made under another key or damaged: the user types the password again.
     login.password.clear();
@@ -22,11 +22,11 @@ StoredLogin LoadLogin(const platform::Platform& platform, const runtime::Setting
   return login;
 }
 
-bool StoreLogin(platform::Platform& platform, const runtime::Settings& settings,
+bool StoreLogin(platform::Registry& platform, const runtime::Settings& settings,
                 runtime::RunLog& log, const std::string& card, const std::string& password) {
   std::string enciphered;
   try {
-    enciphered = fnDeOrEnString(password, settings.Get(runtime::key::kPasswordStoreKey), false);
+    enciphered = ScrambleString(password, settings.Get(runtime::key::kPasswordStoreKey), false);
   } catch (const textnum::Error&) {
     return false;  // never store the password in the clear
   }

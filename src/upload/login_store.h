@@ -7,7 +7,7 @@
 #include <string>
 
 namespace pingfen::platform {
-class Platform;
+class Registry;
 }
 namespace pingfen::runtime {
 class RunLog;
@@ -25,10 +25,10 @@ struct StoredLogin {
   std::string password;  // deciphered; empty when missing or not decipherable
 };
 
-StoredLogin LoadLogin(const platform::Platform& platform, const runtime::Settings& settings);
+StoredLogin LoadLogin(const platform::Registry& platform, const runtime::Settings& settings);
 // False when the store could not be written; never throws. What the store
 // found planted in its place (a link, a folder) goes to `log`.
-bool StoreLogin(platform::Platform& platform, const runtime::Settings& settings,
+bool StoreLogin(platform::Registry& platform, const runtime::Settings& settings,
                 runtime::RunLog& log, const std::string& card, const std::string& password);
 
 }  // namespace pingfen::upload

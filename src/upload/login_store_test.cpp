@@ -52,7 +52,7 @@ TEST(LoginStoreTest, APasswordThatCannotBeDecipheredReadsAsEmpty) {
   StoreLogin(platform, settings, run.log, "A100", "pw");
   settings.Set(runtime::key::kPasswordStoreKey, "another key");
   EXPECT_EQ(LoadLogin(platform, settings).password, "");
-  platform.RegistrySet(kLoginStoreKey, "pwd", "plain text from elsewhere");
+  EXPECT_TRUE(platform.RegistrySet(kLoginStoreKey, "pwd", "plain text from elsewhere"));
   EXPECT_EQ(LoadLogin(platform, settings).password, "");
   EXPECT_EQ(LoadLogin(platform, settings).card, "A100");
 }

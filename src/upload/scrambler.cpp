@@ -2,7 +2,7 @@
 
 #include "crypto/aes_gcm.h"
 #include "crypto/base64.h"
-#include "runtime/error.h"
+#include "textnum/error.h"
 
 namespace pingfen::upload {
 namespace {
@@ -28,12 +28,12 @@ std::string DecipherString(std::string_view enciphered, std::string_view key_tex
   if (!plain) Fail("密钥不符或密文已被改动");
   return *plain;
 }
-std::string fnDeOrEnString(std::string_view text, std::string_view key_text, bool decipher) {
+std::string ScrambleString(std::string_view text, std::string_view key_text, bool decipher) {
   return decipher ? DecipherString(text, key_text) : EncipherString(text, key_text);
 }
 
-std::string fnDeOrEnNum(std::string_view text, std::string_view key_text, bool decipher) {
-  return fnDeOrEnString(text, key_text, decipher);
+std::string ScrambleNumber(std::string_view text, std::string_view key_text, bool decipher) {
+  return ScrambleString(text, key_text, decipher);
 }
 
 }  // namespace pingfen::upload

@@ -22,10 +22,10 @@ std::string EncipherString(std::string_view plain, std::string_view key_text);
 // Error(err::kCipherFailed) with a description saying which; never crashes.
 std::string DecipherString(std::string_view enciphered, std::string_view key_text);
 
-// The module's wrappers, named as the exam system names them: `decipher`
+// The module's wrappers (the exam system's fnDeOrEnString and fnDeOrEnNum): `decipher`
 // false enciphers, true deciphers.
-std::string fnDeOrEnString(std::string_view text, std::string_view key_text, bool decipher);
+std::string ScrambleString(std::string_view text, std::string_view key_text, bool decipher);
 // The same for a number given as decimal text ("87").
-std::string fnDeOrEnNum(std::string_view text, std::string_view key_text, bool decipher);
+std::string ScrambleNumber(std::string_view text, std::string_view key_text, bool decipher);
 
 }  // namespace pingfen::upload

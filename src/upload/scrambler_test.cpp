@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "runtime/error.h"
+#include "textnum/error.h"
 
 namespace pingfen::upload {
 namespace {
@@ -33,9 +33,9 @@ TEST(ScramblerTest, FreshNonceEveryCall) {
 }
 
 TEST(ScramblerTest, NumberScramblerWorksOnTheDecimalText) {
-  std::string enciphered = fnDeOrEnNum("87", "3", false);
-  EXPECT_EQ(fnDeOrEnNum(enciphered, "3", true), "87");
-  EXPECT_EQ(fnDeOrEnString(enciphered, "3", true), "87");
+  std::string enciphered = ScrambleNumber("87", "3", false);
+  EXPECT_EQ(ScrambleNumber(enciphered, "3", true), "87");
+  EXPECT_EQ(ScrambleString(enciphered, "3", true), "87");
 }
 
 TEST(ScramblerTest, DeciphersWhatAServiceEnciphered) {

@@ -1,5 +1,6 @@
 #include "upload/soap_client.h"
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 
@@ -9,45 +10,55 @@ namespace pingfen::upload {
 namespace {
 
 // A local description file, at most `limit` bytes.
-std::optional<std::string> ReadLocalFile(std::string path, std::size_t limit, std::string& error) {
+platform::StatusOr<std::string> ReadLocalFile(std::string path, std::size_t limit) {
   if (path.rfind("file://", 0) == 0) path = path.substr(7);
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = "服务描述文件不存在或无法读取: " + path;
-    return std::nullopt;
+    return platform::Status::Failure(ENOENT, path, "服务描述文件不存在或无法读取: " + path);
   }
   std::string text;
   char buffer[8192];
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
     text.append(buffer, static_cast<std::size_t>(in.gcount()));
     if (text.size() > limit) {
-      error = "服务描述文件太大: " + path;
-      return std::nullopt;
+      return platform::Status::Failure(EFBIG, path, "服务描述文件太大: " + path);
     }
   }
   return text;
 }
 
+platform::Status Unreachable(const std::string& location, std::string why) {
+  return platform::Status::Failure(EIO, location, "无法读取服务描述 " + location + ": " + why);
+}
+
 }  // namespace
 
-std::string SoapClient::Init(const std::string& wsdl_location) {
+platform::Status SoapClient::Init(const std::string& wsdl_location) {
   description_.reset();
-  if (wsdl_location.empty()) return "没有配置服务描述 (WSDL) 地址";
-  std::string error;
-  std::optional<std::string> text;
+  if (wsdl_location.empty()) {
+    return platform::Status::Failure(EINVAL, "", "没有配置服务描述 (WSDL) 地址");
+  }
+  std::string text;
   if (platform::IsHttpUrl(wsdl_location)) {
     platform::HttpResult fetched =
         network_.HttpExchange({wsdl_location, std::nullopt, {}}, limits_);
-    if (!fetched.ok) return "无法读取服务描述 " + wsdl_location + ": " + fetched.error;
-    if (fetched.status != 200)
-      return "无法读取服务描述 " + wsdl_location + ": HTTP " + std::to_string(fetched.status);
+    if (!fetched.ok) return Unreachable(wsdl_location, fetched.error);
+    if (fetched.status != 200) {
+      return Unreachable(wsdl_location, "HTTP " + std::to_string(fetched.status));
+    }
     text = std::move(fetched.body);
   } else {
-    text = ReadLocalFile(wsdl_location, limits_.max_reply_bytes, error);
-    if (!text) return error;
+    platform::StatusOr<std::string> read = ReadLocalFile(wsdl_location, limits_.max_reply_bytes);
+    if (!read) return read.status();
+    text = std::move(read).value();
   }
-  description_ = ParseWsdl(*text, error);
-  return description_ ? std::string() : error + ": " + wsdl_location;
+  platform::StatusOr<ServiceDescription> parsed = ParseWsdl(text);
+  if (!parsed) {
+    return platform::Status::Failure(parsed.status().error_number(), wsdl_location,
+                                     parsed.status().message() + ": " + wsdl_location);
+  }
+  description_ = std::move(parsed).value();
+  return {};
 }
 
 SoapReply SoapClient::Call(const std::string& operation_name,

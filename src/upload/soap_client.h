@@ -27,8 +27,8 @@ class SoapClient {
   void SetHeaderHandler(const HeaderHandler* handler) { header_ = handler; }
 
   // Reads the service description from an http(s) address, a file:// address
-  // or a file path. Returns the error description, empty on success.
-  std::string Init(const std::string& wsdl_location);
+  // or a file path. A failure's message is the error description.
+  platform::Status Init(const std::string& wsdl_location);
   bool Ready() const { return description_.has_value(); }
 
   // Calls the operation; the arguments map to its parameters in order.

@@ -44,7 +44,7 @@ TEST(SoapClientTest, SendsTheHeaderActionAndArgumentsAndReadsTheResult) {
   SoapClient client(Curl(), ShortLimits());
   const HeaderHandler header("urn:h", {.key = "K"});
   client.SetHeaderHandler(&header);
-  ASSERT_EQ(client.Init(service.WsdlUrl()), "");
+  ASSERT_TRUE(client.Init(service.WsdlUrl()));
   SoapReply reply = client.Call("CheckCurrentCampaign", {"C&1"});
   EXPECT_TRUE(reply.ok) << reply.error;
   EXPECT_EQ(ReplyText(reply), "Checked");
@@ -80,7 +80,7 @@ TEST(SoapClientTest, ADescriptionThatCannotBeReadFailsTheInitialisation) {
   for (const std::string& location : cases) {
     SoapClient client(Curl(), ShortLimits());
     auto start = std::chrono::steady_clock::now();
-    EXPECT_NE(client.Init(location), "") << location;
+    EXPECT_FALSE(client.Init(location)) << location;
     EXPECT_FALSE(client.Ready()) << location;
     // Bounded by the time-outs (1 s), with room for a slow machine.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << location;
@@ -110,7 +110,7 @@ TEST(SoapClientTest, EveryBadReplyBecomesAnExceptionText) {
   for (const Case& c : cases) {
     SoapStub service([&c](const StubRequest&) { return c.response; });
     SoapClient client(Curl(), ShortLimits());
-    ASSERT_EQ(client.Init(service.WsdlUrl()), "") << c.what;
+    ASSERT_TRUE(client.Init(service.WsdlUrl())) << c.what;
     auto start = std::chrono::steady_clock::now();
     SoapReply reply = client.Call("CheckCurrentCampaign", {"C1"});
     EXPECT_FALSE(reply.ok) << c.what;
@@ -126,7 +126,7 @@ TEST(SoapClientTest, AFaultShowsItsText) {
                                        "<faultstring>database down</faultstring></s:Fault>"));
   });
   SoapClient client(Curl(), ShortLimits());
-  ASSERT_EQ(client.Init(service.WsdlUrl()), "");
+  ASSERT_TRUE(client.Init(service.WsdlUrl()));
   EXPECT_EQ(ReplyText(client.Call("CheckCurrentCampaign", {"C1"})),
             "Exception: SOAP Fault s:Server: database down");
 }
@@ -134,7 +134,7 @@ TEST(SoapClientTest, AFaultShowsItsText) {
 TEST(SoapClientTest, AnUnknownOperationIsNotSent) {
   SoapStub service([](const StubRequest&) { return HttpReply(200, StubEnvelope("<R/>")); });
   SoapClient client(Curl(), ShortLimits());
-  ASSERT_EQ(client.Init(service.WsdlUrl()), "");
+  ASSERT_TRUE(client.Init(service.WsdlUrl()));
   SoapReply reply = client.Call("DeleteAllScores", {"1"});
   EXPECT_FALSE(reply.ok);
   EXPECT_NE(reply.error.find("DeleteAllScores"), std::string::npos);
@@ -152,8 +152,8 @@ TEST(SoapClientTest, RedirectsAreFollowedOnlyWithinTheSameOrigin) {
     return HttpReply(200, StubWsdl("http://127.0.0.1:1/"));
   });
   SoapClient client(Curl(), ShortLimits());
-  EXPECT_EQ(client.Init(stub.Url("/moved")), "");
-  EXPECT_NE(client.Init(stub.Url("/away")), "");
+  EXPECT_TRUE(client.Init(stub.Url("/moved")));
+  EXPECT_FALSE(client.Init(stub.Url("/away")));
   EXPECT_TRUE(other.Requests().empty());
 }
 
@@ -178,7 +178,7 @@ TEST(SoapClientTest, ExchangesGoThroughThePlatformsNetwork) {
       return platform::HttpResult{true, c.status, c.body, ""};
     });
     SoapClient client(platform, ShortLimits());
-    ASSERT_EQ(client.Init("http://svc/wsdl"), "");
+    ASSERT_TRUE(client.Init("http://svc/wsdl"));
     const SoapReply reply = client.Call("CheckCurrentCampaign", {"C1"});
     EXPECT_EQ(reply.ok, c.ok) << c.status;
     EXPECT_EQ(ReplyText(reply), c.text);
@@ -194,7 +194,7 @@ TEST(SoapClientTest, ExchangesGoThroughThePlatformsNetwork) {
 TEST(SoapClientTest, AnEndpointThatIsNotHttpIsRefused) {
   HttpStub stub([](const StubRequest&) { return HttpReply(200, StubWsdl("file:///etc/passwd")); });
   SoapClient client(Curl(), ShortLimits());
-  ASSERT_EQ(client.Init(stub.Url("/wsdl")), "");
+  ASSERT_TRUE(client.Init(stub.Url("/wsdl")));
   SoapReply reply = client.Call("CheckCurrentCampaign", {"C1"});
   EXPECT_FALSE(reply.ok);
 }
@@ -213,7 +213,7 @@ TEST(SoapClientTest, TheWindowMayRepaintWhileTheServiceIsAwaited) {
   int idle_calls = 0;
   limits.idle = [&idle_calls] { ++idle_calls; };
   SoapClient client(Curl(), limits);
-  ASSERT_EQ(client.Init(silent.WsdlUrl()), "");
+  ASSERT_TRUE(client.Init(silent.WsdlUrl()));
   EXPECT_FALSE(client.Call("CheckCurrentCampaign", {"C1"}).ok);
   EXPECT_GT(idle_calls, 5);  // a 1 s wait, offered every 50 ms
 }

@@ -1,5 +1,6 @@
 #include "upload/wsdl.h"
 
+#include <cerrno>
 #include <map>
 #include <utility>
 
@@ -67,6 +68,11 @@ std::optional<std::vector<WsdlParameter>> WrapperParameters(const Schemas& schem
   return parameters;
 }
 
+// A description that cannot be used, and why.
+platform::Status Unreadable(std::string why) {
+  return platform::Status::Failure(EBADMSG, "", std::move(why));
+}
+
 }  // namespace
 
 const WsdlOperation* ServiceDescription::Find(const std::string& name) const {
@@ -75,17 +81,11 @@ const WsdlOperation* ServiceDescription::Find(const std::string& name) const {
   return nullptr;
 }
 
-std::optional<ServiceDescription> ParseWsdl(const std::string& xml, std::string& error) {
+platform::StatusOr<ServiceDescription> ParseWsdl(const std::string& xml) {
   pugi::xml_document document;
-  if (!document.load_buffer(xml.data(), xml.size())) {
-    error = "服务描述不是 XML 文档";
-    return std::nullopt;
-  }
+  if (!document.load_buffer(xml.data(), xml.size())) return Unreadable("服务描述不是 XML 文档");
   pugi::xml_node definitions = document.document_element();
-  if (!IsElement(definitions, kWsdlNs, "definitions")) {
-    error = "服务描述不是 WSDL 文档";
-    return std::nullopt;
-  }
+  if (!IsElement(definitions, kWsdlNs, "definitions")) return Unreadable("服务描述不是 WSDL 文档");
   ServiceDescription description;
   description.target_namespace = definitions.attribute("targetNamespace").value();
   const std::string& tns = description.target_namespace;
@@ -110,13 +110,11 @@ std::optional<ServiceDescription> ParseWsdl(const std::string& xml, std::string&
     }
   }
   if (!binding || description.endpoint.empty()) {
-    error = "服务描述中没有 SOAP 1.1 服务地址";
-    return std::nullopt;
+    return Unreadable("服务描述中没有 SOAP 1.1 服务地址");
   }
   if (std::string_view(Child(binding, kWsdlSoap11Ns, "binding").attribute("style").value()) ==
       "rpc") {
-    error = "服务描述使用 rpc 风格，本程序只支持 document/literal";
-    return std::nullopt;
+    return Unreadable("服务描述使用 rpc 风格，本程序只支持 document/literal");
   }
 
   // portType operation -> input message -> its one part's element.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/status_or.h"
 #include "upload/xml_names.h"
 
 namespace pingfen::upload {
@@ -35,8 +36,8 @@ struct ServiceDescription {
   const WsdlOperation* Find(const std::string& name) const;
 };
 
-// Reads the description; on failure returns nullopt and says why in
-// `error` (not XML, not a WSDL document, no SOAP 1.1 port, rpc style).
-std::optional<ServiceDescription> ParseWsdl(const std::string& xml, std::string& error);
+// Reads the description; a failure (EBADMSG) says why in its message: not
+// XML, not a WSDL document, no SOAP 1.1 port, rpc style.
+platform::StatusOr<ServiceDescription> ParseWsdl(const std::string& xml);
 
 }  // namespace pingfen::upload

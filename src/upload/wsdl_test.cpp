@@ -49,9 +49,8 @@ constexpr const char* kAsmxWsdl = R"(<?xml version="1.0" encoding="utf-8"?>
 </wsdl:definitions>)";
 
 TEST(WsdlTest, ReadsEndpointActionAndParametersInOrder) {
-  std::string error;
-  auto description = ParseWsdl(kAsmxWsdl, error);
-  ASSERT_TRUE(description) << error;
+  auto description = ParseWsdl(kAsmxWsdl);
+  ASSERT_TRUE(description) << description.status().ToString();
   EXPECT_EQ(description->endpoint, "http://host/score.asmx");
   const WsdlOperation* upload = description->Find("UploadTestScore");
   ASSERT_NE(upload, nullptr);
@@ -70,9 +69,8 @@ TEST(WsdlTest, ReadsEndpointActionAndParametersInOrder) {
 }
 
 TEST(WsdlTest, RequestPutsArgumentsIntoTheParametersInOrder) {
-  std::string error;
-  auto description = ParseWsdl(kAsmxWsdl, error);
-  ASSERT_TRUE(description) << error;
+  auto description = ParseWsdl(kAsmxWsdl);
+  ASSERT_TRUE(description) << description.status().ToString();
   std::string request = BuildRequest(*description->Find("UploadTestScore"),
                                      {"S&1", "3", "1", "<id>"}, "<WsHeader  xmlns=\"h\"/>");
   EXPECT_NE(request.find("<soap:Header><WsHeader  xmlns=\"h\"/></soap:Header>"), std::string::npos);
@@ -98,9 +96,9 @@ TEST(WsdlTest, RejectsWhatIsNotAUsableDescription) {
        R"(<definitions xmlns="http://schemas.xmlsoap.org/wsdl/" targetNamespace="urn:x"/>)"},
   };
   for (const Case& c : cases) {
-    std::string error;
-    EXPECT_FALSE(ParseWsdl(c.text, error)) << c.what;
-    EXPECT_FALSE(error.empty()) << c.what;
+    const auto description = ParseWsdl(c.text);
+    EXPECT_FALSE(description) << c.what;
+    EXPECT_FALSE(description.status().message().empty()) << c.what;
   }
 }
 

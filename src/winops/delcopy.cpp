@@ -2,7 +2,7 @@
 // it could not delete to the progress file.
 #include <vector>
 
-#include "runtime/error.h"
+#include "textnum/error.h"
 #include "winops/date_text.h"
 #include "winops/file_ops.h"
 
@@ -25,8 +25,9 @@ bool FileOps::Delcopy(const std::string& folder) {
   auto root = Writable(folder);
   if (!root) return false;
   // A read-only folder would keep its entries on this system; Windows
-  // ignores the flag on folders, so it goes first.
-  platform_.SetAttributes(*root, 0);
+  // ignores the flag on folders, so it goes first. Ignoring errors on
+  // purpose: a removal that fails because of it is written below.
+  (void)platform_.SetAttributes(*root, 0);
   bool failed = false;
   auto entries = platform_.ListFolder(*root);
   for (const auto& entry : entries) {
@@ -36,7 +37,8 @@ bool FileOps::Delcopy(const std::string& folder) {
     if (!entry.is_symlink) {
       std::uint32_t attrs = platform_.GetAttributes(path).value_or(0);
       if (attrs & platform::kAttrSystem) continue;  // system files are not listed
-      platform_.SetAttributes(path, 0);
+      // Ignoring errors on purpose: the removal says what failed.
+      (void)platform_.SetAttributes(path, 0);
     }
     if (const platform::Status removed = platform_.RemoveFile(path); !removed) {
       WriteDelcopyError(
@@ -61,7 +63,8 @@ bool FileOps::Delcopy(const std::string& folder) {
     if (!Delcopy(subfolder)) failed = true;
   }
   if (Exists(*root, SearchMask::kFolderOrHidden)) {
-    platform_.SetAttributes(*root, 0);
+    // Ignoring errors on purpose: the removal says what failed.
+    (void)platform_.SetAttributes(*root, 0);
     if (const platform::Status removed = platform_.RemoveFolder(*root, false); !removed) {
       WriteDelcopyError(
           textnum::err::kPathFileAccess,

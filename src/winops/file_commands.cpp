@@ -129,7 +129,7 @@ void RenCommand(FileOps& ops, const std::string& operands, bool is_file) {
     // Renaming carries the folder's content along; where that is not
     // possible the new folder is made and an empty old one removed.
     if (!new_exists && old_exists && ops.platform().FolderExists(old_path)) {
-      ops.MakePath(GetPathName(ops.platform(), new_path));
+      ops.MakePath(ContainingFolder(ops.platform(), new_path));
       if (ops.Rename(old_path, new_path)) return;
     }
     if (!ops.Exists(new_path, SearchMask::kFolder)) ops.MakePath(new_path);
@@ -143,10 +143,10 @@ void RenCommand(FileOps& ops, const std::string& operands, bool is_file) {
   if (new_exists) {
     if (old_exists) ops.RemoveFile(old_path);
   } else if (old_exists) {
-    ops.MakePath(GetPathName(ops.platform(), new_path));
+    ops.MakePath(ContainingFolder(ops.platform(), new_path));
     if (ops.CopyFile(old_path, new_path)) ops.RemoveFile(old_path);
   } else {
-    ops.MakePath(GetPathName(ops.platform(), new_path));
+    ops.MakePath(ContainingFolder(ops.platform(), new_path));
     ops.WriteTextFile(new_path, "dsf");
   }
 }
@@ -166,7 +166,7 @@ void MoveCommand(FileOps& ops, const std::string& operands, bool is_file) {
       // destination made empty and the source tree deleted.
       bool moved = false;
       if (ops.platform().FolderExists(source)) {
-        ops.MakePath(GetPathName(ops.platform(), destination));
+        ops.MakePath(ContainingFolder(ops.platform(), destination));
         moved = ops.Rename(source, destination);
       }
       if (!moved) ops.MakePath(destination);
@@ -183,7 +183,7 @@ void MoveCommand(FileOps& ops, const std::string& operands, bool is_file) {
     return;
   }
   if (!ops.Exists(source, SearchMask::kHidden)) ops.WritePlaceholderFile(source);
-  ops.MakePath(GetPathName(ops.platform(), destination));
+  ops.MakePath(ContainingFolder(ops.platform(), destination));
   if (ops.CopyFile(source, destination)) ops.RemoveFile(source);
 }
 
@@ -202,8 +202,8 @@ void CopyCommand(FileOps& ops, const std::string& operands, bool is_file) {
   }
   ops.Progress("正在评拷贝文件的操作......");
   if (ops.Exists(source, SearchMask::kPlain) && ops.Exists(destination, SearchMask::kPlain)) return;
-  ops.MakePath(GetPathName(ops.platform(), source));
-  ops.MakePath(GetPathName(ops.platform(), destination));
+  ops.MakePath(ContainingFolder(ops.platform(), source));
+  ops.MakePath(ContainingFolder(ops.platform(), destination));
   if (!ops.Exists(source, SearchMask::kHidden)) ops.WritePlaceholderFile(source);
   ops.CopyFile(source, destination);
 }
@@ -212,7 +212,7 @@ void FileContCommand(FileOps& ops, const std::string& operands) {
   auto [path, text] = SplitAtFirstBlank(operands);
   ops.Progress("正在生成文件内容操作......");
   if (path.empty()) return;
-  ops.MakePath(GetPathName(ops.platform(), path));
+  ops.MakePath(ContainingFolder(ops.platform(), path));
   ops.WriteTextFile(path, text);
 }
 

@@ -48,6 +48,11 @@ void FileOps::Progress(std::string_view line) const {
   if (progress_) progress_(line);
 }
 
+bool FileOps::Done(const platform::Status& status) const {
+  if (!status.ok()) Progress(std::string(kFailedLine) + status.ToString());
+  return status.ok();
+}
+
 bool FileOps::Exists(const std::string& path, SearchMask mask) const {
   return EntryExists(platform_, path, mask);
 }
@@ -61,34 +66,34 @@ std::optional<std::string> FileOps::Writable(const std::string& path, bool allow
 
 bool FileOps::CreateOneFolder(const std::string& path) {
   auto target = Writable(path, true);
-  return target && platform_.CreateFolders(*target);
+  return target && Done(platform_.CreateFolders(*target));
 }
 
 bool FileOps::RemoveFile(const std::string& path) {
   auto target = Writable(path);
-  return target && platform_.RemoveFile(*target);
+  return target && Done(platform_.RemoveFile(*target));
 }
 
 bool FileOps::RemoveEmptyFolder(const std::string& path) {
   auto target = Writable(path);
-  return target && platform_.RemoveFolder(*target, false);
+  return target && Done(platform_.RemoveFolder(*target, false));
 }
 
 bool FileOps::CopyFile(const std::string& from, const std::string& to) {
   auto target = Writable(to);
-  return target && platform_.CopyFile(from, *target, true);
+  return target && Done(platform_.CopyFile(from, *target, true));
 }
 
 bool FileOps::Rename(const std::string& from, const std::string& to) {
   auto source = Writable(from);
   if (!source) return false;
   auto target = Writable(to);
-  return target && platform_.MoveFile(*source, *target);
+  return target && Done(platform_.MoveFile(*source, *target));
 }
 
 bool FileOps::SetAttributes(const std::string& path, std::uint32_t attrs) {
   auto target = Writable(path);
-  return target && platform_.SetAttributes(*target, attrs & kWritableAttrs);
+  return target && Done(platform_.SetAttributes(*target, attrs & kWritableAttrs));
 }
 
 std::string FileOps::ToAnsi(std::string_view utf8) const {
@@ -98,7 +103,7 @@ std::string FileOps::ToAnsi(std::string_view utf8) const {
 
 bool FileOps::WriteTextFile(const std::string& path, std::string_view text) {
   auto target = Writable(path);
-  return target && platform_.WriteFile(*target, ToAnsi(text) + "\r\n");
+  return target && Done(platform_.WriteFile(*target, ToAnsi(text) + "\r\n"));
 }
 
 std::int16_t FileOps::MakePath(const std::string& folder) {
@@ -121,7 +126,7 @@ std::int16_t FileOps::MakePath(const std::string& folder) {
 
 void FileOps::WritePlaceholderFile(const std::string& path) {
   if (path.empty()) return;
-  MakePath(GetPathName(platform_, path));
+  MakePath(ContainingFolder(platform_, path));
   WriteTextFile(path, "AA");
 }
 
@@ -131,11 +136,11 @@ bool FileOps::WriteSizedFile(const std::string& path, std::uint64_t size) {
   auto target = Writable(path);
   if (!target) return false;
   std::string chunk(static_cast<std::size_t>(std::min(size, kChunkBytes)), '\0');
-  if (!platform_.WriteFile(*target, chunk)) return false;
+  if (!Done(platform_.WriteFile(*target, chunk))) return false;
   for (std::uint64_t written = chunk.size(); written < size;) {
     std::uint64_t next = std::min(size - written, kChunkBytes);
     chunk.resize(static_cast<std::size_t>(next));
-    if (!platform_.AppendFile(*target, chunk)) return false;
+    if (!Done(platform_.AppendFile(*target, chunk))) return false;
     written += next;
   }
   return true;
@@ -152,13 +157,14 @@ bool FileOps::SetFileDates(const std::string& path, const platform::DateTime& da
   auto target = Writable(path);
   if (!target) return false;
   platform::DateTime midnight = DateOnly(date);
-  return platform_.SetFileTimesUtc(*target, platform::FileTimes{midnight, midnight, midnight});
+  return Done(
+      platform_.SetFileTimesUtc(*target, platform::FileTimes{midnight, midnight, midnight}));
 }
 
 void FileOps::ApplyAttributes(const std::string& path, const std::string& changes, bool is_folder) {
   auto target = Writable(path);
   if (!target) return;
-  platform_.SetAttributes(*target, 0);
+  Done(platform_.SetAttributes(*target, 0));
   auto tokens = SplitFieldsLimited(textnum::Trim(changes), " ");
   if (!tokens) return;
   for (const auto& token : *tokens) {
@@ -169,9 +175,9 @@ void FileOps::ApplyAttributes(const std::string& path, const std::string& change
     if (attr == 0) continue;
     std::uint32_t current = platform_.GetAttributes(*target).value_or(0) & kWritableAttrs;
     if (sign == '+' && !(current & attr)) {
-      platform_.SetAttributes(*target, current | attr);
+      Done(platform_.SetAttributes(*target, current | attr));
     } else if (sign == '-' && (current & attr)) {
-      platform_.SetAttributes(*target, current & ~attr);
+      Done(platform_.SetAttributes(*target, current & ~attr));
     }
   }
 }
@@ -182,9 +188,9 @@ void FileOps::ShellDelete(const std::string& path, bool to_recycle_bin) {
   if (to_recycle_bin) {
     platform_.MoveToRecycleBin(*target);
   } else if (platform_.FolderExists(*target) && !platform_.IsSymlink(*target)) {
-    platform_.RemoveFolder(*target, true);
+    Done(platform_.RemoveFolder(*target, true));
   } else {
-    platform_.RemoveFile(*target);
+    Done(platform_.RemoveFile(*target));
   }
 }
 

@@ -39,6 +39,9 @@ class FileOps {
   const PathGuard& guard() const { return guard_; }
   const std::string& code_page() const { return code_page_; }
   void Progress(std::string_view line) const;
+  // Whether `status` is a success; a failure writes kFailedLine + its reason
+  // to the progress file first. Failures are swallowed, never unsaid.
+  bool Done(const platform::Status& status) const;
   bool Exists(const std::string& path, SearchMask mask) const;
 
   // The confined native path to change, or nullopt after writing the
@@ -87,5 +90,7 @@ class FileOps {
 
 // The progress line written when a change is refused.
 inline constexpr std::string_view kRefusedLine = "操作被拒绝,路径不在考生文件夹或桌面内:";
+// The progress line written when a change fails, before its reason.
+inline constexpr std::string_view kFailedLine = "操作失败:";
 
 }  // namespace pingfen::winops

@@ -4,7 +4,7 @@
 
 namespace pingfen::winops {
 
-void EmptyRecycledFolder(platform::Platform& platform, const std::string& examinee_folder) {
+void EmptyRecycledFolder(platform::RecycleBin& platform, const std::string& examinee_folder) {
   platform.EmptyRecycleBin(examinee_folder);
 }
 

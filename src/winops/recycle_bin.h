@@ -6,7 +6,7 @@
 #include <string>
 
 namespace pingfen::platform {
-class Platform;
+class RecycleBin;
 }
 
 namespace pingfen::winops {
@@ -14,6 +14,6 @@ namespace pingfen::winops {
 // Empties the recycle bin of the examinee folder's volume, where "recycled"
 // put the exam's entries: files are deleted, folders removed only when
 // empty, hidden and system entries kept. Failures are ignored.
-void EmptyRecycledFolder(platform::Platform& platform, const std::string& examinee_folder);
+void EmptyRecycledFolder(platform::RecycleBin& platform, const std::string& examinee_folder);
 
 }  // namespace pingfen::winops

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/error.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 #include "winops/date_text.h"
 #include "winops/file_commands.h"

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/error.h"
 #include "runtime/run_context.h"
 #include "runtime/run_log.h"
 #include "runtime/settings.h"
+#include "textnum/error.h"
 #include "winops/testing/winops_fixture.h"
 #include "winops/windows_operations.h"
 

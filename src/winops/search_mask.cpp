@@ -34,7 +34,7 @@ MaskRule RuleOf(SearchMask mask) {
 
 }  // namespace
 
-bool EntryExists(const platform::Platform& platform, const std::string& path, SearchMask mask) {
+bool EntryExists(const platform::FileSystem& platform, const std::string& path, SearchMask mask) {
   if (path.empty()) return false;
   std::string name = path;
   bool folder_only = false;

@@ -6,7 +6,7 @@
 #include <string>
 
 namespace pingfen::platform {
-class Platform;
+class FileSystem;
 }
 
 namespace pingfen::winops {
@@ -23,6 +23,6 @@ enum class SearchMask {
 };
 
 // A path ending in a separator names a folder only.
-bool EntryExists(const platform::Platform& platform, const std::string& path, SearchMask mask);
+bool EntryExists(const platform::FileSystem& platform, const std::string& path, SearchMask mask);
 
 }  // namespace pingfen::winops

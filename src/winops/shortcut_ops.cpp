@@ -56,7 +56,7 @@ void WriteShortcut(FileOps& ops, const std::string& folder, const std::string& n
   std::string link_file = folder + name + ".lnk";
   auto confined = ops.Writable(link_file);
   if (!confined) return;
-  platform.WriteFile(*confined, BuildShellLink(link, ops.code_page()));
+  ops.Done(platform.WriteFile(*confined, BuildShellLink(link, ops.code_page())));
 }
 
 void EnsureOneFolder(FileOps& ops, const std::string& folder) {
@@ -65,7 +65,7 @@ void EnsureOneFolder(FileOps& ops, const std::string& folder) {
 
 }  // namespace
 
-std::string SpecialFolderPath(const platform::Platform& platform, int folder_number) {
+std::string SpecialFolderPath(const platform::Environment& platform, int folder_number) {
   switch (folder_number) {
     case 0:
       return platform.DesktopFolder();
@@ -76,9 +76,9 @@ std::string SpecialFolderPath(const platform::Platform& platform, int folder_num
   }
 }
 
-std::string SystemFolder(const platform::Platform& platform) { return platform.SystemFolder(); }
+std::string SystemFolder(const platform::Environment& platform) { return platform.SystemFolder(); }
 
-std::int16_t PlatformName(const platform::Platform& platform) {
+std::int16_t PlatformName(const platform::Environment& platform) {
   std::string name = textnum::ToLowerAscii(platform.PlatformName());
   auto has = [&name](std::string_view part) { return name.find(part) != std::string::npos; };
   if (has("windows 98")) return 1;
@@ -101,7 +101,7 @@ void CreateDesktopShortcut(FileOps& ops, const std::string& subfolder, const std
 
 void CreateFolderShortcut(FileOps& ops, const std::string& target, const std::string& arguments,
                           const std::string& link_path) {
-  std::string folder = GetPathName(ops.platform(), link_path);
+  std::string folder = ContainingFolder(ops.platform(), link_path);
   std::string name = FileNamePart(link_path);
   name = name.substr(0, name.find('.'));
   EnsureOneFolder(ops, folder);
@@ -110,16 +110,17 @@ void CreateFolderShortcut(FileOps& ops, const std::string& target, const std::st
   WriteShortcut(ops, folder, name, target, arguments);
 }
 
-std::int32_t SetScreenSaver(platform::Platform& platform, const std::string& name,
-                            std::int32_t seconds) {
+platform::Status SetScreenSaver(platform::Platform& platform, const std::string& name,
+                                std::int32_t seconds) {
   std::string file = name;
   if (!textnum::ToLowerAscii(file).ends_with(".scr")) file += ".scr";
   std::string full = platform.SystemFolder() + "/" + file;
   // No 8.3 names here: the short form of an existing file is its full path.
   std::string short_path = platform.FileExists(full) ? platform.NativePath(full) : std::string();
-  platform.RegistrySet(kDesktopKey, "SCRNSAVE.EXE", short_path);
-  platform.RegistrySet(kDesktopKey, "ScreenSaveTimeOut", std::to_string(seconds));
-  return 0;
+  const platform::Status program = platform.RegistrySet(kDesktopKey, "SCRNSAVE.EXE", short_path);
+  const platform::Status timeout =
+      platform.RegistrySet(kDesktopKey, "ScreenSaveTimeOut", std::to_string(seconds));
+  return program.ok() ? timeout : program;
 }
 
 void DesktopShortcutLine(FileOps& ops, const std::string& line, const std::string& test_path) {
@@ -147,7 +148,7 @@ void ScreenSaverCommand(FileOps& ops, const std::string& operands) {
   auto a = SplitAtBlanks(operands);
   std::string name = a.size() > 1 ? a[1] : std::string();
   std::string seconds = a.size() > 2 ? a[2] : std::string();
-  SetScreenSaver(ops.platform(), name, textnum::ToInt32(textnum::LeadingNumber(seconds)));
+  ops.Done(SetScreenSaver(ops.platform(), name, textnum::ToInt32(textnum::LeadingNumber(seconds))));
 }
 
 }  // namespace pingfen::winops

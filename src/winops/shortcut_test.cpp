@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "platform/testing/test_support.h"
 #include "winops/shell_link.h"
 #include "winops/shortcut_ops.h"
 #include "winops/testing/winops_fixture.h"
@@ -13,15 +14,7 @@ namespace pingfen::winops {
 namespace {
 
 std::string RunCommand(const std::string& command) {
-  std::string output;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  std::array<char, 4096> buffer;
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-    output.append(buffer.data(), n);
-  }
-  ::pclose(pipe);
-  return output;
+  return platform::testing::RunShellCommand(command).text;
 }
 
 bool HaveProgram(const std::string& name) {
@@ -109,7 +102,7 @@ TEST_F(ShortcutTest, ScreenSaverGoesToTheRegistryStore) {
             platform().SystemFolder() + "/ssstars.scr");
   EXPECT_EQ(platform().RegistryGet(kDesktopKey, "ScreenSaveTimeOut"), "300");
 
-  SetScreenSaver(platform(), "missing.SCR", 60);
+  EXPECT_TRUE(SetScreenSaver(platform(), "missing.SCR", 60));
   EXPECT_EQ(platform().RegistryGet(kDesktopKey, "SCRNSAVE.EXE"), "");
   EXPECT_EQ(platform().RegistryGet(kDesktopKey, "ScreenSaveTimeOut"), "60");
 }

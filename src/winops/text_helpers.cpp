@@ -87,7 +87,7 @@ std::string FolderPart(std::string_view path) {
   return at == std::string_view::npos ? std::string() : std::string(path.substr(0, at));
 }
 
-std::string GetPathName(const platform::Platform& platform, std::string_view path) {
+std::string ContainingFolder(const platform::Platform& platform, std::string_view path) {
   std::size_t at = LastSeparator(path);
   if (at == std::string_view::npos) {
     std::string current = platform.CurrentFolder();

@@ -43,8 +43,8 @@ std::optional<std::vector<std::string>> SplitFieldsLimited(std::string_view text
 std::string FileNamePart(std::string_view path);
 // Text before the last separator (empty when there is none).
 std::string FolderPart(std::string_view path);
-// The folder part of a file path: no trailing separator, "C:" for a drive
+// The folder part of a file path (GetPathName): no trailing separator, "C:" for a drive
 // root, the current folder for a path without any separator.
-std::string GetPathName(const platform::Platform& platform, std::string_view path);
+std::string ContainingFolder(const platform::Platform& platform, std::string_view path);
 
 }  // namespace pingfen::winops

@@ -78,12 +78,12 @@ TEST(PathPartsTest, BothSeparatorsCount) {
   }
 }
 
-TEST(GetPathNameTest, FolderPartOrCurrentFolder) {
+TEST(ContainingFolderTest, FolderPartOrCurrentFolder) {
   platform::testing::FakePlatform platform;
   platform.SetCurrentFolder("/work/here");
-  EXPECT_EQ(GetPathName(platform, "C:\\a.txt"), "C:");
-  EXPECT_EQ(GetPathName(platform, "C:/x/a.txt"), "C:/x");
-  EXPECT_EQ(GetPathName(platform, "a.txt"), "/work/here");
+  EXPECT_EQ(ContainingFolder(platform, "C:\\a.txt"), "C:");
+  EXPECT_EQ(ContainingFolder(platform, "C:/x/a.txt"), "C:/x");
+  EXPECT_EQ(ContainingFolder(platform, "a.txt"), "/work/here");
 }
 
 TEST(DateTextTest, ReadsTheCommonDateForms) {

@@ -1,8 +1,8 @@
 #include "winops/windows_operations.h"
 
-#include "runtime/error.h"
 #include "runtime/run_log.h"
 #include "runtime/settings.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::winops {
@@ -37,7 +37,9 @@ void WindowsOperations::DeleteGraderLogs() {
   for (const auto& entry : platform_.ListFolder(folder)) {
     std::string name = textnum::ToLowerAscii(entry.name);
     if (entry.is_folder || !name.starts_with("ping") || !name.ends_with(".log")) continue;
-    platform_.RemoveFile(folder + "/" + entry.name);
+    // Ignoring errors on purpose: the grader logs are cleaned as the run's
+    // logs are, errors ignored (a log that stays is appended to).
+    (void)platform_.RemoveFile(folder + "/" + entry.name);
   }
 }
 

@@ -14,8 +14,8 @@
 
 #include "cli/standard_options.h"
 #include "platform/linux_platform.h"
-#include "runtime/error.h"
 #include "runtime/settings.h"
+#include "textnum/error.h"
 #include "textnum/textnum.h"
 #include "winops/date_text.h"
 #include "winops/windows_operations.h"

@@ -50,7 +50,7 @@ class AnswersTest : public ::testing::Test {
     grading_ = root_ + "/grading";
     program_ = root_ + "/system/program";
     for (const std::string& folder : {examinee_, grading_, program_})
-      platform_.CreateFolders(folder);
+      EXPECT_TRUE(platform_.CreateFolders(folder));
     platform_.SetProgramFolder(program_);
     session_.context.examinee_folder = examinee_;
     session_.context.grading_folder = grading_;
@@ -80,7 +80,7 @@ class AnswersTest : public ::testing::Test {
 
   // "data/total.mdb" beside the program folder, with or without contract 45.
   void CreateTotalDb(bool contract_45) {
-    platform_.CreateFolders(root_ + "/system/data");
+    EXPECT_TRUE(platform_.CreateFolders(root_ + "/system/data"));
     auto total = db::Database::Create(root_ + "/system/data/total.mdb");
     total->Execute("create table tbl_contract (C_datacode TEXT)");
     total->Execute("insert into tbl_contract values ('12')");

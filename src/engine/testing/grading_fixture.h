@@ -2,7 +2,9 @@
 // holds a grading database ("analysis.mdb") and a password-protected question
 // bank ("pbase.mdb") with the standard tables, a Session over them, and
 // helpers to add question types and questions (enciphered as tbl_encrypt
-// says) and to read back scores and the run log.
+// says) and to read back scores and the run log. The run's state is a
+// RunState for the engine's tests; the layers above make it a Session
+// (session/testing/session_grading_fixture.h).
 //
 //   engine_testing::GradingFixture paper;
 //   paper.AddType(1, "单项选择题");
@@ -16,15 +18,16 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "dbengine/database.h"
 #include "engine/field_cipher_io.h"
+#include "engine/testing/run_state.h"
 #include "gradingdb/shell_tables.h"
 #include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
-#include "session/session.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::engine::testing {
@@ -57,16 +60,20 @@ struct NewQuestion {
   int record_no = 0;                                       // tbl_Account.I_RecNo
 };
 
-class GradingFixture {
+template <typename Run>
+class BasicGradingFixture {
  public:
-  explicit GradingFixture(FixtureOptions options = {})
+  explicit BasicGradingFixture(FixtureOptions options = {})
       : options_(options), session_(platform_, settings_) {
     runtime::RunContext& context = session_.context;
     context.examinee_folder = platform_.Root() + "/exam/";
     context.grading_folder = platform_.Root() + "/grading";
     context.admission_no = "2024001";
-    platform_.CreateFolders(context.examinee_folder);
-    platform_.CreateFolders(context.grading_folder);
+    // Benchmarks use the fixture too: no gtest assertion here.
+    for (const std::string& folder : {context.examinee_folder, context.grading_folder}) {
+      const platform::Status made = platform_.CreateFolders(folder);
+      if (!made) throw std::runtime_error(made.ToString());
+    }
     session_.grading_db = db::Database::Create(GradingFile("analysis.mdb"));
     CreateGradingTables();
     if (options_.question_bank) CreateQuestionBank();
@@ -74,8 +81,8 @@ class GradingFixture {
 
   platform::testing::FakePlatform& platform() { return platform_; }
   runtime::Settings& settings() { return settings_; }
-  session::Session& session() { return session_; }
-  // The engine's view of the session, as the grading run hands it over.
+  Run& run() { return session_; }
+  // The engine's view of the run, as the grading run hands it over.
   GradingContext grading() { return session_.Grading(); }
   db::Database& grading_db() { return *session_.grading_db; }
   std::string GradingFile(std::string_view name) const {
@@ -224,7 +231,9 @@ class GradingFixture {
   FixtureOptions options_;
   platform::testing::FakePlatform platform_;
   runtime::Settings settings_;
-  session::Session session_;
+  Run session_;
 };
+
+using GradingFixture = BasicGradingFixture<RunState>;
 
 }  // namespace pingfen::engine::testing

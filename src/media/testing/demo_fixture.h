@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/testing/grading_fixture.h"
 #include "media/demo_message_sink.h"
 #include "media/demonstration.h"
+#include "session/testing/session_grading_fixture.h"
 
 namespace pingfen::media::testing {
 
@@ -65,14 +65,14 @@ class DemoFixture {
   // A file below the root ("MediaFile/1A/Word/17.Swf"), holding `bytes`.
   std::string AddFile(const std::string& relative, const std::string& bytes = "FWS movie") {
     const std::string path = Root() + "/" + relative;
-    paper.platform().CreateFolders(path.substr(0, path.rfind('/')));
-    paper.platform().WriteFile(path, bytes);
+    EXPECT_TRUE(paper.platform().CreateFolders(path.substr(0, path.rfind('/'))));
+    EXPECT_TRUE(paper.platform().WriteFile(path, bytes));
     return path;
   }
   // A mounted disc <root>/<name>, after those added before.
   std::string AddCdDrive(const std::string& name) {
     const std::string path = Root() + "/" + name;
-    paper.platform().CreateFolders(path);
+    EXPECT_TRUE(paper.platform().CreateFolders(path));
     discs_.push_back(path);
     paper.platform().SetMountedDiscs(discs_);
     return path;
@@ -83,7 +83,7 @@ class DemoFixture {
   }
   std::string Log() const { return paper.Log(); }
 
-  engine::testing::GradingFixture paper;
+  session::testing::SessionGradingFixture paper;
   RecordingDemoSink sink;
   std::vector<DemoPlayerRequest> played;
   PlayerRunResult player_result = PlayerRunResult::kClosed;

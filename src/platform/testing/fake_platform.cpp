@@ -472,7 +472,8 @@ bool FakePlatform::EmptyRecycleBin(const std::string& path) {
       if (attrs && (*attrs & (kAttrHidden | kAttrSystem)) != 0) continue;
     }
     if (entry.is_folder && !entry.is_symlink) {
-      RemoveFolder(item, false);  // a folder with content stays
+      // Ignoring errors on purpose: a folder with content stays, as on Linux.
+      (void)RemoveFolder(item, false);
     } else {
       ok = RemoveFile(item) && ok;
     }

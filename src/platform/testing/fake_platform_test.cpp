@@ -64,7 +64,9 @@ TEST(FakePlatformTest, ScriptedProcessesRunTheirEffectAndAreRecorded) {
     if (program.find("missing") != std::string::npos) script.start_fails = true;
     script.exit_code = 3;
     script.duration = 2s;
-    script.effect = [&platform, score, args] { platform.WriteFile(score, args.at(0)); };
+    script.effect = [&platform, score, args] {
+      EXPECT_TRUE(platform.WriteFile(score, args.at(0)));
+    };
     return script;
   });
   EXPECT_FALSE(platform.StartProcess("C:\\missing.exe", {"x"}, false));

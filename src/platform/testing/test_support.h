@@ -1,10 +1,13 @@
 // Helpers for tests that touch the real file system or environment:
-// a temporary folder removed at scope end, and an environment variable set
-// for the scope. Header-only; no GoogleTest dependency.
+// a temporary folder removed at scope end, an environment variable set
+// for the scope, and the output of a shell command. Header-only; no
+// GoogleTest dependency.
 #pragma once
 
 #include <stdlib.h>
+#include <sys/wait.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -70,5 +73,25 @@ class ScopedEnv {
   std::string name_;
   std::optional<std::string> old_;
 };
+
+// What a shell command printed on its standard output, and its exit status
+// (-1 when it could not start or did not exit normally).
+struct CommandOutput {
+  std::string text;
+  int exit_status = -1;
+};
+
+inline CommandOutput RunShellCommand(const std::string& command) {
+  CommandOutput output;
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    output.text.append(buffer, n);
+  }
+  const int status = ::pclose(pipe);
+  if (status != -1 && WIFEXITED(status)) output.exit_status = WEXITSTATUS(status);
+  return output;
+}
 
 }  // namespace pingfen::platform::testing

@@ -5,16 +5,16 @@
 #include <memory>
 #include <string>
 
-#include "engine/testing/grading_fixture.h"
 #include "results/grid_sources.h"
 #include "results/question_detail.h"
+#include "session/testing/session_grading_fixture.h"
 
 namespace pingfen::results::testing {
 
-class ResultsFixture : public engine::testing::GradingFixture {
+class ResultsFixture : public session::testing::SessionGradingFixture {
  public:
   explicit ResultsFixture(engine::testing::FixtureOptions options = {})
-      : engine::testing::GradingFixture(options), bank_(OpenQuestionBank()) {}
+      : session::testing::SessionGradingFixture(options), bank_(OpenQuestionBank()) {}
 
   results::GridSources Sources(std::int32_t exam_level = 0) {
     return {

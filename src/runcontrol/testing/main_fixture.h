@@ -31,7 +31,7 @@ class MainFixture : public ::testing::Test {
         examinee_(platform_.Root() + "/ks"),
         grading_(platform_.Root() + "/pf") {
     for (const std::string& folder : {program_, exam_ + "/sysdata", examinee_, grading_})
-      platform_.CreateFolders(folder);
+      EXPECT_TRUE(platform_.CreateFolders(folder));
     platform_.SetProgramFolder(program_);
     platform_.SetProgramPath(program_ + "/pingfen");
     platform_.SetCurrentFolder(platform_.Root());

@@ -36,13 +36,13 @@ class UploadFixture : public ::testing::Test {
     run.exam_kind = 1;
     run.earned_score_total = 87.5f;
     run.window_run = true;
-    platform.CreateFolders(run.examinee_folder);
-    platform.CreateFolders(run.grading_folder);
+    EXPECT_TRUE(platform.CreateFolders(run.examinee_folder));
+    EXPECT_TRUE(platform.CreateFolders(run.grading_folder));
     for (const char* name : {"answer.doc", "KRScore.log", "noext"})
-      platform.WriteFile(run.examinee_folder + name, "x");
-    platform.CreateFolders(run.examinee_folder + "sub");
-    platform.WriteFile(run.examinee_folder + "sub/kept.txt", "x");
-    platform.WriteFile(run.grading_folder + "/analysis.mdb", "x");
+      EXPECT_TRUE(platform.WriteFile(run.examinee_folder + name, "x"));
+    EXPECT_TRUE(platform.CreateFolders(run.examinee_folder + "sub"));
+    EXPECT_TRUE(platform.WriteFile(run.examinee_folder + "sub/kept.txt", "x"));
+    EXPECT_TRUE(platform.WriteFile(run.grading_folder + "/analysis.mdb", "x"));
   }
 
   UploadServices Services() {

@@ -9,6 +9,7 @@
 #include "textnum/textnum.h"
 #include "upload/login_store.h"
 #include "upload/testing/score_service.h"
+#include "upload/testing/score_service_test_base.h"
 #include "upload/testing/soap_stub.h"
 #include "upload/testing/upload_fixture.h"
 
@@ -19,25 +20,26 @@ using testing::ShownMessage;
 
 constexpr int kExamShellPid = 4321;
 
-class UploadTest : public testing::UploadFixture {
- protected:
-  static void SetUpTestSuite() {
-    folder_ = std::make_unique<platform::testing::ScopedTempFolder>();
-    service_ = std::make_unique<testing::ScoreService>(
-        folder_->path(), std::vector<std::string>{
-                             "--campaign", "C2026", "--card", "A100:pwA:ID-A", "--card",
-                             "B200:pwB:ID-B:3", "--card", "C300:pwC:ID-C:9", "--required-written",
-                             "3", "--required-machine", "1", "--min-interval", "0"});
-  }
-  static void TearDownTestSuite() {
-    service_.reset();
-    folder_.reset();
-  }
-  void SetUp() override {
-    ASSERT_FALSE(service_->WsdlUrl().empty()) << "the reference score service did not start";
-    wsdl_location = service_->WsdlUrl();
+class UploadTest : public testing::ScoreServiceTest<UploadTest> {
+ public:
+  static std::vector<std::string> ServiceArguments() {
+    return {"--campaign",
+            "C2026",
+            "--card",
+            "A100:pwA:ID-A",
+            "--card",
+            "B200:pwB:ID-B:3",
+            "--card",
+            "C300:pwC:ID-C:9",
+            "--required-written",
+            "3",
+            "--required-machine",
+            "1",
+            "--min-interval",
+            "0"};
   }
 
+ protected:
   UploadAttempt Upload(const LoginEntries& entries) {
     UploadServices services = Services();
     LoginForm form(run, services, ui);
@@ -49,12 +51,7 @@ class UploadTest : public testing::UploadFixture {
     EXPECT_TRUE(ExamineeFile("noext"));
     EXPECT_TRUE(GradingFile("analysis.mdb"));
   }
-
-  static std::unique_ptr<platform::testing::ScopedTempFolder> folder_;
-  static std::unique_ptr<testing::ScoreService> service_;
 };
-std::unique_ptr<platform::testing::ScopedTempFolder> UploadTest::folder_;
-std::unique_ptr<testing::ScoreService> UploadTest::service_;
 
 TEST_F(UploadTest, WrittenPartWithUploadsToGoEmptiesTheExamineeFolder) {
   run.exam_kind = 1;
@@ -73,8 +70,8 @@ TEST_F(UploadTest, WrittenPartWithUploadsToGoEmptiesTheExamineeFolder) {
 
 TEST_F(UploadTest, MachinePartFinalUploadResetsAttributesEmptiesAndClosesTheExamWindow) {
   run.exam_kind = 2;
-  platform.SetAttributes(run.examinee_folder + "answer.doc",
-                         platform::kAttrHidden | platform::kAttrReadOnly);
+  EXPECT_TRUE(platform.SetAttributes(run.examinee_folder + "answer.doc",
+                                     platform::kAttrHidden | platform::kAttrReadOnly));
   platform.AddWindow("VIDU", kExamShellPid);
   UploadAttempt attempt = Upload({"B200", "pwB", "ID-B"});
   EXPECT_EQ(attempt.reply, "Finish0");
@@ -201,7 +198,7 @@ TEST_F(UnloadTest, LinkedFoldersAreRefusedNotEmptied) {
   // The folders handed over are links to the real ones: emptying them would
   // delete the files of the links' targets.
   context.examinee_folder = platform.Root() + "/logs/";
-  platform.CreateFolders(context.examinee_folder);
+  EXPECT_TRUE(platform.CreateFolders(context.examinee_folder));
   const std::string examinee_link = platform.Root() + "/ks-link";
   const std::string grading_link = platform.Root() + "/pf-link";
   ASSERT_EQ(::symlink(run.examinee_folder.c_str(), examinee_link.c_str()), 0);

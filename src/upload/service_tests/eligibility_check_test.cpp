@@ -6,43 +6,28 @@
 
 #include "platform/testing/test_support.h"
 #include "upload/login_form.h"
-#include "upload/testing/score_service.h"
+#include "upload/testing/score_service_test_base.h"
 #include "upload/testing/soap_stub.h"
-#include "upload/testing/upload_fixture.h"
 
 namespace pingfen::upload {
 namespace {
 
 using testing::ShownMessage;
 
-class CheckTest : public testing::UploadFixture {
- protected:
-  static void SetUpTestSuite() {
-    folder_ = std::make_unique<platform::testing::ScopedTempFolder>();
-    service_ = std::make_unique<testing::ScoreService>(
-        folder_->path(),
-        std::vector<std::string>{"--campaign", "C2026", "--card", "A100:pwA:ID-A"});
-  }
-  static void TearDownTestSuite() {
-    service_.reset();
-    folder_.reset();
-  }
-  void SetUp() override {
-    ASSERT_FALSE(service_->WsdlUrl().empty()) << "the reference score service did not start";
-    wsdl_location = service_->WsdlUrl();
+class CheckTest : public testing::ScoreServiceTest<CheckTest> {
+ public:
+  static std::vector<std::string> ServiceArguments() {
+    return {"--campaign", "C2026", "--card", "A100:pwA:ID-A"};
   }
 
+ protected:
   CheckOutcome Check() {
     UploadServices services = Services();
     return CheckCurrentCampaign(run, services, ui, [this] { ++prepared_for_login; });
   }
 
   int prepared_for_login = 0;
-  static std::unique_ptr<platform::testing::ScopedTempFolder> folder_;
-  static std::unique_ptr<testing::ScoreService> service_;
 };
-std::unique_ptr<platform::testing::ScopedTempFolder> CheckTest::folder_;
-std::unique_ptr<testing::ScoreService> CheckTest::service_;
 
 TEST_F(CheckTest, CheckedWithThePassMarkOpensTheLoginForm) {
   run.earned_score_total = 60.0f;

@@ -66,7 +66,7 @@ GradingContext GradingContextOf(Run& run) {
       run.grader_table,
       run.context.examinee_folder,
       run.context.grading_folder,
-      runtime::ExchangeFolder(run.context, run.platform),
+      runtime::ExchangeFolder(run.context, run.settings, run.platform),
       run.context.admission_no,
       run.context.base_score,
       run.context.exam_level,

@@ -216,7 +216,9 @@ int RunBatch(const BatchOptions& options) {
   ProgressCounts counts;
   counts.total = set.examinees.size();
   const auto started = std::chrono::steady_clock::now();
+  RoomCollector collector(set.examinees);
   auto on_result = [&](std::size_t index, const ExamineeResult& result) {
+    collector.Add(index, result);
     ++counts.done;
     if (!result.graded) ++counts.failed;
     counts.elapsed_seconds =
@@ -246,13 +248,13 @@ int RunBatch(const BatchOptions& options) {
     std::printf("%s", ProgressLine(counts).c_str());
     std::fflush(stdout);
   }
-  const std::vector<ExamineeResult> results = GradeAll(set.examinees, pool, on_result);
+  GradeAll(set.examinees, pool, on_result);
   ::sigaction(SIGINT, &old_int, nullptr);
   ::sigaction(SIGTERM, &old_term, nullptr);
   if (terminal) std::printf("\n");
 
   // Outputs.
-  const RoomResults room = CollectRoom(set.examinees, results, set);
+  const RoomResults room = collector.Finish(set);
   const std::string sheet = *out + "/" + kScoreSheetName;
   const std::string report = *out + "/" + kReportName;
   const platform::Status sheet_written = platform.WriteFile(sheet, ScoreSheetCsv(room));

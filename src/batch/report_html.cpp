@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "batch/cell_text.h"
 #include "itemanalysis/item_analysis.h"
 #include "textnum/textnum.h"
 
@@ -193,7 +194,8 @@ std::string ReportHtml(const RoomResults& room, const ReportHeading& heading) {
       "'unsafe-inline'\">"
       "<title>评分报告</title><style>" +
       std::string(kStyle) + "</style></head><body>\n";
-  html += "<h1>评分报告</h1><p class=\"meta\">考生来源: " + textnum::EscapeMarkup(heading.source) +
+  html += "<h1>评分报告</h1><p class=\"meta\">考生来源: " +
+          textnum::EscapeMarkup(ValidUtf8(heading.source)) +
           " · 生成时间: " + textnum::EscapeMarkup(heading.generated) + "</p>";
   html += "<div class=\"cards\">" + Card("考生", std::to_string(room.entries.size())) +
           Card("已评分", std::to_string(room.GradedCount())) +
@@ -210,9 +212,9 @@ std::string ReportHtml(const RoomResults& room, const ReportHeading& heading) {
         "<h2>未能评分的考生</h2><table><tr><th class=\"text\">准考证号</th>"
         "<th class=\"text\">原因</th></tr>";
     for (const RoomEntry& entry : room.entries) {
-      if (entry.result.graded) continue;
-      html += "<tr><td class=\"text\">" + textnum::EscapeMarkup(entry.admission_no) +
-              "</td><td class=\"text\">" + textnum::EscapeMarkup(entry.result.failure) +
+      if (entry.graded) continue;
+      html += "<tr><td class=\"text\">" + textnum::EscapeMarkup(ValidUtf8(entry.admission_no)) +
+              "</td><td class=\"text\">" + textnum::EscapeMarkup(ValidUtf8(entry.failure)) +
               "</td></tr>";
     }
     html += "</table>\n";
@@ -220,7 +222,7 @@ std::string ReportHtml(const RoomResults& room, const ReportHeading& heading) {
   if (!room.notes.empty()) {
     html += "<h2>说明</h2><ul>";
     for (const std::string& note : room.notes)
-      html += "<li>" + textnum::EscapeMarkup(note) + "</li>";
+      html += "<li>" + textnum::EscapeMarkup(ValidUtf8(note)) + "</li>";
     html += "</ul>\n";
   }
   return html + "</body></html>\n";

@@ -2,8 +2,15 @@
 // examinee in order (graded, failed, or rejected before grading), and the
 // graded ones grouped by paper. Examinees of one room may have been given
 // different question sets; each set is a paper of its own, reported apart.
+//
+// Only what the outputs need is kept, and in the form they show it: the
+// question set once per paper, and per examinee the scores rounded to the
+// two decimals the sheet writes (a total the shell shows as "60." is 60
+// here, not the single-precision sum 59.99999), so that every figure of the
+// report is computed from the scores a teacher sees.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,12 +22,16 @@ namespace pingfen::batch {
 
 struct RoomEntry {
   std::string admission_no;
-  ExamineeResult result;
-  int paper = 0;  // 1-based index into RoomResults::papers; 0 when not graded
+  bool graded = false;
+  std::string failure;  // why not, when not graded
+  double level_scores[3] = {0, 0, 0};
+  double total = 0;            // as shown: at most two decimals
+  std::vector<double> scores;  // per question of the paper, as shown
+  int paper = 0;               // 1-based index into RoomResults::papers; 0 when not graded
 };
 
 struct Paper {
-  std::vector<QuestionResult> questions;  // the question set (scores of the first member)
+  std::vector<QuestionResult> questions;  // the question set (score unused)
   double full_marks = 0;                  // questions' full scores + base score
   std::vector<std::size_t> members;       // indices into RoomResults::entries
 };
@@ -34,9 +45,23 @@ struct RoomResults {
   std::size_t FailedCount() const { return entries.size() - GradedCount(); }
 };
 
-// The entries of the graded or failed examinees followed by the rejected
-// ones, and the papers: graded examinees with the same questions (number,
-// type, full score) share one, in the order they first appear.
+// Takes the results as the workers hand them in, in any order, and keeps
+// what the outputs need. Papers are numbered by their first member in the
+// examinees' order, whatever order the results came in.
+class RoomCollector {
+ public:
+  explicit RoomCollector(const std::vector<Examinee>& examinees);
+  void Add(std::size_t index, const ExamineeResult& result);
+  // The entries of the graded or failed examinees followed by the rejected
+  // ones of `set`.
+  RoomResults Finish(const ExamineeSet& set);
+
+ private:
+  std::vector<RoomEntry> entries_;
+  std::vector<Paper> shapes_;  // question sets in the order they arrived
+};
+
+// CollectRoom over results already in the examinees' order.
 RoomResults CollectRoom(const std::vector<Examinee>& examinees,
                         const std::vector<ExamineeResult>& results, const ExamineeSet& set);
 
@@ -47,5 +72,7 @@ std::vector<double> PaperTotals(const RoomResults& room, const Paper& paper);
 
 // A score as the sheet and the report write it: at most two decimals.
 std::string ScoreText(double score);
+// The value of that text.
+double ShownScore(double score);
 
 }  // namespace pingfen::batch

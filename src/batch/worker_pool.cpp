@@ -214,9 +214,8 @@ std::string WorkerEndText(int wait_status) {
   return "评分进程意外结束";
 }
 
-std::vector<ExamineeResult> GradeAll(const std::vector<Examinee>& examinees,
-                                     const PoolOptions& options, const ResultCallback& on_result) {
-  std::vector<ExamineeResult> results(examinees.size());
+void GradeAll(const std::vector<Examinee>& examinees, const PoolOptions& options,
+              const ResultCallback& on_result) {
   std::vector<bool> done(examinees.size(), false);
   std::mutex mutex;
   std::size_t next = 0;
@@ -234,11 +233,10 @@ std::vector<ExamineeResult> GradeAll(const std::vector<Examinee>& examinees,
         if (next >= examinees.size() || (options.interrupted && options.interrupted->load())) break;
         index = next++;
       }
-      ExamineeResult result = worker.Grade(examinees[index]);
+      const ExamineeResult result = worker.Grade(examinees[index]);
       std::lock_guard<std::mutex> lock(mutex);
-      results[index] = std::move(result);
       done[index] = true;
-      if (on_result) on_result(index, results[index]);
+      if (on_result) on_result(index, result);
     }
   };
   const int jobs = std::max(1, std::min<int>(options.jobs, static_cast<int>(examinees.size())));
@@ -247,10 +245,8 @@ std::vector<ExamineeResult> GradeAll(const std::vector<Examinee>& examinees,
   for (std::thread& thread : threads) thread.join();
   for (std::size_t i = 0; i < examinees.size(); ++i) {
     if (done[i]) continue;
-    results[i] = FailedResult(kInterruptedText);
-    if (on_result) on_result(i, results[i]);
+    if (on_result) on_result(i, FailedResult(kInterruptedText));
   }
-  return results;
 }
 
 }  // namespace pingfen::batch

@@ -37,10 +37,11 @@ struct PoolOptions {
 // Called once per examinee, from the job threads one at a time.
 using ResultCallback = std::function<void(std::size_t index, const ExamineeResult& result)>;
 
-// Grades every examinee; the results are in the examinees' order. After an
-// interruption the examinees not graded have failed results saying so.
-std::vector<ExamineeResult> GradeAll(const std::vector<Examinee>& examinees,
-                                     const PoolOptions& options, const ResultCallback& on_result);
+// Grades every examinee and hands each result to `on_result`, which keeps
+// what it needs (nothing is kept here). After an interruption the examinees
+// not graded get failed results saying so.
+void GradeAll(const std::vector<Examinee>& examinees, const PoolOptions& options,
+              const ResultCallback& on_result);
 
 // The text of a worker's wait status that is not a normal end.
 std::string WorkerEndText(int wait_status);

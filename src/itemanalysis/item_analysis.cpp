@@ -9,6 +9,8 @@ namespace {
 
 // Variances below this are rounding noise of sums of decimal scores.
 constexpr double kNoVariance = 1e-12;
+// Relative distance from a bin edge that counts as on it.
+constexpr double kEdgeSlack = 1e-9;
 
 double SumOfSquaredDeviations(const std::vector<double>& values, double mean) {
   double sum = 0;
@@ -102,7 +104,11 @@ Histogram BuildHistogram(const std::vector<double>& totals, double top, std::siz
   }
   histogram.bin_width = top / static_cast<double>(bins);
   for (double total : totals) {
-    const double position = std::floor(total / histogram.bin_width);
+    // total × bins ÷ top, not total ÷ width: 43.8 ÷ (73 ÷ 10) is 5.9999…
+    // in binary and would put 43.8 below its bin's lower edge. What is left
+    // below kEdgeSlack of an edge is rounding, not distance.
+    const double exact = total * static_cast<double>(bins) / top;
+    const double position = std::floor(exact + kEdgeSlack * std::max(1.0, std::fabs(exact)));
     const double last = static_cast<double>(bins - 1);
     histogram.counts[static_cast<std::size_t>(std::clamp(position, 0.0, last))]++;
   }

@@ -12,6 +12,7 @@
 
 #include "batch/batch_worker.h"
 #include "batch/examinees.h"
+#include "batch/job_folders.h"
 #include "batch/progress.h"
 #include "batch/report_html.h"
 #include "batch/room_results.h"
@@ -22,6 +23,8 @@
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
 
+extern char** environ;
+
 namespace pingfen::batch {
 namespace {
 
@@ -29,9 +32,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kScoreSheetName = "scores.csv";
 constexpr const char* kReportName = "report.html";
-constexpr const char* kJobsFolderName = ".jobs";
 constexpr const char* kOutFolderPrefix = "评分结果-";
-constexpr int kWorkerResponseFd = 3;
 
 std::atomic<bool> g_interrupted{false};
 
@@ -70,20 +71,6 @@ std::string WithoutTrailingSlash(std::string path) {
   return path;
 }
 
-int WorkerMain(const BatchOptions& options) {
-  // Requests arrive on standard input, answers leave on descriptor 3; the
-  // graders the runs start must see neither, so standard input becomes
-  // /dev/null and both pipes close on exec.
-  const int requests = ::fcntl(0, F_DUPFD_CLOEXEC, 10);
-  const int null_input = ::open("/dev/null", O_RDONLY);
-  if (requests < 0 || null_input < 0 || ::dup2(null_input, 0) < 0) return 1;
-  ::close(null_input);
-  if (::fcntl(kWorkerResponseFd, F_SETFD, FD_CLOEXEC) != 0) return 1;
-  const runtime::Settings settings = runtime::Settings::Load(platform::LinuxPlatform());
-  platform::LinuxPlatform platform(runcontrol::PlatformOptionsFrom(settings));
-  return RunWorkerLoop(platform, settings, options.worker_folder, requests, kWorkerResponseFd);
-}
-
 bool HasOutputs(const platform::Platform& platform, const std::string& folder) {
   return platform.FileExists(folder + "/" + kScoreSheetName) ||
          platform.FileExists(folder + "/" + kReportName);
@@ -107,6 +94,16 @@ std::optional<std::string> ChooseOutFolder(const platform::Platform& platform,
   std::string folder = stem;
   for (int n = 2; HasOutputs(platform, folder); ++n) folder = stem + "-" + std::to_string(n);
   return folder;
+}
+
+// The settings this batch was given in its environment (PINGFEN_<KEY>),
+// for its workers.
+std::vector<std::string> SettingsEnvironment() {
+  std::vector<std::string> entries;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    if (std::string_view(*entry).rfind("PINGFEN_", 0) == 0) entries.emplace_back(*entry);
+  }
+  return entries;
 }
 
 int Fail(const std::string& message) {
@@ -171,7 +168,7 @@ std::optional<BatchOptions> ParseBatchArguments(const std::vector<std::string>& 
 }
 
 int RunBatch(const BatchOptions& options) {
-  if (!options.worker_folder.empty()) return WorkerMain(options);
+  if (!options.worker_folder.empty()) return RunWorker(options.worker_folder);
 
   const runtime::Settings settings = runtime::Settings::Load(platform::LinuxPlatform());
   if (!settings.Problems().empty()) std::fputs(settings.Problems().c_str(), stderr);
@@ -207,9 +204,15 @@ int RunBatch(const BatchOptions& options) {
   std::string error;
   const std::optional<std::string> out = ChooseOutFolder(platform, options, base, error);
   if (!out) return Fail(error);
+  // What killed batches left in the base's output folders goes first.
+  if (!base.empty()) RemoveLeftJobFolders(platform, base, kOutFolderPrefix);
+  const int jobs = options.jobs > 0
+                       ? options.jobs
+                       : std::max(1, static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN)));
   const std::string jobs_folder = *out + "/" + kJobsFolderName;
-  platform.RemoveFolder(jobs_folder, true);  // left by a batch that was killed
-  if (!platform.CreateFolders(jobs_folder)) return Fail("无法建立输出文件夹: " + *out);
+  std::optional<std::unique_ptr<platform::FolderLock>> jobs_lock =
+      MakeJobsFolder(platform, jobs_folder, error);
+  if (!jobs_lock) return Fail(error);
 
   // Grading, with progress.
   const bool terminal = ::isatty(STDOUT_FILENO) == 1;
@@ -240,15 +243,15 @@ int RunBatch(const BatchOptions& options) {
   PoolOptions pool;
   pool.worker_program = platform.ProgramPath();
   pool.jobs_folder = jobs_folder;
-  pool.jobs = options.jobs > 0 ? options.jobs
-                               : std::max(1, static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN)));
+  pool.jobs = jobs;
+  pool.worker_environment = SettingsEnvironment();
   pool.timeout = options.timeout;
   pool.interrupted = &g_interrupted;
   if (terminal) {
     std::printf("%s", ProgressLine(counts).c_str());
     std::fflush(stdout);
   }
-  GradeAll(set.examinees, pool, on_result);
+  GradeAll(platform, platform, set.examinees, pool, on_result);
   ::sigaction(SIGINT, &old_int, nullptr);
   ::sigaction(SIGTERM, &old_term, nullptr);
   if (terminal) std::printf("\n");
@@ -260,7 +263,10 @@ int RunBatch(const BatchOptions& options) {
   const platform::Status sheet_written = platform.WriteFile(sheet, ScoreSheetCsv(room));
   const platform::Status report_written =
       platform.WriteFile(report, ReportHtml(room, {source, LocalTime("%Y-%m-%d %H:%M")}));
-  platform.RemoveFolder(jobs_folder, true);
+  jobs_lock->reset();  // RemoveJobFolders takes the lock itself
+  if (!RemoveJobFolders(platform, jobs_folder))
+    std::fprintf(stderr, "pingfen-batch: 评分进程文件夹已被另一个批量评分占用,未删除: %s\n",
+                 jobs_folder.c_str());
   if (!sheet_written) return Fail(platform::WithReason("无法写入成绩表: " + sheet, sheet_written));
   if (!report_written) return Fail(platform::WithReason("无法写入报告: " + report, report_written));
 

@@ -10,7 +10,9 @@ packages=(cmake g++ make ninja-build pkg-config
   libcurl4-openssl-dev python3-spyne python3-cryptography clang libclang-rt-14-dev
   python3-gunicorn python3-psycopg2 postgresql
   # headless browser that renders the batch report in a test
-  chromium)
+  chromium
+  # the batch's scores.xlsx; its statistics checked against numpy and scipy
+  libxlsxwriter-dev python3-numpy python3-scipy)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -150,6 +150,13 @@ std::optional<BatchOptions> ParseBatchArguments(const std::vector<std::string>& 
         return std::nullopt;
       }
       options.timeout = std::chrono::seconds(value);
+    } else if (arg == "--pass-mark" && has_value) {
+      const std::optional<PassMark> mark = ParsePassMark(args[++i]);
+      if (!mark) {
+        error = "--pass-mark 需要满分的百分比(如 60%)或分数(如 48)";
+        return std::nullopt;
+      }
+      options.pass_mark = *mark;
     } else if (arg.rfind("--", 0) == 0 || arg.empty()) {
       error = "未知的选项或缺少值: " + arg;
       return std::nullopt;
@@ -257,12 +264,15 @@ int RunBatch(const BatchOptions& options) {
   if (terminal) std::printf("\n");
 
   // Outputs.
+  const auto outputs_started = std::chrono::steady_clock::now();
   const RoomResults room = collector.Finish(set);
   const std::string sheet = *out + "/" + kScoreSheetName;
   const std::string report = *out + "/" + kReportName;
   const platform::Status sheet_written = platform.WriteFile(sheet, ScoreSheetCsv(room));
-  const platform::Status report_written =
-      platform.WriteFile(report, ReportHtml(room, {source, LocalTime("%Y-%m-%d %H:%M")}));
+  const platform::Status report_written = platform.WriteFile(
+      report, ReportHtml(room, {source, LocalTime("%Y-%m-%d %H:%M"), options.pass_mark}));
+  const double outputs_seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - outputs_started).count();
   jobs_lock->reset();  // RemoveJobFolders takes the lock itself
   if (!RemoveJobFolders(platform, jobs_folder))
     std::fprintf(stderr, "pingfen-batch: 评分进程文件夹已被另一个批量评分占用,未删除: %s\n",
@@ -276,6 +286,7 @@ int RunBatch(const BatchOptions& options) {
                   std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count())
                   .c_str(),
               sheet.c_str(), report.c_str());
+  std::printf("输出用时 %.2f 秒\n", outputs_seconds);
   if (g_interrupted.load()) return batchexit::kInterrupted;
   return room.FailedCount() > 0 ? batchexit::kSomeFailed : batchexit::kAllGraded;
 }

@@ -109,7 +109,7 @@ TEST(ScoreSheetTest, OneRowPerExamineeWithPaperAndQuestionColumns) {
 }
 
 TEST(ReportHtmlTest, PerPaperSectionsChartsAndEscapedNames) {
-  const std::string html = ReportHtml(TwoPapers(), {"/room & co", "2026-12-15 09:00"});
+  const std::string html = ReportHtml(TwoPapers(), {"/room & co", "2026-12-15 09:00", {}});
   EXPECT_NE(html.find("<h2>试卷1</h2>"), std::string::npos);
   EXPECT_NE(html.find("<h2>试卷2</h2>"), std::string::npos);
   EXPECT_NE(html.find("class=\"chart histogram\""), std::string::npos);

@@ -94,7 +94,7 @@ TEST(ScoreSheetSafetyTest, FormulaNamesAndBytesThatAreNotUtf8) {
   EXPECT_NE(rows[8].fields.back().find("/r/1001\\xE4\\xB8.bak"), std::string::npos);
   EXPECT_NE(rows[8].fields.back().find("UTF-8"), std::string::npos);
   // Everything written is UTF-8, the report's text too.
-  for (const std::string& text : {csv, ReportHtml(CollectRoom(examinees, results, {}), {})}) {
+  for (const std::string& text : {csv, ReportHtml(CollectRoom(examinees, results, {}), {"", "", {}})}) {
     for (unsigned char c : text) EXPECT_NE(c, 0xFF);
     EXPECT_EQ(text.find("\xE4\xB8."), std::string::npos);
   }

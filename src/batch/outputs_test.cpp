@@ -8,9 +8,12 @@
 #include "batch/report_html.h"
 #include "batch/room_results.h"
 #include "batch/score_sheet.h"
+#include "batch/testing/question_result.h"
 
 namespace pingfen::batch {
 namespace {
+
+using testing::Question;
 
 TEST(RecordCodecTest, HostileBytesRoundTrip) {
   const std::vector<std::string> fields = {
@@ -30,7 +33,8 @@ TEST(ExamineeResultTest, RecordsRoundTripAndRefuseGarbage) {
   result.base_score = 5;
   result.total = 60.5;
   result.score_line = "30.|25.5|60.5";
-  result.questions = {{1, 1, "选择题", 1, 2, 2}, {2, 4, "Windows\t操作题", 2, 10, 0.1f}};
+  result.questions = {Question(1, 1, "选择题", 1, 2, 2),
+                      Question(2, 4, "Windows\t操作题", 2, 10, 0.1f)};
   const std::optional<ExamineeResult> back = DecodeResult(EncodeResult(result));
   ASSERT_TRUE(back);
   EXPECT_EQ(EncodeResult(*back), EncodeResult(result));
@@ -78,9 +82,9 @@ RoomResults TwoPapers() {
   const std::vector<Examinee> examinees = {
       {"1", "", ""}, {"2", "", ""}, {"3", "", ""}, {"4", "", ""}};
   const std::vector<ExamineeResult> results = {
-      Graded({{1, 1, "选择题", 1, 2, 2}, {2, 26, "填空题", 2, 4, 1.5}}),
-      Graded({{1, 1, "选择题", 1, 2, 0}, {3, 26, "填空题", 2, 4, 4}}),
-      Graded({{1, 1, "选择题", 1, 2, 1}, {2, 26, "填空题", 2, 4, 3.25}}),
+      Graded({Question(1, 1, "选择题", 1, 2, 2), Question(2, 26, "填空题", 2, 4, 1.5)}),
+      Graded({Question(1, 1, "选择题", 1, 2, 0), Question(3, 26, "填空题", 2, 4, 4)}),
+      Graded({Question(1, 1, "选择题", 1, 2, 1), Question(2, 26, "填空题", 2, 4, 3.25)}),
       FailedResult("评分失败,状态 1: 没有用于评分的数据库 (9007)"),
   };
   ExamineeSet set;

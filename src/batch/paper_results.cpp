@@ -5,6 +5,7 @@
 
 #include "engine/field_cipher_io.h"
 #include "engine/grading_context.h"
+#include "engine/question_types.h"
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
@@ -19,9 +20,57 @@ double ScoreOf(const engine::GradingContext& run, const db::Recordset& row,
                                                        engine::CipherMode::kScore, true));
 }
 
+bool IsChoiceOrTrueFalse(int type, const std::string& type_name) {
+  return engine::qtype::IsChoice(static_cast<std::int16_t>(type)) ||
+         type == engine::qtype::kTrueFalse || type_name == "是非题";
+}
+
+// An answer as option bits: a choice bitmask as it is (A = 1, B = 2, …),
+// true/false "-1" as 1 (true) and "0" as 2 (false); 0 for no answer or one
+// that reads as neither.
+int AnswerBits(const std::string& text, bool true_false) {
+  const std::string trimmed = textnum::Trim(text);
+  if (trimmed.empty() || !textnum::IsNumeric(trimmed)) return 0;
+  const double value = textnum::ToNumber(trimmed);
+  if (true_false) return value == -1 ? 1 : value == 0 ? 2 : 0;
+  return value >= 1 && value <= 0xFFFF && value == static_cast<int>(value) ? static_cast<int>(value)
+                                                                           : 0;
+}
+
+// A true/false answer that does not read as a number is enciphered,
+// whatever tbl_encrypt says (as the choice grader reads it).
+std::string TrueFalseText(const engine::GradingContext& run, std::string text) {
+  if (text.empty() || textnum::IsNumeric(textnum::Trim(text))) return text;
+  try {
+    return engine::DecipherField(run, text, engine::CipherMode::kAnswer);
+  } catch (const textnum::Error&) {
+    return "";  // unreadable: counted as no answer
+  }
+}
+
+std::string AnswerText(const engine::GradingContext& run, const db::Recordset& row,
+                       std::string_view field, bool true_false) {
+  std::string text;
+  try {
+    text = engine::ReadAnswerField(run, row, field, true);
+  } catch (const textnum::Error&) {
+    return "";  // an answer the cipher cannot read is no answer here
+  }
+  return true_false ? TrueFalseText(run, std::move(text)) : text;
+}
+
 }  // namespace
 
-std::vector<QuestionResult> ReadPaperResults(const engine::GradingContext& run) {
+std::map<int, int> OptionCounts(db::Database& question_bank) {
+  std::map<int, int> counts;
+  auto options = question_bank.OpenRecordset("select * from tbl_ChoiceVice");
+  for (; !options->Eof(); options->MoveNext()) ++counts[IntOf(options->Get("I_QuestionNo"))];
+  options->Close();
+  return counts;
+}
+
+std::vector<QuestionResult> ReadPaperResults(const engine::GradingContext& run,
+                                             const std::map<int, int>& option_counts) {
   if (run.grading_db == nullptr) throw textnum::Error(textnum::err::kObjectRequired);
   db::Database& grading_db = *run.grading_db;
 
@@ -50,6 +99,17 @@ std::vector<QuestionResult> ReadPaperResults(const engine::GradingContext& run) 
     question.level = levels.count(question.number) ? levels[question.number] : 0;
     question.full_score = ScoreOf(run, *paper, "S_Score");
     question.score = ScoreOf(run, *paper, "S_GetScore");
+    if (paper->HasField("m_error") && !paper->Get("m_error").IsNull())
+      question.notes = paper->Get("m_error").ToText();
+    if (IsChoiceOrTrueFalse(question.type_id, question.type_name)) {
+      const bool true_false = !engine::qtype::IsChoice(static_cast<std::int16_t>(question.type_id));
+      question.objective_choice = true;
+      question.chosen =
+          AnswerBits(AnswerText(run, *paper, "M_StudentAnswer", true_false), true_false);
+      question.standard = AnswerBits(AnswerText(run, *paper, "M_TopicAns", true_false), true_false);
+      const auto found = option_counts.find(question.number);
+      question.options = true_false ? 2 : found == option_counts.end() ? 0 : found->second;
+    }
     questions.push_back(std::move(question));
   }
   paper->Close();

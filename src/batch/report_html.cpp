@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <map>
 
 #include "batch/cell_text.h"
+#include "itemanalysis/distractors.h"
 #include "itemanalysis/item_analysis.h"
+#include "itemanalysis/needs_help.h"
 #include "itemanalysis/test_statistics.h"
 #include "textnum/textnum.h"
 
@@ -24,6 +28,10 @@ td.text,th.text{text-align:left}
 .flag{display:inline-block;padding:0 6px;border-radius:3px;margin-right:4px;font-size:12px;color:#fff}
 .easy{background:#b35c00}.hard{background:#c23b22}.weak{background:#7a5aa6}.none{background:#666}
 .negative{background:#8b0000}
+table.options td{white-space:nowrap}table.options small{color:#555;margin-left:3px}
+td.key,span.key{background:#e3f4e1;color:#1b5e20;font-weight:bold}
+td.lure,span.lure{background:#fde4e1;color:#8b0000}
+ul.notes{margin:0;padding-left:1.2em}
 p.warning{border-left:4px solid #c23b22;background:#fdf0ee;padding:6px 10px}
 dl.formulas dt{font-weight:bold;margin-top:6px}dl.formulas dd{margin:2px 0 0 1.5em;color:#333}
 @media print{*{-webkit-print-color-adjust:exact;print-color-adjust:exact}body{margin:0}
@@ -164,6 +172,139 @@ std::string GroupTable(const char* title, const char* key_header,
   return html + "</table>";
 }
 
+bool IsTrueFalse(const QuestionResult& question) {
+  return question.objective_choice && question.type_id != 1 && question.type_id != 11;
+}
+
+std::string OptionName(int bit, bool true_false) {
+  if (bit == 0) return "未答";
+  if (true_false) return bit == 1 ? "对" : "错";
+  int index = 0;
+  while ((bit >> (index + 1)) != 0) ++index;
+  return std::string(1, static_cast<char>('A' + index));
+}
+
+std::string AnswerName(int bits, bool true_false) {
+  std::string text;
+  for (int k = 0; k < 16; ++k) {
+    if ((bits & (1 << k)) != 0) text += OptionName(1 << k, true_false);
+  }
+  return text.empty() ? "—" : text;
+}
+
+std::string Share(std::size_t count, std::size_t of) {
+  if (of == 0) return "—";
+  return Fixed(100.0 * static_cast<double>(count) / static_cast<double>(of), 0) + "%";
+}
+
+// One row per choice or true/false question: each option's count and share,
+// and its shares in the top and the bottom 27 %.
+std::string DistractorSection(const RoomResults& room, const Paper& paper,
+                              const std::vector<double>& totals) {
+  std::size_t widest = 0;
+  std::vector<std::pair<std::size_t, ia::DistractorTable>> tables;
+  for (std::size_t q = 0; q < paper.questions.size(); ++q) {
+    const QuestionResult& question = paper.questions[q];
+    if (!question.objective_choice) continue;
+    tables.emplace_back(q, ia::AnalyseDistractors(PaperChoices(room, paper, q), totals,
+                                                  question.standard, question.options));
+    widest = std::max(widest, tables.back().second.options.size() - 1);
+  }
+  if (tables.empty()) return "";
+  std::string html =
+      "<h3>选项分析(选择题、是非题)</h3><p class=\"meta\">每格:选该项的人数 · 比例,括号内为总分前 "
+      "27% / 后 27% 的考生中选该项的比例。<span class=\"key\">绿色</span>为标准答案,"
+      "<span class=\"lure\">红色</span>为选的人最多的错误选项;多选题的各选项分别计数。</p>"
+      "<table class=\"options\"><tr><th>题号</th><th class=\"text\">标准答案</th>";
+  for (std::size_t k = 0; k < widest; ++k) html += "<th>" + OptionName(1 << k, false) + "</th>";
+  html += "<th>未答</th></tr>";
+  for (const auto& [q, table] : tables) {
+    const QuestionResult& question = paper.questions[q];
+    const bool true_false = IsTrueFalse(question);
+    html += "<tr><td>" + std::to_string(question.number) + "</td><td class=\"text\">" +
+            AnswerName(question.standard, true_false) + "</td>";
+    auto cell = [&](const ia::OptionCounts& option) {
+      const char* mark = "";
+      if (option.bit != 0 && option.standard) mark = " class=\"key\"";
+      if (option.bit != 0 && option.bit == table.most_chosen_wrong) mark = " class=\"lure\"";
+      return std::string("<td") + mark + ">" +
+             (true_false && option.bit != 0 ? OptionName(option.bit, true) + " " : "") +
+             std::to_string(option.all) + " · " + Share(option.all, table.examinees) + "<small>(" +
+             Share(option.top, table.top_size) + " / " + Share(option.bottom, table.bottom_size) +
+             ")</small></td>";
+    };
+    const std::size_t letters = table.options.size() - 1;
+    for (std::size_t k = 0; k < widest; ++k)
+      html += k < letters ? cell(table.options[k]) : std::string("<td></td>");
+    html += cell(table.options.back()) + "</tr>";
+  }
+  return html + "</table>";
+}
+
+// The graders' notes per question, most frequent first.
+std::string NotesSection(const Paper& paper) {
+  constexpr std::size_t kShown = 8;
+  std::string rows;
+  for (std::size_t q = 0; q < paper.questions.size() && q < paper.notes.size(); ++q) {
+    if (paper.notes[q].empty()) continue;
+    rows += "<tr><td>" + std::to_string(paper.questions[q].number) + "</td><td class=\"text\">" +
+            textnum::EscapeMarkup(ValidUtf8(paper.questions[q].type_name)) +
+            "</td><td class=\"text\"><ul class=\"notes\">";
+    for (std::size_t k = 0; k < paper.notes[q].size() && k < kShown; ++k) {
+      rows += "<li>" + textnum::EscapeMarkup(ValidUtf8(paper.notes[q][k].text)) + " × " +
+              std::to_string(paper.notes[q][k].examinees) + "</li>";
+    }
+    if (paper.notes[q].size() > kShown) {
+      rows += "<li>……另有 " + std::to_string(paper.notes[q].size() - kShown) + " 种提示</li>";
+    }
+    rows += "</ul></td></tr>";
+  }
+  if (rows.empty()) return "";
+  return "<h3>评分提示汇总</h3><p class=\"meta\">评分程序写给各题的提示,按写给的考生人数从多到少;"
+         "最常见的一条,多半就是全班最常错的那一步。</p><table><tr><th>题号</th>"
+         "<th class=\"text\">题型</th><th class=\"text\">提示 × 人数</th></tr>" +
+         rows + "</table>";
+}
+
+// The rank of `total` among `descending` (ties share the better rank).
+std::size_t RankOf(const std::vector<double>& descending, double total) {
+  return 1 + static_cast<std::size_t>(std::lower_bound(descending.begin(), descending.end(), total,
+                                                       std::greater<double>()) -
+                                      descending.begin());
+}
+
+// The lowest tenth and those far below the class on one type.
+std::string HelpSection(const RoomResults& room, const Paper& paper,
+                        const std::vector<ia::QuestionScores>& questions,
+                        const std::vector<double>& totals) {
+  const std::vector<ia::HelpNeeded> help = ia::ExamineesNeedingHelp(totals, questions);
+  if (help.empty()) return "";
+  std::map<int, std::string> type_names;
+  for (const ia::QuestionScores& question : questions) {
+    if (type_names[question.type_id].empty()) type_names[question.type_id] = question.type_name;
+  }
+  std::vector<double> descending = totals;
+  std::sort(descending.begin(), descending.end(), std::greater<double>());
+  std::string html =
+      "<h3>需要关注的考生</h3><p class=\"meta\">总分在全班最低的十分之一,或某一题型的得分率比全班"
+      "平均低 30 个百分点以上(且超过两个标准差)。</p><table><tr><th class=\"text\">准考证号</th>"
+      "<th>总分</th><th>名次</th><th class=\"text\">原因</th></tr>";
+  for (const ia::HelpNeeded& entry : help) {
+    const double total = totals[entry.examinee];
+    std::string reasons = entry.lowest_tenth ? "总分在最低的十分之一" : "";
+    for (int type : entry.weak_types) {
+      reasons += (reasons.empty() ? "" : ";") + std::string("“") +
+                 textnum::EscapeMarkup(ValidUtf8(type_names[type])) + "”远低于全班";
+    }
+    html +=
+        "<tr><td class=\"text\">" +
+        textnum::EscapeMarkup(ValidUtf8(room.entries[paper.members[entry.examinee]].admission_no)) +
+        "</td><td>" + ScoreText(total) + "</td><td>" + std::to_string(RankOf(descending, total)) +
+        "</td><td class=\"text\">" + reasons + "</td></tr>";
+  }
+  return html + "</table>";
+}
+
 std::string PaperSection(const RoomResults& room, const Paper& paper, int number,
                          const PassMark& pass_mark) {
   const std::vector<ia::QuestionScores> questions = PaperScores(room, paper);
@@ -222,8 +363,11 @@ std::string PaperSection(const RoomResults& room, const Paper& paper, int number
             "</td><td class=\"text\">" + Flags(item) + "</td></tr>";
   }
   html += "</table>";
+  html += DistractorSection(room, paper, totals);
+  html += NotesSection(paper);
   html += GroupTable("各题型平均分", "题型", ia::MeansByType(questions), false);
   html += GroupTable("各等级平均分", "等级", ia::MeansByLevel(questions), true);
+  html += HelpSection(room, paper, questions, totals);
   return html;
 }
 

@@ -1,5 +1,7 @@
 #include "batch/room_results.h"
 
+#include <algorithm>
+#include <set>
 #include <tuple>
 
 #include "textnum/textnum.h"
@@ -15,6 +17,43 @@ bool SameQuestions(const std::vector<QuestionResult>& a, const std::vector<Quest
       return false;
   }
   return true;
+}
+
+// Each line of each question's notes, once per examinee.
+void CountNotes(std::vector<std::map<std::string, std::size_t>>& counts,
+                const std::vector<QuestionResult>& questions) {
+  for (std::size_t q = 0; q < questions.size() && q < counts.size(); ++q) {
+    std::set<std::string> lines;
+    std::size_t start = 0;
+    const std::string& notes = questions[q].notes;
+    while (start < notes.size()) {
+      std::size_t end = notes.find_first_of("\r\n", start);
+      if (end == std::string::npos) end = notes.size();
+      std::string line = textnum::Trim(notes.substr(start, end - start));
+      if (!line.empty()) lines.insert(std::move(line));
+      start = end + 1;
+    }
+    for (const std::string& line : lines) {
+      std::map<std::string, std::size_t>& question = counts[q];
+      auto found = question.find(line);
+      if (found != question.end()) {
+        ++found->second;
+      } else if (question.size() < kDistinctNotes) {
+        question.emplace(line, 1);
+      } else {
+        ++question[kOtherNotes];
+      }
+    }
+  }
+}
+
+std::vector<NoteCount> MostFrequentFirst(const std::map<std::string, std::size_t>& counts) {
+  std::vector<NoteCount> notes;
+  for (const auto& [text, examinees] : counts) notes.push_back({text, examinees});
+  std::stable_sort(notes.begin(), notes.end(), [](const NoteCount& a, const NoteCount& b) {
+    return a.examinees > b.examinees;
+  });
+  return notes;
 }
 
 }  // namespace
@@ -37,23 +76,38 @@ void RoomCollector::Add(std::size_t index, const ExamineeResult& result) {
   entry.graded = result.graded;
   entry.failure = result.failure;
   entry.scores.clear();
+  entry.chosen.clear();
   entry.paper = 0;
   if (!result.graded) return;
   for (int level = 0; level < 3; ++level)
     entry.level_scores[level] = ShownScore(result.level_scores[level]);
   entry.total = ShownScore(result.total);
   entry.scores.reserve(result.questions.size());
-  for (const QuestionResult& question : result.questions)
+  bool any_choice = false;
+  for (const QuestionResult& question : result.questions) {
     entry.scores.push_back(ShownScore(question.score));
+    any_choice = any_choice || question.objective_choice;
+  }
+  if (any_choice) {
+    entry.chosen.reserve(result.questions.size());
+    for (const QuestionResult& question : result.questions)
+      entry.chosen.push_back(static_cast<std::uint16_t>(question.chosen));
+  }
   std::size_t shape = 0;
   while (shape < shapes_.size() && !SameQuestions(shapes_[shape].questions, result.questions))
     ++shape;
   if (shape == shapes_.size()) {
-    Paper paper{result.questions, ShownScore(result.FullMarks()), {}};
-    for (QuestionResult& question : paper.questions) question.score = 0;
+    Paper paper{result.questions, ShownScore(result.FullMarks()), {}, {}};
+    for (QuestionResult& question : paper.questions) {
+      question.score = 0;
+      question.chosen = 0;
+      question.notes.clear();
+    }
     shapes_.push_back(std::move(paper));
+    notes_.emplace_back(result.questions.size());
   }
   entry.paper = static_cast<int>(shape + 1);
+  CountNotes(notes_[shape], result.questions);
 }
 
 RoomResults RoomCollector::Finish(const ExamineeSet& set) {
@@ -65,13 +119,17 @@ RoomResults RoomCollector::Finish(const ExamineeSet& set) {
     if (entry.paper == 0) continue;
     int& number = number_of_shape[static_cast<std::size_t>(entry.paper - 1)];
     if (number == 0) {
-      room.papers.push_back(std::move(shapes_[static_cast<std::size_t>(entry.paper - 1)]));
+      const std::size_t shape = static_cast<std::size_t>(entry.paper - 1);
+      room.papers.push_back(std::move(shapes_[shape]));
+      for (const auto& counts : notes_[shape])
+        room.papers.back().notes.push_back(MostFrequentFirst(counts));
       number = static_cast<int>(room.papers.size());
     }
     entry.paper = number;
     room.papers[static_cast<std::size_t>(number - 1)].members.push_back(i);
   }
   shapes_.clear();
+  notes_.clear();
   room.entries = std::move(entries_);
   entries_.clear();
   for (const RejectedExaminee& rejected : set.rejected) {
@@ -116,6 +174,16 @@ std::vector<double> PaperTotals(const RoomResults& room, const Paper& paper) {
   totals.reserve(paper.members.size());
   for (std::size_t member : paper.members) totals.push_back(room.entries[member].total);
   return totals;
+}
+
+std::vector<int> PaperChoices(const RoomResults& room, const Paper& paper, std::size_t q) {
+  std::vector<int> chosen;
+  chosen.reserve(paper.members.size());
+  for (std::size_t member : paper.members) {
+    const std::vector<std::uint16_t>& answers = room.entries[member].chosen;
+    chosen.push_back(q < answers.size() ? answers[q] : 0);
+  }
+  return chosen;
 }
 
 double ShownScore(double score) { return textnum::RoundTwoDecimals(score); }

@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,14 +29,29 @@ struct RoomEntry {
   double level_scores[3] = {0, 0, 0};
   double total = 0;            // as shown: at most two decimals
   std::vector<double> scores;  // per question of the paper, as shown
+  // Per question of the paper: the options chosen (QuestionResult::chosen)
+  // of its choice and true/false questions; empty when it has none.
+  std::vector<std::uint16_t> chosen;
   int paper = 0;               // 1-based index into RoomResults::papers; 0 when not graded
 };
 
+// A note graders wrote, and how many examinees it was written for.
+struct NoteCount {
+  std::string text;
+  std::size_t examinees = 0;
+};
+
 struct Paper {
-  std::vector<QuestionResult> questions;  // the question set (score unused)
+  std::vector<QuestionResult> questions;  // the question set (score, chosen, notes unused)
   double full_marks = 0;                  // questions' full scores + base score
   std::vector<std::size_t> members;       // indices into RoomResults::entries
+  // Per question: the graders' notes (each line of m_error), most frequent
+  // first; at most kDistinctNotes different ones, the rest counted in one.
+  std::vector<std::vector<NoteCount>> notes;
 };
+
+inline constexpr std::size_t kDistinctNotes = 200;
+inline constexpr const char* kOtherNotes = "(其他提示)";
 
 struct RoomResults {
   std::vector<RoomEntry> entries;
@@ -59,6 +76,8 @@ class RoomCollector {
  private:
   std::vector<RoomEntry> entries_;
   std::vector<Paper> shapes_;  // question sets in the order they arrived
+  // Per shape and question: note text -> examinees.
+  std::vector<std::vector<std::map<std::string, std::size_t>>> notes_;
 };
 
 // CollectRoom over results already in the examinees' order.
@@ -69,6 +88,10 @@ RoomResults CollectRoom(const std::vector<Examinee>& examinees,
 std::vector<itemanalysis::QuestionScores> PaperScores(const RoomResults& room, const Paper& paper);
 // The totals of a paper's examinees.
 std::vector<double> PaperTotals(const RoomResults& room, const Paper& paper);
+
+// The options each of a paper's examinees chose at question `q` (its index
+// in the paper).
+std::vector<int> PaperChoices(const RoomResults& room, const Paper& paper, std::size_t q);
 
 // A score as the sheet and the report write it: at most two decimals.
 std::string ScoreText(double score);

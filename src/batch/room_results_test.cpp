@@ -8,10 +8,13 @@
 #include "batch/csv.h"
 #include "batch/report_html.h"
 #include "batch/score_sheet.h"
+#include "batch/testing/question_result.h"
 #include "itemanalysis/item_analysis.h"
 
 namespace pingfen::batch {
 namespace {
+
+using testing::Question;
 
 // A result as a worker reports it: the totals are single-precision sums,
 // handed on as doubles (the shell is shown "60." for 59.99999618530273).
@@ -38,7 +41,7 @@ TEST(RoomFiguresTest, TotalsAsShownDecidePassAndBins) {
   const float ninety = TenthsSum(900);
   ASSERT_NE(static_cast<double>(sixty), 60.0);  // the fault needs an unrounded sum
   ASSERT_NE(static_cast<double>(fifty), 50.0);
-  const std::vector<QuestionResult> paper = {{1, 1, "选择题", 1, 100, 0}};
+  const std::vector<QuestionResult> paper = {Question(1, 1, "选择题", 1, 100, 0)};
   const std::vector<Examinee> examinees = {{"1", "", ""}, {"2", "", ""}, {"3", "", ""}};
   const RoomResults room = CollectRoom(
       examinees, {Graded(sixty, paper), Graded(fifty, paper), Graded(ninety, paper)}, {});
@@ -61,7 +64,7 @@ TEST(RoomFiguresTest, BinEdgesOfAPaperWhoseWidthIsNoBinaryNumber) {
 }
 
 TEST(ScoreSheetSafetyTest, FormulaNamesAndBytesThatAreNotUtf8) {
-  const std::vector<QuestionResult> paper = {{1, 1, "选择题", 1, 10, 5}};
+  const std::vector<QuestionResult> paper = {Question(1, 1, "选择题", 1, 10, 5)};
   const std::vector<Examinee> examinees = {{"=HYPERLINK(\"http:evil\",\"x\")", "", ""},
                                            {"+CMD", "", ""},
                                            {"@SUM(1+1)", "", ""},
@@ -94,7 +97,8 @@ TEST(ScoreSheetSafetyTest, FormulaNamesAndBytesThatAreNotUtf8) {
   EXPECT_NE(rows[8].fields.back().find("/r/1001\\xE4\\xB8.bak"), std::string::npos);
   EXPECT_NE(rows[8].fields.back().find("UTF-8"), std::string::npos);
   // Everything written is UTF-8, the report's text too.
-  for (const std::string& text : {csv, ReportHtml(CollectRoom(examinees, results, {}), {"", "", {}})}) {
+  for (const std::string& text :
+       {csv, ReportHtml(CollectRoom(examinees, results, {}), {"", "", {}})}) {
     for (unsigned char c : text) EXPECT_NE(c, 0xFF);
     EXPECT_EQ(text.find("\xE4\xB8."), std::string::npos);
   }
@@ -106,7 +110,7 @@ TEST(RoomMemoryTest, KeepsTheScoresNotTheWholeResults) {
   constexpr std::size_t kExaminees = 2000;
   constexpr int kQuestions = 100;
   std::vector<QuestionResult> paper;
-  for (int q = 1; q <= kQuestions; ++q) paper.push_back({q, 1, "单项选择题", 1, 1, 1});
+  for (int q = 1; q <= kQuestions; ++q) paper.push_back(Question(q, 1, "单项选择题", 1, 1, 1));
   std::vector<Examinee> examinees;
   for (std::size_t i = 0; i < kExaminees; ++i)
     examinees.push_back({std::to_string(2026121500001LL + static_cast<long long>(i)), "", ""});

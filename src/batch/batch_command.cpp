@@ -17,6 +17,7 @@
 #include "batch/report_html.h"
 #include "batch/room_results.h"
 #include "batch/score_sheet.h"
+#include "batch/score_workbook.h"
 #include "batch/worker_pool.h"
 #include "platform/linux_platform.h"
 #include "runcontrol/platform_options.h"
@@ -32,6 +33,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kScoreSheetName = "scores.csv";
 constexpr const char* kReportName = "report.html";
+constexpr const char* kWorkbookName = "scores.xlsx";
 constexpr const char* kOutFolderPrefix = "评分结果-";
 
 std::atomic<bool> g_interrupted{false};
@@ -73,6 +75,7 @@ std::string WithoutTrailingSlash(std::string path) {
 
 bool HasOutputs(const platform::Platform& platform, const std::string& folder) {
   return platform.FileExists(folder + "/" + kScoreSheetName) ||
+         platform.FileExists(folder + "/" + kWorkbookName) ||
          platform.FileExists(folder + "/" + kReportName);
 }
 
@@ -85,7 +88,7 @@ std::optional<std::string> ChooseOutFolder(const platform::Platform& platform,
   if (!options.out_folder.empty()) {
     const std::string folder = WithoutTrailingSlash(Absolute(options.out_folder));
     if (HasOutputs(platform, folder)) {
-      error = "输出文件夹中已有 scores.csv 或 report.html,请另选输出文件夹: " + folder;
+      error = "输出文件夹中已有 scores.csv、scores.xlsx 或 report.html,请另选输出文件夹: " + folder;
       return std::nullopt;
     }
     return folder;
@@ -271,6 +274,11 @@ int RunBatch(const BatchOptions& options) {
   const platform::Status sheet_written = platform.WriteFile(sheet, ScoreSheetCsv(room));
   const platform::Status report_written = platform.WriteFile(
       report, ReportHtml(room, {source, LocalTime("%Y-%m-%d %H:%M"), options.pass_mark}));
+  const std::string workbook_path = *out + "/" + kWorkbookName;
+  std::string workbook_error;
+  const std::optional<std::string> workbook = ScoreWorkbook(room, jobs_folder, workbook_error);
+  const platform::Status workbook_written =
+      workbook ? platform.WriteFile(workbook_path, *workbook) : platform::Status();
   const double outputs_seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - outputs_started).count();
   jobs_lock->reset();  // RemoveJobFolders takes the lock itself
@@ -279,13 +287,16 @@ int RunBatch(const BatchOptions& options) {
                  jobs_folder.c_str());
   if (!sheet_written) return Fail(platform::WithReason("无法写入成绩表: " + sheet, sheet_written));
   if (!report_written) return Fail(platform::WithReason("无法写入报告: " + report, report_written));
+  if (!workbook) return Fail(workbook_error);
+  if (!workbook_written)
+    return Fail(platform::WithReason("无法写入成绩表: " + workbook_path, workbook_written));
 
-  std::printf("已评分 %zu 人,未能评分 %zu 人,用时 %s\n成绩表: %s\n报告:   %s\n", room.GradedCount(),
-              room.FailedCount(),
+  std::printf("已评分 %zu 人,未能评分 %zu 人,用时 %s\n成绩表: %s\n        %s\n报告:   %s\n",
+              room.GradedCount(), room.FailedCount(),
               DurationText(
                   std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count())
                   .c_str(),
-              sheet.c_str(), report.c_str());
+              sheet.c_str(), workbook_path.c_str(), report.c_str());
   std::printf("输出用时 %.2f 秒\n", outputs_seconds);
   if (g_interrupted.load()) return batchexit::kInterrupted;
   return room.FailedCount() > 0 ? batchexit::kSomeFailed : batchexit::kAllGraded;

@@ -32,7 +32,7 @@ struct RoomEntry {
   // Per question of the paper: the options chosen (QuestionResult::chosen)
   // of its choice and true/false questions; empty when it has none.
   std::vector<std::uint16_t> chosen;
-  int paper = 0;               // 1-based index into RoomResults::papers; 0 when not graded
+  int paper = 0;  // 1-based index into RoomResults::papers; 0 when not graded
 };
 
 // A note graders wrote, and how many examinees it was written for.

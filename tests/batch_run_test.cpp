@@ -91,6 +91,9 @@ TEST_F(BatchRunTest, SameScoresAsSilentRunsOneAfterAnother) {
   const Sheet sheet = ReadSheet(root_ / "out" / "scores.csv");
   ASSERT_EQ(sheet.size(), static_cast<std::size_t>(kExaminees));
   EXPECT_FALSE(fs::exists(root_ / "out" / ".jobs"));
+  EXPECT_TRUE(fs::exists(root_ / "out" / "scores.xlsx"));
+  for (int i = 0; i < kExaminees; ++i)
+    EXPECT_TRUE(fs::exists(root_ / "out" / "考生" / (AdmissionNo(i) + ".html"))) << i;
 
   for (int i = 0; i < kExaminees; ++i) {
     const std::string number = AdmissionNo(i);

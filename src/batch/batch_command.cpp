@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "batch/batch_worker.h"
+#include "batch/examinee_pages.h"
 #include "batch/examinees.h"
 #include "batch/job_folders.h"
 #include "batch/progress.h"
@@ -34,6 +35,7 @@ namespace fs = std::filesystem;
 constexpr const char* kScoreSheetName = "scores.csv";
 constexpr const char* kReportName = "report.html";
 constexpr const char* kWorkbookName = "scores.xlsx";
+constexpr const char* kPagesSpoolName = "pages.spool";
 constexpr const char* kOutFolderPrefix = "评分结果-";
 
 std::atomic<bool> g_interrupted{false};
@@ -230,8 +232,11 @@ int RunBatch(const BatchOptions& options) {
   counts.total = set.examinees.size();
   const auto started = std::chrono::steady_clock::now();
   RoomCollector collector(set.examinees);
+  std::optional<ExamineePages> pages(std::in_place, jobs_folder + "/" + kPagesSpoolName,
+                                     set.examinees.size());
   auto on_result = [&](std::size_t index, const ExamineeResult& result) {
     collector.Add(index, result);
+    pages->Keep(index, result);
     ++counts.done;
     if (!result.graded) ++counts.failed;
     counts.elapsed_seconds =
@@ -269,16 +274,20 @@ int RunBatch(const BatchOptions& options) {
   // Outputs.
   const auto outputs_started = std::chrono::steady_clock::now();
   const RoomResults room = collector.Finish(set);
+  const std::string generated = LocalTime("%Y-%m-%d %H:%M");
   const std::string sheet = *out + "/" + kScoreSheetName;
   const std::string report = *out + "/" + kReportName;
   const platform::Status sheet_written = platform.WriteFile(sheet, ScoreSheetCsv(room));
-  const platform::Status report_written = platform.WriteFile(
-      report, ReportHtml(room, {source, LocalTime("%Y-%m-%d %H:%M"), options.pass_mark}));
+  const platform::Status report_written =
+      platform.WriteFile(report, ReportHtml(room, {source, generated, options.pass_mark}));
   const std::string workbook_path = *out + "/" + kWorkbookName;
   std::string workbook_error;
   const std::optional<std::string> workbook = ScoreWorkbook(room, jobs_folder, workbook_error);
   const platform::Status workbook_written =
       workbook ? platform.WriteFile(workbook_path, *workbook) : platform::Status();
+  const std::string pages_folder = *out + "/" + kPagesFolderName;
+  const platform::Status pages_written = pages->Write(platform, room, pages_folder, generated);
+  pages.reset();  // the spool goes with it
   const double outputs_seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - outputs_started).count();
   jobs_lock->reset();  // RemoveJobFolders takes the lock itself
@@ -288,15 +297,18 @@ int RunBatch(const BatchOptions& options) {
   if (!sheet_written) return Fail(platform::WithReason("无法写入成绩表: " + sheet, sheet_written));
   if (!report_written) return Fail(platform::WithReason("无法写入报告: " + report, report_written));
   if (!workbook) return Fail(workbook_error);
+  if (!pages_written)
+    return Fail(platform::WithReason("无法写入考生成绩单: " + pages_folder, pages_written));
   if (!workbook_written)
     return Fail(platform::WithReason("无法写入成绩表: " + workbook_path, workbook_written));
 
-  std::printf("已评分 %zu 人,未能评分 %zu 人,用时 %s\n成绩表: %s\n        %s\n报告:   %s\n",
-              room.GradedCount(), room.FailedCount(),
-              DurationText(
-                  std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count())
-                  .c_str(),
-              sheet.c_str(), workbook_path.c_str(), report.c_str());
+  std::printf(
+      "已评分 %zu 人,未能评分 %zu 人,用时 %s\n成绩表: %s\n        %s\n报告:   %s\n成绩单: %s\n",
+      room.GradedCount(), room.FailedCount(),
+      DurationText(
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count())
+          .c_str(),
+      sheet.c_str(), workbook_path.c_str(), report.c_str(), pages_folder.c_str());
   std::printf("输出用时 %.2f 秒\n", outputs_seconds);
   if (g_interrupted.load()) return batchexit::kInterrupted;
   return room.FailedCount() > 0 ? batchexit::kSomeFailed : batchexit::kAllGraded;

@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view kGraded = "graded";
 constexpr std::string_view kFailed = "failed";
 constexpr std::size_t kHeadFields = 8;
-constexpr std::size_t kQuestionFields = 11;
+constexpr std::size_t kQuestionFields = 13;
 
 // Shortest text that reads back as the same double.
 std::string NumberText(double value) { return textnum::DoubleText(value); }
@@ -60,7 +60,8 @@ std::string EncodeResult(const ExamineeResult& result) {
         fields.end(),
         {std::to_string(q.number), std::to_string(q.type_id), q.type_name, std::to_string(q.level),
          NumberText(q.full_score), NumberText(q.score), q.objective_choice ? "1" : "0",
-         std::to_string(q.chosen), std::to_string(q.standard), std::to_string(q.options), q.notes});
+         std::to_string(q.chosen), std::to_string(q.standard), std::to_string(q.options), q.notes,
+         q.answer_text, q.standard_text});
   }
   return JoinRecord(fields);
 }
@@ -90,6 +91,8 @@ std::optional<ExamineeResult> DecodeResult(std::string_view line) {
       return std::nullopt;
     q.objective_choice = fields[i + 6] == "1";
     q.notes = fields[i + 10];
+    q.answer_text = fields[i + 11];
+    q.standard_text = fields[i + 12];
     result.questions.push_back(std::move(q));
   }
   return result;

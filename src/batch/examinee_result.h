@@ -33,6 +33,10 @@ struct QuestionResult {
   int standard = 0;
   int options = 0;
   std::string notes;  // what the grader wrote (m_error), lines ended by CR LF
+  // Fill-in questions only: the examinee's and the standard answer as
+  // stored (deciphered), for the examinee's page.
+  std::string answer_text;
+  std::string standard_text;
 };
 
 struct ExamineeResult {

@@ -35,10 +35,19 @@ TEST(ExamineeResultTest, RecordsRoundTripAndRefuseGarbage) {
   result.score_line = "30.|25.5|60.5";
   result.questions = {Question(1, 1, "选择题", 1, 2, 2),
                       Question(2, 4, "Windows\t操作题", 2, 10, 0.1f)};
+  result.questions[1].notes = "没有文件b.txt\r\n“报告”没有加粗\r\n";
+  result.questions[0].objective_choice = true;
+  result.questions[0].chosen = 5;
+  result.questions[0].standard = 1;
+  result.questions[0].options = 4;
+  result.questions[1].answer_text = "CPU@硬盘";
+  result.questions[1].standard_text = "CPU@内存";
   const std::optional<ExamineeResult> back = DecodeResult(EncodeResult(result));
   ASSERT_TRUE(back);
   EXPECT_EQ(EncodeResult(*back), EncodeResult(result));
   EXPECT_EQ(back->questions[1].type_name, "Windows\t操作题");
+  EXPECT_EQ(back->questions[1].notes, result.questions[1].notes);
+  EXPECT_EQ(back->questions[0].chosen, 5);
   EXPECT_DOUBLE_EQ(back->FullMarks(), 17);
 
   for (const char* garbage : {"", "graded", "maybe\t\t0\t0\t0\t0\t0\t", "graded\t\tx\t0\t0\t0\t0\t",

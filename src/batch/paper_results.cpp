@@ -109,6 +109,9 @@ std::vector<QuestionResult> ReadPaperResults(const engine::GradingContext& run,
       question.standard = AnswerBits(AnswerText(run, *paper, "M_TopicAns", true_false), true_false);
       const auto found = option_counts.find(question.number);
       question.options = true_false ? 2 : found == option_counts.end() ? 0 : found->second;
+    } else if (question.type_id == engine::qtype::kFillIn || question.type_name == "填空题") {
+      question.answer_text = AnswerText(run, *paper, "M_StudentAnswer", false);
+      question.standard_text = AnswerText(run, *paper, "M_TopicAns", false);
     }
     questions.push_back(std::move(question));
   }

@@ -134,6 +134,16 @@ std::string GroupTable(const char* title, const char* key_header,
   return html + "</table>";
 }
 
+// A choice question's random-guess score, as a share of its full score;
+// "—" for other questions or unknown options.
+std::string RandomGuessText(const QuestionResult& question) {
+  if (!question.objective_choice) return "—";
+  int correct = 0;
+  for (int bits = question.standard; bits != 0; bits &= bits - 1) ++correct;
+  const std::optional<double> guess = ia::RandomGuessScore(question.options, correct);
+  return guess ? Percent(*guess) : "—";
+}
+
 std::string Share(std::size_t count, std::size_t of) {
   if (of == 0) return "—";
   return Fixed(100.0 * static_cast<double>(count) / static_cast<double>(of), 0) + "%";
@@ -290,7 +300,7 @@ std::string PaperSection(const RoomResults& room, const Paper& paper, int number
   html +=
       "<table class=\"questions\"><tr><th>题号</th><th class=\"text\">题型</th><th>等级</th>"
       "<th>满分</th><th>平均分</th><th>标准差</th><th>难度系数</th><th>区分度</th>"
-      "<th>区分效率</th><th>删除后α</th><th>预定权重</th><th>实际权重</th>"
+      "<th>区分效率</th><th>删除后α</th><th>预定权重</th><th>实际权重</th><th>随机猜测得分</th>"
       "<th class=\"text\">提示</th></tr>";
   for (std::size_t i = 0; i < questions.size(); ++i) {
     const ia::QuestionStats& item = stats[i];
@@ -303,8 +313,9 @@ std::string PaperSection(const RoomResults& room, const Paper& paper, int number
             (item.discriminative_efficiency ? Percent(*item.discriminative_efficiency) : "—") +
             "</td><td>" + Optional(item.alpha_if_dropped, 3) + "</td><td>" +
             (item.intended_weight ? Percent(*item.intended_weight) : "—") + "</td><td>" +
-            (item.effective_weight ? Percent(*item.effective_weight) : "—") +
-            "</td><td class=\"text\">" + Flags(item) + "</td></tr>";
+            (item.effective_weight ? Percent(*item.effective_weight) : "—") + "</td><td>" +
+            RandomGuessText(paper.questions[i]) + "</td><td class=\"text\">" + Flags(item) +
+            "</td></tr>";
   }
   html += "</table>";
   html += DistractorSection(room, paper, totals);
@@ -336,6 +347,11 @@ constexpr const char* kFormulas =
     "<dt>删除后α</dt><dd>去掉该题后整卷的 Cronbach α;明显高于整卷 α 的题拉低了信度。</dd>"
     "<dt>预定权重、实际权重</dt><dd>预定权重 = 该题满分 ÷ 全卷各题满分之和;实际权重 = "
     "√(该题得分与总分的协方差) ÷ 各题此值之和,即该题对总分高低的实际影响。</dd>"
+    "<dt>随机猜测得分</dt><dd>选择题、是非题随便选一个答案能期望得到的分数占满分的比例:单选为 1 ÷ "
+    "选项数,是非题为 50%,多选(全对才得分)为 1 ÷ (2^选项数 − 1)。难度系数接近它的题,"
+    "考生多半是在猜。</dd>"
+    "<dt>选项分析</dt><dd>按总分排序后取前 27% 与后 27% 的考生(至少各 1 人)分别统计;"
+    "一个错误选项若高分组选得比低分组多,应检查该选项或标准答案。</dd>"
     "</dl>";
 
 }  // namespace

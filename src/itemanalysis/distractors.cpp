@@ -53,4 +53,11 @@ DistractorTable AnalyseDistractors(const std::vector<int>& chosen,
   return table;
 }
 
+std::optional<double> RandomGuessScore(int options, int correct_options) {
+  if (options < 1 || options > 16 || correct_options < 1 || correct_options > options)
+    return std::nullopt;
+  if (correct_options == 1) return 1.0 / options;
+  return 1.0 / (std::ldexp(1.0, options) - 1);
+}
+
 }  // namespace pingfen::itemanalysis

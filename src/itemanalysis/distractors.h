@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace pingfen::itemanalysis {
@@ -31,5 +32,12 @@ struct DistractorTable {
 // by the examinees' order.
 DistractorTable AnalyseDistractors(const std::vector<int>& chosen,
                                    const std::vector<double>& totals, int standard, int options);
+
+// Moodle's random-guess score as a share of the full score: what an
+// examinee who picks at random can expect. One correct option of
+// `options`: 1 ÷ options (true/false: ½). Several correct options, scored
+// all or nothing: one of the 2^options − 1 non-empty answers, 1 ÷ (2^options
+// − 1). nullopt when the options are unknown.
+std::optional<double> RandomGuessScore(int options, int correct_options);
 
 }  // namespace pingfen::itemanalysis

@@ -54,5 +54,13 @@ TEST(DistractorTest, MultipleChoiceTrueFalseAndSmallRooms) {
   EXPECT_EQ(AnalyseDistractors({}, {}, 1, 2).examinees, 0u);
 }
 
+TEST(DistractorTest, RandomGuessScores) {
+  EXPECT_DOUBLE_EQ(*RandomGuessScore(4, 1), 0.25);
+  EXPECT_DOUBLE_EQ(*RandomGuessScore(2, 1), 0.5);       // true/false
+  EXPECT_DOUBLE_EQ(*RandomGuessScore(4, 2), 1.0 / 15);  // AC of ABCD, all or nothing
+  EXPECT_FALSE(RandomGuessScore(0, 1));                 // options unknown
+  EXPECT_FALSE(RandomGuessScore(4, 0));
+}
+
 }  // namespace
 }  // namespace pingfen::itemanalysis

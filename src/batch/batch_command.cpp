@@ -277,14 +277,17 @@ int RunBatch(const BatchOptions& options) {
   const std::string generated = LocalTime("%Y-%m-%d %H:%M");
   const std::string sheet = *out + "/" + kScoreSheetName;
   const std::string report = *out + "/" + kReportName;
+  // One output at a time: each text is gone before the next is made.
   const platform::Status sheet_written = platform.WriteFile(sheet, ScoreSheetCsv(room));
   const platform::Status report_written =
       platform.WriteFile(report, ReportHtml(room, {source, generated, options.pass_mark}));
   const std::string workbook_path = *out + "/" + kWorkbookName;
   std::string workbook_error;
-  const std::optional<std::string> workbook = ScoreWorkbook(room, jobs_folder, workbook_error);
+  const std::optional<std::string> workbook = WriteScoreWorkbook(room, jobs_folder, workbook_error);
   const platform::Status workbook_written =
-      workbook ? platform.WriteFile(workbook_path, *workbook) : platform::Status();
+      workbook ? platform.MoveFile(*workbook, workbook_path) : platform::Status();
+  // Not left in the job folder, which then could not be removed.
+  if (workbook && !workbook_written) (void)platform.RemoveFile(*workbook);
   const std::string pages_folder = *out + "/" + kPagesFolderName;
   const platform::Status pages_written = pages->Write(platform, room, pages_folder, generated);
   pages.reset();  // the spool goes with it

@@ -3,8 +3,6 @@
 #include <xlsxwriter.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "batch/cell_text.h"
 
@@ -78,8 +76,9 @@ void FailedSheet(lxw_workbook* book, const Formats& formats, const RoomResults& 
 
 }  // namespace
 
-std::optional<std::string> ScoreWorkbook(const RoomResults& room, const std::string& scratch_folder,
-                                         std::string& error) {
+std::optional<std::string> WriteScoreWorkbook(const RoomResults& room,
+                                              const std::string& scratch_folder,
+                                              std::string& error) {
   const std::string path = scratch_folder + "/scores.xlsx";
   std::string tmpdir = scratch_folder;
   lxw_workbook_options options = {};
@@ -109,15 +108,7 @@ std::optional<std::string> ScoreWorkbook(const RoomResults& room, const std::str
     std::remove(path.c_str());
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  std::remove(path.c_str());
-  if (!in) {
-    error = "无法读取刚写成的 scores.xlsx: " + path;
-    return std::nullopt;
-  }
-  return bytes.str();
+  return path;
 }
 
 }  // namespace pingfen::batch

@@ -13,10 +13,12 @@
 
 namespace pingfen::batch {
 
-// The workbook's bytes; nullopt (and the reason in `error`) when it cannot
-// be made. `scratch_folder` is a private folder for libxlsxwriter's
-// temporary files.
-std::optional<std::string> ScoreWorkbook(const RoomResults& room, const std::string& scratch_folder,
-                                         std::string& error);
+// Writes the workbook to "scores.xlsx" in `scratch_folder`, a private
+// folder of the batch's (libxlsxwriter opens its files by name and keeps its
+// temporary files there too), and returns its path; the caller moves it into
+// place. nullopt (and the reason in `error`) when it cannot be made.
+std::optional<std::string> WriteScoreWorkbook(const RoomResults& room,
+                                              const std::string& scratch_folder,
+                                              std::string& error);
 
 }  // namespace pingfen::batch

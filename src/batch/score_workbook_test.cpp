@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "batch/testing/question_result.h"
 #include "platform/testing/test_support.h"
 
@@ -44,8 +48,12 @@ TEST(ScoreWorkbookTest, NumbersAsTextFrozenHeaderAndTheFailedSheet) {
       {graded, graded, FailedResult("没有评分文件夹")}, {});
   platform::testing::ScopedTempFolder scratch;
   std::string error;
-  const std::optional<std::string> bytes = ScoreWorkbook(room, scratch.path(), error);
-  ASSERT_TRUE(bytes) << error;
+  const std::optional<std::string> path = WriteScoreWorkbook(room, scratch.path(), error);
+  ASSERT_TRUE(path) << error;
+  std::ifstream in(*path, std::ios::binary);
+  std::stringstream read;
+  read << in.rdbuf();
+  const std::optional<std::string> bytes = read.str();
   const std::string book = Member(*bytes, "xl/workbook.xml");
   EXPECT_NE(book.find("name=\"成绩\""), std::string::npos) << book;
   EXPECT_NE(book.find("name=\"未能评分\""), std::string::npos);
@@ -60,7 +68,8 @@ TEST(ScoreWorkbookTest, NumbersAsTextFrozenHeaderAndTheFailedSheet) {
   EXPECT_NE(failed.find("<t>=1+1\\xFF</t>"), std::string::npos) << failed;  // text, never a formula
   EXPECT_EQ(failed.find("<f>"), std::string::npos);
   EXPECT_NE(failed.find("没有评分文件夹; 名称不是有效的 UTF-8"), std::string::npos);
-  // Nothing left in the scratch folder.
+  // Nothing but the workbook left in the scratch folder.
+  std::filesystem::remove(*path);
   EXPECT_TRUE(std::filesystem::is_empty(scratch.path()));
 }
 

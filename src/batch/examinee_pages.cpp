@@ -120,7 +120,7 @@ platform::Status ExamineePages::Write(platform::FileSystem& files, const RoomRes
                                              : question.type_name;
       type.full += question.full_score;
       for (std::size_t member : paper.members) {
-        const double score = room.entries[member].scores[q];
+        const double score = room.entries[member].Score(q);
         level.class_sum += score;
         type.class_sum += score;
       }
@@ -129,8 +129,8 @@ platform::Status ExamineePages::Write(platform::FileSystem& files, const RoomRes
       const RoomEntry& entry = room.entries[member];
       std::map<int, GroupTotal> levels = class_levels, types = class_types;
       for (std::size_t q = 0; q < paper.questions.size() && q < entry.scores.size(); ++q) {
-        levels[paper.questions[q].level].own += entry.scores[q];
-        types[paper.questions[q].type_id].own += entry.scores[q];
+        levels[paper.questions[q].level].own += entry.Score(q);
+        types[paper.questions[q].type_id].own += entry.Score(q);
       }
       const std::size_t rank =
           1 + static_cast<std::size_t>(std::lower_bound(descending.begin(), descending.end(),
@@ -176,7 +176,7 @@ platform::Status ExamineePages::Write(platform::FileSystem& files, const RoomRes
             answer = AnswerName(std::stoi(fields[f + 4]), true_false);
           }
           html += "<tr><td>" + std::to_string(question.number) + "</td><td class=\"text\">" +
-                  Escaped(question.type_name) + "</td><td>" + ScoreText(entry.scores[q]) +
+                  Escaped(question.type_name) + "</td><td>" + ScoreText(entry.Score(q)) +
                   "</td><td>" + ScoreText(question.full_score) + "</td><td class=\"text\">" +
                   standard + "</td><td class=\"text\">" + answer + "</td><td class=\"text\">" +
                   NotesHtml(fields[f + 3]) + "</td></tr>";

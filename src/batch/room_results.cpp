@@ -85,7 +85,7 @@ void RoomCollector::Add(std::size_t index, const ExamineeResult& result) {
   entry.scores.reserve(result.questions.size());
   bool any_choice = false;
   for (const QuestionResult& question : result.questions) {
-    entry.scores.push_back(ShownScore(question.score));
+    entry.scores.push_back(static_cast<float>(ShownScore(question.score)));
     any_choice = any_choice || question.objective_choice;
   }
   if (any_choice) {
@@ -161,9 +161,9 @@ std::vector<itemanalysis::QuestionScores> PaperScores(const RoomResults& room, c
     columns.back().scores.reserve(paper.members.size());
   }
   for (std::size_t member : paper.members) {
-    const std::vector<double>& scores = room.entries[member].scores;
-    for (std::size_t q = 0; q < columns.size() && q < scores.size(); ++q) {
-      columns[q].scores.push_back(scores[q]);
+    const RoomEntry& entry = room.entries[member];
+    for (std::size_t q = 0; q < columns.size() && q < entry.scores.size(); ++q) {
+      columns[q].scores.push_back(entry.Score(q));
     }
   }
   return columns;

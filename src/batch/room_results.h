@@ -22,13 +22,21 @@
 
 namespace pingfen::batch {
 
+// The value of a score as the sheet and the report write it: at most two
+// decimals.
+double ShownScore(double score);
+
 struct RoomEntry {
   std::string admission_no;
   bool graded = false;
   std::string failure;  // why not, when not graded
   double level_scores[3] = {0, 0, 0};
-  double total = 0;            // as shown: at most two decimals
-  std::vector<double> scores;  // per question of the paper, as shown
+  double total = 0;  // as shown: at most two decimals
+  // Per question of the paper, as shown, in single precision to keep the
+  // room small (a float is within 1e-6 of a score of two decimals): read
+  // them through Score(), which gives back the two-decimal value.
+  std::vector<float> scores;
+  double Score(std::size_t q) const { return ShownScore(scores[q]); }
   // Per question of the paper: the options chosen (QuestionResult::chosen)
   // of its choice and true/false questions; empty when it has none.
   std::vector<std::uint16_t> chosen;
@@ -95,7 +103,5 @@ std::vector<int> PaperChoices(const RoomResults& room, const Paper& paper, std::
 
 // A score as the sheet and the report write it: at most two decimals.
 std::string ScoreText(double score);
-// The value of that text.
-double ShownScore(double score);
 
 }  // namespace pingfen::batch

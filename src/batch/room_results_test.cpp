@@ -120,8 +120,8 @@ TEST(RoomMemoryTest, KeepsTheScoresNotTheWholeResults) {
   results.clear();
   results.shrink_to_fit();
   const double kept = static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before);
-  // The doubles alone are 800 bytes; allow for the entry and its number.
-  EXPECT_LT(kept / kExaminees, 1200.0) << "bytes kept per examinee";
+  // 435 bytes today (400 of them the scores); the whole results were 6.4 KB.
+  EXPECT_LT(kept / kExaminees, 1000.0) << "bytes kept per examinee";
   EXPECT_EQ(room.GradedCount(), kExaminees);
 }
 

@@ -35,7 +35,7 @@ std::string ScoreSheetCsv(const RoomResults& room) {
       row.push_back(paper.full_marks > 0 ? ScoreText(entry.total / paper.full_marks * 100) : "");
       std::map<int, double> scores;
       for (std::size_t q = 0; q < paper.questions.size() && q < entry.scores.size(); ++q)
-        scores[paper.questions[q].number] = entry.scores[q];
+        scores[paper.questions[q].number] = entry.Score(q);
       for (int number : numbers) {
         auto found = scores.find(number);
         row.push_back(found == scores.end() ? "" : ScoreText(found->second));

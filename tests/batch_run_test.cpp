@@ -257,6 +257,37 @@ TEST_F(BatchRunTest, ListOnlyAndRefusals) {
   EXPECT_FALSE(fs::exists(missing));
 }
 
+// The part of a page from `from` up to the next "</table>".
+std::string Section(const std::string& page, const std::string& from) {
+  const std::size_t start = page.find(from);
+  if (start == std::string::npos) return "";
+  return page.substr(start, page.find("</table>", start) - start);
+}
+
+TEST_F(BatchRunTest, EncipheredAnswersAreReadAsThePlainOnes) {
+  // The same room twice, the second with enciphered scores and answers: the
+  // options chosen and the examinees' pages read the same.
+  const fs::path plain = MakeRoom("plain", 4);
+  const fs::path enciphered = root_ / "enciphered";
+  Run(bin_ + "/tools/sample-exam/pingfen-sample-exam",
+      {enciphered.string(), "--build", bin_, "--room", "4", "--encipher"});
+  ASSERT_EQ(Batch(plain, {"--out", (root_ / "plain-out").string()}), 0);
+  ASSERT_EQ(Batch(enciphered, {"--out", (root_ / "enciphered-out").string()}), 0);
+  const std::string plain_report = ReadText(root_ / "plain-out" / "report.html");
+  const std::string options = Section(plain_report, "<table class=\"options\">");
+  ASSERT_NE(options, "");
+  EXPECT_NE(options.find("class=\"key\""), std::string::npos);  // a standard answer was read
+  EXPECT_EQ(
+      Section(ReadText(root_ / "enciphered-out" / "report.html"), "<table class=\"options\">"),
+      options);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(AdmissionNo(i));
+    const std::string page = AdmissionNo(i) + ".html";
+    EXPECT_EQ(Section(ReadText(root_ / "enciphered-out" / "考生" / page), "<h2>失分的题目</h2>"),
+              Section(ReadText(root_ / "plain-out" / "考生" / page), "<h2>失分的题目</h2>"));
+  }
+}
+
 // A grader that stops for `seconds` at the examinees whose folder names hold
 // one of `numbers`, writing its process id into `marker` first; the others
 // are graded by the real grader.

@@ -128,7 +128,7 @@ platform::Status ExamineePages::Write(platform::FileSystem& files, const RoomRes
     for (std::size_t member : paper.members) {
       const RoomEntry& entry = room.entries[member];
       std::map<int, GroupTotal> levels = class_levels, types = class_types;
-      for (std::size_t q = 0; q < paper.questions.size() && q < entry.scores.size(); ++q) {
+      for (std::size_t q = 0; q < paper.questions.size() && q < entry.cents.size(); ++q) {
         levels[paper.questions[q].level].own += entry.Score(q);
         types[paper.questions[q].type_id].own += entry.Score(q);
       }

@@ -1,6 +1,8 @@
 #include "batch/room_results.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -75,17 +77,17 @@ void RoomCollector::Add(std::size_t index, const ExamineeResult& result) {
   RoomEntry& entry = entries_[index];
   entry.graded = result.graded;
   entry.failure = result.failure;
-  entry.scores.clear();
+  entry.cents.clear();
   entry.chosen.clear();
   entry.paper = 0;
   if (!result.graded) return;
   for (int level = 0; level < 3; ++level)
     entry.level_scores[level] = ShownScore(result.level_scores[level]);
   entry.total = ShownScore(result.total);
-  entry.scores.reserve(result.questions.size());
+  entry.cents.reserve(result.questions.size());
   bool any_choice = false;
   for (const QuestionResult& question : result.questions) {
-    entry.scores.push_back(static_cast<float>(ShownScore(question.score)));
+    entry.cents.push_back(Cents(question.score));
     any_choice = any_choice || question.objective_choice;
   }
   if (any_choice) {
@@ -162,7 +164,7 @@ std::vector<itemanalysis::QuestionScores> PaperScores(const RoomResults& room, c
   }
   for (std::size_t member : paper.members) {
     const RoomEntry& entry = room.entries[member];
-    for (std::size_t q = 0; q < columns.size() && q < entry.scores.size(); ++q) {
+    for (std::size_t q = 0; q < columns.size() && q < entry.cents.size(); ++q) {
       columns[q].scores.push_back(entry.Score(q));
     }
   }
@@ -186,8 +188,47 @@ std::vector<int> PaperChoices(const RoomResults& room, const Paper& paper, std::
   return chosen;
 }
 
-double ShownScore(double score) { return textnum::RoundTwoDecimals(score); }
+namespace {
 
-std::string ScoreText(double score) { return textnum::DoubleText(ShownScore(score)); }
+// The hundredths of a score that is one to within rounding noise (all the
+// sums and scores of a sheet are): the same as FormatPattern's rounding,
+// without its decimal text.
+std::optional<std::int32_t> NearCents(double score) {
+  const double hundredths = score * 100;
+  if (!(std::fabs(hundredths) < 2e9)) return std::nullopt;
+  const double cents = std::round(hundredths);
+  if (std::fabs(hundredths - cents) >= 1e-6) return std::nullopt;
+  return static_cast<std::int32_t>(cents);
+}
+
+}  // namespace
+
+double ShownScore(double score) {
+  if (const std::optional<std::int32_t> cents = NearCents(score)) return *cents / 100.0;
+  return textnum::RoundTwoDecimals(score);
+}
+
+std::string ScoreText(double score) {
+  if (const std::optional<std::int32_t> cents = NearCents(score)) return CentsText(*cents);
+  return textnum::DoubleText(ShownScore(score));
+}
+
+std::int32_t Cents(double score) {
+  const double cents = std::round(ShownScore(score) * 100);
+  return static_cast<std::int32_t>(std::clamp(cents, -2147483647.0, 2147483647.0));
+}
+
+std::string CentsText(std::int32_t cents) {
+  const std::int64_t value = cents;
+  const std::int64_t magnitude = value < 0 ? -value : value;
+  std::string text = (value < 0 ? "-" : "") + std::to_string(magnitude / 100);
+  const int hundredths = static_cast<int>(magnitude % 100);
+  if (hundredths != 0) {
+    text += '.';
+    text += static_cast<char>('0' + hundredths / 10);
+    if (hundredths % 10 != 0) text += static_cast<char>('0' + hundredths % 10);
+  }
+  return text;
+}
 
 }  // namespace pingfen::batch

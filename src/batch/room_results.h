@@ -32,11 +32,10 @@ struct RoomEntry {
   std::string failure;  // why not, when not graded
   double level_scores[3] = {0, 0, 0};
   double total = 0;  // as shown: at most two decimals
-  // Per question of the paper, as shown, in single precision to keep the
-  // room small (a float is within 1e-6 of a score of two decimals): read
-  // them through Score(), which gives back the two-decimal value.
-  std::vector<float> scores;
-  double Score(std::size_t q) const { return ShownScore(scores[q]); }
+  // Per question of the paper, as shown, in hundredths of a point (the two
+  // decimals of the sheet, exactly, in four bytes).
+  std::vector<std::int32_t> cents;
+  double Score(std::size_t q) const { return cents[q] / 100.0; }
   // Per question of the paper: the options chosen (QuestionResult::chosen)
   // of its choice and true/false questions; empty when it has none.
   std::vector<std::uint16_t> chosen;
@@ -103,5 +102,9 @@ std::vector<int> PaperChoices(const RoomResults& room, const Paper& paper, std::
 
 // A score as the sheet and the report write it: at most two decimals.
 std::string ScoreText(double score);
+// The same for a score in hundredths (RoomEntry::cents): 150 -> "1.5".
+std::string CentsText(std::int32_t cents);
+// A score in hundredths, as shown.
+std::int32_t Cents(double score);
 
 }  // namespace pingfen::batch

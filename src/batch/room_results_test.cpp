@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <cmath>
+
 #include "batch/csv.h"
 #include "batch/report_html.h"
 #include "batch/score_sheet.h"
 #include "batch/testing/question_result.h"
 #include "itemanalysis/item_analysis.h"
+#include "textnum/textnum.h"
 
 namespace pingfen::batch {
 namespace {
@@ -61,6 +64,23 @@ TEST(RoomFiguresTest, BinEdgesOfAPaperWhoseWidthIsNoBinaryNumber) {
             (std::vector<std::size_t>{0, 0, 0, 1, 0, 0, 1, 1, 1, 1}));
   EXPECT_EQ(itemanalysis::BuildHistogram({36.5, 43.8, 73}, 73, 10).counts,
             (std::vector<std::size_t>{0, 0, 0, 0, 0, 1, 1, 0, 0, 1}));
+}
+
+TEST(RoomFiguresTest, ScoreTextsAgreeWithTheSheetsRounding) {
+  // The fast hundredths path against the decimal-text rounding of "##0.##".
+  for (double score :
+       {0.0, 0.1, 0.1 + 0.2, 1.5, 12.345, 2.675, 59.999656677246094, 0.004, 0.005, -1.5, -0.125,
+        43.8, 1.0 / 3, 99.995, 123456.78, 1e10, static_cast<double>(0.66f)}) {
+    SCOPED_TRACE(score);
+    EXPECT_EQ(ScoreText(score), textnum::DoubleText(textnum::RoundTwoDecimals(score)));
+    EXPECT_EQ(ShownScore(score), textnum::RoundTwoDecimals(score));
+    if (std::fabs(score) < 1e7) {
+      EXPECT_EQ(CentsText(Cents(score)), ScoreText(score));
+    }
+  }
+  EXPECT_EQ(CentsText(150), "1.5");
+  EXPECT_EQ(CentsText(-5), "-0.05");
+  EXPECT_EQ(CentsText(6000), "60");
 }
 
 TEST(ScoreSheetSafetyTest, FormulaNamesAndBytesThatAreNotUtf8) {

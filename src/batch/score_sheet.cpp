@@ -33,12 +33,13 @@ std::string ScoreSheetCsv(const RoomResults& room) {
       for (double level : entry.level_scores) row.push_back(ScoreText(level));
       row.push_back(ScoreText(entry.total));
       row.push_back(paper.full_marks > 0 ? ScoreText(entry.total / paper.full_marks * 100) : "");
-      std::map<int, double> scores;
-      for (std::size_t q = 0; q < paper.questions.size() && q < entry.scores.size(); ++q)
-        scores[paper.questions[q].number] = entry.Score(q);
+      // The paper's questions in the sheet's column order.
+      std::size_t q = 0;
       for (int number : numbers) {
-        auto found = scores.find(number);
-        row.push_back(found == scores.end() ? "" : ScoreText(found->second));
+        while (q < paper.questions.size() && paper.questions[q].number < number) ++q;
+        const bool has = q < paper.questions.size() && paper.questions[q].number == number &&
+                         q < entry.cents.size();
+        row.push_back(has ? CentsText(entry.cents[q]) : "");
       }
     } else {
       row.resize(row.size() + 5 + numbers.size());

@@ -48,7 +48,7 @@ void PaperSheet(lxw_workbook* book, const Formats& formats, const RoomResults& r
     worksheet_write_number(sheet, row, 4, entry.total, formats.score);
     if (paper.full_marks > 0)
       worksheet_write_number(sheet, row, 5, entry.total / paper.full_marks, formats.percent);
-    for (std::size_t q = 0; q < entry.scores.size(); ++q)
+    for (std::size_t q = 0; q < entry.cents.size(); ++q)
       worksheet_write_number(sheet, row, static_cast<lxw_col_t>(6 + q), entry.Score(q),
                              formats.score);
     ++row;

@@ -14,6 +14,7 @@
 #include "batch/examinee_pages.h"
 #include "batch/examinees.h"
 #include "batch/job_folders.h"
+#include "batch/paper_results.h"
 #include "batch/progress.h"
 #include "batch/report_html.h"
 #include "batch/room_results.h"
@@ -273,7 +274,9 @@ int RunBatch(const BatchOptions& options) {
 
   // Outputs.
   const auto outputs_started = std::chrono::steady_clock::now();
-  const RoomResults room = collector.Finish(set);
+  RoomResults room = collector.Finish(set);
+  FillOptionCounts(platform, settings.Get(runtime::key::kQuestionBankPassword), set.examinees,
+                   room);
   const std::string generated = LocalTime("%Y-%m-%d %H:%M");
   const std::string sheet = *out + "/" + kScoreSheetName;
   const std::string report = *out + "/" + kReportName;

@@ -6,13 +6,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
-#include <map>
-#include <memory>
 
 #include "batch/paper_results.h"
 #include "batch/worker_pool.h"
 #include "engine/operation_grader.h"
-#include "gradingdb/question_bank.h"
 #include "platform/linux_platform.h"
 #include "platform/platform.h"
 #include "platform/write_all.h"
@@ -29,22 +26,6 @@ namespace pingfen::batch {
 namespace {
 
 constexpr const char* kRunLogName = "KRScore.log";
-
-// The number of options of each question; empty (unknown) when the
-// question bank cannot be read: the answers are reported all the same.
-std::map<int, int> ChoiceOptions(session::Session& session) {
-  try {
-    std::unique_ptr<db::Database> bank =
-        gradingdb::OpenQuestionBank(session.platform, session.context.grading_folder,
-                                    session.settings.Get(runtime::key::kQuestionBankPassword));
-    std::map<int, int> counts = OptionCounts(*bank);
-    bank->Close();
-    return counts;
-  } catch (const textnum::Error& e) {
-    std::fprintf(stderr, "pingfen-batch: 题库无法读取,选项个数未知: %s\n", e.description().c_str());
-    return {};
-  }
-}
 
 // main's hooks for a run without an exam shell: the grading run's hand-in
 // becomes reading the scores into `result`.
@@ -73,7 +54,10 @@ class BatchHooks : public runcontrol::MainHooks {
   void TakeResult(session::Session& session, const runcontrol::GradingRunResult& totals) {
     handed_in_ = true;
     try {
-      result_.questions = ReadPaperResults(session.Grading(), ChoiceOptions(session));
+      // The options' count is the batch's business, once per paper: a
+      // second opening of the question bank here would cost each examinee
+      // its password check again.
+      result_.questions = ReadPaperResults(session.Grading(), {});
       result_.level_scores[0] = totals.level1;
       result_.level_scores[1] = totals.level2;
       result_.level_scores[2] = totals.level3;

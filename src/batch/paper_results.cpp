@@ -1,11 +1,14 @@
 #include "batch/paper_results.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
+#include <memory>
 
 #include "engine/field_cipher_io.h"
 #include "engine/grading_context.h"
 #include "engine/question_types.h"
+#include "gradingdb/question_bank.h"
 #include "runtime/error.h"
 #include "textnum/textnum.h"
 
@@ -67,6 +70,34 @@ std::map<int, int> OptionCounts(db::Database& question_bank) {
   for (; !options->Eof(); options->MoveNext()) ++counts[IntOf(options->Get("I_QuestionNo"))];
   options->Close();
   return counts;
+}
+
+void FillOptionCounts(const platform::Platform& platform, const std::string& password,
+                      const std::vector<Examinee>& examinees, RoomResults& room) {
+  for (Paper& paper : room.papers) {
+    const bool choices =
+        std::any_of(paper.questions.begin(), paper.questions.end(), [](const QuestionResult& q) {
+          return q.objective_choice &&
+                 engine::qtype::IsChoice(static_cast<std::int16_t>(q.type_id));
+        });
+    if (!choices || paper.members.empty() || paper.members[0] >= examinees.size()) continue;
+    const std::string& folder = examinees[paper.members[0]].grading_folder;
+    try {
+      std::unique_ptr<db::Database> bank = gradingdb::OpenQuestionBank(platform, folder, password);
+      const std::map<int, int> counts = OptionCounts(*bank);
+      bank->Close();
+      for (QuestionResult& question : paper.questions) {
+        if (!question.objective_choice ||
+            !engine::qtype::IsChoice(static_cast<std::int16_t>(question.type_id)))
+          continue;
+        const auto found = counts.find(question.number);
+        question.options = found == counts.end() ? 0 : found->second;
+      }
+    } catch (const textnum::Error& e) {
+      std::fprintf(stderr, "pingfen-batch: 题库无法读取,选项个数未知: %s: %s\n", folder.c_str(),
+                   e.description().c_str());
+    }
+  }
 }
 
 std::vector<QuestionResult> ReadPaperResults(const engine::GradingContext& run,

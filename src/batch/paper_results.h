@@ -4,12 +4,17 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "batch/examinee_result.h"
+#include "batch/room_results.h"
 
 namespace pingfen::db {
 class Database;
+}
+namespace pingfen::platform {
+class Platform;
 }
 namespace pingfen::engine {
 struct GradingContext;
@@ -31,5 +36,12 @@ std::vector<QuestionResult> ReadPaperResults(const engine::GradingContext& run,
 // The number of options of each question (tbl_ChoiceVice of the question
 // bank). Throws pingfen::Error when the table cannot be read.
 std::map<int, int> OptionCounts(db::Database& question_bank);
+
+// Sets the number of options of every paper's choice questions from the
+// question bank of the paper's first examinee (one bank opened per paper,
+// after grading); a bank that cannot be read leaves them unknown (0) and
+// says so on standard error.
+void FillOptionCounts(const platform::Platform& platform, const std::string& password,
+                      const std::vector<Examinee>& examinees, RoomResults& room);
 
 }  // namespace pingfen::batch

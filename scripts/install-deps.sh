@@ -30,7 +30,9 @@ test_packages=(libbenchmark-dev
   # ImageMagick's import photographs the demonstration player
   imagemagick
   # headless browser that renders the batch report in a test
-  chromium)
+  chromium
+  # the batch's scores.xlsx; its statistics checked against numpy and scipy
+  libxlsxwriter-dev python3-numpy python3-scipy)
 packages=("${sample_packages[@]}")
 [ "$mode" = all ] && packages+=("${test_packages[@]}")
 

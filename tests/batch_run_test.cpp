@@ -1,9 +1,12 @@
 // pingfen-batch on rooms made by the sample-exam tool: the scores equal
 // those of separate silent runs, and bad rooms are reported examinee by
 // examinee without stopping the batch or writing outside the room.
+#include <signal.h>
+
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "batch/csv.h"
@@ -88,6 +91,9 @@ TEST_F(BatchRunTest, SameScoresAsSilentRunsOneAfterAnother) {
   const Sheet sheet = ReadSheet(root_ / "out" / "scores.csv");
   ASSERT_EQ(sheet.size(), static_cast<std::size_t>(kExaminees));
   EXPECT_FALSE(fs::exists(root_ / "out" / ".jobs"));
+  EXPECT_TRUE(fs::exists(root_ / "out" / "scores.xlsx"));
+  for (int i = 0; i < kExaminees; ++i)
+    EXPECT_TRUE(fs::exists(root_ / "out" / "考生" / (AdmissionNo(i) + ".html"))) << i;
 
   for (int i = 0; i < kExaminees; ++i) {
     const std::string number = AdmissionNo(i);
@@ -249,6 +255,135 @@ TEST_F(BatchRunTest, ListOnlyAndRefusals) {
   const fs::path missing = root_ / "missing";
   EXPECT_EQ(Run((room / "program" / "pingfen-batch").string(), {missing.string()}), 2);
   EXPECT_FALSE(fs::exists(missing));
+}
+
+// The part of a page from `from` up to the next "</table>".
+std::string Section(const std::string& page, const std::string& from) {
+  const std::size_t start = page.find(from);
+  if (start == std::string::npos) return "";
+  return page.substr(start, page.find("</table>", start) - start);
+}
+
+TEST_F(BatchRunTest, EncipheredAnswersAreReadAsThePlainOnes) {
+  // The same room twice, the second with enciphered scores and answers: the
+  // options chosen and the examinees' pages read the same.
+  const fs::path plain = MakeRoom("plain", 4);
+  const fs::path enciphered = root_ / "enciphered";
+  Run(bin_ + "/tools/sample-exam/pingfen-sample-exam",
+      {enciphered.string(), "--build", bin_, "--room", "4", "--encipher"});
+  ASSERT_EQ(Batch(plain, {"--out", (root_ / "plain-out").string()}), 0);
+  ASSERT_EQ(Batch(enciphered, {"--out", (root_ / "enciphered-out").string()}), 0);
+  const std::string plain_report = ReadText(root_ / "plain-out" / "report.html");
+  const std::string options = Section(plain_report, "<table class=\"options\">");
+  ASSERT_NE(options, "");
+  EXPECT_NE(options.find("class=\"key\""), std::string::npos);  // a standard answer was read
+  EXPECT_EQ(
+      Section(ReadText(root_ / "enciphered-out" / "report.html"), "<table class=\"options\">"),
+      options);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(AdmissionNo(i));
+    const std::string page = AdmissionNo(i) + ".html";
+    EXPECT_EQ(Section(ReadText(root_ / "enciphered-out" / "考生" / page), "<h2>失分的题目</h2>"),
+              Section(ReadText(root_ / "plain-out" / "考生" / page), "<h2>失分的题目</h2>"));
+  }
+}
+
+// A grader that stops for `seconds` at the examinees whose folder names hold
+// one of `numbers`, writing its process id into `marker` first; the others
+// are graded by the real grader.
+void StopGraderAt(const fs::path& room, const std::vector<std::string>& numbers,
+                  const fs::path& marker, int seconds) {
+  const fs::path grader = room / "program" / "checkfile-grader";
+  fs::rename(grader, room / "program" / "checkfile-grader.real");
+  std::string cases;
+  for (const std::string& number : numbers) cases += (cases.empty() ? "*" : "|*") + number + "*";
+  WriteScript(grader, "#!/bin/sh\ncase \"$1\" in " + cases + ") echo $$ >> '" + marker.string() +
+                          "'; exec sleep " + std::to_string(seconds) +
+                          ";; esac\nexec \"$0.real\" \"$@\"\n");
+}
+
+// Ends the sleeping graders a test left (a killed worker's graders lead
+// process groups of their own).
+void EndStoppedGraders(const fs::path& marker) {
+  std::ifstream in(marker);
+  for (int pid; in >> pid;) ::kill(pid, SIGKILL);
+}
+
+TEST_F(BatchRunTest, TimeoutEndsTheExamineeNotTheBatch) {
+  const fs::path room = MakeRoom("room", 3);
+  const fs::path marker = root_ / "stopped";
+  StopGraderAt(room, {AdmissionNo(1)}, marker, 60);
+  const fs::path out = root_ / "out";
+  EXPECT_EQ(Batch(room, {"--jobs", "2", "--timeout", "2", "--out", out.string()}), 1);
+  EndStoppedGraders(marker);
+  const Sheet sheet = ReadSheet(out / "scores.csv");
+  EXPECT_EQ(sheet.at(AdmissionNo(0)).at("失败原因"), "");
+  EXPECT_EQ(sheet.at(AdmissionNo(2)).at("失败原因"), "");
+  EXPECT_NE(sheet.at(AdmissionNo(1)).at("失败原因").find("评分超时(超过2秒)"), std::string::npos)
+      << sheet.at(AdmissionNo(1)).at("失败原因");
+  EXPECT_FALSE(fs::exists(out / ".jobs"));
+}
+
+TEST_F(BatchRunTest, CtrlCStopsTheBatchAndWritesWhatWasGraded) {
+  const fs::path room = MakeRoom("room", 5);
+  const fs::path marker = root_ / "stopped";
+  StopGraderAt(room, {AdmissionNo(2), AdmissionNo(3), AdmissionNo(4)}, marker, 60);
+  const fs::path out = root_ / "out";
+  platform::ProcessHandle batch =
+      platform_.StartProcess((room / "program" / "pingfen-batch").string(),
+                             {room.string(), "--jobs", "1", "--out", out.string()}, true);
+  ASSERT_TRUE(batch);
+  // Examinees 0 and 1 are graded once the third one's grader has started.
+  for (int i = 0; i < 600 && !fs::exists(marker); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(fs::exists(marker));
+  ASSERT_EQ(::kill(batch.id, SIGINT), 0);
+  const platform::WaitOutcome outcome = platform_.WaitProcess(batch, std::chrono::seconds(30));
+  if (outcome.result != platform::WaitResult::kExited) platform_.TerminateProcess(batch);
+  EndStoppedGraders(marker);
+  EXPECT_EQ(outcome.exit_code, 130);
+  const Sheet sheet = ReadSheet(out / "scores.csv");
+  ASSERT_EQ(sheet.size(), 5u);
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(AdmissionNo(i));
+    EXPECT_EQ(sheet.at(AdmissionNo(i)).at("失败原因"), i < 2 ? "" : "批量评分被中断,未评完");
+  }
+  EXPECT_TRUE(fs::exists(out / "report.html"));
+  EXPECT_FALSE(fs::exists(out / ".jobs"));
+}
+
+TEST_F(BatchRunTest, WhatAKilledBatchLeftIsRemovedUnlessABatchHoldsIt) {
+  const fs::path room = MakeRoom("room", 2);
+  // Left by a batch killed yesterday: its job folders, a lock file, and a
+  // file that is not the batch's own (kept).
+  const fs::path left = room / "评分结果-2026-12-14" / ".jobs";
+  fs::create_directories(left / "job-1");
+  fs::create_directories(left / "job-12");
+  std::ofstream(left / "job-1" / "quendalog.dat") << "1";
+  std::ofstream(left / ".pingfen.lock");
+  std::ofstream(left / "notes.txt") << "mine";
+  // Held by a batch that is running.
+  const fs::path held = room / "评分结果-2026-12-13" / ".jobs";
+  fs::create_directories(held / "job-1");
+  platform::FolderLockResult lock = platform_.LockFolders({held.string()}, {});
+  ASSERT_TRUE(lock.lock);
+
+  EXPECT_EQ(Batch(room, {"--out", (root_ / "out").string()}), 0);
+  EXPECT_FALSE(fs::exists(left / "job-1"));
+  EXPECT_FALSE(fs::exists(left / "job-12"));
+  EXPECT_FALSE(fs::exists(left / ".pingfen.lock"));
+  EXPECT_TRUE(fs::exists(left / "notes.txt"));
+  EXPECT_TRUE(fs::exists(held / "job-1"));
+  // An output folder a running batch holds is refused.
+  EXPECT_EQ(Batch(room, {"--out", held.parent_path().string()}), 2);
+  EXPECT_TRUE(fs::exists(held / "job-1"));
+}
+
+TEST_F(BatchRunTest, HelpAndVersion) {
+  const fs::path room = MakeRoom("room", 1);
+  EXPECT_EQ(Run((room / "program" / "pingfen-batch").string(), {"--help"}), 0);
+  EXPECT_EQ(Run((room / "program" / "pingfen-batch").string(), {"--version"}), 0);
+  EXPECT_EQ(Run((room / "program" / "pingfen-batch").string(), {"--bogus"}), 64);
 }
 
 }  // namespace

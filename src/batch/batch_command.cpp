@@ -11,16 +11,22 @@
 #include <mutex>
 
 #include "batch/batch_worker.h"
+#include "batch/examinee_pages.h"
 #include "batch/examinees.h"
+#include "batch/job_folders.h"
+#include "batch/paper_results.h"
 #include "batch/progress.h"
 #include "batch/report_html.h"
 #include "batch/room_results.h"
 #include "batch/score_sheet.h"
+#include "batch/score_workbook.h"
 #include "batch/worker_pool.h"
 #include "platform/linux_platform.h"
 #include "runcontrol/platform_options.h"
 #include "runtime/settings.h"
 #include "textnum/textnum.h"
+
+extern char** environ;
 
 namespace pingfen::batch {
 namespace {
@@ -29,9 +35,9 @@ namespace fs = std::filesystem;
 
 constexpr const char* kScoreSheetName = "scores.csv";
 constexpr const char* kReportName = "report.html";
-constexpr const char* kJobsFolderName = ".jobs";
+constexpr const char* kWorkbookName = "scores.xlsx";
+constexpr const char* kPagesSpoolName = "pages.spool";
 constexpr const char* kOutFolderPrefix = "评分结果-";
-constexpr int kWorkerResponseFd = 3;
 
 std::atomic<bool> g_interrupted{false};
 
@@ -70,22 +76,9 @@ std::string WithoutTrailingSlash(std::string path) {
   return path;
 }
 
-int WorkerMain(const BatchOptions& options) {
-  // Requests arrive on standard input, answers leave on descriptor 3; the
-  // graders the runs start must see neither, so standard input becomes
-  // /dev/null and both pipes close on exec.
-  const int requests = ::fcntl(0, F_DUPFD_CLOEXEC, 10);
-  const int null_input = ::open("/dev/null", O_RDONLY);
-  if (requests < 0 || null_input < 0 || ::dup2(null_input, 0) < 0) return 1;
-  ::close(null_input);
-  if (::fcntl(kWorkerResponseFd, F_SETFD, FD_CLOEXEC) != 0) return 1;
-  const runtime::Settings settings = runtime::Settings::Load(platform::LinuxPlatform());
-  platform::LinuxPlatform platform(runcontrol::PlatformOptionsFrom(settings));
-  return RunWorkerLoop(platform, settings, options.worker_folder, requests, kWorkerResponseFd);
-}
-
 bool HasOutputs(const platform::Platform& platform, const std::string& folder) {
   return platform.FileExists(folder + "/" + kScoreSheetName) ||
+         platform.FileExists(folder + "/" + kWorkbookName) ||
          platform.FileExists(folder + "/" + kReportName);
 }
 
@@ -98,7 +91,7 @@ std::optional<std::string> ChooseOutFolder(const platform::Platform& platform,
   if (!options.out_folder.empty()) {
     const std::string folder = WithoutTrailingSlash(Absolute(options.out_folder));
     if (HasOutputs(platform, folder)) {
-      error = "输出文件夹中已有 scores.csv 或 report.html,请另选输出文件夹: " + folder;
+      error = "输出文件夹中已有 scores.csv、scores.xlsx 或 report.html,请另选输出文件夹: " + folder;
       return std::nullopt;
     }
     return folder;
@@ -107,6 +100,16 @@ std::optional<std::string> ChooseOutFolder(const platform::Platform& platform,
   std::string folder = stem;
   for (int n = 2; HasOutputs(platform, folder); ++n) folder = stem + "-" + std::to_string(n);
   return folder;
+}
+
+// The settings this batch was given in its environment (PINGFEN_<KEY>),
+// for its workers.
+std::vector<std::string> SettingsEnvironment() {
+  std::vector<std::string> entries;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    if (std::string_view(*entry).rfind("PINGFEN_", 0) == 0) entries.emplace_back(*entry);
+  }
+  return entries;
 }
 
 int Fail(const std::string& message) {
@@ -153,6 +156,13 @@ std::optional<BatchOptions> ParseBatchArguments(const std::vector<std::string>& 
         return std::nullopt;
       }
       options.timeout = std::chrono::seconds(value);
+    } else if (arg == "--pass-mark" && has_value) {
+      const std::optional<PassMark> mark = ParsePassMark(args[++i]);
+      if (!mark) {
+        error = "--pass-mark 需要满分的百分比(如 60%)或分数(如 48)";
+        return std::nullopt;
+      }
+      options.pass_mark = *mark;
     } else if (arg.rfind("--", 0) == 0 || arg.empty()) {
       error = "未知的选项或缺少值: " + arg;
       return std::nullopt;
@@ -171,7 +181,7 @@ std::optional<BatchOptions> ParseBatchArguments(const std::vector<std::string>& 
 }
 
 int RunBatch(const BatchOptions& options) {
-  if (!options.worker_folder.empty()) return WorkerMain(options);
+  if (!options.worker_folder.empty()) return RunWorker(options.worker_folder);
 
   const runtime::Settings settings = runtime::Settings::Load(platform::LinuxPlatform());
   if (!settings.Problems().empty()) std::fputs(settings.Problems().c_str(), stderr);
@@ -207,18 +217,27 @@ int RunBatch(const BatchOptions& options) {
   std::string error;
   const std::optional<std::string> out = ChooseOutFolder(platform, options, base, error);
   if (!out) return Fail(error);
+  // What killed batches left in the base's output folders goes first.
+  if (!base.empty()) RemoveLeftJobFolders(platform, base, kOutFolderPrefix);
+  const int jobs = options.jobs > 0
+                       ? options.jobs
+                       : std::max(1, static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN)));
   const std::string jobs_folder = *out + "/" + kJobsFolderName;
-  // Ignoring errors on purpose: what a killed batch left is replaced; a
-  // folder that cannot be made fails below.
-  (void)platform.RemoveFolder(jobs_folder, true);
-  if (!platform.CreateFolders(jobs_folder)) return Fail("无法建立输出文件夹: " + *out);
+  std::optional<std::unique_ptr<platform::FolderLock>> jobs_lock =
+      MakeJobsFolder(platform, jobs_folder, error);
+  if (!jobs_lock) return Fail(error);
 
   // Grading, with progress.
   const bool terminal = ::isatty(STDOUT_FILENO) == 1;
   ProgressCounts counts;
   counts.total = set.examinees.size();
   const auto started = std::chrono::steady_clock::now();
+  RoomCollector collector(set.examinees);
+  std::optional<ExamineePages> pages(std::in_place, jobs_folder + "/" + kPagesSpoolName,
+                                     set.examinees.size());
   auto on_result = [&](std::size_t index, const ExamineeResult& result) {
+    collector.Add(index, result);
+    pages->Keep(index, result);
     ++counts.done;
     if (!result.graded) ++counts.failed;
     counts.elapsed_seconds =
@@ -240,38 +259,63 @@ int RunBatch(const BatchOptions& options) {
   PoolOptions pool;
   pool.worker_program = platform.ProgramPath();
   pool.jobs_folder = jobs_folder;
-  pool.jobs = options.jobs > 0 ? options.jobs
-                               : std::max(1, static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN)));
+  pool.jobs = jobs;
+  pool.worker_environment = SettingsEnvironment();
   pool.timeout = options.timeout;
   pool.interrupted = &g_interrupted;
   if (terminal) {
     std::printf("%s", ProgressLine(counts).c_str());
     std::fflush(stdout);
   }
-  const std::vector<ExamineeResult> results = GradeAll(set.examinees, pool, on_result);
+  GradeAll(platform, platform, set.examinees, pool, on_result);
   ::sigaction(SIGINT, &old_int, nullptr);
   ::sigaction(SIGTERM, &old_term, nullptr);
   if (terminal) std::printf("\n");
 
   // Outputs.
-  const RoomResults room = CollectRoom(set.examinees, results, set);
+  const auto outputs_started = std::chrono::steady_clock::now();
+  RoomResults room = collector.Finish(set);
+  FillOptionCounts(platform, settings.Get(runtime::key::kQuestionBankPassword), set.examinees,
+                   room);
+  const std::string generated = LocalTime("%Y-%m-%d %H:%M");
   const std::string sheet = *out + "/" + kScoreSheetName;
   const std::string report = *out + "/" + kReportName;
+  // One output at a time: each text is gone before the next is made.
   const platform::Status sheet_written = platform.WriteFile(sheet, ScoreSheetCsv(room));
   const platform::Status report_written =
-      platform.WriteFile(report, ReportHtml(room, {source, LocalTime("%Y-%m-%d %H:%M")}));
-  // Ignoring errors on purpose: the job folders are scratch; the next batch
-  // into this folder removes them first.
-  (void)platform.RemoveFolder(jobs_folder, true);
+      platform.WriteFile(report, ReportHtml(room, {source, generated, options.pass_mark}));
+  const std::string workbook_path = *out + "/" + kWorkbookName;
+  std::string workbook_error;
+  const std::optional<std::string> workbook = WriteScoreWorkbook(room, jobs_folder, workbook_error);
+  const platform::Status workbook_written =
+      workbook ? platform.MoveFile(*workbook, workbook_path) : platform::Status();
+  // Not left in the job folder, which then could not be removed.
+  if (workbook && !workbook_written) (void)platform.RemoveFile(*workbook);
+  const std::string pages_folder = *out + "/" + kPagesFolderName;
+  const platform::Status pages_written = pages->Write(platform, room, pages_folder, generated);
+  pages.reset();  // the spool goes with it
+  const double outputs_seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - outputs_started).count();
+  jobs_lock->reset();  // RemoveJobFolders takes the lock itself
+  if (!RemoveJobFolders(platform, jobs_folder))
+    std::fprintf(stderr, "pingfen-batch: 评分进程文件夹已被另一个批量评分占用,未删除: %s\n",
+                 jobs_folder.c_str());
   if (!sheet_written) return Fail(platform::WithReason("无法写入成绩表: " + sheet, sheet_written));
   if (!report_written) return Fail(platform::WithReason("无法写入报告: " + report, report_written));
+  if (!workbook) return Fail(workbook_error);
+  if (!pages_written)
+    return Fail(platform::WithReason("无法写入考生成绩单: " + pages_folder, pages_written));
+  if (!workbook_written)
+    return Fail(platform::WithReason("无法写入成绩表: " + workbook_path, workbook_written));
 
-  std::printf("已评分 %zu 人,未能评分 %zu 人,用时 %s\n成绩表: %s\n报告:   %s\n", room.GradedCount(),
-              room.FailedCount(),
-              DurationText(
-                  std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count())
-                  .c_str(),
-              sheet.c_str(), report.c_str());
+  std::printf(
+      "已评分 %zu 人,未能评分 %zu 人,用时 %s\n成绩表: %s\n        %s\n报告:   %s\n成绩单: %s\n",
+      room.GradedCount(), room.FailedCount(),
+      DurationText(
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count())
+          .c_str(),
+      sheet.c_str(), workbook_path.c_str(), report.c_str(), pages_folder.c_str());
+  std::printf("输出用时 %.2f 秒\n", outputs_seconds);
   if (g_interrupted.load()) return batchexit::kInterrupted;
   return room.FailedCount() > 0 ? batchexit::kSomeFailed : batchexit::kAllGraded;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "batch/pass_mark.h"
+
 namespace pingfen::batch {
 
 // Exit statuses of pingfen-batch.
@@ -25,6 +27,7 @@ struct BatchOptions {
   int jobs = 0;            // 0 = the number of cores
   std::vector<std::string> only;
   std::chrono::seconds timeout{0};
+  PassMark pass_mark;         // default 60% of the full marks
   std::string worker_folder;  // set in the worker mode
 };
 
@@ -34,7 +37,7 @@ std::optional<BatchOptions> ParseBatchArguments(const std::vector<std::string>& 
 
 inline constexpr const char* kUsageText =
     "用法: pingfen-batch 基础文件夹 [--out 输出文件夹] [--jobs N] [--only 考号,...]\n"
-    "                    [--timeout 秒]\n"
+    "                    [--timeout 秒] [--pass-mark 60%|分数]\n"
     "      pingfen-batch --list 名单.csv [基础文件夹] [--out ...] [--jobs N] [--only ...]\n"
     "\n"
     "Grades every examinee of a room as a silent run does and writes scores.csv\n"
@@ -45,6 +48,9 @@ inline constexpr const char* kUsageText =
     "  --jobs N         examinees graded at once (default: the number of cores)\n"
     "  --timeout S      end an examinee's run after S seconds (default: no limit;\n"
     "                   each grader has its own time-out, GraderTimeoutSeconds)\n"
+    "  --pass-mark P    the pass mark of the report: a share of the full marks\n"
+    "                   (\"60%\", the default) or points (\"48\")\n"
+    "  --version        the program's version\n"
     "Exit status: 0 all graded, 1 some not graded, 2 nothing graded (bad input),\n"
     "130 interrupted, 64 usage.\n";
 

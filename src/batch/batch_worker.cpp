@@ -1,5 +1,6 @@
 #include "batch/batch_worker.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -7,9 +8,13 @@
 #include <exception>
 
 #include "batch/paper_results.h"
+#include "batch/worker_pool.h"
 #include "engine/operation_grader.h"
+#include "platform/linux_platform.h"
 #include "platform/platform.h"
+#include "platform/write_all.h"
 #include "runcontrol/grading_run.h"
+#include "runcontrol/platform_options.h"
 #include "runcontrol/run_main.h"
 #include "runtime/exit_codes.h"
 #include "runtime/settings.h"
@@ -49,7 +54,10 @@ class BatchHooks : public runcontrol::MainHooks {
   void TakeResult(session::Session& session, const runcontrol::GradingRunResult& totals) {
     handed_in_ = true;
     try {
-      result_.questions = ReadPaperResults(session.Grading());
+      // The options' count is the batch's business, once per paper: a
+      // second opening of the question bank here would cost each examinee
+      // its password check again.
+      result_.questions = ReadPaperResults(session.Grading(), {});
       result_.level_scores[0] = totals.level1;
       result_.level_scores[1] = totals.level2;
       result_.level_scores[2] = totals.level3;
@@ -118,15 +126,9 @@ bool ReadLine(std::FILE* in, std::string& line) {
   }
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    written += static_cast<std::size_t>(n);
-  }
-  return true;
+bool Answer(int fd, std::string_view record) {
+  const std::string line = std::string(record) + "\n";
+  return platform::WriteAll(fd, line.data(), line.size());
 }
 
 }  // namespace
@@ -159,12 +161,11 @@ ExamineeResult GradeExaminee(platform::Platform& platform, const runtime::Settin
 }
 
 int RunWorkerLoop(platform::Platform& platform, const runtime::Settings& settings,
-                  const std::string& exchange_folder, int request_fd, int response_fd) {
-  std::FILE* requests = ::fdopen(request_fd, "r");
-  if (requests == nullptr) return runtime::exitcode::kFatal;
+                  const std::string& exchange_folder, std::FILE* requests, int answers) {
   std::string line;
   while (ReadLine(requests, line)) {
     std::optional<Examinee> examinee = DecodeExaminee(line);
+    if (!Answer(answers, kTakenRecord)) break;
     ExamineeResult result;
     if (!examinee) {
       result = FailedResult("无法识别的评分请求");
@@ -175,10 +176,54 @@ int RunWorkerLoop(platform::Platform& platform, const runtime::Settings& setting
         result = FailedResult(std::string("评分出错: ") + e.what());
       }
     }
-    if (!WriteAll(response_fd, EncodeResult(result) + "\n")) break;
+    if (!Answer(answers, EncodeResult(result))) break;
   }
-  std::fclose(requests);
   return runtime::exitcode::kOk;
+}
+
+int RunWorker(const std::string& exchange_folder) {
+  // The channel is standard input; the graders the runs start must not
+  // hold it, so it moves to a descriptor that closes on exec and standard
+  // input becomes /dev/null. What the runs and their graders print goes to
+  // the job folder.
+  const int channel = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 10);
+  const int null_input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (channel < 0 || null_input < 0 || ::dup2(null_input, STDIN_FILENO) < 0) {
+    std::perror("pingfen-batch --worker");
+    return runtime::exitcode::kFatal;
+  }
+  ::close(null_input);
+  const std::string output_path = exchange_folder + "/" + kWorkerOutputName;
+  const int output =
+      ::open(output_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (output < 0 || ::dup2(output, STDOUT_FILENO) < 0 || ::dup2(output, STDERR_FILENO) < 0) {
+    std::perror(output_path.c_str());
+    return runtime::exitcode::kFatal;
+  }
+  ::close(output);
+  std::FILE* requests = ::fdopen(channel, "r");
+  if (requests == nullptr) return runtime::exitcode::kFatal;
+
+  // The batch's settings first: the platform keeps PINGFEN_<KEY> from the
+  // programs it starts, and the runs must see the settings the batch has.
+  std::string line;
+  std::optional<std::vector<std::string>> environment;
+  if (!ReadLine(requests, line) || !(environment = DecodeEnvironmentRecord(line))) {
+    std::fclose(requests);
+    return runtime::exitcode::kFatal;
+  }
+  for (const std::string& entry : *environment) {
+    const std::size_t equals = entry.find('=');
+    if (equals == std::string::npos || equals == 0) continue;  // no setting: nothing to set
+    if (::setenv(entry.substr(0, equals).c_str(), entry.c_str() + equals + 1, 1) != 0) {
+      std::perror("setenv");
+    }
+  }
+  const runtime::Settings settings = runtime::Settings::Load(platform::LinuxPlatform());
+  platform::LinuxPlatform platform(runcontrol::PlatformOptionsFrom(settings));
+  const int status = RunWorkerLoop(platform, settings, exchange_folder, requests, channel);
+  std::fclose(requests);
+  return status;
 }
 
 }  // namespace pingfen::batch

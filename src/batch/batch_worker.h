@@ -7,6 +7,7 @@
 // run stored and reports them to the batch.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "batch/examinee_result.h"
@@ -29,10 +30,16 @@ std::string SilentCommandLine(const Examinee& examinee);
 ExamineeResult GradeExaminee(platform::Platform& platform, const runtime::Settings& settings,
                              const std::string& exchange_folder, const Examinee& examinee);
 
-// The worker loop: reads examinee records (EncodeExaminee) line by line from
-// `request_fd` and writes one result record (EncodeResult) per examinee to
-// `response_fd`, until the requests end. Returns the process's exit status.
+// The worker loop: reads examinee records (EncodeExaminee) line by line
+// from `requests` and answers each on `answers`: kTakenRecord when it takes
+// the examinee, then the result (EncodeResult), until the requests end.
+// Returns the process's exit status.
 int RunWorkerLoop(platform::Platform& platform, const runtime::Settings& settings,
-                  const std::string& exchange_folder, int request_fd, int response_fd);
+                  const std::string& exchange_folder, std::FILE* requests, int answers);
+
+// The worker process (pingfen-batch --worker FOLDER): its channel to the
+// batch is its standard input (see worker_pool.h); the batch's settings
+// come first on it, then the examinees.
+int RunWorker(const std::string& exchange_folder);
 
 }  // namespace pingfen::batch

@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view kGraded = "graded";
 constexpr std::string_view kFailed = "failed";
 constexpr std::size_t kHeadFields = 8;
-constexpr std::size_t kQuestionFields = 6;
+constexpr std::size_t kQuestionFields = 13;
 
 // Shortest text that reads back as the same double.
 std::string NumberText(double value) { return textnum::DoubleText(value); }
@@ -56,9 +56,12 @@ std::string EncodeResult(const ExamineeResult& result) {
                                      NumberText(result.total),
                                      result.score_line};
   for (const QuestionResult& q : result.questions) {
-    fields.insert(fields.end(),
-                  {std::to_string(q.number), std::to_string(q.type_id), q.type_name,
-                   std::to_string(q.level), NumberText(q.full_score), NumberText(q.score)});
+    fields.insert(
+        fields.end(),
+        {std::to_string(q.number), std::to_string(q.type_id), q.type_name, std::to_string(q.level),
+         NumberText(q.full_score), NumberText(q.score), q.objective_choice ? "1" : "0",
+         std::to_string(q.chosen), std::to_string(q.standard), std::to_string(q.options), q.notes,
+         q.answer_text, q.standard_text});
   }
   return JoinRecord(fields);
 }
@@ -82,8 +85,14 @@ std::optional<ExamineeResult> DecodeResult(std::string_view line) {
     q.type_name = fields[i + 2];
     if (!ReadInt(fields[i], q.number) || !ReadInt(fields[i + 1], q.type_id) ||
         !ReadInt(fields[i + 3], q.level) || !ReadNumber(fields[i + 4], q.full_score) ||
-        !ReadNumber(fields[i + 5], q.score))
+        !ReadNumber(fields[i + 5], q.score) || !ReadInt(fields[i + 7], q.chosen) ||
+        !ReadInt(fields[i + 8], q.standard) || !ReadInt(fields[i + 9], q.options) ||
+        (fields[i + 6] != "0" && fields[i + 6] != "1"))
       return std::nullopt;
+    q.objective_choice = fields[i + 6] == "1";
+    q.notes = fields[i + 10];
+    q.answer_text = fields[i + 11];
+    q.standard_text = fields[i + 12];
     result.questions.push_back(std::move(q));
   }
   return result;

@@ -24,6 +24,19 @@ struct QuestionResult {
   int level = 0;          // tbl_Account's I_Distin; 0 when the score sheet has no row
   double full_score = 0;
   double score = 0;
+  // Choice and true/false questions only: the options the examinee chose,
+  // and the standard answer, as option bits (A = 1, B = 2, …; true/false:
+  // 1 true, 2 false); 0 for no answer. `options` is the number of options
+  // the question bank lists (true/false: 2; 0 when unknown).
+  bool objective_choice = false;
+  int chosen = 0;
+  int standard = 0;
+  int options = 0;
+  std::string notes;  // what the grader wrote (m_error), lines ended by CR LF
+  // Fill-in questions only: the examinee's and the standard answer as
+  // stored (deciphered), for the examinee's page.
+  std::string answer_text;
+  std::string standard_text;
 };
 
 struct ExamineeResult {

@@ -8,9 +8,12 @@
 #include "batch/report_html.h"
 #include "batch/room_results.h"
 #include "batch/score_sheet.h"
+#include "batch/testing/question_result.h"
 
 namespace pingfen::batch {
 namespace {
+
+using testing::Question;
 
 TEST(RecordCodecTest, HostileBytesRoundTrip) {
   const std::vector<std::string> fields = {
@@ -30,11 +33,21 @@ TEST(ExamineeResultTest, RecordsRoundTripAndRefuseGarbage) {
   result.base_score = 5;
   result.total = 60.5;
   result.score_line = "30.|25.5|60.5";
-  result.questions = {{1, 1, "选择题", 1, 2, 2}, {2, 4, "Windows\t操作题", 2, 10, 0.1f}};
+  result.questions = {Question(1, 1, "选择题", 1, 2, 2),
+                      Question(2, 4, "Windows\t操作题", 2, 10, 0.1f)};
+  result.questions[1].notes = "没有文件b.txt\r\n“报告”没有加粗\r\n";
+  result.questions[0].objective_choice = true;
+  result.questions[0].chosen = 5;
+  result.questions[0].standard = 1;
+  result.questions[0].options = 4;
+  result.questions[1].answer_text = "CPU@硬盘";
+  result.questions[1].standard_text = "CPU@内存";
   const std::optional<ExamineeResult> back = DecodeResult(EncodeResult(result));
   ASSERT_TRUE(back);
   EXPECT_EQ(EncodeResult(*back), EncodeResult(result));
   EXPECT_EQ(back->questions[1].type_name, "Windows\t操作题");
+  EXPECT_EQ(back->questions[1].notes, result.questions[1].notes);
+  EXPECT_EQ(back->questions[0].chosen, 5);
   EXPECT_DOUBLE_EQ(back->FullMarks(), 17);
 
   for (const char* garbage : {"", "graded", "maybe\t\t0\t0\t0\t0\t0\t", "graded\t\tx\t0\t0\t0\t0\t",
@@ -78,9 +91,9 @@ RoomResults TwoPapers() {
   const std::vector<Examinee> examinees = {
       {"1", "", ""}, {"2", "", ""}, {"3", "", ""}, {"4", "", ""}};
   const std::vector<ExamineeResult> results = {
-      Graded({{1, 1, "选择题", 1, 2, 2}, {2, 26, "填空题", 2, 4, 1.5}}),
-      Graded({{1, 1, "选择题", 1, 2, 0}, {3, 26, "填空题", 2, 4, 4}}),
-      Graded({{1, 1, "选择题", 1, 2, 1}, {2, 26, "填空题", 2, 4, 3.25}}),
+      Graded({Question(1, 1, "选择题", 1, 2, 2), Question(2, 26, "填空题", 2, 4, 1.5)}),
+      Graded({Question(1, 1, "选择题", 1, 2, 0), Question(3, 26, "填空题", 2, 4, 4)}),
+      Graded({Question(1, 1, "选择题", 1, 2, 1), Question(2, 26, "填空题", 2, 4, 3.25)}),
       FailedResult("评分失败,状态 1: 没有用于评分的数据库 (9007)"),
   };
   ExamineeSet set;
@@ -109,7 +122,7 @@ TEST(ScoreSheetTest, OneRowPerExamineeWithPaperAndQuestionColumns) {
 }
 
 TEST(ReportHtmlTest, PerPaperSectionsChartsAndEscapedNames) {
-  const std::string html = ReportHtml(TwoPapers(), {"/room & co", "2026-12-15 09:00"});
+  const std::string html = ReportHtml(TwoPapers(), {"/room & co", "2026-12-15 09:00", {}});
   EXPECT_NE(html.find("<h2>试卷1</h2>"), std::string::npos);
   EXPECT_NE(html.find("<h2>试卷2</h2>"), std::string::npos);
   EXPECT_NE(html.find("class=\"chart histogram\""), std::string::npos);

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "batch/pass_mark.h"
 #include "batch/room_results.h"
 
 namespace pingfen::batch {
@@ -14,6 +15,7 @@ namespace pingfen::batch {
 struct ReportHeading {
   std::string source;     // the base folder or the list the examinees came from
   std::string generated;  // date and time of the batch
+  PassMark pass_mark;
 };
 
 std::string ReportHtml(const RoomResults& room, const ReportHeading& heading);

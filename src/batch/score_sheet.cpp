@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "batch/cell_text.h"
 #include "batch/csv.h"
 
 namespace pingfen::batch {
@@ -24,25 +25,29 @@ std::string ScoreSheetCsv(const RoomResults& room) {
   std::string csv(kUtf8Bom);
   csv += CsvRecord(header);
   for (const RoomEntry& entry : room.entries) {
-    std::vector<std::string> row = {entry.admission_no};
-    const ExamineeResult& result = entry.result;
+    bool number_valid = true, reason_valid = true;
+    std::vector<std::string> row = {NeutralCell(ValidUtf8(entry.admission_no, &number_valid))};
     if (several_papers) row.push_back(entry.paper > 0 ? std::to_string(entry.paper) : "");
-    if (result.graded) {
-      for (double level : result.level_scores) row.push_back(ScoreText(level));
-      row.push_back(ScoreText(result.total));
-      const double marks = result.FullMarks();
-      row.push_back(marks > 0 ? ScoreText(result.total / marks * 100) : "");
-      std::map<int, double> scores;
-      for (const QuestionResult& question : result.questions)
-        scores[question.number] = question.score;
+    if (entry.graded) {
+      const Paper& paper = room.papers[static_cast<std::size_t>(entry.paper - 1)];
+      for (double level : entry.level_scores) row.push_back(ScoreText(level));
+      row.push_back(ScoreText(entry.total));
+      row.push_back(paper.full_marks > 0 ? ScoreText(entry.total / paper.full_marks * 100) : "");
+      // The paper's questions in the sheet's column order.
+      std::size_t q = 0;
       for (int number : numbers) {
-        auto found = scores.find(number);
-        row.push_back(found == scores.end() ? "" : ScoreText(found->second));
+        while (q < paper.questions.size() && paper.questions[q].number < number) ++q;
+        const bool has = q < paper.questions.size() && paper.questions[q].number == number &&
+                         q < entry.cents.size();
+        row.push_back(has ? CentsText(entry.cents[q]) : "");
       }
     } else {
       row.resize(row.size() + 5 + numbers.size());
     }
-    row.push_back(result.graded ? "" : result.failure);
+    std::string reason = entry.graded ? "" : ValidUtf8(entry.failure, &reason_valid);
+    if (!number_valid || !reason_valid)
+      reason += (reason.empty() ? "" : "; ") + std::string(kNotUtf8Note);
+    row.push_back(NeutralCell(reason));
     csv += CsvRecord(row);
   }
   return csv;

@@ -4,11 +4,15 @@
 #include <cmath>
 #include <map>
 
+#include "itemanalysis/test_statistics.h"
+
 namespace pingfen::itemanalysis {
 namespace {
 
 // Variances below this are rounding noise of sums of decimal scores.
 constexpr double kNoVariance = 1e-12;
+// Relative distance from a bin edge that counts as on it.
+constexpr double kEdgeSlack = 1e-9;
 
 double SumOfSquaredDeviations(const std::vector<double>& values, double mean) {
   double sum = 0;
@@ -63,6 +67,15 @@ std::optional<double> StandardDeviation(const std::vector<double>& values) {
                    static_cast<double>(values.size() - 1));
 }
 
+std::optional<double> Covariance(const std::vector<double>& x, const std::vector<double>& y) {
+  if (x.size() != y.size() || x.size() < 2) return std::nullopt;
+  const double mean_x = Mean(x);
+  const double mean_y = Mean(y);
+  double sxy = 0;
+  for (std::size_t i = 0; i < x.size(); ++i) sxy += (x[i] - mean_x) * (y[i] - mean_y);
+  return sxy / static_cast<double>(x.size() - 1);
+}
+
 std::optional<double> Correlation(const std::vector<double>& x, const std::vector<double>& y) {
   if (x.size() != y.size() || x.size() < 2) return std::nullopt;
   const double mean_x = Mean(x);
@@ -102,37 +115,86 @@ Histogram BuildHistogram(const std::vector<double>& totals, double top, std::siz
   }
   histogram.bin_width = top / static_cast<double>(bins);
   for (double total : totals) {
-    const double position = std::floor(total / histogram.bin_width);
+    // total × bins ÷ top, not total ÷ width: 43.8 ÷ (73 ÷ 10) is 5.9999…
+    // in binary and would put 43.8 below its bin's lower edge. What is left
+    // below kEdgeSlack of an edge is rounding, not distance.
+    const double exact = total * static_cast<double>(bins) / top;
+    const double position = std::floor(exact + kEdgeSlack * std::max(1.0, std::fabs(exact)));
     const double last = static_cast<double>(bins - 1);
     histogram.counts[static_cast<std::size_t>(std::clamp(position, 0.0, last))]++;
   }
   return histogram;
 }
 
-std::vector<QuestionStats> AnalyseQuestions(const std::vector<QuestionScores>& questions) {
-  std::size_t examinees = 0;
-  for (const QuestionScores& question : questions)
-    examinees = std::max(examinees, question.scores.size());
-  std::vector<double> totals(examinees, 0.0);
+std::vector<double> QuestionSums(const std::vector<QuestionScores>& questions) {
+  std::vector<double> sums;
   for (const QuestionScores& question : questions) {
-    for (std::size_t i = 0; i < question.scores.size(); ++i) totals[i] += question.scores[i];
+    sums.resize(std::max(sums.size(), question.scores.size()), 0.0);
+    for (std::size_t i = 0; i < question.scores.size(); ++i) sums[i] += question.scores[i];
+  }
+  return sums;
+}
+
+std::vector<QuestionStats> AnalyseQuestions(const std::vector<QuestionScores>& questions) {
+  const std::vector<double> totals = QuestionSums(questions);
+  double paper_full_score = 0;
+  for (const QuestionScores& question : questions) paper_full_score += question.full_score;
+
+  // The sum of the questions' variances; nullopt when one has none.
+  std::optional<double> all_variances = 0.0;
+  for (const QuestionScores& question : questions) {
+    const std::optional<double> variance = Variance(question.scores);
+    all_variances =
+        variance && all_variances ? std::optional(*all_variances + *variance) : std::nullopt;
   }
 
   std::vector<QuestionStats> stats;
-  for (const QuestionScores& question : questions) {
+  std::vector<double> total_covariances;
+  for (std::size_t q = 0; q < questions.size(); ++q) {
+    const QuestionScores& question = questions[q];
     QuestionStats item;
     item.mean = Mean(question.scores);
+    item.standard_deviation = StandardDeviation(question.scores);
     if (question.full_score > 0) {
       item.facility = item.mean / question.full_score;
       item.too_easy = *item.facility > kTooEasyAbove;
       item.too_hard = *item.facility < kTooHardBelow;
     }
+    if (paper_full_score > 0) item.intended_weight = question.full_score / paper_full_score;
     std::vector<double> rest(question.scores.size());
     for (std::size_t i = 0; i < question.scores.size(); ++i)
       rest[i] = totals[i] - question.scores[i];
     item.discrimination = Correlation(question.scores, rest);
-    item.weak_discrimination = item.discrimination && *item.discrimination < kWeakBelow;
+    item.negative_discrimination = item.discrimination && *item.discrimination < 0;
+    item.weak_discrimination =
+        item.discrimination && *item.discrimination >= 0 && *item.discrimination < kWeakBelow;
+    if (const std::optional<double> covariance = Covariance(question.scores, rest)) {
+      std::vector<double> sorted_scores = question.scores, sorted_rest = rest;
+      std::sort(sorted_scores.begin(), sorted_scores.end());
+      std::sort(sorted_rest.begin(), sorted_rest.end());
+      const double largest = *Covariance(sorted_scores, sorted_rest);
+      if (largest > kNoVariance) item.discriminative_efficiency = *covariance / largest;
+    }
+    // Alpha of the other k − 1 questions, whose sum is `rest`.
+    const std::optional<double> rest_variance = Variance(rest);
+    if (questions.size() >= 3 && all_variances && item.standard_deviation && rest_variance &&
+        *rest_variance > kNoVariance) {
+      const double k = static_cast<double>(questions.size() - 1);
+      const double others = *all_variances - *item.standard_deviation * *item.standard_deviation;
+      item.alpha_if_dropped = k / (k - 1) * (1 - others / *rest_variance);
+    }
+    total_covariances.push_back(Covariance(question.scores, totals).value_or(-1));
     stats.push_back(item);
+  }
+  double root_sum = 0;
+  bool weights = !questions.empty() && questions[0].scores.size() >= 2;
+  for (double covariance : total_covariances) {
+    if (covariance < 0) weights = false;
+    root_sum += std::sqrt(std::max(0.0, covariance));
+  }
+  if (weights && root_sum > 0) {
+    for (std::size_t q = 0; q < stats.size(); ++q)
+      stats[q].effective_weight = std::sqrt(std::max(0.0, total_covariances[q])) / root_sum;
   }
   return stats;
 }

@@ -35,13 +35,13 @@ TEST(SummaryTest, SmallRooms) {
       {{55, 55, 55, 55}, 55, true, 0},      // no variance: deviation 0
   };
   for (const Case& c : cases) {
-    const Summary summary = Summarize(c.totals);
+    const Summary summary = Summarize(c.totals, 60);
     EXPECT_EQ(summary.count, c.totals.size());
     EXPECT_DOUBLE_EQ(summary.median, c.median);
     EXPECT_EQ(summary.standard_deviation.has_value(), c.has_deviation);
     EXPECT_NEAR(summary.pass_rate, c.pass_rate, kTolerance);
   }
-  EXPECT_DOUBLE_EQ(*Summarize({55, 55, 55, 55}).standard_deviation, 0);
+  EXPECT_DOUBLE_EQ(*Summarize({55, 55, 55, 55}, 60).standard_deviation, 0);
 }
 
 TEST(HistogramTest, BinsFromZeroToTheTop) {
@@ -129,8 +129,8 @@ TEST(QuestionStatsTest, FlagThresholdsAreStrict) {
       {{19.5, 19.5}, 20, true, false, false},
       {{4, 4}, 20, false, false, false},  // 0.2 exactly: not too hard
       {{3.5, 3.5}, 20, false, true, false},
-      {{0, 20}, 20, false, false, true},  // against the rest: r = -1
-      {{1, 1}, 0, false, false, false},   // worth nothing: no facility
+      {{0, 20}, 20, false, false, false},  // against the rest: r = -1, negative, not weak
+      {{1, 1}, 0, false, false, false},    // worth nothing: no facility
   };
   for (const Case& c : cases) {
     const std::vector<QuestionStats> stats = AnalyseQuestions(

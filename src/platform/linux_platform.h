@@ -165,6 +165,8 @@ class LinuxPlatform : public Platform {
   bool WriteProcessInput(ProcessHandle process, std::string_view bytes,
                          std::chrono::milliseconds timeout) override;
   void CloseProcessInput(ProcessHandle process) override;
+  ChannelRead ReadProcessOutput(ProcessHandle process, std::string& bytes,
+                                std::chrono::milliseconds timeout) override;
   WaitOutcome WaitProcess(ProcessHandle process, std::chrono::milliseconds timeout) override;
   bool TerminateProcess(ProcessHandle process) override;
   std::vector<int> FindProcessesByName(const std::vector<std::string>& names) const override;

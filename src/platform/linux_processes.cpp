@@ -251,6 +251,31 @@ void LinuxPlatform::CloseProcessInput(ProcessHandle process) {
   found->second.input = -1;
 }
 
+ChannelRead LinuxPlatform::ReadProcessOutput(ProcessHandle process, std::string& bytes,
+                                             std::chrono::milliseconds timeout) {
+  int fd = -1;
+  {
+    std::lock_guard<std::mutex> lock(children_mutex_);
+    auto found = children_.find(process.id);
+    if (found == children_.end() || found->second.input < 0) return ChannelRead::kClosed;
+    fd = found->second.input;
+  }
+  struct pollfd item = {fd, POLLIN, 0};
+  const int ready =
+      ::poll(&item, 1, static_cast<int>(std::clamp<long long>(timeout.count(), 0, INT_MAX)));
+  if (ready == 0 || (ready < 0 && errno == EINTR)) return ChannelRead::kTimedOut;
+  if (ready < 0) return ChannelRead::kClosed;
+  char chunk[4096];
+  ssize_t received;
+  do {
+    received = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
+  } while (received < 0 && errno == EINTR);
+  if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return ChannelRead::kTimedOut;
+  if (received <= 0) return ChannelRead::kClosed;
+  bytes.append(chunk, static_cast<std::size_t>(received));
+  return ChannelRead::kData;
+}
+
 ProcessHandle LinuxPlatform::Spawn(const std::string& program, const std::vector<std::string>& args,
                                    const std::string& working_folder, ProcessGroupEnd group_end,
                                    int input, const ProcessLimits& limits) {

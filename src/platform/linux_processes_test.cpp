@@ -177,6 +177,26 @@ TEST_F(ProcessTest, WritingToAProgramThatEndedFailsWithoutASignal) {
   EXPECT_FALSE(platform_.StartProcessWithInput("/nonexistent/program", {}));
 }
 
+TEST_F(ProcessTest, AnswersComeBackOnTheSameChannel) {
+  ProcessHandle echo = platform_.StartProcessWithInput(
+      "/bin/sh", {"-c", "read line; sleep 0.2; printf 'got %s\\n' \"$line\" >&0"});
+  ASSERT_TRUE(echo);
+  std::string answer;
+  EXPECT_EQ(platform_.ReadProcessOutput(echo, answer, 0ms), ChannelRead::kTimedOut);
+  ASSERT_TRUE(platform_.WriteProcessInput(echo, "第1题\n", 2s));
+  while (answer.find('\n') == std::string::npos) {
+    ASSERT_NE(platform_.ReadProcessOutput(echo, answer, 10s), ChannelRead::kClosed) << answer;
+  }
+  EXPECT_EQ(answer, "got 第1题\n");
+  // The child ended: its end of the channel is closed.
+  ChannelRead read;
+  while ((read = platform_.ReadProcessOutput(echo, answer, 10s)) == ChannelRead::kTimedOut) {
+  }
+  EXPECT_EQ(read, ChannelRead::kClosed);
+  EXPECT_EQ(platform_.WaitProcess(echo, 10s).exit_code, 0);
+  EXPECT_EQ(platform_.ReadProcessOutput(echo, answer, 0ms), ChannelRead::kClosed) << "reaped";
+}
+
 // What a started program starts itself: it shares the program's own process
 // group (never this process's), is ended when the program is terminated,
 // and, when asked for, as soon as the program exits.

@@ -43,6 +43,9 @@ struct ProcessLimits {
 
 enum class WaitResult { kExited, kTimedOut, kFailed };
 
+// What ReadProcessOutput found on a child's channel.
+enum class ChannelRead { kData, kTimedOut, kClosed };
+
 struct WaitOutcome {
   WaitResult result = WaitResult::kFailed;
   int exit_code = -1;
@@ -83,6 +86,13 @@ class Processes {
   virtual bool WriteProcessInput(ProcessHandle process, std::string_view bytes,
                                  std::chrono::milliseconds timeout) = 0;
   virtual void CloseProcessInput(ProcessHandle process) = 0;
+  // The channel goes both ways: what the child writes to its standard input
+  // descriptor comes back here. Appends what arrived within `timeout` to
+  // `bytes` (kData); kTimedOut when nothing did; kClosed when the child
+  // closed its end (it ended, or crashed), its input was closed, or it has
+  // no channel.
+  virtual ChannelRead ReadProcessOutput(ProcessHandle process, std::string& bytes,
+                                        std::chrono::milliseconds timeout) = 0;
   // Waits for a child started by StartProcess; timeout < 0 waits forever.
   // kExited carries the exit code (128 + signal for a killed child), and
   // for kWithProgram the rest of the group has been ended (as by

@@ -14,6 +14,10 @@ int main(int argc, char** argv) {
     std::fputs(batch::kUsageText, stdout);
     return 0;
   }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::puts("pingfen-batch " PINGFEN_BATCH_VERSION);
+    return 0;
+  }
   std::string error;
   const std::optional<batch::BatchOptions> options = batch::ParseBatchArguments(args, error);
   if (!options) {

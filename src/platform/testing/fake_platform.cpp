@@ -146,6 +146,11 @@ void FakePlatform::CloseProcessInput(ProcessHandle process) {
   if (found != processes_.end()) found->second.input_closed = true;
 }
 
+ChannelRead FakePlatform::ReadProcessOutput(ProcessHandle /*process*/, std::string& /*bytes*/,
+                                            std::chrono::milliseconds /*timeout*/) {
+  return ChannelRead::kClosed;  // a fake child never answers
+}
+
 std::string FakePlatform::ProcessInput(int pid) const {
   auto found = processes_.find(pid);
   return found == processes_.end() ? std::string() : found->second.input;

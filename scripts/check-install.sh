@@ -11,9 +11,9 @@ fail() { echo "FAILED: $*"; failed=1; }
 
 echo "== the installed commands"
 # Every command answers --help and --version with status 0, without a
-# display too (pingfen-batch joins the list once it answers --version).
-answering="pingfen pingfen-window pingfen-office-grader pingfen-dbpass pingfen-sample-exam pingfen-winops examshell"
-for command in $answering pingfen-batch pingfen-office-grader; do
+# display too.
+answering="pingfen pingfen-window pingfen-office-grader pingfen-batch pingfen-dbpass pingfen-sample-exam pingfen-winops examshell"
+for command in $answering; do
   path=$(command -v "$command") || { fail "$command is not on the PATH"; continue; }
   man -w "$command" >/dev/null 2>&1 || fail "no man page for $command"
   case " $answering " in *" $command "*) ;; *) continue ;; esac

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   doc.text.tables.push_back({{{"a"}}, 1});
   doc.workbook.sheets.push_back({});
   doc.workbook.sheets[0].name = "S";
-  doc.workbook.sheets[0].cells[{0, 0}] = {"1", 1.0, "=A2", "General"};
+  doc.workbook.sheets[0].cells.Put(0, 0, {"1", 1.0, "=A2", "General"});
   doc.workbook.sheets[0].charts.push_back({"column", {"S!$A$1:$B$2", "junk"}});
   doc.presentation.slides.push_back({"t", {"t"}, "title", 1, "fade"});
   for (office::Kind kind :

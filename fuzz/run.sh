@@ -27,7 +27,11 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for source in fuzz/*_fuzz.cpp; do targets+=("$(basename "$source" .cpp)"); done
 fi
-cmake --build "$build" --target "${targets[@]}" >/dev/null || exit 1
+# The build's output only when it fails: the compiler's errors in full.
+if ! cmake --build "$build" --target "${targets[@]}" >"$build/build.log" 2>&1; then
+  sed -n '/^FAILED: /,$p' "$build/build.log"
+  exit 1
+fi
 
 # Runs one target; its exit status goes to <log>.status.
 run_target() {

@@ -147,15 +147,17 @@ class SandboxPlatform : public platform::testing::FakePlatform {
     Check("MoveFile", to, false, false);
     return platform::testing::FakePlatform::MoveFile(from, to);
   }
-  bool SetFileTimes(const std::string& path, const platform::FileTimes& times) override {
+  platform::Status SetFileTimes(const std::string& path,
+                                const platform::FileTimes& times) override {
     Check("SetFileTimes", path, true, true);
     return platform::testing::FakePlatform::SetFileTimes(path, times);
   }
-  bool SetFileTimesUtc(const std::string& path, const platform::FileTimes& times) override {
+  platform::Status SetFileTimesUtc(const std::string& path,
+                                   const platform::FileTimes& times) override {
     Check("SetFileTimesUtc", path, true, true);
     return platform::testing::FakePlatform::SetFileTimesUtc(path, times);
   }
-  bool SetAttributes(const std::string& path, std::uint32_t attrs) override {
+  platform::Status SetAttributes(const std::string& path, std::uint32_t attrs) override {
     Check("SetAttributes", path, true, true);
     return platform::testing::FakePlatform::SetAttributes(path, attrs);
   }

@@ -1,6 +1,9 @@
 #include "office/check_kinds.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
 
 #include "office/grade_common.h"
 #include "office/values.h"
@@ -12,53 +15,62 @@ namespace {
 using textnum::EqualsNoCase;
 
 const std::vector<CheckKind> kKinds = {
-    {"exists", Kind::kUnknown, nullptr},
+    {"exists", Kind::kUnknown, nullptr, "文档不应存在"},
     // Text documents.
-    {"contains TEXT", Kind::kText, GradeText},
-    {"paragraph SEL text TEXT", Kind::kText, GradeParagraphCheck},
-    {"paragraph SEL style NAME", Kind::kText, GradeParagraphCheck},
+    {"contains TEXT", Kind::kText, GradeText, "文档中不应有文字{q1}"},
+    {"paragraph SEL text TEXT", Kind::kText, GradeParagraphCheck, "{p1}的文字不应是{q3}"},
+    {"paragraph SEL style NAME", Kind::kText, GradeParagraphCheck, "{p1}不应应用样式{q3}"},
     {"paragraph SEL align left|center|right|justify|左对齐|居中|右对齐|两端对齐", Kind::kText,
-     GradeParagraphCheck},
-    {"paragraph SEL indent-left LENGTH", Kind::kText, GradeParagraphCheck},
-    {"paragraph SEL indent-right LENGTH", Kind::kText, GradeParagraphCheck},
-    {"paragraph SEL indent-first LENGTH", Kind::kText, GradeParagraphCheck},
-    {"paragraph SEL hanging LENGTH", Kind::kText, GradeParagraphCheck},
-    {"paragraph SEL line-spacing SPACING", Kind::kText, GradeParagraphCheck},
-    {"paragraph SEL space-before LENGTH", Kind::kText, GradeParagraphCheck},
-    {"paragraph SEL space-after LENGTH", Kind::kText, GradeParagraphCheck},
-    {"text TEXT bold [yes|no]", Kind::kText, GradeRunCheck},
-    {"text TEXT italic [yes|no]", Kind::kText, GradeRunCheck},
-    {"text TEXT underline [yes|no]", Kind::kText, GradeRunCheck},
-    {"text TEXT font NAME", Kind::kText, GradeRunCheck},
-    {"text TEXT size POINTS", Kind::kText, GradeRunCheck},
-    {"text TEXT color RRGGBB", Kind::kText, GradeRunCheck},
-    {"page size PAPER", Kind::kText, GradePage},
-    {"page size WIDTH HEIGHT", Kind::kText, GradePage},
-    {"page orientation portrait|landscape|纵向|横向", Kind::kText, GradePage},
-    {"page margin-top|margin-bottom|margin-left|margin-right MARGIN", Kind::kText, GradePage},
-    {"header TEXT", Kind::kText, GradeText},
-    {"footer TEXT", Kind::kText, GradeText},
-    {"table N rows R", Kind::kText, GradeTable},
-    {"table N columns C", Kind::kText, GradeTable},
-    {"table N cell R C TEXT", Kind::kText, GradeTable},
-    {"picture [N]", Kind::kText, GradeText},
+     GradeParagraphCheck, "{p1}不应是{c3}"},
+    {"paragraph SEL indent-left LENGTH", Kind::kText, GradeParagraphCheck,
+     "{p1}的左缩进不应是{l3}"},
+    {"paragraph SEL indent-right LENGTH", Kind::kText, GradeParagraphCheck,
+     "{p1}的右缩进不应是{l3}"},
+    {"paragraph SEL indent-first LENGTH", Kind::kText, GradeParagraphCheck,
+     "{p1}的首行缩进不应是{l3}"},
+    {"paragraph SEL hanging LENGTH", Kind::kText, GradeParagraphCheck, "{p1}的悬挂缩进不应是{l3}"},
+    {"paragraph SEL line-spacing SPACING", Kind::kText, GradeParagraphCheck,
+     "{p1}的行距不应是{l3}"},
+    {"paragraph SEL space-before LENGTH", Kind::kText, GradeParagraphCheck,
+     "{p1}的段前间距不应是{l3}"},
+    {"paragraph SEL space-after LENGTH", Kind::kText, GradeParagraphCheck,
+     "{p1}的段后间距不应是{l3}"},
+    {"text TEXT bold [yes|no]", Kind::kText, GradeRunCheck, "{q1}不应{n3}加粗"},
+    {"text TEXT italic [yes|no]", Kind::kText, GradeRunCheck, "{q1}不应{n3}倾斜"},
+    {"text TEXT underline [yes|no]", Kind::kText, GradeRunCheck, "{q1}不应{n3}加下划线"},
+    {"text TEXT font NAME", Kind::kText, GradeRunCheck, "{q1}的字体不应是{3}"},
+    {"text TEXT size POINTS", Kind::kText, GradeRunCheck, "{q1}的字号不应是{3}磅"},
+    {"text TEXT color RRGGBB", Kind::kText, GradeRunCheck, "{q1}的颜色不应是{3}"},
+    {"page size PAPER", Kind::kText, GradePage, "纸张大小不应是{2}"},
+    {"page size WIDTH HEIGHT", Kind::kText, GradePage, "纸张大小不应是{l2}×{l3}"},
+    {"page orientation portrait|landscape|纵向|横向", Kind::kText, GradePage, "纸张方向不应是{c2}"},
+    {"page margin-top|margin-bottom|margin-left|margin-right MARGIN", Kind::kText, GradePage,
+     "{c1}页边距不应是{l2}"},
+    {"header TEXT", Kind::kText, GradeText, "页眉中不应有{q1}"},
+    {"footer TEXT", Kind::kText, GradeText, "页脚中不应有{q1}"},
+    {"table N rows R", Kind::kText, GradeTable, "第{1}个表格不应是{3}行"},
+    {"table N columns C", Kind::kText, GradeTable, "第{1}个表格不应是{3}列"},
+    {"table N cell R C TEXT", Kind::kText, GradeTable, "第{1}个表格第{3}行第{4}列的内容不应是{q5}"},
+    {"picture [N]", Kind::kText, GradeText, "文档中不应插入图片"},
     // Spreadsheets.
-    {"sheet NAME", Kind::kSpreadsheet, GradeSpreadsheet},
-    {"sheet N name NAME", Kind::kSpreadsheet, GradeSpreadsheet},
-    {"cell REF value V", Kind::kSpreadsheet, GradeSpreadsheet},
-    {"cell REF formula F", Kind::kSpreadsheet, GradeSpreadsheet},
-    {"cell REF format CODE", Kind::kSpreadsheet, GradeSpreadsheet},
-    {"range RANGE sorted [COLUMN] [ascending|descending]", Kind::kSpreadsheet, GradeSpreadsheet},
-    {"merged RANGE", Kind::kSpreadsheet, GradeSpreadsheet},
-    {"column COLUMN width W", Kind::kSpreadsheet, GradeSpreadsheet},
-    {"chart TYPE [RANGE]", Kind::kSpreadsheet, GradeChartCheck},
+    {"sheet NAME", Kind::kSpreadsheet, GradeSpreadsheet, "工作簿中不应有名为{q1}的工作表"},
+    {"sheet N name NAME", Kind::kSpreadsheet, GradeSpreadsheet, "第{1}个工作表的名称不应是{q3}"},
+    {"cell REF value V", Kind::kSpreadsheet, GradeSpreadsheet, "单元格{1}的值不应是{3}"},
+    {"cell REF formula F", Kind::kSpreadsheet, GradeSpreadsheet, "单元格{1}的公式不应是{3}"},
+    {"cell REF format CODE", Kind::kSpreadsheet, GradeSpreadsheet, "单元格{1}的数字格式不应是{3}"},
+    {"range RANGE sorted [COLUMN] [ascending|descending]", Kind::kSpreadsheet, GradeSpreadsheet,
+     "区域{1}不应已排序"},
+    {"merged RANGE", Kind::kSpreadsheet, GradeSpreadsheet, "单元格{1}不应合并"},
+    {"column COLUMN width W", Kind::kSpreadsheet, GradeSpreadsheet, "{1}列的列宽不应是{3}"},
+    {"chart TYPE [RANGE]", Kind::kSpreadsheet, GradeChartCheck, "工作簿中不应有{c1}"},
     // Presentations.
-    {"slides N", Kind::kPresentation, GradeSlides},
-    {"slide N title TEXT", Kind::kPresentation, GradeSlides},
-    {"slide N text TEXT", Kind::kPresentation, GradeSlides},
-    {"slide N layout NAME", Kind::kPresentation, GradeSlides},
-    {"slide N picture", Kind::kPresentation, GradeSlides},
-    {"slide N transition [EFFECT]", Kind::kPresentation, GradeSlides},
+    {"slides N", Kind::kPresentation, GradeSlides, "演示文稿不应是{1}张幻灯片"},
+    {"slide N title TEXT", Kind::kPresentation, GradeSlides, "第{1}张幻灯片的标题不应是{q3}"},
+    {"slide N text TEXT", Kind::kPresentation, GradeSlides, "第{1}张幻灯片中不应有文字{q3}"},
+    {"slide N layout NAME", Kind::kPresentation, GradeSlides, "第{1}张幻灯片的版式不应是{c3}"},
+    {"slide N picture", Kind::kPresentation, GradeSlides, "第{1}张幻灯片中不应有图片"},
+    {"slide N transition [EFFECT]", Kind::kPresentation, GradeSlides,
+     "第{1}张幻灯片不应设置切换效果"},
 };
 
 bool AllDigits(const std::string& word) {
@@ -191,9 +203,73 @@ bool Match(const std::vector<Token>& tokens, std::size_t t, const std::vector<st
   return token.optional && Match(tokens, t + 1, words, w, why);
 }
 
+// Chinese names of the fixed words a negated note may name.
+const std::map<std::string, std::string> kWordNames = {
+    {"portrait", "纵向"},    {"landscape", "横向"}, {"margin-top", "上"},
+    {"margin-bottom", "下"}, {"margin-left", "左"}, {"margin-right", "右"}};
+
+std::string ChineseWord(const std::string& word) {
+  const std::string align = Canonical(word, kAlignAliases);
+  if (auto it = kAlignNames.find(align); it != kAlignNames.end()) return it->second;
+  if (auto it = kWordNames.find(textnum::ToLowerAscii(word)); it != kWordNames.end())
+    return it->second;
+  for (const Aliases* aliases : {&kChartAliases, &kLayoutAliases, &kTransitionAliases}) {
+    const std::string canonical = Canonical(word, *aliases);
+    const std::string name = ChineseName(canonical, *aliases);
+    if (name != canonical) return name;
+  }
+  return word;
+}
+
+std::string SpacingText(const std::string& word) {
+  return textnum::IsNumeric(word) ? NumberText(textnum::LeadingNumber(word)) + "倍"
+                                  : LengthText(word);
+}
+
+std::string ParagraphLabel(const std::string& selector) {
+  return AllDigits(selector) ? "第" + selector + "段" : Quoted(selector) + "所在段落";
+}
+
 }  // namespace
 
 const std::vector<CheckKind>& CheckKinds() { return kKinds; }
+
+std::string NegatedNote(const CheckKind& kind, const std::vector<std::string>& words) {
+  std::string note;
+  for (const char* c = kind.negated; *c; ++c) {
+    const char* close = *c == '{' ? std::strchr(c, '}') : nullptr;
+    if (!close) {
+      note += *c;
+      continue;
+    }
+    std::string code(c + 1, close);
+    c = close;
+    const char form = code[0] >= '0' && code[0] <= '9' ? ' ' : code[0];
+    const std::size_t index =
+        static_cast<std::size_t>(std::atoi(code.c_str() + (form == ' ' ? 0 : 1)));
+    const std::string word = index < words.size() ? words[index] : "";
+    switch (form) {
+      case 'q':
+        note += Quoted(word);
+        break;
+      case 'p':
+        note += ParagraphLabel(word);
+        break;
+      case 'l':
+        note += SpacingText(word);
+        break;
+      case 'c':
+        note += ChineseWord(word);
+        break;
+      case 'n':
+        note += EqualsNoCase(word, "no") ? "不" : "";
+        break;
+      default:
+        note += word;
+    }
+  }
+  return note;
+}
 
 const CheckKind* MatchCheck(const std::vector<std::string>& words, std::string* why) {
   why->clear();

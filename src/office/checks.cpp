@@ -173,6 +173,10 @@ std::variant<CheckList, NotationError> ParseChecks(std::string_view text,
       if (!(check.weight >= 0) || check.weight > 1e6) return fail("分值不正确");
       words->erase(words->begin());
     }
+    if (words->size() > 1 && textnum::EqualsNoCase((*words)[0], kNegation)) {
+      check.negated = true;
+      words->erase(words->begin());
+    }
     std::string why;
     check.kind = MatchCheck(*words, &why);
     if (!check.kind) return fail(why);

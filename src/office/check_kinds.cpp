@@ -35,9 +35,9 @@ const std::vector<CheckKind> kKinds = {
      "{p1}的段前间距不应是{l3}"},
     {"paragraph SEL space-after LENGTH", Kind::kText, GradeParagraphCheck,
      "{p1}的段后间距不应是{l3}"},
-    {"text TEXT bold [yes|no]", Kind::kText, GradeRunCheck, "{q1}不应{n3}加粗"},
-    {"text TEXT italic [yes|no]", Kind::kText, GradeRunCheck, "{q1}不应{n3}倾斜"},
-    {"text TEXT underline [yes|no]", Kind::kText, GradeRunCheck, "{q1}不应{n3}加下划线"},
+    {"text TEXT bold [yes|no]", Kind::kText, GradeRunCheck, "{q1}{n3}加粗"},
+    {"text TEXT italic [yes|no]", Kind::kText, GradeRunCheck, "{q1}{n3}倾斜"},
+    {"text TEXT underline [yes|no]", Kind::kText, GradeRunCheck, "{q1}{n3}加下划线"},
     {"text TEXT font NAME", Kind::kText, GradeRunCheck, "{q1}的字体不应是{3}"},
     {"text TEXT size POINTS", Kind::kText, GradeRunCheck, "{q1}的字号不应是{3}磅"},
     {"text TEXT color RRGGBB", Kind::kText, GradeRunCheck, "{q1}的颜色不应是{3}"},
@@ -262,7 +262,7 @@ std::string NegatedNote(const CheckKind& kind, const std::vector<std::string>& w
         note += ChineseWord(word);
         break;
       case 'n':
-        note += EqualsNoCase(word, "no") ? "不" : "";
+        note += EqualsNoCase(word, "no") ? "应" : "不应";
         break;
       default:
         note += word;

@@ -32,7 +32,7 @@ struct CheckKind {
   // The note of the check negated ("not contains 错别字") when the document
   // passes it: "{2}" the third word as written, "{q2}" it in quotes, "{p1}"
   // the paragraph a selector names, "{l3}" a length or spacing in Chinese,
-  // "{c3}" a value's Chinese name, "{n3}" "不" when the word is "no".
+  // "{c3}" a value's Chinese name, "{n3}" "应" when the word is "no", else "不应".
   const char* negated;
 };
 

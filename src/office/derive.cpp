@@ -51,6 +51,8 @@ std::variant<std::string, DeriveError> DeriveCheckList(const LoadedDocument& ori
                                                        const std::string& answer_name,
                                                        const std::string& file) {
   for (const auto& [doc, name] : {std::pair{&original, original_name}, {&answer, answer_name}}) {
+    // The author's paths, not the examinee's folder.
+    if (doc->problem == Problem::kMissing) return DeriveError{"找不到文件" + name};
     if (doc->problem != Problem::kNone) {
       return DeriveError{ProblemNote(name, doc->problem, ExpectedKind(name))};
     }

@@ -86,6 +86,22 @@ struct Cell {
   std::string format;   // number format code ("General" when none)
 };
 
+// A sheet's cells by (row, column), 0-based. Readers add them in the order
+// files keep them (row by row, which is sorted); Find looks one up by
+// binary search. A deque: no cell is ever held twice while the table grows.
+class CellTable {
+ public:
+  void Put(int row, int column, Cell cell);  // a later cell at the same place wins
+  const Cell* Find(int row, int column) const;
+  std::size_t size() const { return cells_.size(); }
+
+ private:
+  using Entry = std::pair<std::pair<int, int>, Cell>;
+  void Sort() const;
+  mutable std::deque<Entry> cells_;
+  mutable bool sorted_ = true;
+};
+
 struct CellRange {
   int first_row = 0, first_column = 0, last_row = 0, last_column = 0;  // 0-based
   bool operator==(const CellRange&) const = default;
@@ -98,7 +114,7 @@ struct Chart {
 
 struct Sheet {
   std::string name;
-  std::map<std::pair<int, int>, Cell> cells;  // (row, column), 0-based
+  CellTable cells;
   std::vector<CellRange> merged;
   // Column widths in characters as Excel shows them (maximum digit widths
   // without the padding); a column not listed has the sheet's default.

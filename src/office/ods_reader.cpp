@@ -214,7 +214,7 @@ Problem ReadTable(Package& package, const OdfStyles& styles, pugi::xml_node tabl
                 sheet.merged.push_back({row, col, std::min(kMaxRows, row + rows_spanned) - 1,
                                         std::min(kMaxColumns, col + cols_spanned) - 1});
               }
-              sheet.cells[{row, col}] = std::move(cell);
+              sheet.cells.Put(row, col, std::move(cell));
               stored = true;
             }
           }

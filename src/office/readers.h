@@ -13,8 +13,9 @@
 namespace pingfen::office {
 
 // What one table cell of the model really costs beside the heap bytes of
-// its texts: the cell, its map node and key.
-inline constexpr std::uint64_t kCellCost = sizeof(Cell) + sizeof(std::pair<int, int>) + 48;
+// its texts: the cell and its key in the table, and the same again for a
+// sheet read out of order (sorted once into a second table).
+inline constexpr std::uint64_t kCellCost = 2 * (sizeof(Cell) + sizeof(std::pair<int, int>));
 // What reading one cell element costs once more for every repetition of its
 // row, though it stores nothing (cells past the last column, empty ones).
 inline constexpr std::uint64_t kVisitCost = 16;

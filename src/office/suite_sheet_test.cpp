@@ -156,6 +156,24 @@ TEST(SuiteSheetTest, NumbersCompareAsShownAndSlightDamageIsTolerated) {
                  });
 }
 
+// Rows a file keeps out of order, and a cell given twice (the later wins,
+// as Excel reads it).
+TEST(SuiteSheetTest, CellsOutOfOrderAreFound) {
+  const std::string xlsx =
+      Ooxml("xl/workbook.xml", Workbook("<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/>"),
+            {{"worksheet", "xl/worksheets/sheet1.xml",
+              Worksheet("<sheetData><row r=\"3\"><c r=\"A3\"><v>3</v></c></row>"
+                        "<row r=\"1\"><c r=\"B1\"><v>1</v></c><c r=\"A1\"><v>9</v></c></row>"
+                        "<row r=\"3\"><c r=\"A3\"><v>4</v></c></row></sheetData>")}});
+  ExpectVerdicts("a.xlsx", xlsx,
+                 {
+                     {"cell A1 value 9", ""},
+                     {"cell B1 value 1", ""},
+                     {"cell A3 value 4", ""},
+                     {"cell A2 value 1", "单元格A2的值不是1"},
+                 });
+}
+
 const char* const kSlideNamespaces =
     " xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\""
     " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""

@@ -200,9 +200,38 @@ void Overlay(RunFormat& base, const RunFormat& top) {
   if (top.color) base.color = top.color;
 }
 
-const Cell* Sheet::Find(int row, int column) const {
-  auto it = cells.find({row, column});
-  return it == cells.end() ? nullptr : &it->second;
+void CellTable::Put(int row, int column, Cell cell) {
+  const std::pair<int, int> key{row, column};
+  if (!cells_.empty() && !(cells_.back().first < key)) sorted_ = false;
+  cells_.emplace_back(key, std::move(cell));
 }
+
+// Out-of-order cells (a file whose rows go back) are sorted once, before
+// the first look-up; of two at one place the later stays.
+void CellTable::Sort() const {
+  std::stable_sort(cells_.begin(), cells_.end(),
+                   [](const Entry& a, const Entry& b) { return a.first < b.first; });
+  std::deque<Entry> unique;
+  for (Entry& entry : cells_) {
+    if (!unique.empty() && unique.back().first == entry.first) {
+      unique.back() = std::move(entry);
+    } else {
+      unique.push_back(std::move(entry));
+    }
+  }
+  cells_ = std::move(unique);
+  sorted_ = true;
+}
+
+const Cell* CellTable::Find(int row, int column) const {
+  if (!sorted_) Sort();
+  const std::pair<int, int> key{row, column};
+  auto it = std::lower_bound(
+      cells_.begin(), cells_.end(), key,
+      [](const Entry& entry, const std::pair<int, int>& k) { return entry.first < k; });
+  return it != cells_.end() && it->first == key ? &it->second : nullptr;
+}
+
+const Cell* Sheet::Find(int row, int column) const { return cells.Find(row, column); }
 
 }  // namespace pingfen::office

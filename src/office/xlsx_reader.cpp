@@ -228,7 +228,7 @@ Problem ReadSheet(Package& package, const std::string& part,
                                   HeapBytes(cell.format))) {
         return Problem::kTooLarge;
       }
-      sheet.cells.insert_or_assign(sheet.cells.end(), {r, column}, std::move(cell));
+      sheet.cells.Put(r, column, std::move(cell));
     }
   }
   for (pugi::xml_node merge = Child(Child(root, "mergeCells"), "mergeCell"); merge;

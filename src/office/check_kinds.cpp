@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 
+#include "office/decoration.h"
 #include "office/grade_common.h"
 #include "office/values.h"
 #include "textnum/textnum.h"
@@ -31,6 +32,8 @@ const std::vector<CheckKind> kKinds = {
     {"paragraph SEL hanging LENGTH", Kind::kText, GradeParagraphCheck, "{p1}的悬挂缩进不应是{l3}"},
     {"paragraph SEL line-spacing SPACING", Kind::kText, GradeParagraphCheck,
      "{p1}的行距不应是{l3}"},
+    {"paragraph SEL line-spacing at-least|exactly|最小值|固定值 LENGTH", Kind::kText,
+     GradeParagraphCheck, "{p1}的行距不应是{c3}{l4}"},
     {"paragraph SEL space-before LENGTH", Kind::kText, GradeParagraphCheck,
      "{p1}的段前间距不应是{l3}"},
     {"paragraph SEL space-after LENGTH", Kind::kText, GradeParagraphCheck,
@@ -38,6 +41,13 @@ const std::vector<CheckKind> kKinds = {
     {"text TEXT bold [yes|no]", Kind::kText, GradeRunCheck, "{q1}{n3}加粗"},
     {"text TEXT italic [yes|no]", Kind::kText, GradeRunCheck, "{q1}{n3}倾斜"},
     {"text TEXT underline [yes|no]", Kind::kText, GradeRunCheck, "{q1}{n3}加下划线"},
+    {"text TEXT underline-style "
+     "single|double|wavy|dotted|dashed|dash-dot|thick|单线|双线|波浪线|点式|虚线|点划线|粗线",
+     Kind::kText, GradeDecoration, "{q1}的下划线不应是{u3}"},
+    {"text TEXT strikethrough [yes|no]", Kind::kText, GradeDecoration, "{q1}{n3}加删除线"},
+    {"text TEXT superscript [yes|no]", Kind::kText, GradeDecoration, "{q1}{n3}设置为上标"},
+    {"text TEXT subscript [yes|no]", Kind::kText, GradeDecoration, "{q1}{n3}设置为下标"},
+    {"text TEXT highlight [RRGGBB]", Kind::kText, GradeDecoration, "{q1}不应设置突出显示"},
     {"text TEXT font NAME", Kind::kText, GradeRunCheck, "{q1}的字体不应是{3}"},
     {"text TEXT size POINTS", Kind::kText, GradeRunCheck, "{q1}的字号不应是{3}磅"},
     {"text TEXT color RRGGBB", Kind::kText, GradeRunCheck, "{q1}的颜色不应是{3}"},
@@ -205,8 +215,8 @@ bool Match(const std::vector<Token>& tokens, std::size_t t, const std::vector<st
 
 // Chinese names of the fixed words a negated note may name.
 const std::map<std::string, std::string> kWordNames = {
-    {"portrait", "纵向"},    {"landscape", "横向"}, {"margin-top", "上"},
-    {"margin-bottom", "下"}, {"margin-left", "左"}, {"margin-right", "右"}};
+    {"at-least", "最小值"}, {"exactly", "固定值"},   {"portrait", "纵向"},  {"landscape", "横向"},
+    {"margin-top", "上"},   {"margin-bottom", "下"}, {"margin-left", "左"}, {"margin-right", "右"}};
 
 std::string ChineseWord(const std::string& word) {
   const std::string align = Canonical(word, kAlignAliases);
@@ -257,6 +267,9 @@ std::string NegatedNote(const CheckKind& kind, const std::vector<std::string>& w
         break;
       case 'l':
         note += SpacingText(word);
+        break;
+      case 'u':
+        note += ChineseName(Canonical(word, kUnderlineAliases), kUnderlineAliases);
         break;
       case 'c':
         note += ChineseWord(word);

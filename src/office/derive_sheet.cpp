@@ -72,7 +72,7 @@ std::string ChartRange(const Chart& chart) {
 }
 
 void Cells(const Sheet* a, const Sheet& b, const std::string& prefix, std::vector<Finding>* out) {
-  for (const auto& [at, cell] : b.cells) {
+  for (const auto& [at, cell] : b.cells.InOrder()) {
     const std::string ref = prefix + CellName(at.first, at.second);
     const Cell* before = a ? a->Find(at.first, at.second) : nullptr;
     if (!cell.formula.empty()) {
@@ -92,7 +92,7 @@ void Cells(const Sheet* a, const Sheet& b, const std::string& prefix, std::vecto
     }
   }
   if (!a) return;
-  for (const auto& [at, cell] : a->cells) {
+  for (const auto& [at, cell] : a->cells.InOrder()) {
     if (b.Find(at.first, at.second) || (cell.text.empty() && !cell.number)) continue;
     out->push_back(CheckFinding(
         Words{"not", "cell", prefix + CellName(at.first, at.second), "value", ValueWord(cell)}));

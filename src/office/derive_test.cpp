@@ -11,6 +11,7 @@
 
 #include "office/checks.h"
 #include "office/grade.h"
+#include "office/testing/decorated.h"
 #include "office/testing/zip_builder.h"
 #include "office/testing/zip_edit.h"
 
@@ -120,6 +121,31 @@ TEST(DeriveTest, EachPairYieldsItsEditsAndRoundTrips) {
     EXPECT_EQ(CheckLines(list), pair.checks) << pair.fixture << ":\n" << list;
     EXPECT_EQ(Score(list, answer), 100) << pair.fixture << ":\n" << list;
     EXPECT_EQ(Score(list, original), 0) << pair.fixture << ":\n" << list;
+  }
+}
+
+// Decorations and line spacing rules put on a plain text, in both formats.
+TEST(DeriveTest, DecorationsAreNamed) {
+  const std::vector<std::string> want = {"paragraph 1 line-spacing at-least 18pt",
+                                         "text 双下划线 underline",
+                                         "text 双下划线 underline-style double",
+                                         "text 删除 strikethrough",
+                                         "text 2 superscript",
+                                         "text 2 subscript",
+                                         "text 重点 highlight FFFF00",
+                                         "text 底纹 highlight FFC000",
+                                         "paragraph 2 line-spacing exactly 20pt"};
+  for (bool odf : {false, true}) {
+    auto make = odf ? testing::DecoratedOdt : testing::DecoratedDocx;
+    const LoadedDocument original = LoadDocumentBytes(make(false), Limits{});
+    const LoadedDocument answer = LoadDocumentBytes(make(true), Limits{});
+    const char* file = odf ? "a.odt" : "a.docx";
+    auto derived = DeriveCheckList(original, "original", answer, "answer", file);
+    ASSERT_TRUE(std::holds_alternative<std::string>(derived));
+    const std::string& list = std::get<std::string>(derived);
+    EXPECT_EQ(CheckLines(list), want) << list;
+    EXPECT_EQ(Score(list, answer), 100) << list;
+    EXPECT_EQ(Score(list, original), 0) << list;
   }
 }
 

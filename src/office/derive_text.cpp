@@ -159,13 +159,19 @@ void ParagraphFormats(const std::string& sel, const Paragraph& a, const Paragrap
             : Centimetres(std::fabs(now));
     out->push_back(CheckFinding(Words{"paragraph", sel, prop, value}));
   }
+  // A fixed spacing is said with its rule (最小值 or 固定值).
   const bool was_fixed = f.line_pt.has_value(), now_fixed = g.line_pt.has_value();
-  if (now_fixed ? (!was_fixed || !NearlyEqual(*f.line_pt, *g.line_pt, 0.6))
-                : (was_fixed ||
-                   !NearlyEqual(f.line_multiple.value_or(1), g.line_multiple.value_or(1), 0.01))) {
+  const bool changed = now_fixed ? (!was_fixed || !NearlyEqual(*f.line_pt, *g.line_pt, 0.6) ||
+                                    f.line_at_least != g.line_at_least)
+                                 : (was_fixed || !NearlyEqual(f.line_multiple.value_or(1),
+                                                              g.line_multiple.value_or(1), 0.01));
+  if (changed && now_fixed) {
+    out->push_back(
+        CheckFinding(Words{"paragraph", sel, "line-spacing",
+                           g.line_at_least ? "at-least" : "exactly", Points(*g.line_pt)}));
+  } else if (changed) {
     out->push_back(CheckFinding(
-        Words{"paragraph", sel, "line-spacing",
-              now_fixed ? Points(*g.line_pt) : Fixed(g.line_multiple.value_or(1), 2)}));
+        Words{"paragraph", sel, "line-spacing", Fixed(g.line_multiple.value_or(1), 2)}));
   }
   if (Differ(f.before_pt, g.before_pt, 0.6)) {
     out->push_back(
@@ -225,6 +231,28 @@ const RunProperty kRunProperties[] = {
      [](const RunFormat& f, char32_t) { return f.size_pt ? Fixed(*f.size_pt, 1) : std::string(); },
      true},
     {"color", [](const RunFormat& f, char32_t) { return f.color.value_or("000000"); }, true},
+    {"underline-style",
+     [](const RunFormat& f, char32_t) {
+       // Only a style other than the plain one says more than "underline".
+       const std::string style =
+           f.underline.value_or(false) ? f.underline_style.value_or("single") : "";
+       return style == "single" || style == "none" ? std::string() : style;
+     },
+     true},
+    {"strikethrough",
+     [](const RunFormat& f, char32_t) { return YesNo(f.strikethrough.value_or(false)); }, true},
+    {"superscript",
+     [](const RunFormat& f, char32_t) { return YesNo(f.vertical.value_or("") == "superscript"); },
+     false},
+    {"subscript",
+     [](const RunFormat& f, char32_t) { return YesNo(f.vertical.value_or("") == "subscript"); },
+     false},
+    {"highlight",
+     [](const RunFormat& f, char32_t) {
+       const std::string color = f.highlight.value_or("none");
+       return color == "none" ? std::string() : color;
+     },
+     true},
 };
 
 std::string CompareKey(const RunProperty& property, const std::string& value) {

@@ -26,6 +26,14 @@ struct RunFormat {
   std::optional<double> size_pt;
   std::optional<bool> bold, italic, underline;
   std::optional<std::string> color;  // "RRGGBB", upper case
+  // The decorations exams ask for: the underline's style (single, double,
+  // wavy, dotted, dashed, dash-dot, thick; "none" without one), a
+  // strikethrough (single or double), superscript / subscript / baseline,
+  // the highlight or character shading colour ("RRGGBB"; "none").
+  std::optional<std::string> underline_style;
+  std::optional<bool> strikethrough;
+  std::optional<std::string> vertical;
+  std::optional<std::string> highlight;
 };
 
 // `top` over `base`: what `top` sets wins, each font slot on its own.
@@ -38,6 +46,7 @@ struct ParagraphFormat {
   std::optional<double> first_line_chars;  // when the file states characters
   std::optional<double> line_multiple;     // 1.5 = one and a half lines
   std::optional<double> line_pt;           // exact or at-least spacing
+  bool line_at_least = false;  // line_pt is a minimum (最小值), not exact (固定值)
   std::optional<double> before_pt, after_pt;
 };
 
@@ -94,9 +103,14 @@ class CellTable {
   void Put(int row, int column, Cell cell);  // a later cell at the same place wins
   const Cell* Find(int row, int column) const;
   std::size_t size() const { return cells_.size(); }
+  using Entry = std::pair<std::pair<int, int>, Cell>;  // ((row, column), cell)
+  // Every cell in reading order, row by row (for comparing two sheets).
+  const std::deque<Entry>& InOrder() const {
+    if (!sorted_) Sort();
+    return cells_;
+  }
 
  private:
-  using Entry = std::pair<std::pair<int, int>, Cell>;
   void Sort() const;
   mutable std::deque<Entry> cells_;
   mutable bool sorted_ = true;

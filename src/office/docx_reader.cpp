@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "office/decoration.h"
 #include "office/readers.h"
 #include "office/values.h"
 #include "office/xml_names.h"
@@ -39,6 +40,7 @@ void Overlay(ParagraphFormat& base, const ParagraphFormat& top) {
   }
   if (top.line_pt) {
     base.line_pt = top.line_pt;
+    base.line_at_least = top.line_at_least;
     base.line_multiple.reset();
   }
   take(base.before_pt, top.before_pt);
@@ -134,6 +136,15 @@ RunFormat ReadRunFormat(pugi::xml_node rpr, const ThemeFonts& theme) {
   format.bold = Toggle(Child(rpr, "b"));
   format.italic = Toggle(Child(rpr, "i"));
   format.underline = Toggle(Child(rpr, "u"));
+  if (pugi::xml_node u = Child(rpr, "u"))
+    format.underline_style = WordUnderlineStyle(AttrText(u, "val"));
+  if (auto strike = Toggle(Child(rpr, "strike"))) format.strikethrough = strike;
+  if (auto strike = Toggle(Child(rpr, "dstrike")); strike && *strike) format.strikethrough = strike;
+  if (pugi::xml_node v = Child(rpr, "vertAlign")) format.vertical = AttrText(v, "val");
+  if (pugi::xml_node shd = Child(rpr, "shd"))
+    format.highlight = ColorHex(AttrText(shd, "fill")).value_or("none");
+  if (pugi::xml_node mark = Child(rpr, "highlight"))
+    format.highlight = WordHighlightColor(AttrText(mark, "val"));
   if (pugi::xml_node color = Child(rpr, "color")) {
     const std::string value = AttrText(color, "val");
     format.color = textnum::EqualsNoCase(value, "auto") ? std::string("000000")
@@ -169,6 +180,7 @@ ParagraphFormat ReadParagraphFormat(pugi::xml_node ppr) {
     }
   }
   if (pugi::xml_node spacing = Child(ppr, "spacing")) {
+    format.line_at_least = AttrText(spacing, "lineRule") == "atLeast";
     format.before_pt = Twips(spacing, "before");
     format.after_pt = Twips(spacing, "after");
     if (auto lines = Number(Attr(spacing, "beforeLines").value()))

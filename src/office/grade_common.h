@@ -3,7 +3,9 @@
 // the keys fonts and styles are compared by.
 #pragma once
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,5 +39,12 @@ std::string StyleKey(const std::string& name);
 std::pair<double, bool> LengthWord(const std::string& word);
 // A length word as notes say it ("2厘米", "2字符").
 std::string LengthText(const std::string& word);
+
+// Whether some occurrence of `text` in the document's paragraphs has every
+// run it covers hold (`from`, `to`: the bytes of the run the occurrence
+// covers); nullopt when the text is nowhere.
+std::optional<bool> SomeOccurrence(
+    const TextDocument& doc, const std::string& text,
+    const std::function<bool(const Run& run, std::size_t from, std::size_t to)>& holds);
 
 }  // namespace pingfen::office

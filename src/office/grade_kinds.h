@@ -20,6 +20,8 @@ std::string GradeTable(const LoadedDocument& doc, const Words& w);
 std::string GradePage(const LoadedDocument& doc, const Words& w);
 std::string GradeParagraphCheck(const LoadedDocument& doc, const Words& w);
 std::string GradeRunCheck(const LoadedDocument& doc, const Words& w);
+// Text decorations (grade_decoration.cpp).
+std::string GradeDecoration(const LoadedDocument& doc, const Words& w);
 // Spreadsheets (grade_sheet.cpp).
 std::string GradeSpreadsheet(const LoadedDocument& doc, const Words& w);  // sheet, cell, range, ...
 std::string GradeChartCheck(const LoadedDocument& doc, const Words& w);

@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "office/decoration.h"
 #include "office/slide_layout.h"
 #include "office/values.h"
 #include "office/xml_names.h"
@@ -149,6 +150,16 @@ RunFormat OdfStyles::TextProperties(pugi::xml_node style) const {
   if (!posture.empty()) format.italic = posture == "italic" || posture == "oblique";
   const std::string underline = AttrText(props, "text-underline-style");
   if (!underline.empty()) format.underline = underline != "none";
+  if (!underline.empty()) {
+    format.underline_style = OdfUnderlineStyle(underline, AttrText(props, "text-underline-type"),
+                                               AttrText(props, "text-underline-width"));
+  }
+  const std::string strike = AttrText(props, "text-line-through-style");
+  if (!strike.empty()) format.strikethrough = strike != "none";
+  const std::string position = AttrText(props, "text-position");
+  if (!position.empty()) format.vertical = OdfTextPosition(position);
+  const std::string background = AttrText(props, "background-color");
+  if (!background.empty()) format.highlight = ColorHex(background).value_or("none");
   if (auto color = ColorHex(AttrText(props, "color"))) format.color = color;
   if (auto size = LengthPoints(either("font-size", "font-size-asian"))) format.size_pt = size;
   // Each script's font: the font face declared by name, else the family
@@ -232,6 +243,9 @@ ParagraphFormat OdfStyles::Paragraph(const std::string& name) const {
     if (auto v = LengthPoints(AttrText(props, "line-height-at-least"))) {
       format.line_pt = v;
       format.line_multiple.reset();
+      format.line_at_least = true;
+    } else if (!height.empty()) {
+      format.line_at_least = false;
     }
   }
   return format;

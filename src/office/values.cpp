@@ -198,6 +198,10 @@ void Overlay(RunFormat& base, const RunFormat& top) {
   if (top.italic) base.italic = top.italic;
   if (top.underline) base.underline = top.underline;
   if (top.color) base.color = top.color;
+  if (top.underline_style) base.underline_style = top.underline_style;
+  if (top.strikethrough) base.strikethrough = top.strikethrough;
+  if (top.vertical) base.vertical = top.vertical;
+  if (top.highlight) base.highlight = top.highlight;
 }
 
 void CellTable::Put(int row, int column, Cell cell) {

@@ -68,6 +68,19 @@ const std::vector<CheckKind> kKinds = {
     {"cell REF value V", Kind::kSpreadsheet, GradeSpreadsheet, "单元格{1}的值不应是{3}"},
     {"cell REF formula F", Kind::kSpreadsheet, GradeSpreadsheet, "单元格{1}的公式不应是{3}"},
     {"cell REF format CODE", Kind::kSpreadsheet, GradeSpreadsheet, "单元格{1}的数字格式不应是{3}"},
+    {"cell REF bold [yes|no]", Kind::kSpreadsheet, GradeCellStyle, "单元格{1}{n3}加粗"},
+    {"cell REF italic [yes|no]", Kind::kSpreadsheet, GradeCellStyle, "单元格{1}{n3}倾斜"},
+    {"cell REF underline [yes|no]", Kind::kSpreadsheet, GradeCellStyle, "单元格{1}{n3}加下划线"},
+    {"cell REF font NAME", Kind::kSpreadsheet, GradeCellStyle, "单元格{1}的字体不应是{3}"},
+    {"cell REF size POINTS", Kind::kSpreadsheet, GradeCellStyle, "单元格{1}的字号不应是{3}磅"},
+    {"cell REF color RRGGBB", Kind::kSpreadsheet, GradeCellStyle, "单元格{1}的字体颜色不应是{3}"},
+    {"cell REF fill RRGGBB", Kind::kSpreadsheet, GradeCellStyle, "单元格{1}的填充颜色不应是{3}"},
+    {"cell REF align general|left|center|right|justify|常规|左对齐|居中|右对齐|两端对齐",
+     Kind::kSpreadsheet, GradeCellStyle, "单元格{1}的水平对齐方式不应是{c3}"},
+    {"cell REF valign top|center|bottom|顶端对齐|垂直居中|底端对齐", Kind::kSpreadsheet,
+     GradeCellStyle, "单元格{1}的垂直对齐方式不应是{c3}"},
+    {"cell REF wrap [yes|no]", Kind::kSpreadsheet, GradeCellStyle, "单元格{1}{n3}自动换行"},
+    {"cell REF border [yes|no]", Kind::kSpreadsheet, GradeCellStyle, "单元格{1}{n3}有边框"},
     {"range RANGE sorted [COLUMN] [ascending|descending]", Kind::kSpreadsheet, GradeSpreadsheet,
      "区域{1}不应已排序"},
     {"merged RANGE", Kind::kSpreadsheet, GradeSpreadsheet, "单元格{1}不应合并"},
@@ -215,8 +228,9 @@ bool Match(const std::vector<Token>& tokens, std::size_t t, const std::vector<st
 
 // Chinese names of the fixed words a negated note may name.
 const std::map<std::string, std::string> kWordNames = {
-    {"at-least", "最小值"}, {"exactly", "固定值"},   {"portrait", "纵向"},  {"landscape", "横向"},
-    {"margin-top", "上"},   {"margin-bottom", "下"}, {"margin-left", "左"}, {"margin-right", "右"}};
+    {"top", "顶端对齐"},     {"bottom", "底端对齐"}, {"general", "常规"},   {"at-least", "最小值"},
+    {"exactly", "固定值"},   {"portrait", "纵向"},   {"landscape", "横向"}, {"margin-top", "上"},
+    {"margin-bottom", "下"}, {"margin-left", "左"},  {"margin-right", "右"}};
 
 std::string ChineseWord(const std::string& word) {
   const std::string align = Canonical(word, kAlignAliases);

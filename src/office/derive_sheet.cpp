@@ -99,6 +99,57 @@ void Cells(const Sheet* a, const Sheet& b, const std::string& prefix, std::vecto
   }
 }
 
+// The cell's look as the look checks name it, against the original's.
+void Looks(const Workbook& original, const Workbook& answer, const Sheet* a, const Sheet& b,
+           const std::string& prefix, std::vector<Finding>* out) {
+  static const CellStyle kDefault;
+  auto style_of = [](const Workbook& book, const Cell* cell, bool excel) -> const CellStyle& {
+    const int index = cell ? cell->style : (excel ? 0 : -1);
+    return index >= 0 && static_cast<std::size_t>(index) < book.cell_styles.size()
+               ? book.cell_styles[static_cast<std::size_t>(index)]
+               : kDefault;
+  };
+  const bool excel_a = a && !original.cell_styles.empty(), excel_b = !answer.cell_styles.empty();
+  for (const auto& [at, cell] : b.cells.InOrder()) {
+    const CellStyle& now = style_of(answer, &cell, excel_b);
+    const CellStyle& was = style_of(original, a ? a->Find(at.first, at.second) : nullptr, excel_a);
+    const std::string ref = prefix + CellName(at.first, at.second);
+    auto toggle = [&](const char* prop, bool x, bool y) {
+      if (x == y) return;
+      Words words = {"cell", ref, prop};
+      if (!y) words.push_back("no");
+      out->push_back(CheckFinding(words));
+    };
+    toggle("bold", was.font.bold.value_or(false), now.font.bold.value_or(false));
+    toggle("italic", was.font.italic.value_or(false), now.font.italic.value_or(false));
+    toggle("underline", was.font.underline.value_or(false), now.font.underline.value_or(false));
+    for (int script : {0, 2}) {
+      const auto& font = now.font.fonts[script];
+      if (font && (!was.font.fonts[script] || FontKey(*was.font.fonts[script]) != FontKey(*font))) {
+        out->push_back(CheckFinding(Words{"cell", ref, "font", *font}));
+      }
+    }
+    if (now.font.size_pt && (!was.font.size_pt || *was.font.size_pt != *now.font.size_pt)) {
+      out->push_back(CheckFinding(Words{"cell", ref, "size", NumberText(*now.font.size_pt)}));
+    }
+    if (now.font.color.value_or("000000") != was.font.color.value_or("000000")) {
+      out->push_back(CheckFinding(Words{"cell", ref, "color", now.font.color.value_or("000000")}));
+    }
+    if (now.fill && now.fill != was.fill)
+      out->push_back(CheckFinding(Words{"cell", ref, "fill", *now.fill}));
+    if (now.align.value_or("general") != was.align.value_or("general") && now.align) {
+      out->push_back(CheckFinding(Words{"cell", ref, "align", *now.align}));
+    }
+    if (now.valign.value_or("bottom") != was.valign.value_or("bottom")) {
+      out->push_back(CheckFinding(Words{"cell", ref, "valign", now.valign.value_or("bottom")}));
+    }
+    toggle("wrap", was.wrap, now.wrap);
+    const bool boxed = now.borders[0] && now.borders[1] && now.borders[2] && now.borders[3];
+    const bool had = was.borders[0] && was.borders[1] && was.borders[2] && was.borders[3];
+    if (boxed != had) toggle("border", had, boxed);
+  }
+}
+
 void Layout(const Sheet* a, const Sheet& b, const std::string& prefix, std::vector<Finding>* out) {
   for (const CellRange& range : b.merged) {
     if (!a || std::find(a->merged.begin(), a->merged.end(), range) == a->merged.end()) {
@@ -168,6 +219,7 @@ std::vector<Finding> DeriveSheets(const Workbook& original, const Workbook& answ
     const std::string prefix = answer.sheets.size() > 1 ? SheetWord(b.name) + "!" : "";
     out.push_back(HeadingFinding("工作表“" + b.name + "”"));
     Cells(a, b, prefix, &out);
+    Looks(original, answer, a, b, prefix, &out);
     Layout(a, b, prefix, &out);
     Charts(a, b, &out);
   }

@@ -93,6 +93,18 @@ struct Cell {
   std::optional<double> number;
   std::string formula;  // "" = none; Excel spelling, "=" first
   std::string format;   // number format code ("General" when none)
+  int style = -1;       // in Workbook::cell_styles; -1: the default style
+};
+
+// A cell's look: its font, fill, alignment, wrapping and borders. Unset
+// values are the spreadsheet's defaults.
+struct CellStyle {
+  RunFormat font;                     // bold, italic, underline, size, colour, fonts[kLatin]
+  std::optional<std::string> fill;    // "RRGGBB"
+  std::optional<std::string> align;   // left, center, right, justify, fill ("" = general)
+  std::optional<std::string> valign;  // top, center, bottom
+  bool wrap = false;
+  bool borders[4] = {};  // left, right, top, bottom: a line drawn
 };
 
 // A sheet's cells by (row, column), 0-based. Readers add them in the order
@@ -140,6 +152,7 @@ struct Sheet {
 
 struct Workbook {
   std::vector<Sheet> sheets;
+  std::vector<CellStyle> cell_styles;  // what Cell::style indexes
 };
 
 struct Slide {

@@ -1,5 +1,6 @@
 #include "office/odf_styles.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -274,6 +275,21 @@ std::string OdfStyles::CellFormat(const std::string& cell_style) const {
     at = style->parent;
   }
   return "General";
+}
+
+std::vector<pugi::xml_node> OdfStyles::Chain(const std::string& family,
+                                             const std::string& name) const {
+  std::vector<pugi::xml_node> chain;
+  std::set<std::string> seen;
+  for (std::string at = name; !at.empty() && seen.insert(at).second;) {
+    const Style* style = Find(family, at);
+    if (!style) break;
+    chain.push_back(style->node);
+    at = style->parent;
+  }
+  if (auto it = defaults_.find(family); it != defaults_.end()) chain.push_back(it->second);
+  std::reverse(chain.begin(), chain.end());
+  return chain;
 }
 
 std::optional<double> OdfStyles::ColumnWidth(const std::string& name) const {

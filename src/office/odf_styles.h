@@ -6,6 +6,7 @@
 #include <map>
 #include <pugixml.hpp>
 #include <string>
+#include <vector>
 
 #include "office/document.h"
 #include "office/package.h"
@@ -37,6 +38,11 @@ class OdfStyles {
   std::string PageTransition(const std::string& name) const;
   // The page of the first master page (or of the named one).
   PageSetup Page() const;
+  // A style of `family` and its parents, the family's default style first
+  // and the style itself last.
+  std::vector<pugi::xml_node> Chain(const std::string& family, const std::string& name) const;
+  // The text properties of one style node (not its parents).
+  RunFormat OwnTextProperties(pugi::xml_node style) const { return TextProperties(style); }
 
  private:
   struct Style {

@@ -3,6 +3,7 @@
 // ranges, column widths and embedded charts.
 #include <algorithm>
 
+#include "office/cell_styles.h"
 #include "office/formula.h"
 #include "office/odf_styles.h"
 #include "office/readers.h"
@@ -125,8 +126,8 @@ Problem ReadCharts(Package& package, pugi::xml_node table, Sheet& sheet) {
   return problem;
 }
 
-Problem ReadTable(Package& package, const OdfStyles& styles, pugi::xml_node table, Sheet& sheet,
-                  WorkBudget& budget) {
+Problem ReadTable(Package& package, const OdfStyles& styles, OdfCellStyles& cell_styles,
+                  pugi::xml_node table, Sheet& sheet, WorkBudget& budget) {
   sheet.name = AttrText(table, "name");
   sheet.default_column_width = ColumnCharacters(PointPixels(kDefaultColumnPoints));
   std::vector<std::string> column_cell_styles;
@@ -203,6 +204,7 @@ Problem ReadTable(Package& package, const OdfStyles& styles, pugi::xml_node tabl
                 style = column_cell_styles[static_cast<std::size_t>(col)];
               }
               cell.format = styles.CellFormat(style);
+              cell.style = cell_styles.Of(style);
               if (!budget.Spend(kCellCost + HeapBytes(cell.text) + HeapBytes(cell.formula) +
                                 HeapBytes(cell.format))) {
                 too_large = true;
@@ -232,6 +234,7 @@ Problem ReadTable(Package& package, const OdfStyles& styles, pugi::xml_node tabl
 
 Problem ReadOds(Package& package, const pugi::xml_document& content, Workbook& out) {
   OdfStyles styles;
+  OdfCellStyles cell_styles(styles, out.cell_styles);
   if (const Problem problem = styles.LoadDocument(package, content); problem != Problem::kNone)
     return problem;
   pugi::xml_node body = Child(Child(content.document_element(), "body"), "spreadsheet");
@@ -239,7 +242,7 @@ Problem ReadOds(Package& package, const pugi::xml_document& content, Workbook& o
   for (pugi::xml_node table = body.first_child(); table; table = table.next_sibling()) {
     if (!Is(table, "table")) continue;
     Sheet sheet;
-    if (const Problem problem = ReadTable(package, styles, table, sheet, budget);
+    if (const Problem problem = ReadTable(package, styles, cell_styles, table, sheet, budget);
         problem != Problem::kNone)
       return problem;
     out.sheets.push_back(std::move(sheet));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "office/cell_styles.h"
 #include "office/formula.h"
 #include "office/readers.h"
 #include "office/values.h"
@@ -110,7 +111,7 @@ std::vector<std::string> ReadSharedStrings(Package& package, const std::string& 
 // Number format code of every cell style index (cellXfs order); a styles
 // part that is there but cannot be read is the workbook's problem.
 std::vector<std::string> ReadCellFormats(Package& package, const std::string& part,
-                                         Problem* problem) {
+                                         Problem* problem, std::vector<CellStyle>* styles) {
   std::vector<std::string> formats;
   pugi::xml_document doc;
   *problem = Problem::kNone;
@@ -121,6 +122,7 @@ std::vector<std::string> ReadCellFormats(Package& package, const std::string& pa
   }
   std::map<int, std::string> custom;
   pugi::xml_node root = doc.document_element();
+  *styles = XlsxCellStyles(root);
   for (pugi::xml_node fmt = Child(Child(root, "numFmts"), "numFmt"); fmt;
        fmt = fmt.next_sibling()) {
     if (Is(fmt, "numFmt")) custom[Attr(fmt, "numFmtId").as_int()] = AttrText(fmt, "formatCode");
@@ -221,6 +223,7 @@ Problem ReadSheet(Package& package, const std::string& part,
         if (!text.empty()) cell.formula = "=" + text;
       }
       const long style = Attr(c, "s").as_int(0);
+      cell.style = static_cast<int>(style);
       cell.format = style >= 0 && static_cast<std::size_t>(style) < formats.size() ? formats[style]
                                                                                    : "General";
       // Cells come in row order: the end is where each one goes.
@@ -263,7 +266,8 @@ Problem ReadXlsx(Package& package, const std::string& main_part, const pugi::xml
   const auto strings =
       ReadSharedStrings(package, RelationshipOfType(rels, "sharedStrings"), &problem);
   if (problem != Problem::kNone) return problem;
-  const auto formats = ReadCellFormats(package, RelationshipOfType(rels, "styles"), &problem);
+  const auto formats =
+      ReadCellFormats(package, RelationshipOfType(rels, "styles"), &problem, &out.cell_styles);
   if (problem != Problem::kNone) return problem;
   pugi::xml_node sheets = Child(main.document_element(), "sheets");
   for (pugi::xml_node node = sheets.first_child(); node; node = node.next_sibling()) {

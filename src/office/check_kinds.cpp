@@ -92,6 +92,9 @@ const std::vector<CheckKind> kKinds = {
     {"slide N text TEXT", Kind::kPresentation, GradeSlides, "第{1}张幻灯片中不应有文字{q3}"},
     {"slide N layout NAME", Kind::kPresentation, GradeSlides, "第{1}张幻灯片的版式不应是{c3}"},
     {"slide N picture", Kind::kPresentation, GradeSlides, "第{1}张幻灯片中不应有图片"},
+    {"slide N notes [TEXT]", Kind::kPresentation, GradeSlideShow, "第{1}张幻灯片不应有备注{q3}"},
+    {"slide N advance [SECONDS]", Kind::kPresentation, GradeSlideShow,
+     "第{1}张幻灯片不应设置自动换片时间"},
     {"slide N transition [EFFECT]", Kind::kPresentation, GradeSlides,
      "第{1}张幻灯片不应设置切换效果"},
 };
@@ -135,7 +138,7 @@ bool FitsPlaceholder(const std::string& placeholder, const std::string& word, st
   if (p == "N" || p == "R" || p == "C") return IsCount(word);
   if (p == "SEL")
     return !word.empty() && !(AllDigits(word) && word.find_first_not_of('0') == std::string::npos);
-  if (p == "POINTS" || p == "W") return textnum::IsNumeric(word);
+  if (p == "POINTS" || p == "W" || p == "SECONDS") return textnum::IsNumeric(word);
   if (p == "LENGTH" || p == "SPACING") {
     if (IsLength(word) || (p == "SPACING" && textnum::IsNumeric(word))) return true;
     *why = "长度要带单位（cm、mm、pt、in或ch）";
@@ -274,7 +277,7 @@ std::string NegatedNote(const CheckKind& kind, const std::vector<std::string>& w
     const std::string word = index < words.size() ? words[index] : "";
     switch (form) {
       case 'q':
-        note += Quoted(word);
+        note += word.empty() ? "" : Quoted(word);
         break;
       case 'p':
         note += ParagraphLabel(word);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "office/derive.h"
+#include "office/grade_common.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::office {
@@ -41,6 +42,29 @@ void CompareSlide(const Slide& a, const Slide& b, const std::string& n, std::vec
   if (b.pictures > 0 && a.pictures == 0) out->push_back(CheckFinding(Words{"slide", n, "picture"}));
   if (b.pictures == 0 && a.pictures > 0)
     out->push_back(CheckFinding(Words{"not", "slide", n, "picture"}));
+  if (b.advance_seconds && (!a.advance_seconds || *a.advance_seconds != *b.advance_seconds)) {
+    out->push_back(CheckFinding(Words{"slide", n, "advance", NumberText(*b.advance_seconds)}));
+  } else if (!b.advance_seconds && a.advance_seconds) {
+    out->push_back(CheckFinding(Words{"not", "slide", n, "advance"}));
+  }
+  // Notes: the first line put in, else that there are notes at all.
+  const std::string notes = textnum::Trim(b.notes);
+  if (!notes.empty() && notes != textnum::Trim(a.notes)) {
+    std::string line = notes.substr(0, notes.find('\n'));
+    for (std::size_t start = 0; start <= notes.size();) {
+      std::size_t end = notes.find('\n', start);
+      if (end == std::string::npos) end = notes.size();
+      const std::string candidate = textnum::Trim(notes.substr(start, end - start));
+      if (!candidate.empty() && a.notes.find(candidate) == std::string::npos) {
+        line = candidate;
+        break;
+      }
+      start = end + 1;
+    }
+    out->push_back(CheckFinding(Words{"slide", n, "notes", textnum::Trim(line)}));
+  } else if (notes.empty() && !textnum::Trim(a.notes).empty()) {
+    out->push_back(CheckFinding(Words{"not", "slide", n, "notes"}));
+  }
   if (b.transition != a.transition) {
     out->push_back(CheckFinding(b.transition.empty()
                                     ? Words{"not", "slide", n, "transition"}

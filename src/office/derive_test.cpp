@@ -106,7 +106,7 @@ const std::vector<Pair> kPairs = {
       {"content.xml", "<text:p>主要成绩</text:p>", "<text:p>主要成果</text:p>"},
       {"content.xml", "<text:p>新增客户50家</text:p>", "<text:p>老客户50家</text:p>"}},
      {"slide 2 title 主要成绩", "slide 2 text 新增客户50家", "not slide 2 text 老客户50家",
-      "slide 2 transition fade"}},
+      "slide 2 advance 1", "slide 2 transition fade"}},
 };
 
 TEST(DeriveTest, EachPairYieldsItsEditsAndRoundTrips) {

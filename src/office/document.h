@@ -160,7 +160,9 @@ struct Slide {
   std::vector<std::string> texts;  // every paragraph of every shape, title included
   std::string layout;              // title, title-content, two-content, title-only, blank, ...
   int pictures = 0;
-  std::string transition;  // "" = none; fade, push, wipe, split, ...
+  std::string transition;                 // "" = none; fade, push, wipe, split, ...
+  std::optional<double> advance_seconds;  // moves on by itself after this long
+  std::string notes;                      // the speaker notes, one line per paragraph
 };
 
 struct Presentation {

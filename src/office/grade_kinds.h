@@ -29,5 +29,7 @@ std::string GradeChartCheck(const LoadedDocument& doc, const Words& w);
 std::string GradeCellStyle(const LoadedDocument& doc, const Words& w);
 // Presentations (grade_slides.cpp).
 std::string GradeSlides(const LoadedDocument& doc, const Words& w);
+// Speaker notes and timing (grade_slide_show.cpp).
+std::string GradeSlideShow(const LoadedDocument& doc, const Words& w);
 
 }  // namespace pingfen::office

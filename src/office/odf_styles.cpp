@@ -307,6 +307,14 @@ std::string OdfStyles::PageTransition(const std::string& name) const {
   return effect.empty() ? "" : CanonicalTransition(effect);
 }
 
+std::optional<double> OdfStyles::PageAdvanceSeconds(const std::string& name) const {
+  const Style* style = Find("drawing-page", name);
+  if (!style) return std::nullopt;
+  pugi::xml_node props = Child(style->node, "drawing-page-properties");
+  if (AttrText(props, "transition-type") != "automatic") return std::nullopt;
+  return IsoDurationSeconds(AttrText(props, "duration"));
+}
+
 PageSetup OdfStyles::Page() const {
   PageSetup page;
   auto it = page_layouts_.find(first_master_layout_);

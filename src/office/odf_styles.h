@@ -36,6 +36,8 @@ class OdfStyles {
   std::optional<double> ColumnWidth(const std::string& name) const;
   // The drawing-page style's transition effect ("" for none).
   std::string PageTransition(const std::string& name) const;
+  // How long a page with an automatic transition shows (its duration).
+  std::optional<double> PageAdvanceSeconds(const std::string& name) const;
   // The page of the first master page (or of the named one).
   PageSetup Page() const;
   // A style of `family` and its parents, the family's default style first

@@ -8,7 +8,8 @@
 
 namespace pingfen::office::testing {
 
-std::string EditedFixture(const std::string& name, const std::vector<Edit>& edits) {
+std::string EditedFixture(const std::string& name, const std::vector<Edit>& edits,
+                          const Entries& added) {
   std::string bytes = FixtureBytes(name);
   zip_error_t error;
   zip_error_init(&error);
@@ -40,6 +41,7 @@ std::string EditedFixture(const std::string& name, const std::vector<Edit>& edit
     }
     if (!found) throw std::runtime_error("edit finds no " + edit.from + " in " + edit.part);
   }
+  entries.insert(entries.end(), added.begin(), added.end());
   return ZipBytes(entries);
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "office/testing/zip_builder.h"
+
 namespace pingfen::office::testing {
 
 struct Edit {
@@ -14,7 +16,9 @@ struct Edit {
 };
 
 // The fixture's bytes with every occurrence of each edit's `from` in its
-// part replaced by `to`; throws when an edit finds nothing to replace.
-std::string EditedFixture(const std::string& name, const std::vector<Edit>& edits);
+// part replaced by `to`, and the `added` entries after the rest; throws
+// when an edit finds nothing to replace.
+std::string EditedFixture(const std::string& name, const std::vector<Edit>& edits,
+                          const Entries& added = {});
 
 }  // namespace pingfen::office::testing

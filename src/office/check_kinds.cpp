@@ -85,6 +85,9 @@ const std::vector<CheckKind> kKinds = {
      "区域{1}不应已排序"},
     {"merged RANGE", Kind::kSpreadsheet, GradeSpreadsheet, "单元格{1}不应合并"},
     {"column COLUMN width W", Kind::kSpreadsheet, GradeSpreadsheet, "{1}列的列宽不应是{3}"},
+    {"row ROW height POINTS", Kind::kSpreadsheet, GradeRowsColumns, "第{1}行的行高不应是{3}磅"},
+    {"row ROW hidden [yes|no]", Kind::kSpreadsheet, GradeRowsColumns, "第{1}行{n3}隐藏"},
+    {"column COLUMN hidden [yes|no]", Kind::kSpreadsheet, GradeRowsColumns, "{1}列{n3}隐藏"},
     {"chart TYPE [RANGE]", Kind::kSpreadsheet, GradeChartCheck, "工作簿中不应有{c1}"},
     // Presentations.
     {"slides N", Kind::kPresentation, GradeSlides, "演示文稿不应是{1}张幻灯片"},
@@ -168,6 +171,7 @@ bool FitsPlaceholder(const std::string& placeholder, const std::string& word, st
   if (p == "RANGE") {
     return SheetQualified(word, [](const std::string& w) { return RangeAddress(w); });
   }
+  if (p == "ROW") return SheetQualified(word, [](const std::string& w) { return IsCount(w); });
   if (p == "COLUMN") {
     return SheetQualified(word, [](const std::string& w) { return CellAddress(w + "1"); });
   }

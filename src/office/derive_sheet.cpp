@@ -175,9 +175,56 @@ void Layout(const Sheet* a, const Sheet& b, const std::string& prefix, std::vect
   const Sheet empty;
   for (int column : columns) {
     const double now = width(&b, column), was = width(a ? a : &empty, column);
-    if (std::fabs(now - was) > 0.05) {
+    if (std::fabs(now - was) > 0.75) {  // what the width check tells apart
       out->push_back(
           CheckFinding(Words{"column", prefix + ColumnName(column), "width", Width(now)}));
+    }
+  }
+}
+
+// Rows and columns hidden or shown, rows given a height; a long range is
+// named by its first rows only.
+void RowsColumns(const Sheet* a, const Sheet& b, const std::string& prefix,
+                 std::vector<Finding>* out) {
+  constexpr int kMaxPerRange = 50;
+  const Sheet empty;
+  const Sheet& was = a ? *a : empty;
+  auto within = [](const std::vector<std::pair<int, int>>& ranges, int i) {
+    return std::any_of(ranges.begin(), ranges.end(),
+                       [&](const auto& r) { return r.first <= i && i <= r.second; });
+  };
+  auto height = [](const Sheet& sheet, int row) {
+    double h = sheet.default_row_height;
+    for (const auto& span : sheet.row_heights) {
+      if (span.first <= row && row <= span.last) h = span.points;
+    }
+    return h;
+  };
+  auto name = [&](bool row, int i) {
+    return prefix + (row ? std::to_string(i + 1) : ColumnName(i));
+  };
+  for (bool row : {true, false}) {
+    const auto& now = row ? b.hidden_rows : b.hidden_columns;
+    const auto& before = row ? was.hidden_rows : was.hidden_columns;
+    for (const auto& [first, last] : now) {
+      for (int i = first; i <= last && i - first < kMaxPerRange; ++i) {
+        if (!within(before, i))
+          out->push_back(CheckFinding(Words{row ? "row" : "column", name(row, i), "hidden"}));
+      }
+    }
+    for (const auto& [first, last] : before) {
+      for (int i = first; i <= last && i - first < kMaxPerRange; ++i) {
+        if (!within(now, i))
+          out->push_back(CheckFinding(Words{row ? "row" : "column", name(row, i), "hidden", "no"}));
+      }
+    }
+  }
+  for (const auto& span : b.row_heights) {
+    for (int i = span.first; i <= span.last && i - span.first < kMaxPerRange; ++i) {
+      if (std::fabs(height(was, i) - height(b, i)) > 0.5) {
+        out->push_back(
+            CheckFinding(Words{"row", name(true, i), "height", NumberText(height(b, i))}));
+      }
     }
   }
 }
@@ -221,6 +268,7 @@ std::vector<Finding> DeriveSheets(const Workbook& original, const Workbook& answ
     Cells(a, b, prefix, &out);
     Looks(original, answer, a, b, prefix, &out);
     Layout(a, b, prefix, &out);
+    RowsColumns(a, b, prefix, &out);
     Charts(a, b, &out);
   }
   return out;

@@ -147,6 +147,15 @@ struct Sheet {
   std::map<int, double> column_widths;
   double default_column_width = 8.43;
   std::vector<Chart> charts;
+  // Rows and columns hidden, as ranges (first, last; 0-based); rows of a
+  // height of their own, as ranges with the height in points.
+  std::vector<std::pair<int, int>> hidden_rows, hidden_columns;
+  struct RowHeight {
+    int first = 0, last = 0;
+    double points = 0;
+  };
+  std::vector<RowHeight> row_heights;
+  double default_row_height = 15;  // points
   const Cell* Find(int row, int column) const;
 };
 

@@ -25,6 +25,8 @@ std::string GradeDecoration(const LoadedDocument& doc, const Words& w);
 // Spreadsheets (grade_sheet.cpp).
 std::string GradeSpreadsheet(const LoadedDocument& doc, const Words& w);  // sheet, cell, range, ...
 std::string GradeChartCheck(const LoadedDocument& doc, const Words& w);
+// Rows' heights, rows and columns hidden (grade_rows.cpp).
+std::string GradeRowsColumns(const LoadedDocument& doc, const Words& w);
 // A cell's look (grade_cell_style.cpp).
 std::string GradeCellStyle(const LoadedDocument& doc, const Words& w);
 // Presentations (grade_slides.cpp).

@@ -298,6 +298,14 @@ std::optional<double> OdfStyles::ColumnWidth(const std::string& name) const {
   return LengthPoints(AttrText(Child(style->node, "table-column-properties"), "column-width"));
 }
 
+std::optional<double> OdfStyles::RowHeight(const std::string& name) const {
+  const Style* style = Find("table-row", name);
+  if (!style) return std::nullopt;
+  pugi::xml_node props = Child(style->node, "table-row-properties");
+  if (AttrText(props, "use-optimal-row-height") == "true") return std::nullopt;
+  return LengthPoints(AttrText(props, "row-height"));
+}
+
 std::string OdfStyles::PageTransition(const std::string& name) const {
   const Style* style = Find("drawing-page", name);
   if (!style) return "";

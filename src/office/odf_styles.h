@@ -34,6 +34,8 @@ class OdfStyles {
   std::string CellFormat(const std::string& cell_style) const;
   // A column style's width in points.
   std::optional<double> ColumnWidth(const std::string& name) const;
+  // A row style's height in points (none when it is the optimal height).
+  std::optional<double> RowHeight(const std::string& name) const;
   // The drawing-page style's transition effect ("" for none).
   std::string PageTransition(const std::string& name) const;
   // How long a page with an automatic transition shows (its duration).

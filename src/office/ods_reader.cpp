@@ -18,6 +18,8 @@ constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
 // LibreOffice's default column, 2.258 cm.
 constexpr double kDefaultColumnPoints = 64;
+// LibreOffice's default row: 0.178 in.
+constexpr double kDefaultRowPoints = 12.8;
 
 void AppendText(pugi::xml_node node, std::string& text, WorkBudget& budget) {
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
@@ -130,27 +132,31 @@ Problem ReadTable(Package& package, const OdfStyles& styles, OdfCellStyles& cell
                   pugi::xml_node table, Sheet& sheet, WorkBudget& budget) {
   sheet.name = AttrText(table, "name");
   sheet.default_column_width = ColumnCharacters(PointPixels(kDefaultColumnPoints));
+  sheet.default_row_height = kDefaultRowPoints;
   std::vector<std::string> column_cell_styles;
   int column = 0;
-  ForChildren(table, "table-column",
-              {"table-columns", "table-header-columns", "table-column-group"},
-              [&](pugi::xml_node col) {
-                const int repeat =
-                    std::clamp(Attr(col, "number-columns-repeated").as_int(1), 1, kMaxColumns);
-                auto width = styles.ColumnWidth(AttrText(col, "style-name"));
-                const std::string cell_style = AttrText(col, "default-cell-style-name");
-                if (!width && cell_style.empty()) {
-                  column = std::min(kMaxColumns, column + repeat);
-                  return;
-                }
-                for (int i = 0; i < repeat && column < kMaxColumns; ++i, ++column) {
-                  if (width) sheet.column_widths[column] = ColumnCharacters(PointPixels(*width));
-                  if (column_cell_styles.size() <= static_cast<std::size_t>(column)) {
-                    column_cell_styles.resize(static_cast<std::size_t>(column) + 1);
-                  }
-                  column_cell_styles[static_cast<std::size_t>(column)] = cell_style;
-                }
-              });
+  ForChildren(
+      table, "table-column", {"table-columns", "table-header-columns", "table-column-group"},
+      [&](pugi::xml_node col) {
+        const int repeat =
+            std::clamp(Attr(col, "number-columns-repeated").as_int(1), 1, kMaxColumns);
+        if (AttrText(col, "visibility") == "collapse" || AttrText(col, "visibility") == "filter") {
+          sheet.hidden_columns.push_back({column, std::min(kMaxColumns, column + repeat) - 1});
+        }
+        auto width = styles.ColumnWidth(AttrText(col, "style-name"));
+        const std::string cell_style = AttrText(col, "default-cell-style-name");
+        if (!width && cell_style.empty()) {
+          column = std::min(kMaxColumns, column + repeat);
+          return;
+        }
+        for (int i = 0; i < repeat && column < kMaxColumns; ++i, ++column) {
+          if (width) sheet.column_widths[column] = ColumnCharacters(PointPixels(*width));
+          if (column_cell_styles.size() <= static_cast<std::size_t>(column)) {
+            column_cell_styles.resize(static_cast<std::size_t>(column) + 1);
+          }
+          column_cell_styles[static_cast<std::size_t>(column)] = cell_style;
+        }
+      });
   int row = 0;
   bool too_large = false;
   ForChildren(
@@ -159,6 +165,14 @@ Problem ReadTable(Package& package, const OdfStyles& styles, OdfCellStyles& cell
         if (too_large) return;
         const int row_repeat =
             std::clamp(Attr(row_node, "number-rows-repeated").as_int(1), 1, kMaxRows);
+        const int last_row = std::min(kMaxRows, row + row_repeat) - 1;
+        const std::string visibility = AttrText(row_node, "visibility");
+        if (visibility == "collapse" || visibility == "filter") {
+          sheet.hidden_rows.push_back({row, last_row});
+        }
+        if (auto height = styles.RowHeight(AttrText(row_node, "style-name"))) {
+          sheet.row_heights.push_back({row, last_row, *height});
+        }
         // The row's cells are read once, whatever its repetition.
         std::vector<RowCell> cells;
         for (pugi::xml_node c = row_node.first_child(); c; c = c.next_sibling()) {

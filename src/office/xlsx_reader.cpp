@@ -190,6 +190,10 @@ Problem ReadSheet(Package& package, const std::string& part,
     int row_index = Attr(row, "r").as_int(next_row + 1) - 1;
     if (row_index < 0 || row_index >= 1048576) continue;
     next_row = row_index + 1;
+    if (Attr(row, "hidden").as_bool()) sheet.hidden_rows.push_back({row_index, row_index});
+    if (Attr(row, "customHeight").as_bool() && Attr(row, "ht")) {
+      sheet.row_heights.push_back({row_index, row_index, Attr(row, "ht").as_double()});
+    }
     int next_column = 0;
     for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
       if (!Is(c, "c")) continue;
@@ -240,13 +244,17 @@ Problem ReadSheet(Package& package, const std::string& part,
     if (auto range = RangeAddress(AttrText(merge, "ref"))) sheet.merged.push_back(*range);
   }
   for (pugi::xml_node col = Child(Child(root, "cols"), "col"); col; col = col.next_sibling()) {
-    if (!Is(col, "col") || !Attr(col, "width")) continue;
+    if (!Is(col, "col")) continue;
     const int first = std::max(1, Attr(col, "min").as_int(1));
     const int last = std::min(16384, Attr(col, "max").as_int(first));
+    if (Attr(col, "hidden").as_bool()) sheet.hidden_columns.push_back({first - 1, last - 1});
+    if (!Attr(col, "width")) continue;
     const double width = ColumnCharacters(StoredWidthPixels(Attr(col, "width").as_double(0)));
     for (int i = first; i <= last && i - first < 16384; ++i) sheet.column_widths[i - 1] = width;
   }
   pugi::xml_node format = Child(root, "sheetFormatPr");
+  if (auto height = Number(AttrText(format, "defaultRowHeight")))
+    sheet.default_row_height = *height;
   if (pugi::xml_attribute stored = Attr(format, "defaultColWidth")) {
     sheet.default_column_width = ColumnCharacters(StoredWidthPixels(stored.as_double(0)));
   } else {

@@ -5,6 +5,8 @@
 // when the answer does not pass it (a difference the notation cannot say).
 #include "office/derive.h"
 
+#include <set>
+
 #include "office/check_kinds.h"
 #include "office/checks.h"
 #include "office/grade.h"
@@ -76,7 +78,9 @@ std::variant<std::string, DeriveError> DeriveCheckList(const LoadedDocument& ori
       "office " + std::to_string(kNotationVersion) + "\n" +
       CommentLine("由 " + original_name + " 与参考答案 " + answer_name + " 的差异生成；每项1分") +
       "file " + NotationWord(file) + "\n";
-  std::size_t checks = 0, left_out = 0;
+  std::size_t checks = 0, left_out = 0, repeated = 0;
+  // A text made bold in three places is one check of the notation.
+  std::set<std::string> written;
   std::string pending_heading;
   for (const Finding& finding : findings) {
     if (!finding.heading.empty()) pending_heading = finding.heading;
@@ -98,6 +102,10 @@ std::variant<std::string, DeriveError> DeriveCheckList(const LoadedDocument& ori
       std::string why;
       check.kind = MatchCheck(check.words, &why);
       const std::string text = CheckText(finding.words);
+      if (!written.insert(text).second) {
+        ++repeated;
+        continue;
+      }
       if (!check.kind) {
         lines = CommentLine("无法用检查项表达：" + text + "（" + why + "）");
       } else if (const std::string note = GradeCheck(answer, check); !note.empty()) {
@@ -111,6 +119,9 @@ std::variant<std::string, DeriveError> DeriveCheckList(const LoadedDocument& ori
     if (!pending_heading.empty()) out += "\n" + CommentLine(pending_heading);
     pending_heading.clear();
     out += lines;
+  }
+  if (repeated > 0) {
+    out += CommentLine(std::to_string(repeated) + "处修改与上面的检查项相同，没有重复列出");
   }
   if (left_out > 0) {
     out += CommentLine("差异过多，另有" + std::to_string(left_out) + "项未列出");

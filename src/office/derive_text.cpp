@@ -262,6 +262,11 @@ std::string CompareKey(const RunProperty& property, const std::string& value) {
 // Spans of the same text whose property the answer changed, each to one
 // value: "text SPAN property value".
 void RunFormats(const Paragraph& a, const Paragraph& b, std::vector<Finding>* out) {
+  // The same runs formatted the same (most paragraphs): nothing to compare.
+  if (std::equal(
+          a.runs.begin(), a.runs.end(), b.runs.begin(), b.runs.end(),
+          [](const Run& x, const Run& y) { return x.text == y.text && x.format == y.format; }))
+    return;
   const std::vector<Character> was = Characters(a), now = Characters(b);
   if (was.size() != now.size()) return;  // the runs do not cover the text
   for (const RunProperty& property : kRunProperties) {

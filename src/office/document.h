@@ -34,6 +34,7 @@ struct RunFormat {
   std::optional<bool> strikethrough;
   std::optional<std::string> vertical;
   std::optional<std::string> highlight;
+  bool operator==(const RunFormat&) const = default;
 };
 
 // `top` over `base`: what `top` sets wins, each font slot on its own.

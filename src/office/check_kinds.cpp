@@ -61,6 +61,8 @@ const std::vector<CheckKind> kKinds = {
     {"table N rows R", Kind::kText, GradeTable, "第{1}个表格不应是{3}行"},
     {"table N columns C", Kind::kText, GradeTable, "第{1}个表格不应是{3}列"},
     {"table N cell R C TEXT", Kind::kText, GradeTable, "第{1}个表格第{3}行第{4}列的内容不应是{q5}"},
+    {"hyperlink TEXT [TARGET]", Kind::kText, GradeLinks, "文档中不应有文字为{q1}的超链接"},
+    {"toc", Kind::kText, GradeLinks, "文档中不应插入目录"},
     {"picture [N]", Kind::kText, GradeText, "文档中不应插入图片"},
     // Spreadsheets.
     {"sheet NAME", Kind::kSpreadsheet, GradeSpreadsheet, "工作簿中不应有名为{q1}的工作表"},
@@ -175,7 +177,7 @@ bool FitsPlaceholder(const std::string& placeholder, const std::string& word, st
   if (p == "COLUMN") {
     return SheetQualified(word, [](const std::string& w) { return CellAddress(w + "1"); });
   }
-  return true;  // TEXT, NAME, V, F, CODE, EFFECT: any word
+  return true;  // TEXT, NAME, V, F, CODE, EFFECT, TARGET: any word
 }
 
 bool IsPlaceholder(const std::string& token) {

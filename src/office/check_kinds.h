@@ -6,7 +6,7 @@
 //
 // Syntax: literal words in lower case (matched without regard to case),
 // "a|b|c" one of them, "[x]" optional, and placeholders in upper case:
-//   TEXT NAME V F CODE EFFECT  any word       SEL   a paragraph: number or text
+//   TEXT NAME V F CODE EFFECT TARGET  any word       SEL   a paragraph: number or text
 //   N R C                      a count (1..)  POINTS W   a number
 //   LENGTH   a length: cm, mm, pt, in or ch   MARGIN WIDTH HEIGHT   cm, mm, pt or in
 //   SPACING  a number (lines) or a LENGTH     RRGGBB a colour

@@ -34,8 +34,7 @@ std::string CommentLine(std::string text) {
 std::string NotationWord(const std::string& word) {
   bool plain = !word.empty() && word[0] != '\'' && !word.starts_with("\xE2\x80\x9C");
   for (char c : word) {
-    if (c == ' ' || c == '\t' || c == '"' || c == '\\' || c == ';' || c == '#' || c == '\n' ||
-        c == '\r')
+    if (c == ' ' || c == '\t' || c == '"' || c == '\\' || c == ';' || c == '\n' || c == '\r')
       plain = false;
   }
   if (plain) return word;
@@ -81,7 +80,7 @@ std::variant<std::string, DeriveError> DeriveCheckList(const LoadedDocument& ori
   std::size_t checks = 0, left_out = 0, repeated = 0;
   // A text made bold in three places is one check of the notation.
   std::set<std::string> written;
-  std::string pending_heading;
+  std::string pending_heading, last_heading;
   for (const Finding& finding : findings) {
     if (!finding.heading.empty()) pending_heading = finding.heading;
     if (finding.words.empty() && finding.comment.empty()) continue;
@@ -116,7 +115,10 @@ std::variant<std::string, DeriveError> DeriveCheckList(const LoadedDocument& ori
         ++checks;
       }
     }
-    if (!pending_heading.empty()) out += "\n" + CommentLine(pending_heading);
+    if (!pending_heading.empty() && pending_heading != last_heading) {
+      out += "\n" + CommentLine(pending_heading);
+      last_heading = pending_heading;
+    }
     pending_heading.clear();
     out += lines;
   }

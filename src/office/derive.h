@@ -51,7 +51,8 @@ std::vector<Finding> DeriveSheets(const Workbook& original, const Workbook& answ
 std::vector<Finding> DeriveSlides(const Presentation& original, const Presentation& answer);
 
 // A word as the notation reads it back: quoted when it holds blanks,
-// quotes, ";" or "#", or is empty.
+// quotes, ";" or a line break, or is empty ("#" only starts a comment at
+// the start of a line, where a keyword stands).
 std::string NotationWord(const std::string& word);
 
 }  // namespace pingfen::office

@@ -464,6 +464,17 @@ std::vector<Finding> DeriveText(const TextDocument& original, const TextDocument
   out.push_back(HeadingFinding("文本框"));
   Frames(original, answer, &out);
   Tables(original, answer, &out);
+  for (const auto& link : answer.hyperlinks) {
+    const bool old =
+        std::any_of(original.hyperlinks.begin(), original.hyperlinks.end(),
+                    [&](const auto& l) { return l.text == link.text && l.target == link.target; });
+    const std::string text = textnum::Trim(link.text);
+    if (!old && !text.empty())
+      out.push_back(CheckFinding(Words{"hyperlink", text, link.target}, "超链接和目录"));
+  }
+  if (answer.table_of_contents && !original.table_of_contents) {
+    out.push_back(CheckFinding(Words{"toc"}, "超链接和目录"));
+  }
   if (answer.pictures > original.pictures) {
     out.push_back(CheckFinding(Words{"picture", std::to_string(answer.pictures)}, "图片"));
   } else if (answer.pictures < original.pictures) {

@@ -87,6 +87,13 @@ struct TextDocument {
   std::string header, footer;  // all header / footer texts, one line each
   PageSetup page;
   int pictures = 0;
+  // Hyperlinks in the body: the linked text and where it goes (a URL, a
+  // file, or "#name" for a place in the document).
+  struct Hyperlink {
+    std::string text, target;
+  };
+  std::vector<Hyperlink> hyperlinks;
+  bool table_of_contents = false;  // a TOC field, content control or index
 };
 
 struct Cell {

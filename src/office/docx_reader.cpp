@@ -281,6 +281,12 @@ std::string PlainText(pugi::xml_node node) {
   return text;
 }
 
+// A field instruction that builds a table of contents (" TOC \\o "1-3" ").
+bool IsTocField(const std::string& instruction) {
+  const std::string trimmed = textnum::Trim(instruction);
+  return trimmed == "TOC" || trimmed.starts_with("TOC ");
+}
+
 class BodyReader {
  public:
   BodyReader(const Styles& styles, const ThemeFonts& theme, TextDocument& out, WorkBudget& budget)
@@ -294,6 +300,10 @@ class BodyReader {
       } else if (Is(child, "tbl")) {
         Table(child, in_frame);
       } else if (!Is(child, "sectPr")) {
+        // A table of contents comes as a content control of that gallery.
+        if (Is(child, "sdt") && AttrText(Descendant(Child(child, "sdtPr"), "docPartGallery"),
+                                         "val") == "Table of Contents")
+          out_.table_of_contents = true;
         Walk(child, in_table, in_frame);  // content controls, inserted text, ...
       }
     }
@@ -342,6 +352,8 @@ class BodyReader {
             run.text += '\t';
           } else if (SameText(local, "br") || SameText(local, "cr")) {
             run.text += '\n';
+          } else if (SameText(local, "instrText")) {
+            if (IsTocField(part.text().get())) out_.table_of_contents = true;
           } else if (SameText(local, "drawing") || SameText(local, "pict") ||
                      SameText(local, "object")) {
             Drawing(part, boxes);
@@ -349,8 +361,22 @@ class BodyReader {
         }
         if (!budget_.Spend(sizeof(Run) + run.text.size())) return;
         paragraph.runs.push_back(std::move(run));
+      } else if (Is(child, "hyperlink")) {
+        // The target: the relationship (resolved once the body is read) or
+        // a bookmark.
+        const std::size_t first = paragraph.runs.size();
+        Runs(child, paragraph_run, paragraph, boxes);
+        TextDocument::Hyperlink link;
+        for (std::size_t i = first; i < paragraph.runs.size(); ++i)
+          link.text += paragraph.runs[i].text;
+        const std::string anchor = AttrText(child, "anchor");
+        link.target = anchor.empty() ? RelationshipId(child) : "#" + anchor;
+        if (budget_.Spend(sizeof link + link.text.size() + link.target.size()))
+          out_.hyperlinks.push_back(std::move(link));
       } else if (!Is(child, "p") && !Is(child, "txbxContent") && !Is(child, "del")) {
-        Runs(child, paragraph_run, paragraph, boxes);  // hyperlinks, fields, insertions
+        if (Is(child, "fldSimple") && IsTocField(AttrText(child, "instr")))
+          out_.table_of_contents = true;
+        Runs(child, paragraph_run, paragraph, boxes);  // fields, insertions
       }
     }
   }
@@ -485,6 +511,11 @@ Problem ReadDocx(Package& package, const std::string& main_part, const pugi::xml
     });
   }
   ReadPage(sect, out.page);
+  for (auto& link : out.hyperlinks) {
+    if (link.target.starts_with("#")) continue;
+    auto rel = rels.find(link.target);
+    link.target = rel == rels.end() ? "" : rel->second.target;
+  }
   for (const auto& [id, rel] : rels) {
     const bool header = rel.type.ends_with("/header");
     const bool footer = rel.type.ends_with("/footer");

@@ -20,6 +20,8 @@ std::string GradeTable(const LoadedDocument& doc, const Words& w);
 std::string GradePage(const LoadedDocument& doc, const Words& w);
 std::string GradeParagraphCheck(const LoadedDocument& doc, const Words& w);
 std::string GradeRunCheck(const LoadedDocument& doc, const Words& w);
+// Hyperlinks and the table of contents (grade_links.cpp).
+std::string GradeLinks(const LoadedDocument& doc, const Words& w);
 // Text decorations (grade_decoration.cpp).
 std::string GradeDecoration(const LoadedDocument& doc, const Words& w);
 // Spreadsheets (grade_sheet.cpp).

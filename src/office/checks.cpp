@@ -17,14 +17,22 @@ struct Piece {
   std::string text;
 };
 
-// Splits the text into pieces at line breaks and ";" outside quotes.
+// Splits the text into pieces at line breaks and ";" outside quotes. A
+// line starting with "#" is a comment whole: a ";" or a quote in it starts
+// nothing.
 std::vector<Piece> Pieces(std::string_view text) {
   std::vector<Piece> pieces;
   Piece current;
   int line = 1;
   bool quoted = false, curly = false;
+  bool line_start = true;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
+    if (line_start && !quoted && !curly && c == '#') {
+      while (i + 1 < text.size() && text[i + 1] != '\n' && text[i + 1] != '\r') ++i;
+      continue;
+    }
+    if (c != ' ' && c != '\t') line_start = c == '\n' || c == '\r';
     if (!quoted && !curly && (c == '\n' || c == '\r' || c == ';')) {
       pieces.push_back(current);
       if (c == '\n') ++line;

@@ -183,6 +183,17 @@ TEST(DeriveTest, DocumentsThatCannotBeComparedAreRefused) {
   }
 }
 
+// The comment lines --derive writes quote the document's texts: a ";" or
+// an unpaired quote there ends or starts nothing.
+TEST(DeriveTest, CommentLinesAreWholeLines) {
+  auto parsed = ParseChecks(
+      "file a.docx\n# 第61段：symbol1c=blue; symbo…\n  # say \"hi; “open\ncontains x; # not a "
+      "comment start, a piece\n");
+  ASSERT_TRUE(std::holds_alternative<CheckList>(parsed)) << std::get<NotationError>(parsed).message;
+  ASSERT_EQ(std::get<CheckList>(parsed).checks.size(), 1u);
+  EXPECT_EQ(std::get<CheckList>(parsed).checks[0].source, "contains x");
+}
+
 // Texts with blanks, quotes and the list's own separators come back as
 // they were written.
 TEST(DeriveTest, WordsReadBackAsWritten) {

@@ -1,5 +1,9 @@
 #include "office/cell_styles.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "office/formula.h"
 #include "office/values.h"
 #include "office/xml_names.h"
 #include "textnum/textnum.h"
@@ -129,6 +133,89 @@ int OdfCellStyles::Of(const std::string& name) {
   }
   out_.push_back(style);
   return known_[name] = static_cast<int>(out_.size() - 1);
+}
+
+}  // namespace pingfen::office
+
+namespace pingfen::office {
+
+void ReadSheetView(pugi::xml_node root, Sheet& sheet) {
+  pugi::xml_node pane = Child(Child(Child(root, "sheetViews"), "sheetView"), "pane");
+  const std::string state = AttrText(pane, "state");
+  if (state == "frozen" || state == "frozenSplit") {
+    sheet.frozen = {Attr(pane, "ySplit").as_int(), Attr(pane, "xSplit").as_int()};
+  }
+  if (auto range = RangeAddress(AttrText(Child(root, "autoFilter"), "ref")))
+    sheet.autofilter = range;
+  if (pugi::xml_node tab = Child(Child(root, "sheetPr"), "tabColor")) {
+    sheet.tab_color = ExcelColor(tab);
+  }
+}
+
+void ReadOdsFilters(pugi::xml_node spreadsheet, Workbook& workbook) {
+  pugi::xml_node ranges = Child(spreadsheet, "database-ranges");
+  for (pugi::xml_node range = ranges.first_child(); range; range = range.next_sibling()) {
+    if (!Is(range, "database-range") || !Attr(range, "display-filter-buttons").as_bool()) continue;
+    // "Sheet1.A1:Sheet1.D10", "'My sheet'.A1:.D10", "$Sheet1.$A$1:.$D$10".
+    std::string address = AttrText(range, "target-range-address");
+    address.erase(std::remove(address.begin(), address.end(), '$'), address.end());
+    const std::size_t dot = address.find('.', address[0] == '\'' ? address.find('\'', 1) : 0);
+    if (dot == std::string::npos) continue;
+    const std::string name = SheetName(address.substr(0, dot));
+    std::string cells;
+    for (std::size_t at = 0; at < address.size();) {
+      std::size_t end = address.find(':', at);
+      if (end == std::string::npos) end = address.size();
+      const std::string corner = address.substr(at, end - at);
+      cells += (cells.empty() ? "" : ":") + corner.substr(corner.rfind('.') + 1);
+      at = end + 1;
+    }
+    for (Sheet& sheet : workbook.sheets) {
+      if (sheet.name == name) sheet.autofilter = RangeAddress(cells);
+    }
+  }
+}
+
+Problem ReadOdsViewSettings(Package& package, Workbook& workbook) {
+  pugi::xml_document settings;
+  Problem problem;
+  if (!package.ReadXml("settings.xml", settings, &problem)) {
+    return problem == Problem::kNoPart ? Problem::kNone : problem;
+  }
+  // config:config-item-map-named "Tables": one entry per sheet by name.
+  pugi::xml_node tables;
+  ForEachElement(settings.document_element(), [&](pugi::xml_node node) {
+    if (!tables && Is(node, "config-item-map-named") && AttrText(node, "name") == "Tables") {
+      tables = node;
+    }
+  });
+  for (pugi::xml_node entry = tables.first_child(); entry; entry = entry.next_sibling()) {
+    if (!Is(entry, "config-item-map-entry")) continue;
+    std::map<std::string, std::string> items;
+    for (pugi::xml_node item = entry.first_child(); item; item = item.next_sibling()) {
+      if (Is(item, "config-item")) items[AttrText(item, "name")] = item.text().get();
+    }
+    auto number = [&](const char* key) { return textnum::LeadingNumber(items[key]); };
+    for (Sheet& sheet : workbook.sheets) {
+      if (sheet.name != AttrText(entry, "name")) continue;
+      // Split mode 2 is a freeze; the positions count columns and rows.
+      const bool columns = number("HorizontalSplitMode") == 2,
+                 rows = number("VerticalSplitMode") == 2;
+      if (columns || rows) {
+        sheet.frozen = {rows ? static_cast<int>(number("VerticalSplitPosition")) : 0,
+                        columns ? static_cast<int>(number("HorizontalSplitPosition")) : 0};
+      }
+      if (items.count("TabColor")) {
+        const double color = number("TabColor");
+        if (color >= 0 && color < 0x1000000) {
+          char hex[8];
+          std::snprintf(hex, sizeof hex, "%06X", static_cast<unsigned>(color));
+          sheet.tab_color = hex;
+        }
+      }
+    }
+  }
+  return Problem::kNone;
 }
 
 }  // namespace pingfen::office

@@ -66,6 +66,8 @@ const std::vector<CheckKind> kKinds = {
     {"picture [N]", Kind::kText, GradeText, "文档中不应插入图片"},
     // Spreadsheets.
     {"sheet NAME", Kind::kSpreadsheet, GradeSpreadsheet, "工作簿中不应有名为{q1}的工作表"},
+    {"sheet NAME tab-color RRGGBB", Kind::kSpreadsheet, GradeSheetView,
+     "工作表{q1}的标签颜色不应是{3}"},
     {"sheet N name NAME", Kind::kSpreadsheet, GradeSpreadsheet, "第{1}个工作表的名称不应是{q3}"},
     {"cell REF value V", Kind::kSpreadsheet, GradeSpreadsheet, "单元格{1}的值不应是{3}"},
     {"cell REF formula F", Kind::kSpreadsheet, GradeSpreadsheet, "单元格{1}的公式不应是{3}"},
@@ -90,6 +92,8 @@ const std::vector<CheckKind> kKinds = {
     {"row ROW height POINTS", Kind::kSpreadsheet, GradeRowsColumns, "第{1}行的行高不应是{3}磅"},
     {"row ROW hidden [yes|no]", Kind::kSpreadsheet, GradeRowsColumns, "第{1}行{n3}隐藏"},
     {"column COLUMN hidden [yes|no]", Kind::kSpreadsheet, GradeRowsColumns, "{1}列{n3}隐藏"},
+    {"freeze REF", Kind::kSpreadsheet, GradeSheetView, "不应在{1}处冻结窗格"},
+    {"autofilter [RANGE]", Kind::kSpreadsheet, GradeSheetView, "不应设置自动筛选"},
     {"chart TYPE [RANGE]", Kind::kSpreadsheet, GradeChartCheck, "工作簿中不应有{c1}"},
     // Presentations.
     {"slides N", Kind::kPresentation, GradeSlides, "演示文稿不应是{1}张幻灯片"},

@@ -229,6 +229,26 @@ void RowsColumns(const Sheet* a, const Sheet& b, const std::string& prefix,
   }
 }
 
+void View(const Sheet* a, const Sheet& b, const std::string& prefix, std::vector<Finding>* out) {
+  const Sheet empty;
+  const Sheet& was = a ? *a : empty;
+  if (b.frozen && b.frozen != was.frozen) {
+    out->push_back(
+        CheckFinding(Words{"freeze", prefix + CellName(b.frozen->first, b.frozen->second)}));
+  } else if (!b.frozen && was.frozen) {
+    out->push_back(CheckFinding(
+        Words{"not", "freeze", prefix + CellName(was.frozen->first, was.frozen->second)}));
+  }
+  if (b.autofilter && b.autofilter != was.autofilter) {
+    out->push_back(CheckFinding(Words{"autofilter", prefix + RangeName(*b.autofilter)}));
+  } else if (!b.autofilter && was.autofilter) {
+    out->push_back(CheckFinding(Words{"not", "autofilter", prefix + RangeName(*was.autofilter)}));
+  }
+  if (b.tab_color && b.tab_color != was.tab_color) {
+    out->push_back(CheckFinding(Words{"sheet", b.name, "tab-color", *b.tab_color}));
+  }
+}
+
 void Charts(const Sheet* a, const Sheet& b, std::vector<Finding>* out) {
   for (const Chart& chart : b.charts) {
     const bool old = a && std::any_of(a->charts.begin(), a->charts.end(), [&](const Chart& c) {
@@ -269,6 +289,7 @@ std::vector<Finding> DeriveSheets(const Workbook& original, const Workbook& answ
     Looks(original, answer, a, b, prefix, &out);
     Layout(a, b, prefix, &out);
     RowsColumns(a, b, prefix, &out);
+    View(a, b, prefix, &out);
     Charts(a, b, &out);
   }
   return out;

@@ -164,6 +164,10 @@ struct Sheet {
   };
   std::vector<RowHeight> row_heights;
   double default_row_height = 15;  // points
+  // Frozen panes: the rows above and the columns left of the split stay.
+  std::optional<std::pair<int, int>> frozen;  // (rows, columns)
+  std::optional<CellRange> autofilter;
+  std::optional<std::string> tab_color;  // "RRGGBB"
   const Cell* Find(int row, int column) const;
 };
 

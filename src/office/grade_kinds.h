@@ -29,6 +29,8 @@ std::string GradeSpreadsheet(const LoadedDocument& doc, const Words& w);  // she
 std::string GradeChartCheck(const LoadedDocument& doc, const Words& w);
 // Rows' heights, rows and columns hidden (grade_rows.cpp).
 std::string GradeRowsColumns(const LoadedDocument& doc, const Words& w);
+// Frozen panes, autofilter, tab colour (grade_sheet_view.cpp).
+std::string GradeSheetView(const LoadedDocument& doc, const Words& w);
 // A cell's look (grade_cell_style.cpp).
 std::string GradeCellStyle(const LoadedDocument& doc, const Words& w);
 // Presentations (grade_slides.cpp).

@@ -261,7 +261,8 @@ Problem ReadOds(Package& package, const pugi::xml_document& content, Workbook& o
       return problem;
     out.sheets.push_back(std::move(sheet));
   }
-  return Problem::kNone;
+  ReadOdsFilters(body, out);
+  return ReadOdsViewSettings(package, out);
 }
 
 }  // namespace pingfen::office

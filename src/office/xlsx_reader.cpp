@@ -243,6 +243,7 @@ Problem ReadSheet(Package& package, const std::string& part,
     if (!Is(merge, "mergeCell")) continue;
     if (auto range = RangeAddress(AttrText(merge, "ref"))) sheet.merged.push_back(*range);
   }
+  ReadSheetView(root, sheet);
   for (pugi::xml_node col = Child(Child(root, "cols"), "col"); col; col = col.next_sibling()) {
     if (!Is(col, "col")) continue;
     const int first = std::max(1, Attr(col, "min").as_int(1));

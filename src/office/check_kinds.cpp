@@ -101,6 +101,10 @@ const std::vector<CheckKind> kKinds = {
     {"slide N text TEXT", Kind::kPresentation, GradeSlides, "第{1}张幻灯片中不应有文字{q3}"},
     {"slide N layout NAME", Kind::kPresentation, GradeSlides, "第{1}张幻灯片的版式不应是{c3}"},
     {"slide N picture", Kind::kPresentation, GradeSlides, "第{1}张幻灯片中不应有图片"},
+    {"slide N background [RRGGBB]", Kind::kPresentation, GradeSlideShow,
+     "第{1}张幻灯片不应设置背景"},
+    {"slide N background picture|gradient|pattern|图片|渐变|图案", Kind::kPresentation,
+     GradeSlideShow, "第{1}张幻灯片的背景不应是{c3}填充"},
     {"slide N notes [TEXT]", Kind::kPresentation, GradeSlideShow, "第{1}张幻灯片不应有备注{q3}"},
     {"slide N advance [SECONDS]", Kind::kPresentation, GradeSlideShow,
      "第{1}张幻灯片不应设置自动换片时间"},
@@ -241,9 +245,10 @@ bool Match(const std::vector<Token>& tokens, std::size_t t, const std::vector<st
 
 // Chinese names of the fixed words a negated note may name.
 const std::map<std::string, std::string> kWordNames = {
-    {"top", "顶端对齐"},     {"bottom", "底端对齐"}, {"general", "常规"},   {"at-least", "最小值"},
-    {"exactly", "固定值"},   {"portrait", "纵向"},   {"landscape", "横向"}, {"margin-top", "上"},
-    {"margin-bottom", "下"}, {"margin-left", "左"},  {"margin-right", "右"}};
+    {"picture", "图片"},    {"gradient", "渐变"},  {"pattern", "图案"},    {"top", "顶端对齐"},
+    {"bottom", "底端对齐"}, {"general", "常规"},   {"at-least", "最小值"}, {"exactly", "固定值"},
+    {"portrait", "纵向"},   {"landscape", "横向"}, {"margin-top", "上"},   {"margin-bottom", "下"},
+    {"margin-left", "左"},  {"margin-right", "右"}};
 
 std::string ChineseWord(const std::string& word) {
   const std::string align = Canonical(word, kAlignAliases);

@@ -315,6 +315,18 @@ std::string OdfStyles::PageTransition(const std::string& name) const {
   return effect.empty() ? "" : CanonicalTransition(effect);
 }
 
+std::string OdfStyles::PageBackground(const std::string& name) const {
+  const Style* style = Find("drawing-page", name);
+  if (!style) return "";
+  pugi::xml_node props = Child(style->node, "drawing-page-properties");
+  const std::string fill = AttrText(props, "fill");
+  if (fill == "solid") return ColorHex(AttrText(props, "fill-color")).value_or("");
+  if (fill == "bitmap") return "picture";
+  if (fill == "gradient") return "gradient";
+  if (fill == "hatch") return "pattern";
+  return "";
+}
+
 std::optional<double> OdfStyles::PageAdvanceSeconds(const std::string& name) const {
   const Style* style = Find("drawing-page", name);
   if (!style) return std::nullopt;

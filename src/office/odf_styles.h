@@ -38,6 +38,9 @@ class OdfStyles {
   std::optional<double> RowHeight(const std::string& name) const;
   // The drawing-page style's transition effect ("" for none).
   std::string PageTransition(const std::string& name) const;
+  // A drawing page's own background: "RRGGBB", picture, gradient, pattern
+  // or "" (the master's).
+  std::string PageBackground(const std::string& name) const;
   // How long a page with an automatic transition shows (its duration).
   std::optional<double> PageAdvanceSeconds(const std::string& name) const;
   // The page of the first master page (or of the named one).

@@ -45,6 +45,8 @@ void Overlay(ParagraphFormat& base, const ParagraphFormat& top) {
   }
   take(base.before_pt, top.before_pt);
   take(base.after_pt, top.after_pt);
+  take(base.border, top.border);
+  take(base.shading, top.shading);
 }
 
 std::optional<double> Twips(pugi::xml_node node, const char* name) {
@@ -179,6 +181,16 @@ ParagraphFormat ReadParagraphFormat(pugi::xml_node ppr) {
       if (!format.first_line_pt) format.first_line_pt = 0;
     }
   }
+  if (pugi::xml_node borders = Child(ppr, "pBdr")) {
+    bool all = true;
+    for (const char* side : {"top", "left", "bottom", "right"}) {
+      const std::string line = AttrText(Child(borders, side), "val");
+      all = all && !line.empty() && line != "none" && line != "nil";
+    }
+    format.border = all;
+  }
+  if (pugi::xml_node shd = Child(ppr, "shd"))
+    format.shading = ColorHex(AttrText(shd, "fill")).value_or("none");
   if (pugi::xml_node spacing = Child(ppr, "spacing")) {
     format.line_at_least = AttrText(spacing, "lineRule") == "atLeast";
     format.before_pt = Twips(spacing, "before");
@@ -485,6 +497,33 @@ Problem ReadTheme(Package& package, const std::map<std::string, Relationship>& r
   return Problem::kNone;
 }
 
+void ReadWordColumns(pugi::xml_node section, PageSetup& page) {
+  pugi::xml_node cols = Child(section, "cols");
+  const int count = std::clamp(Attr(cols, "num").as_int(1), 1, 45);
+  if (count > page.columns) page.columns = count;
+  if (count > 1 && Attr(cols, "sep").as_bool()) page.column_line = true;
+}
+
+// The notes of footnotes.xml / endnotes.xml, but the separators.
+Problem ReadWordNotes(Package& package, const std::string& part, const char* element,
+                      std::vector<std::string>& notes) {
+  if (part.empty()) return Problem::kNone;
+  pugi::xml_document doc;
+  Problem problem;
+  if (!package.ReadXml(part, doc, &problem)) {
+    return problem == Problem::kNoPart ? Problem::kNone : problem;
+  }
+  for (pugi::xml_node note = doc.document_element().first_child(); note;
+       note = note.next_sibling()) {
+    const std::string type = AttrText(note, "type");
+    if (!Is(note, element) || type == "separator" || type == "continuationSeparator" ||
+        type == "continuationNotice")
+      continue;
+    notes.push_back(textnum::Trim(PlainText(note)));
+  }
+  return Problem::kNone;
+}
+
 }  // namespace
 
 Problem ReadDocx(Package& package, const std::string& main_part, const pugi::xml_document& main,
@@ -511,6 +550,18 @@ Problem ReadDocx(Package& package, const std::string& main_part, const pugi::xml
     });
   }
   ReadPage(sect, out.page);
+  // Columns may be set by any section: the body's last and each one a
+  // paragraph ends.
+  ReadWordColumns(sect, out.page);
+  for (pugi::xml_node p = Child(body, "p"); p; p = p.next_sibling()) {
+    if (pugi::xml_node section = Child(Child(p, "pPr"), "sectPr"))
+      ReadWordColumns(section, out.page);
+  }
+  problem =
+      ReadWordNotes(package, RelationshipOfType(rels, "footnotes"), "footnote", out.footnotes);
+  if (problem != Problem::kNone) return problem;
+  problem = ReadWordNotes(package, RelationshipOfType(rels, "endnotes"), "endnote", out.endnotes);
+  if (problem != Problem::kNone) return problem;
   for (auto& link : out.hyperlinks) {
     if (link.target.starts_with("#")) continue;
     auto rel = rels.find(link.target);

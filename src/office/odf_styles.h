@@ -13,6 +13,10 @@
 
 namespace pingfen::office {
 
+// style:columns of a page layout's or a section's properties: the count
+// (the most wins) and the line between.
+void ReadOdfColumns(pugi::xml_node properties, PageSetup& page);
+
 class OdfStyles {
  public:
   // Adds the styles of one part's root (office:document-styles or

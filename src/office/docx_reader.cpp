@@ -138,15 +138,25 @@ RunFormat ReadRunFormat(pugi::xml_node rpr, const ThemeFonts& theme) {
   format.bold = Toggle(Child(rpr, "b"));
   format.italic = Toggle(Child(rpr, "i"));
   format.underline = Toggle(Child(rpr, "u"));
-  if (pugi::xml_node u = Child(rpr, "u"))
-    format.underline_style = WordUnderlineStyle(AttrText(u, "val"));
-  if (auto strike = Toggle(Child(rpr, "strike"))) format.strikethrough = strike;
-  if (auto strike = Toggle(Child(rpr, "dstrike")); strike && *strike) format.strikethrough = strike;
-  if (pugi::xml_node v = Child(rpr, "vertAlign")) format.vertical = AttrText(v, "val");
-  if (pugi::xml_node shd = Child(rpr, "shd"))
-    format.highlight = ColorHex(AttrText(shd, "fill")).value_or("none");
-  if (pugi::xml_node mark = Child(rpr, "highlight"))
-    format.highlight = WordHighlightColor(AttrText(mark, "val"));
+  // The decorations in one pass over the run's properties (runs are most
+  // of a document); a highlight wins over a shading.
+  std::optional<std::string> shading;
+  for (pugi::xml_node part = rpr.first_child(); part; part = part.next_sibling()) {
+    const char* local = LocalName(part.name());
+    if (SameText(local, "u")) {
+      format.underline_style = WordUnderlineStyle(AttrText(part, "val"));
+    } else if (SameText(local, "strike") || SameText(local, "dstrike")) {
+      if (auto strike = Toggle(part); strike && (*strike || !format.strikethrough))
+        format.strikethrough = strike;
+    } else if (SameText(local, "vertAlign")) {
+      format.vertical = AttrText(part, "val");
+    } else if (SameText(local, "shd")) {
+      shading = ColorHex(AttrText(part, "fill")).value_or("none");
+    } else if (SameText(local, "highlight")) {
+      format.highlight = WordHighlightColor(AttrText(part, "val"));
+    }
+  }
+  if (!format.highlight && shading) format.highlight = shading;
   if (pugi::xml_node color = Child(rpr, "color")) {
     const std::string value = AttrText(color, "val");
     format.color = textnum::EqualsNoCase(value, "auto") ? std::string("000000")

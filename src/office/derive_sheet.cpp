@@ -229,6 +229,17 @@ void View(const Sheet* a, const Sheet& b, const std::string& prefix, std::vector
   } else if (!b.autofilter && was.autofilter) {
     out->push_back(CheckFinding(Words{"not", "autofilter", prefix + RangeName(*was.autofilter)}));
   }
+  for (const auto& rule : b.conditionals) {
+    const bool old =
+        std::any_of(was.conditionals.begin(), was.conditionals.end(), [&](const auto& c) {
+          return c.range == rule.range && c.rule == rule.rule && c.values == rule.values;
+        });
+    if (old) continue;
+    Words words = {"conditional", prefix + RangeName(rule.range)};
+    if (rule.rule != "other") words.push_back(rule.rule);
+    if (rule.rule != "other" && !rule.values.empty()) words.push_back(rule.values[0]);
+    out->push_back(CheckFinding(words));
+  }
   if (b.tab_color && b.tab_color != was.tab_color) {
     out->push_back(CheckFinding(Words{"sheet", b.name, "tab-color", *b.tab_color}));
   }

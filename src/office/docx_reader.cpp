@@ -3,8 +3,10 @@
 // character style, the direct formatting), tables, the page of the last
 // section, headers, footers and pictures.
 #include <algorithm>
+#include <map>
 #include <set>
 
+#include "office/decoration.h"
 #include "office/readers.h"
 #include "office/values.h"
 #include "office/xml_names.h"
@@ -39,10 +41,13 @@ void Overlay(ParagraphFormat& base, const ParagraphFormat& top) {
   }
   if (top.line_pt) {
     base.line_pt = top.line_pt;
+    base.line_at_least = top.line_at_least;
     base.line_multiple.reset();
   }
   take(base.before_pt, top.before_pt);
   take(base.after_pt, top.after_pt);
+  take(base.border, top.border);
+  take(base.shading, top.shading);
 }
 
 std::optional<double> Twips(pugi::xml_node node, const char* name) {
@@ -134,6 +139,25 @@ RunFormat ReadRunFormat(pugi::xml_node rpr, const ThemeFonts& theme) {
   format.bold = Toggle(Child(rpr, "b"));
   format.italic = Toggle(Child(rpr, "i"));
   format.underline = Toggle(Child(rpr, "u"));
+  // The decorations in one pass over the run's properties (runs are most
+  // of a document); a highlight wins over a shading.
+  std::optional<std::string> shading;
+  for (pugi::xml_node part = rpr.first_child(); part; part = part.next_sibling()) {
+    const char* local = LocalName(part.name());
+    if (SameText(local, "u")) {
+      format.underline_style = WordUnderlineStyle(AttrText(part, "val"));
+    } else if (SameText(local, "strike") || SameText(local, "dstrike")) {
+      if (auto strike = Toggle(part); strike && (*strike || !format.strikethrough))
+        format.strikethrough = strike;
+    } else if (SameText(local, "vertAlign")) {
+      format.vertical = AttrText(part, "val");
+    } else if (SameText(local, "shd")) {
+      shading = ColorHex(AttrText(part, "fill")).value_or("none");
+    } else if (SameText(local, "highlight")) {
+      format.highlight = WordHighlightColor(AttrText(part, "val"));
+    }
+  }
+  if (!format.highlight && shading) format.highlight = shading;
   if (pugi::xml_node color = Child(rpr, "color")) {
     const std::string value = AttrText(color, "val");
     format.color = textnum::EqualsNoCase(value, "auto") ? std::string("000000")
@@ -168,7 +192,18 @@ ParagraphFormat ReadParagraphFormat(pugi::xml_node ppr) {
       if (!format.first_line_pt) format.first_line_pt = 0;
     }
   }
+  if (pugi::xml_node borders = Child(ppr, "pBdr")) {
+    bool all = true;
+    for (const char* side : {"top", "left", "bottom", "right"}) {
+      const std::string line = AttrText(Child(borders, side), "val");
+      all = all && !line.empty() && line != "none" && line != "nil";
+    }
+    format.border = all;
+  }
+  if (pugi::xml_node shd = Child(ppr, "shd"))
+    format.shading = ColorHex(AttrText(shd, "fill")).value_or("none");
   if (pugi::xml_node spacing = Child(ppr, "spacing")) {
+    format.line_at_least = AttrText(spacing, "lineRule") == "atLeast";
     format.before_pt = Twips(spacing, "before");
     format.after_pt = Twips(spacing, "after");
     if (auto lines = Number(Attr(spacing, "beforeLines").value()))
@@ -269,6 +304,12 @@ std::string PlainText(pugi::xml_node node) {
   return text;
 }
 
+// A field instruction that builds a table of contents (" TOC \\o "1-3" ").
+bool IsTocField(const std::string& instruction) {
+  const std::string trimmed = textnum::Trim(instruction);
+  return trimmed == "TOC" || trimmed.starts_with("TOC ");
+}
+
 class BodyReader {
  public:
   BodyReader(const Styles& styles, const ThemeFonts& theme, TextDocument& out, WorkBudget& budget)
@@ -282,6 +323,10 @@ class BodyReader {
       } else if (Is(child, "tbl")) {
         Table(child, in_frame);
       } else if (!Is(child, "sectPr")) {
+        // A table of contents comes as a content control of that gallery.
+        if (Is(child, "sdt") && AttrText(Descendant(Child(child, "sdtPr"), "docPartGallery"),
+                                         "val") == "Table of Contents")
+          out_.table_of_contents = true;
         Walk(child, in_table, in_frame);  // content controls, inserted text, ...
       }
     }
@@ -330,6 +375,8 @@ class BodyReader {
             run.text += '\t';
           } else if (SameText(local, "br") || SameText(local, "cr")) {
             run.text += '\n';
+          } else if (SameText(local, "instrText")) {
+            if (IsTocField(part.text().get())) out_.table_of_contents = true;
           } else if (SameText(local, "drawing") || SameText(local, "pict") ||
                      SameText(local, "object")) {
             Drawing(part, boxes);
@@ -337,8 +384,22 @@ class BodyReader {
         }
         if (!budget_.Spend(sizeof(Run) + run.text.size())) return;
         paragraph.runs.push_back(std::move(run));
+      } else if (Is(child, "hyperlink")) {
+        // The target: the relationship (resolved once the body is read) or
+        // a bookmark.
+        const std::size_t first = paragraph.runs.size();
+        Runs(child, paragraph_run, paragraph, boxes);
+        TextDocument::Hyperlink link;
+        for (std::size_t i = first; i < paragraph.runs.size(); ++i)
+          link.text += paragraph.runs[i].text;
+        const std::string anchor = AttrText(child, "anchor");
+        link.target = anchor.empty() ? RelationshipId(child) : "#" + anchor;
+        if (budget_.Spend(sizeof link + link.text.size() + link.target.size()))
+          out_.hyperlinks.push_back(std::move(link));
       } else if (!Is(child, "p") && !Is(child, "txbxContent") && !Is(child, "del")) {
-        Runs(child, paragraph_run, paragraph, boxes);  // hyperlinks, fields, insertions
+        if (Is(child, "fldSimple") && IsTocField(AttrText(child, "instr")))
+          out_.table_of_contents = true;
+        Runs(child, paragraph_run, paragraph, boxes);  // fields, insertions
       }
     }
   }
@@ -368,12 +429,15 @@ class BodyReader {
     }
     int widest = 0;
     std::vector<std::vector<std::string>> rows;
+    std::vector<CellRange> merged;
+    std::map<int, std::size_t> open_down;  // grid column -> merge running down it
     for (pugi::xml_node tr = tbl.first_child(); tr; tr = tr.next_sibling()) {
       if (!Is(tr, "tr")) continue;
       std::vector<std::string> row;
       int columns = 0;
       for (pugi::xml_node tc = tr.first_child(); tc; tc = tc.next_sibling()) {
         if (!Is(tc, "tc")) continue;
+        MergeCell(Child(tc, "tcPr"), static_cast<int>(rows.size()), columns, merged, open_down);
         const std::size_t first = out_.paragraphs.size();
         Walk(tc, true, in_frame);
         std::string text;
@@ -393,6 +457,26 @@ class BodyReader {
     }
     out_.tables[index].rows = std::move(rows);
     out_.tables[index].columns = grid > 0 ? grid : widest;
+    out_.tables[index].merged = std::move(merged);
+  }
+
+  // w:gridSpan merges across; w:vMerge="restart" starts a merge down that
+  // the cells below with a plain w:vMerge continue.
+  void MergeCell(pugi::xml_node tcpr, int row, int column, std::vector<CellRange>& merged,
+                 std::map<int, std::size_t>& open_down) {
+    const int span = std::clamp(Attr(Child(tcpr, "gridSpan"), "val").as_int(1), 1, 64);
+    pugi::xml_node down = Child(tcpr, "vMerge");
+    const std::string value = AttrText(down, "val");
+    if (down && value != "restart") {
+      auto it = open_down.find(column);
+      if (it != open_down.end()) merged[it->second].last_row = row;
+      return;
+    }
+    open_down.erase(column);
+    if (span == 1 && !down) return;
+    if (!budget_.Spend(sizeof(CellRange))) return;
+    merged.push_back({row, column, row, column + span - 1});
+    if (down) open_down[column] = merged.size() - 1;
   }
 
   const Styles& styles_;
@@ -447,6 +531,33 @@ Problem ReadTheme(Package& package, const std::map<std::string, Relationship>& r
   return Problem::kNone;
 }
 
+void ReadWordColumns(pugi::xml_node section, PageSetup& page) {
+  pugi::xml_node cols = Child(section, "cols");
+  const int count = std::clamp(Attr(cols, "num").as_int(1), 1, 45);
+  if (count > page.columns) page.columns = count;
+  if (count > 1 && Attr(cols, "sep").as_bool()) page.column_line = true;
+}
+
+// The notes of footnotes.xml / endnotes.xml, but the separators.
+Problem ReadWordNotes(Package& package, const std::string& part, const char* element,
+                      std::vector<std::string>& notes) {
+  if (part.empty()) return Problem::kNone;
+  pugi::xml_document doc;
+  Problem problem;
+  if (!package.ReadXml(part, doc, &problem)) {
+    return problem == Problem::kNoPart ? Problem::kNone : problem;
+  }
+  for (pugi::xml_node note = doc.document_element().first_child(); note;
+       note = note.next_sibling()) {
+    const std::string type = AttrText(note, "type");
+    if (!Is(note, element) || type == "separator" || type == "continuationSeparator" ||
+        type == "continuationNotice")
+      continue;
+    notes.push_back(textnum::Trim(PlainText(note)));
+  }
+  return Problem::kNone;
+}
+
 }  // namespace
 
 Problem ReadDocx(Package& package, const std::string& main_part, const pugi::xml_document& main,
@@ -473,6 +584,23 @@ Problem ReadDocx(Package& package, const std::string& main_part, const pugi::xml
     });
   }
   ReadPage(sect, out.page);
+  // Columns may be set by any section: the body's last and each one a
+  // paragraph ends.
+  ReadWordColumns(sect, out.page);
+  for (pugi::xml_node p = Child(body, "p"); p; p = p.next_sibling()) {
+    if (pugi::xml_node section = Child(Child(p, "pPr"), "sectPr"))
+      ReadWordColumns(section, out.page);
+  }
+  problem =
+      ReadWordNotes(package, RelationshipOfType(rels, "footnotes"), "footnote", out.footnotes);
+  if (problem != Problem::kNone) return problem;
+  problem = ReadWordNotes(package, RelationshipOfType(rels, "endnotes"), "endnote", out.endnotes);
+  if (problem != Problem::kNone) return problem;
+  for (auto& link : out.hyperlinks) {
+    if (link.target.starts_with("#")) continue;
+    auto rel = rels.find(link.target);
+    link.target = rel == rels.end() ? "" : rel->second.target;
+  }
   for (const auto& [id, rel] : rels) {
     const bool header = rel.type.ends_with("/header");
     const bool footer = rel.type.ends_with("/footer");

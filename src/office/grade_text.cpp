@@ -12,12 +12,10 @@ namespace pingfen::office {
 
 using textnum::EqualsNoCase;
 
-namespace {
-
 // The paragraph a selector names: the Nth paragraph with text outside
 // tables, or the first paragraph holding the text.
-const Paragraph* Select(const LoadedDocument& doc, const std::string& selector,
-                        std::string* label) {
+const Paragraph* SelectParagraph(const LoadedDocument& doc, const std::string& selector,
+                                 std::string* label) {
   const bool numbered =
       !selector.empty() &&
       std::all_of(selector.begin(), selector.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -41,7 +39,9 @@ const Paragraph* Select(const LoadedDocument& doc, const std::string& selector,
   return nullptr;
 }
 
-}  // namespace
+std::string NoParagraphNote(const std::string& selector, const std::string& label) {
+  return label.rfind("第", 0) == 0 ? "文档中没有" + label : "文档中没有文字" + Quoted(selector);
+}
 
 std::string GradeText(const LoadedDocument& doc, const Words& w) {
   const TextDocument& d = doc.text;
@@ -80,6 +80,20 @@ std::string GradeTable(const LoadedDocument& doc, const Words& w) {
   }
   if (EqualsNoCase(w[2], "columns")) {
     return table.columns == std::stoi(w[3]) ? "" : name + "不是" + w[3] + "列";
+  }
+  if (EqualsNoCase(w[2], "merged")) {  // table N merged R C [ROWS COLUMNS]
+    const int r = std::stoi(w[3]) - 1, c = std::stoi(w[4]) - 1;
+    const int down = w.size() > 5 ? std::stoi(w[5]) : 0,
+              across = w.size() > 6 ? std::stoi(w[6]) : 0;
+    for (const CellRange& m : table.merged) {
+      if (m.first_row != r || m.first_column != c) continue;
+      if ((down == 0 || m.last_row - m.first_row + 1 == down) &&
+          (across == 0 || m.last_column - m.first_column + 1 == across))
+        return "";
+    }
+    const std::string cell = name + "第" + w[3] + "行第" + w[4] + "列";
+    if (down == 0) return cell + "没有合并单元格";
+    return cell + "起没有合并" + w[5] + "行" + (across ? w[6] + "列" : "") + "单元格";
   }
   const std::size_t row = static_cast<std::size_t>(std::stoi(w[3]));
   const std::size_t column = static_cast<std::size_t>(std::stoi(w[4]));
@@ -132,9 +146,9 @@ std::string GradePage(const LoadedDocument& doc, const Words& w) {
 
 std::string GradeParagraphCheck(const LoadedDocument& doc, const Words& w) {
   std::string label;
-  const Paragraph* p = Select(doc, w[1], &label);
+  const Paragraph* p = SelectParagraph(doc, w[1], &label);
   if (!p) {
-    return label.rfind("第", 0) == 0 ? "文档中没有" + label : "文档中没有文字" + Quoted(w[1]);
+    return NoParagraphNote(w[1], label);
   }
   const std::string prop = textnum::ToLowerAscii(w[2]);
   const ParagraphFormat& f = p->format;
@@ -147,6 +161,14 @@ std::string GradeParagraphCheck(const LoadedDocument& doc, const Words& w) {
   if (prop == "align") {
     const std::string want = Canonical(w[3], kAlignAliases);
     return f.align.value_or("left") == want ? "" : label + "不是" + kAlignNames.at(want);
+  }
+  if (prop == "line-spacing" && w.size() == 5) {
+    // 最小值 and 固定值 told apart.
+    const bool at_least = EqualsNoCase(w[3], "at-least") || w[3] == "最小值";
+    const double want = LengthWord(w[4]).first;
+    const std::string rule = at_least ? "最小值" : "固定值";
+    if (f.line_pt && NearlyEqual(*f.line_pt, want, 0.6) && f.line_at_least == at_least) return "";
+    return label + "的行距不是" + rule + LengthText(w[4]);
   }
   if (prop == "line-spacing") {
     if (textnum::IsNumeric(w[3])) {
@@ -191,6 +213,31 @@ std::string GradeParagraphCheck(const LoadedDocument& doc, const Words& w) {
   return NearlyEqual(actual, expected, 0.6) ? "" : note;
 }
 
+std::optional<bool> SomeOccurrence(
+    const TextDocument& doc, const std::string& text,
+    const std::function<bool(const Run& run, std::size_t from, std::size_t to)>& holds) {
+  bool found = false;
+  for (const auto& p : doc.paragraphs) {
+    for (std::size_t at = p.text.find(text); at != std::string::npos && !text.empty();
+         at = p.text.find(text, at + 1)) {
+      found = true;
+      bool all = true;
+      std::size_t start = 0;
+      for (const office::Run& run : p.runs) {
+        const std::size_t end = start + run.text.size();
+        if (end > at && start < at + text.size() && !run.text.empty()) {
+          all = all &&
+                holds(run, std::max(at, start) - start, std::min(at + text.size(), end) - start);
+        }
+        start = end;
+      }
+      if (all) return true;
+    }
+  }
+  if (!found) return std::nullopt;
+  return false;
+}
+
 // Some occurrence of the text has the property in every run it covers.
 std::string GradeRunCheck(const LoadedDocument& doc, const Words& w) {
   const std::string& text = w[1];
@@ -217,28 +264,12 @@ std::string GradeRunCheck(const LoadedDocument& doc, const Words& w) {
     }
     return true;
   };
-  bool found = false;
-  for (const auto& p : doc.text.paragraphs) {
-    for (std::size_t at = p.text.find(text); at != std::string::npos && !text.empty();
-         at = p.text.find(text, at + 1)) {
-      found = true;
-      bool all = true;
-      std::size_t start = 0;
-      for (const office::Run& run : p.runs) {
-        const std::size_t end = start + run.text.size();
-        if (end > at && start < at + text.size() && !run.text.empty()) {
-          if (prop == "font") {
-            all = all && font_holds(run, std::max(at, start) - start,
-                                    std::min(at + text.size(), end) - start);
-          } else {
-            all = all && holds(run.format);
-          }
-        }
-        start = end;
-      }
-      if (all) return "";
-    }
-  }
+  const std::optional<bool> some =
+      SomeOccurrence(doc.text, text, [&](const office::Run& run, std::size_t from, std::size_t to) {
+        return prop == "font" ? font_holds(run, from, to) : holds(run.format);
+      });
+  if (some && *some) return "";
+  const bool found = some.has_value();
   if (!found) return "文档中没有文字" + Quoted(text);
   const std::string q = Quoted(text);
   if (prop == "bold") return want_yes ? q + "没有加粗" : q + "不应加粗";

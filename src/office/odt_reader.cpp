@@ -5,6 +5,7 @@
 #include "office/odf_styles.h"
 #include "office/readers.h"
 #include "office/xml_names.h"
+#include "textnum/textnum.h"
 
 namespace pingfen::office {
 namespace {
@@ -37,6 +38,11 @@ class TextReader {
       } else if (Is(child, "image")) {
         ++out_.pictures;
       } else {
+        if (Is(child, "table-of-content")) out_.table_of_contents = true;
+        if (Is(child, "section")) {
+          const auto chain = styles_.Chain("section", AttrText(child, "style-name"));
+          if (!chain.empty()) ReadOdfColumns(Child(chain.back(), "section-properties"), out_.page);
+        }
         Walk(child, in_table, in_frame);  // lists, sections
       }
     }
@@ -97,7 +103,26 @@ class TextReader {
         Spans(child, inner, paragraph, frames);
       } else if (IsShape(child)) {
         frames.push_back(child);
-      } else if (Is(child, "a") || Is(child, "meta") || Is(child, "ruby")) {
+      } else if (Is(child, "a")) {
+        const std::size_t first = paragraph.runs.size();
+        Spans(child, format, paragraph, frames);
+        TextDocument::Hyperlink link;
+        for (std::size_t i = first; i < paragraph.runs.size(); ++i)
+          link.text += paragraph.runs[i].text;
+        link.target = AttrText(child, "href");
+        if (budget_.Spend(sizeof link + link.text.size() + link.target.size()))
+          out_.hyperlinks.push_back(std::move(link));
+      } else if (Is(child, "note")) {
+        // The note's text is not the paragraph's: it goes to its list.
+        std::string text;
+        ForEachElement(Child(child, "note-body"), [&](pugi::xml_node element) {
+          for (pugi::xml_node t = element.first_child(); t; t = t.next_sibling()) {
+            if (t.type() == pugi::node_pcdata) text += t.value();
+          }
+        });
+        auto& notes = AttrText(child, "note-class") == "endnote" ? out_.endnotes : out_.footnotes;
+        if (budget_.Spend(text.size() + sizeof text)) notes.push_back(textnum::Trim(text));
+      } else if (Is(child, "meta") || Is(child, "ruby")) {
         Spans(child, format, paragraph, frames);
       }
     }
@@ -108,6 +133,7 @@ class TextReader {
     out_.tables.emplace_back();
     int declared = 0, widest = 0;
     std::vector<std::vector<std::string>> rows;
+    std::vector<CellRange> merged;
     ForRows(table, [&](pugi::xml_node row) {
       std::vector<std::string> cells;
       for (pugi::xml_node cell = row.first_child(); cell; cell = cell.next_sibling()) {
@@ -119,6 +145,12 @@ class TextReader {
           text += (i > first ? "\n" : "") + out_.paragraphs[i].text;
         }
         const int repeat = std::clamp(Attr(cell, "number-columns-repeated").as_int(1), 1, 1024);
+        const int across = std::clamp(Attr(cell, "number-columns-spanned").as_int(1), 1, 1024);
+        const int down = std::clamp(Attr(cell, "number-rows-spanned").as_int(1), 1, 1024);
+        if ((across > 1 || down > 1) && budget_.Spend(sizeof(CellRange))) {
+          const int r = static_cast<int>(rows.size()), c = static_cast<int>(cells.size());
+          merged.push_back({r, c, r + down - 1, c + across - 1});
+        }
         for (int r = 0; r < repeat && budget_.Spend(kCellCost + text.size()); ++r) {
           cells.push_back(text);
         }
@@ -129,6 +161,7 @@ class TextReader {
     declared = CountColumns(table);
     out_.tables[index].rows = std::move(rows);
     out_.tables[index].columns = declared > 0 ? declared : widest;
+    out_.tables[index].merged = std::move(merged);
   }
 
   static int CountColumns(pugi::xml_node node) {
@@ -173,7 +206,10 @@ Problem ReadOdt(Package& package, const pugi::xml_document& content, TextDocumen
   TextReader reader(styles, out, budget);
   reader.Walk(Child(Child(content.document_element(), "body"), "text"), false);
   if (budget.exhausted()) return Problem::kTooLarge;
+  const PageSetup sections = out.page;  // the columns sections set
   out.page = styles.Page();
+  out.page.columns = std::max(out.page.columns, sections.columns);
+  out.page.column_line = out.page.column_line || sections.column_line;
   pugi::xml_node masters = Child(styles_doc.document_element(), "master-styles");
   for (pugi::xml_node master = masters.first_child(); master; master = master.next_sibling()) {
     if (!Is(master, "master-page")) continue;

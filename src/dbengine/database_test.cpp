@@ -463,7 +463,8 @@ TEST(DatabasePasswordTest, PublishedVectorsMatchAndNearMissesDoNot) {
       {"password",
        "pbkdf2-sha256$1$73616c74$120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"},
       {"password",
-       "pbkdf2-sha256$4096$73616c74$c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a"},
+       "pbkdf2-sha256$4096$73616c74$"
+       "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a"},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(PasswordMatches(c.password, c.stored)) << c.stored;

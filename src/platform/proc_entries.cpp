@@ -157,10 +157,20 @@ bool SameUserAndSession(const ProcEntry& self, const ProcEntry& other) {
 std::vector<int> RunningGroupMembers(int process_group) {
   std::vector<int> pids;
   if (process_group <= 0) return pids;
-  // Only the stat file: this runs every few milliseconds while a group ends.
-  for (const ProcEntry& entry : ReadProcStats()) {
-    if (entry.process_group == process_group && entry.Running()) pids.push_back(entry.pid);
-  }
+  // This runs at the end of every program started in a group of its own and
+  // every few milliseconds while a group ends. getpgid(2) tells a process's
+  // group without the kernel making a stat text, so only the group's own
+  // processes (usually the unreaped leader alone) have their stat file read,
+  // for their state and to confirm the group /proc shows.
+  ForEachPid([&](int pid, int proc) {
+    if (::getpgid(pid) != process_group) return;  // another group's, or gone
+    std::optional<std::string> stat = ReadStatFile(proc, pid);
+    if (!stat) return;
+    std::optional<ProcEntry> entry = ParseProcStat(*stat);
+    if (entry && entry->process_group == process_group && entry->Running()) {
+      pids.push_back(entry->pid);
+    }
+  });
   return pids;
 }
 

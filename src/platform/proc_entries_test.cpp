@@ -85,6 +85,14 @@ TEST(ProcEntriesTest, ThisProcessReadsAsItself) {
   EXPECT_EQ(self->real_uid, ::getuid());
   EXPECT_TRUE(self->Running());
   EXPECT_TRUE(SameUserAndSession(*self, *self));
+
+  // The cheap look names it by its comm and its executable's file name.
+  const std::vector<ProcName> names = ReadProcNames();
+  const auto own = std::find_if(names.begin(), names.end(),
+                                [](const ProcName& name) { return name.pid == ::getpid(); });
+  ASSERT_NE(own, names.end());
+  EXPECT_EQ(own->comm, self->comm);
+  EXPECT_EQ(own->exe, "platform_tests");
 }
 
 // A group whose leader has exited unreaped (as a program's group is while

@@ -5,17 +5,16 @@
 // stack, where OpenSSL 3 starts its provider machinery (reading openssl.cnf
 // included) and duplicates two digest contexts on the heap every round; at
 // the same rounds and hash that was 13 of a small paper's 35 M instructions.
-// OpenSSL stays for the salt's random bytes, needed only when one is set.
 #include <nettle/memops.h>
 #include <nettle/pbkdf2.h>
 #include <nettle/sha2.h>
-#include <openssl/rand.h>
 
 #include <cstdio>
 #include <mutex>
 #include <set>
 #include <vector>
 
+#include "crypto/random.h"
 #include "dbengine/connection.h"
 #include "textnum/error.h"
 #include "textnum/textnum.h"
@@ -77,7 +76,7 @@ std::string HashPassword(const std::string& password, int iterations) {
                   "无效的过程调用或参数: 迭代次数 " + std::to_string(iterations));
   }
   std::vector<unsigned char> salt(kSaltBytes);
-  if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1) {
+  if (!crypto::RandomBytes(salt.data(), salt.size())) {
     textnum::Fail(textnum::err::kDatabaseEngine, "数据库引擎错误: 无法取得随机数。");
   }
   std::vector<unsigned char> hash = Derive(password, salt, iterations);

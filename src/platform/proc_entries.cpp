@@ -177,7 +177,10 @@ std::vector<int> RunningGroupMembers(int process_group) {
   // processes (usually the unreaped leader alone) have their stat file read,
   // for their state and to confirm the group /proc shows.
   ForEachPid([&](int pid, int proc) {
-    if (::getpgid(pid) != process_group) return;  // another group's, or gone
+    // Another group's is passed by; a member, or one whose group cannot be
+    // told (gone meanwhile, or hidden by a security module), is read.
+    const pid_t group = ::getpgid(pid);
+    if (group >= 0 && group != process_group) return;
     std::optional<std::string> stat = ReadSmallFile(proc, std::to_string(pid) + "/stat");
     if (!stat) return;
     std::optional<ProcEntry> entry = ParseProcStat(*stat);

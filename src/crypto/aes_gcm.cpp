@@ -1,42 +1,32 @@
+// AES-256-GCM and SHA-256 through Nettle: no library start-up, the cipher's
+// state on the stack (OpenSSL 3 read its configuration and loaded its
+// provider at the first use, about 6 M instructions of a short run).
 #include "crypto/aes_gcm.h"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-#include <openssl/sha.h>
+#include <nettle/gcm.h>
+#include <nettle/memops.h>
+#include <nettle/sha2.h>
 
-#include <climits>
-#include <memory>
+#include "crypto/random.h"
 
 namespace pingfen::crypto {
 namespace {
 
-using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
-
-const unsigned char* Bytes(std::string_view text) {
-  return reinterpret_cast<const unsigned char*>(text.data());
+const uint8_t* Bytes(std::string_view text) {
+  return reinterpret_cast<const uint8_t*>(text.data());
 }
 
-unsigned char* Bytes(std::string& text) { return reinterpret_cast<unsigned char*>(text.data()); }
+uint8_t* Bytes(std::string& text) { return reinterpret_cast<uint8_t*>(text.data()); }
 
-// The library counts in int.
-bool FitsInt(std::string_view text) { return text.size() <= INT_MAX - kNonceBytes - kTagBytes; }
+static_assert(kTagBytes == GCM_DIGEST_SIZE && kNonceBytes == GCM_IV_SIZE);
 
-// A context keyed and nonced for sealing or opening, the associated data
-// fed in; null when the library fails.
-CipherContext Start(const Aes256Key& key, const unsigned char* nonce, std::string_view associated,
-                    bool seal) {
-  CipherContext context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-  const int direction = seal ? 1 : 0;
-  int n = 0;
-  if (!context ||
-      EVP_CipherInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr, direction) !=
-          1 ||
-      EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) != 1 ||
-      EVP_CipherInit_ex(context.get(), nullptr, nullptr, key.data(), nonce, direction) != 1 ||
-      (!associated.empty() && EVP_CipherUpdate(context.get(), nullptr, &n, Bytes(associated),
-                                               static_cast<int>(associated.size())) != 1)) {
-    context.reset();
-  }
+// A context keyed and nonced, the associated data fed in.
+struct gcm_aes256_ctx Start(const Aes256Key& key, const uint8_t* nonce,
+                            std::string_view associated) {
+  struct gcm_aes256_ctx context;
+  gcm_aes256_set_key(&context, key.data());
+  gcm_aes256_set_iv(&context, kNonceBytes, nonce);
+  if (!associated.empty()) gcm_aes256_update(&context, associated.size(), Bytes(associated));
   return context;
 }
 
@@ -44,50 +34,40 @@ CipherContext Start(const Aes256Key& key, const unsigned char* nonce, std::strin
 
 Aes256Key Sha256Key(std::string_view material) {
   Aes256Key key;
-  SHA256(Bytes(material), material.size(), key.data());
+  struct sha256_ctx context;
+  sha256_init(&context);
+  sha256_update(&context, material.size(), Bytes(material));
+  sha256_digest(&context, key.size(), key.data());
   return key;
 }
 
 std::optional<std::string> SealAes256Gcm(const Aes256Key& key, std::string_view plain,
                                          std::string_view associated) {
-  if (!FitsInt(plain) || !FitsInt(associated)) return std::nullopt;
   std::string out(kNonceBytes + plain.size() + kTagBytes, '\0');
-  unsigned char* nonce = Bytes(out);
-  unsigned char* cipher_text = nonce + kNonceBytes;
-  unsigned char* tag = cipher_text + plain.size();
-  if (RAND_bytes(nonce, kNonceBytes) != 1) return std::nullopt;
-  CipherContext context = Start(key, nonce, associated, true);
-  int n = 0;
-  if (!context ||
-      EVP_EncryptUpdate(context.get(), cipher_text, &n, Bytes(plain),
-                        static_cast<int>(plain.size())) != 1 ||
-      EVP_EncryptFinal_ex(context.get(), cipher_text + n, &n) != 1 ||
-      EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kTagBytes, tag) != 1) {
-    return std::nullopt;
-  }
+  uint8_t* nonce = Bytes(out);
+  uint8_t* cipher_text = nonce + kNonceBytes;
+  uint8_t* tag = cipher_text + plain.size();
+  if (!RandomBytes(nonce, kNonceBytes)) return std::nullopt;
+  struct gcm_aes256_ctx context = Start(key, nonce, associated);
+  gcm_aes256_encrypt(&context, plain.size(), cipher_text, Bytes(plain));
+  gcm_aes256_digest(&context, kTagBytes, tag);
   return out;
 }
 
 std::optional<std::string> OpenAes256Gcm(const Aes256Key& key, std::string_view sealed,
                                          std::string_view associated) {
-  if (sealed.size() < kNonceBytes + kTagBytes || !FitsInt(sealed) || !FitsInt(associated)) {
-    return std::nullopt;
-  }
+  if (sealed.size() < kNonceBytes + kTagBytes) return std::nullopt;
   const std::size_t size = sealed.size() - kNonceBytes - kTagBytes;
-  const unsigned char* nonce = Bytes(sealed);
-  const unsigned char* cipher_text = nonce + kNonceBytes;
-  std::string tag(sealed.substr(kNonceBytes + size));  // the library wants it writable
+  const uint8_t* nonce = Bytes(sealed);
+  const uint8_t* cipher_text = nonce + kNonceBytes;
   std::string plain(size, '\0');
-  CipherContext context = Start(key, nonce, associated, false);
-  int n = 0;
-  if (!context ||
-      EVP_DecryptUpdate(context.get(), Bytes(plain), &n, cipher_text, static_cast<int>(size)) !=
-          1 ||
-      EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kTagBytes, Bytes(tag)) != 1 ||
-      // A wrong key, other associated data or an altered byte fails here.
-      EVP_DecryptFinal_ex(context.get(), Bytes(plain) + n, &n) != 1) {
-    return std::nullopt;
-  }
+  struct gcm_aes256_ctx context = Start(key, nonce, associated);
+  gcm_aes256_decrypt(&context, size, Bytes(plain), cipher_text);
+  uint8_t tag[kTagBytes];
+  gcm_aes256_digest(&context, kTagBytes, tag);
+  // A wrong key, other associated data or an altered byte fails here; the
+  // text is handed out only once its tag holds.
+  if (!memeql_sec(tag, cipher_text + size, kTagBytes)) return std::nullopt;
   return plain;
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <vector>
 
+#include "dbengine/connection.h"
 #include "dbengine/password.h"
 #include "dbengine/testing/test_db.h"
 #include "textnum/error.h"
@@ -449,6 +450,32 @@ TEST(DatabasePasswordTest, IterationCountIsStoredAndEveryStoredCountOpens) {
         << count;
   }
   EXPECT_EQ(stored("b"), "pbkdf2-sha256$20000");
+}
+
+// Stored hashes made elsewhere (published PBKDF2-HMAC-SHA256 vectors, salt
+// "salt" = 73616c74) keep matching: files hashed by earlier builds open.
+TEST(DatabasePasswordTest, PublishedVectorsMatchAndNearMissesDoNot) {
+  struct Case {
+    const char* password;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"password",
+       "pbkdf2-sha256$1$73616c74$120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"},
+      {"password",
+       "pbkdf2-sha256$4096$73616c74$"
+       "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(PasswordMatches(c.password, c.stored)) << c.stored;
+    EXPECT_FALSE(PasswordMatches("passwore", c.stored)) << c.stored;
+    EXPECT_FALSE(PasswordMatches(c.password, std::string(c.stored).replace(14, 1, "2")))
+        << "another count";
+  }
+  // A password of its own and a fresh salt: itself, not a neighbour.
+  const std::string stored = HashPassword("考试密码", 3);
+  EXPECT_TRUE(PasswordMatches("考试密码", stored));
+  EXPECT_FALSE(PasswordMatches("考试密", stored));
 }
 
 // Files are shared with the exam shell: whatever journal mode a file comes

@@ -1,15 +1,20 @@
 // The access password of a database file, kept the way a Jet file password
 // works: a check made when the file is opened. The file stores a salted
 // PBKDF2-HMAC-SHA256 hash in the metadata table, never the password itself.
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+// The check runs through Nettle: its PBKDF2 keeps the two HMAC states on the
+// stack, where OpenSSL 3 starts its provider machinery (reading openssl.cnf
+// included) and duplicates two digest contexts on the heap every round; at
+// the same rounds and hash that was 13 of a small paper's 35 M instructions.
+#include <nettle/memops.h>
+#include <nettle/pbkdf2.h>
+#include <nettle/sha2.h>
 
 #include <cstdio>
 #include <mutex>
 #include <set>
 #include <vector>
 
+#include "crypto/random.h"
 #include "dbengine/connection.h"
 #include "textnum/error.h"
 #include "textnum/textnum.h"
@@ -44,12 +49,12 @@ std::optional<std::vector<unsigned char>> FromHex(std::string_view hex) {
 
 std::vector<unsigned char> Derive(const std::string& password,
                                   const std::vector<unsigned char>& salt, int iterations) {
+  // Callers bound the count to 1..kMaxPasswordIterations; Nettle's PBKDF2
+  // has no failure of its own to report.
   std::vector<unsigned char> hash(kHashBytes);
-  if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
-                        static_cast<int>(salt.size()), iterations, EVP_sha256(),
-                        static_cast<int>(hash.size()), hash.data()) != 1) {
-    textnum::Fail(textnum::err::kDatabaseEngine, "数据库引擎错误: 无法计算密码校验值。");
-  }
+  pbkdf2_hmac_sha256(password.size(), reinterpret_cast<const uint8_t*>(password.data()),
+                     static_cast<unsigned>(iterations), salt.size(), salt.data(), hash.size(),
+                     hash.data());
   return hash;
 }
 
@@ -71,7 +76,7 @@ std::string HashPassword(const std::string& password, int iterations) {
                   "无效的过程调用或参数: 迭代次数 " + std::to_string(iterations));
   }
   std::vector<unsigned char> salt(kSaltBytes);
-  if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1) {
+  if (!crypto::RandomBytes(salt.data(), salt.size())) {
     textnum::Fail(textnum::err::kDatabaseEngine, "数据库引擎错误: 无法取得随机数。");
   }
   std::vector<unsigned char> hash = Derive(password, salt, iterations);
@@ -107,11 +112,13 @@ VerifiedPasswords& Verified() {
 }
 
 std::string VerifiedKey(const std::string& password, const std::string& stored) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
+  unsigned char digest[SHA256_DIGEST_SIZE];
   const std::string input = stored + '\0' + password;
-  EVP_Digest(input.data(), input.size(), digest, &size, EVP_sha256(), nullptr);
-  return stored + "|" + Hex(digest, size);
+  struct sha256_ctx context;
+  sha256_init(&context);
+  sha256_update(&context, input.size(), reinterpret_cast<const uint8_t*>(input.data()));
+  sha256_digest(&context, sizeof digest, digest);
+  return stored + "|" + Hex(digest, sizeof digest);
 }
 
 bool PasswordMatchesUncached(const std::string& password, const std::string& stored) {
@@ -126,7 +133,7 @@ bool PasswordMatchesUncached(const std::string& password, const std::string& sto
   }
   std::vector<unsigned char> hash = Derive(password, *salt, iterations);
   return hash.size() == expected->size() &&
-         CRYPTO_memcmp(hash.data(), expected->data(), hash.size()) == 0;
+         memeql_sec(hash.data(), expected->data(), hash.size()) != 0;
 }
 
 }  // namespace

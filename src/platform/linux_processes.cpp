@@ -411,32 +411,20 @@ std::vector<int> LinuxPlatform::FindProcessesByName(const std::vector<std::strin
   std::vector<int> pids;
   const std::optional<ProcEntry> self = ReadProcEntry(0);
   if (!self) return pids;  // whose desktop this is cannot be told
-  // The names first, from the stat file and the executable's link: the owner
-  // and the session are read only of the few processes whose name is wanted
-  // (on a desktop with a thousand processes, a scan that reads every status
-  // file costs tens of milliseconds of the kernel's time).
-  for (const ProcEntry& entry : ReadProcStats()) {
-    if (!entry.Running()) continue;
-    std::string exe;
-    char target[PATH_MAX];
-    const std::string link = "/proc/" + std::to_string(entry.pid) + "/exe";
-    ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
-    if (n > 0) {
-      exe = BaseName(std::string(target, static_cast<std::size_t>(n)));
-      const std::string deleted = " (deleted)";
-      if (exe.size() > deleted.size() &&
-          exe.compare(exe.size() - deleted.size(), deleted.size(), deleted) == 0) {
-        exe.resize(exe.size() - deleted.size());
-      }
-    }
-    const bool name_wanted =
-        std::any_of(wanted.begin(), wanted.end(),
-                    [&](const std::string& name) { return NameMatches(name, entry.comm, exe); });
+  // The names first, from the comm file and the executable's link: state,
+  // owner and session are read only of the few processes whose name is
+  // wanted (on a desktop with a thousand processes, a scan that reads every
+  // stat or status file costs milliseconds of the kernel's time).
+  for (const ProcName& name : ReadProcNames()) {
+    const bool name_wanted = std::any_of(wanted.begin(), wanted.end(), [&](const std::string& w) {
+      return NameMatches(w, name.comm, name.exe);
+    });
     if (!name_wanted) continue;
-    // Another user's or another login's program is not on this desktop.
-    const std::optional<ProcEntry> owned = ReadProcEntry(entry.pid);
-    if (owned && owned->Running() && owned->comm == entry.comm && SameUserAndSession(*self, *owned))
-      pids.push_back(entry.pid);
+    // A zombie is no program; another user's or another login's program is
+    // not on this desktop.
+    const std::optional<ProcEntry> owned = ReadProcEntry(name.pid);
+    if (owned && owned->Running() && owned->comm == name.comm && SameUserAndSession(*self, *owned))
+      pids.push_back(name.pid);
   }
   std::sort(pids.begin(), pids.end());
   return pids;

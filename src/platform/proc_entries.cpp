@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <climits>
 
 #include "platform/linux_util.h"
 
@@ -109,10 +110,10 @@ void ForEachPid(Visit visit) {
   ::closedir(proc);
 }
 
-// /proc/<pid>/stat, opened below /proc and read in one go: a scan reads one
-// per process, and the kernel makes the whole line at the first read.
-std::optional<std::string> ReadStatFile(int proc, int pid) {
-  const std::string path = std::to_string(pid) + "/stat";
+// A one-line file of /proc/<pid>, opened below /proc and read in one go: a
+// scan reads one per process, and the kernel makes the whole line at the
+// first read.
+std::optional<std::string> ReadSmallFile(int proc, const std::string& path) {
   UniqueFd fd(::openat(proc, path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.valid()) return std::nullopt;
   std::string text;
@@ -138,14 +139,27 @@ std::vector<ProcEntry> ReadProcEntries() {
   return entries;
 }
 
-std::vector<ProcEntry> ReadProcStats() {
-  std::vector<ProcEntry> entries;
+std::vector<ProcName> ReadProcNames() {
+  std::vector<ProcName> names;
   ForEachPid([&](int pid, int proc) {
-    std::optional<std::string> stat = ReadStatFile(proc, pid);
-    if (!stat) return;
-    if (std::optional<ProcEntry> entry = ParseProcStat(*stat)) entries.push_back(std::move(*entry));
+    const std::string folder = std::to_string(pid);
+    // The comm file, not stat: the kernel makes no statistics for it (at a
+    // thousand processes, 4.4 ms a look against 7.6 ms).
+    std::optional<std::string> comm = ReadSmallFile(proc, folder + "/comm");
+    if (!comm) return;
+    if (!comm->empty() && comm->back() == '\n') comm->pop_back();
+    ProcName name{pid, std::move(*comm), {}};
+    char target[PATH_MAX];
+    const ssize_t n = ::readlinkat(proc, (folder + "/exe").c_str(), target, sizeof target - 1);
+    if (n > 0) {
+      name.exe = BaseName(std::string(target, static_cast<std::size_t>(n)));
+      constexpr std::string_view kDeleted = " (deleted)";
+      if (name.exe.size() > kDeleted.size() && name.exe.ends_with(kDeleted))
+        name.exe.resize(name.exe.size() - kDeleted.size());
+    }
+    names.push_back(std::move(name));
   });
-  return entries;
+  return names;
 }
 
 bool SameUserAndSession(const ProcEntry& self, const ProcEntry& other) {
@@ -157,10 +171,23 @@ bool SameUserAndSession(const ProcEntry& self, const ProcEntry& other) {
 std::vector<int> RunningGroupMembers(int process_group) {
   std::vector<int> pids;
   if (process_group <= 0) return pids;
-  // Only the stat file: this runs every few milliseconds while a group ends.
-  for (const ProcEntry& entry : ReadProcStats()) {
-    if (entry.process_group == process_group && entry.Running()) pids.push_back(entry.pid);
-  }
+  // This runs at the end of every program started in a group of its own and
+  // every few milliseconds while a group ends. getpgid(2) tells a process's
+  // group without the kernel making a stat text, so only the group's own
+  // processes (usually the unreaped leader alone) have their stat file read,
+  // for their state and to confirm the group /proc shows.
+  ForEachPid([&](int pid, int proc) {
+    // Another group's is passed by; a member, or one whose group cannot be
+    // told (gone meanwhile, or hidden by a security module), is read.
+    const pid_t group = ::getpgid(pid);
+    if (group >= 0 && group != process_group) return;
+    std::optional<std::string> stat = ReadSmallFile(proc, std::to_string(pid) + "/stat");
+    if (!stat) return;
+    std::optional<ProcEntry> entry = ParseProcStat(*stat);
+    if (entry && entry->process_group == process_group && entry->Running()) {
+      pids.push_back(entry->pid);
+    }
+  });
   return pids;
 }
 

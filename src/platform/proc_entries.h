@@ -41,9 +41,18 @@ std::optional<std::uint32_t> ParseLoginSession(std::string_view text);
 std::optional<ProcEntry> ReadProcEntry(int pid);
 // Every process /proc lists (those that vanish meanwhile are skipped).
 std::vector<ProcEntry> ReadProcEntries();
-// Every process /proc lists, read from its stat file alone (pid, comm,
-// state, group; no owner or session): the cheap first look at a long list.
-std::vector<ProcEntry> ReadProcStats();
+// A process's names: the kernel's (comm) and its executable file's, the
+// link's last part without " (deleted)" ("" when the link cannot be read,
+// as for another user's process or a kernel thread).
+struct ProcName {
+  int pid = 0;
+  std::string comm;
+  std::string exe;
+};
+// The names of every process /proc lists, zombies included (those that
+// vanish meanwhile are skipped): the cheap first look at a long list, read
+// from the comm file and the exe link alone.
+std::vector<ProcName> ReadProcNames();
 
 // True when `other` may be closed on behalf of `self`, as Windows closes only
 // the windows of the user's own desktop: the same real user, and the same

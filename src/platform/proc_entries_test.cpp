@@ -1,7 +1,13 @@
 #include "platform/proc_entries.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace pingfen::platform {
 namespace {
@@ -79,6 +85,54 @@ TEST(ProcEntriesTest, ThisProcessReadsAsItself) {
   EXPECT_EQ(self->real_uid, ::getuid());
   EXPECT_TRUE(self->Running());
   EXPECT_TRUE(SameUserAndSession(*self, *self));
+
+  // The cheap look names it by its comm and its executable's file name.
+  const std::vector<ProcName> names = ReadProcNames();
+  const auto own = std::find_if(names.begin(), names.end(),
+                                [](const ProcName& name) { return name.pid == ::getpid(); });
+  ASSERT_NE(own, names.end());
+  EXPECT_EQ(own->comm, self->comm);
+  EXPECT_EQ(own->exe, "platform_tests");
+}
+
+// A group whose leader has exited unreaped (as a program's group is while
+// it is being ended): its running member is listed, the zombie leader and
+// other groups' processes are not, and once the member ends nothing is.
+TEST(ProcEntriesTest, RunningGroupMembersLeaveOutZombiesAndOtherGroups) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const pid_t leader = ::fork();
+  ASSERT_GE(leader, 0);
+  if (leader == 0) {  // only async-signal-safe calls from here on
+    ::setpgid(0, 0);
+    const pid_t member = ::fork();
+    if (member == 0) {
+      ::pause();
+      ::_exit(0);
+    }
+    (void)!::write(ends[1], &member, sizeof member);
+    ::_exit(0);
+  }
+  ::close(ends[1]);
+  pid_t member = 0;
+  ASSERT_EQ(::read(ends[0], &member, sizeof member), static_cast<ssize_t>(sizeof member));
+  ::close(ends[0]);
+  siginfo_t info = {};
+  ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(leader), &info, WEXITED | WNOWAIT), 0);
+
+  EXPECT_EQ(RunningGroupMembers(leader), std::vector<int>{member});
+  const std::vector<int> ours = RunningGroupMembers(::getpgrp());
+  EXPECT_NE(std::find(ours.begin(), ours.end(), ::getpid()), ours.end());
+  EXPECT_EQ(std::find(ours.begin(), ours.end(), member), ours.end());
+
+  ::kill(member, SIGKILL);
+  std::vector<int> left = RunningGroupMembers(leader);
+  for (int i = 0; i < 400 && !left.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    left = RunningGroupMembers(leader);
+  }
+  EXPECT_TRUE(left.empty());
+  ::waitpid(leader, nullptr, 0);
 }
 
 }  // namespace

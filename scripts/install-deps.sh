@@ -16,7 +16,7 @@ esac
 
 # The build and a run of the sample (a window run included).
 sample_packages=(cmake g++ ninja-build pkg-config ccache
-  libsqlite3-dev sqlite3 libpugixml-dev libzip-dev zlib1g-dev libssl-dev nettle-dev libicu-dev libcurl4-openssl-dev
+  libsqlite3-dev sqlite3 libpugixml-dev libzip-dev zlib1g-dev nettle-dev libicu-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev qt6-base-dev qt6-base-dev-tools fonts-noto-cjk)
 # The rest of the test suite, the benchmarks, the package's man pages and the
 # demonstration player.

@@ -45,7 +45,7 @@ int AnswerBits(const std::string& text, bool true_false) {
 std::string TrueFalseText(const engine::GradingContext& run, std::string text) {
   if (text.empty() || textnum::IsNumeric(textnum::Trim(text))) return text;
   try {
-    return engine::DecipherField(run, text, engine::CipherMode::kAnswer);
+    return engine::DecipherField(run.cipher, text, engine::CipherMode::kAnswer);
   } catch (const textnum::Error&) {
     return "";  // unreadable: counted as no answer
   }

@@ -45,7 +45,7 @@ std::int16_t ReadMoreChoiceRule(const GradingContext& run, std::int16_t type) {
 // enciphered, whatever tbl_encrypt says.
 std::string PlainTrueFalse(const GradingContext& run, std::string answer) {
   if (textnum::IsNumeric(answer)) return answer;
-  return DecipherField(run, std::move(answer), CipherMode::kAnswer);
+  return DecipherField(run.cipher, std::move(answer), CipherMode::kAnswer);
 }
 
 void GradeChoiceRow(const GradingContext& run, db::Recordset& paper, std::int16_t type,

@@ -59,7 +59,7 @@ void ScanOddTenths(const GradingContext& run) {
     if (stored.IsNull()) continue;
     try {
       std::string text = stored.ToText();
-      if (enciphered) text = DecipherField(run, std::move(text), CipherMode::kScore);
+      if (enciphered) text = DecipherField(run.cipher, std::move(text), CipherMode::kScore);
       if (!textnum::IsNumeric(text)) continue;
       if (HasOddTenths(textnum::ToNumber(text))) {
         run.odd_tenths = true;

@@ -41,7 +41,7 @@ float RoundScoreTwoDecimals(float score) {
 std::string ScoreFieldText(const GradingContext& run, float score) {
   std::string text = FinishScore(RoundScoreTwoDecimals(score), run.odd_tenths);
   if (IsGroupEnciphered(run, group::kScore))
-    text = EncipherField(run, std::move(text), CipherMode::kScore);
+    text = EncipherField(run.cipher, std::move(text), CipherMode::kScore);
   return text;
 }
 

@@ -34,8 +34,8 @@ void LoadGraderTable(session::Session& session) {
   }
 }
 
-std::string FindGrader(const session::Session& session, std::string_view flag) {
-  for (const runtime::GraderEntry& entry : session.grader_table)
+std::string FindGrader(const std::vector<runtime::GraderEntry>& table, std::string_view flag) {
+  for (const runtime::GraderEntry& entry : table)
     if (textnum::EqualsNoCase(entry.flag, flag)) return entry.program;
   return "";
 }

@@ -4,6 +4,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "runtime/grader_entry.h"
 
 namespace pingfen::session {
 struct Session;
@@ -20,6 +23,6 @@ void LoadGraderTable(session::Session& session);
 
 // The program of the first entry whose flag equals `flag` ignoring letter
 // case; empty when none.
-std::string FindGrader(const session::Session& session, std::string_view flag);
+std::string FindGrader(const std::vector<runtime::GraderEntry>& table, std::string_view flag);
 
 }  // namespace pingfen::runcontrol

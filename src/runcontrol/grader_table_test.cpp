@@ -22,10 +22,10 @@ TEST_F(GraderTableTest, LoadsRowsInOrderAndMatchesFlagsWithoutCase) {
   EXPECT_EQ(session_.grader_table[1].flag, "excel");
   EXPECT_EQ(session_.grader_table[1].program, "");
   EXPECT_EQ(session_.grader_table[3].flag, "");
-  EXPECT_EQ(FindGrader(session_, "word"), "wordping.exe");
-  EXPECT_EQ(FindGrader(session_, "Word"), "wordping.exe");
-  EXPECT_EQ(FindGrader(session_, "stale"), "");
-  EXPECT_EQ(FindGrader(session_, "ppt"), "");
+  EXPECT_EQ(FindGrader(session_.grader_table, "word"), "wordping.exe");
+  EXPECT_EQ(FindGrader(session_.grader_table, "Word"), "wordping.exe");
+  EXPECT_EQ(FindGrader(session_.grader_table, "stale"), "");
+  EXPECT_EQ(FindGrader(session_.grader_table, "ppt"), "");
 }
 
 TEST_F(GraderTableTest, MissingOrBrokenDatabaseGivesAnEmptyList) {

@@ -45,7 +45,7 @@ void CleanProgramLogs(session::Session& session) {
 }
 
 void ProbePaper(session::Session& session) {
-  const std::string query = PaperProbeQuery(session);
+  const std::string query = PaperProbeQuery(session.context.question_filter);
   session.log.WriteScoreLog(textnum::logcode::kPaperProbe, query);
   try {
     session.grading_db->OpenRecordset(query, db::RecordsetType::kDynaset)->Close();
@@ -79,11 +79,11 @@ bool NoRowHasALevel(session::Session& session, const std::string& missing_levels
 
 }  // namespace
 
-std::string PaperProbeQuery(const session::Session& session) {
-  const auto& filter = session.context.question_filter;
-  if (filter.empty()) return "select * from tbl_analysispaper";
+std::string PaperProbeQuery(const std::vector<std::int16_t>& question_filter) {
+  if (question_filter.empty()) return "select * from tbl_analysispaper";
   std::string query = "select * from tbl_analysispaper where ";
-  for (std::int16_t number : filter) query += "I_QuestionNo=" + std::to_string(number) + " or ";
+  for (std::int16_t number : question_filter)
+    query += "I_QuestionNo=" + std::to_string(number) + " or ";
   query.resize(query.size() - 3);  // drops "or " and keeps the blank
   return query;
 }

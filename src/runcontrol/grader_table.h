@@ -8,18 +8,23 @@
 
 #include "runtime/grader_entry.h"
 
-namespace pingfen::session {
-struct Session;
+namespace pingfen::platform {
+class Platform;
+}
+
+namespace pingfen::runtime {
+class Settings;
 }
 
 namespace pingfen::runcontrol {
 
 inline constexpr const char* kGraderDatabaseName = "torvex.mdb";
 
-// Replaces Session::grader_table with the rows of tbl_pinginfo in row order
+// The rows of tbl_pinginfo in row order
 // (c_pingflag, c_pingexe; Null reads as empty). A missing or unreadable
-// file leaves what could be read; nothing is reported.
-void LoadGraderTable(session::Session& session);
+// file gives what could be read; nothing is reported.
+std::vector<runtime::GraderEntry> LoadGraderTable(const platform::Platform& platform,
+                                                  const runtime::Settings& settings);
 
 // The program of the first entry whose flag equals `flag` ignoring letter
 // case; empty when none.

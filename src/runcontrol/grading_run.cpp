@@ -120,7 +120,7 @@ GradingRunResult RunGrading(session::Session& session, GradingRunServices& servi
   batch.Open();
   gradingdb::WorkingCopies(*bank, *session.grading_db, context.identity_numbering).Prepare();
   if (context.subjective_mode) engine::MarkSubjectiveQuestions(session.Grading());
-  LoadGraderTable(session);
+  session.grader_table = LoadGraderTable(session.platform, session.settings);
 
   // Housekeeping: failures are ignored, except the paper probe.
   CleanProgramLogs(session);

@@ -41,7 +41,7 @@ int ManualRun(session::Session& session, MainHooks& hooks) {
   // No examinee folder comes with a short command line: what was logged so
   // far stays beside the program.
   session.log.WriteHeldRecordsBesideProgram();
-  ReadSetupBaseScore(session);
+  ReadSetupBaseScore(session.platform, session.settings, session.context);
   return hooks.ManualStart(session);
 }
 
@@ -73,7 +73,7 @@ int CommandLineRun(session::Session& session, const std::vector<std::string>& fi
         std::chrono::milliseconds(session.settings.GetInt(runtime::key::kCreatePauseMs)));
   }
   ApplyOptionalFields(fields, Today(session.platform), context);
-  ReadSetupTable(session);
+  ReadSetupTable(session.platform, session.settings, session.context);
   context.manual_mode = false;
   return hooks.RunGrading(session);
 }

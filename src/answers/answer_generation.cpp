@@ -77,7 +77,7 @@ class PackageCleanup {
 void GenerateWindowsOperations(const engine::GradingContext& run,
                                winops::WindowsOperations& windows) {
   runtime::RunLog& log = run.log;
-  auto rows = engine::OpenPaperRowsOfType(run, engine::qtype::kWindowsOperation);
+  auto rows = engine::OpenPaperRowsOfType(run.grading_db, engine::qtype::kWindowsOperation);
   log.WriteProgress("");
   if (!rows->Eof()) {
     log.WriteProgress("0");

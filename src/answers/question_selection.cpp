@@ -7,7 +7,7 @@ namespace pingfen::answers {
 
 TypeQuestions TypeQuestionList(const engine::GradingContext& run, std::int16_t type) {
   TypeQuestions questions;
-  auto rows = engine::OpenPaperRowsOfType(run, type);
+  auto rows = engine::OpenPaperRowsOfType(run.grading_db, type);
   std::string list;
   std::int32_t first = 0;
   for (; !rows->Eof(); rows->MoveNext()) {

@@ -30,7 +30,7 @@ constexpr const char* kDefaultCount = "10";
 // no question: then nothing is written and the examinee's files stay.
 std::optional<std::string> CountText(const engine::GradingContext& run, std::int16_t type) {
   if (!IsSelected(run, TypeQuestionList(run, type), type, 0)) return std::nullopt;
-  auto rows = engine::OpenPaperRowsOfType(run, type);
+  auto rows = engine::OpenPaperRowsOfType(run.grading_db, type);
   if (rows->Eof()) return std::nullopt;
   const std::vector<std::string> fields =
       engine::SplitPlain(ReadAnswerText(run, *rows, "M_TopicAns"), ",");

@@ -118,7 +118,7 @@ float TypingScore(const TypingConvention& convention, std::int16_t type, std::in
 
 void GradeTypingType(const GradingContext& run, std::int16_t type) {
   try {
-    auto paper = OpenPaperRowsOfType(run, type);
+    auto paper = OpenPaperRowsOfType(run.grading_db, type);
     if (paper->RecordCount() == 0) return;
 
     // Only the first question of the type is graded.

@@ -84,7 +84,8 @@ void GenerateWindowsOperations(const engine::GradingContext& run,
     for (; !rows->Eof(); rows->MoveNext()) {
       log.WriteProgress("1");
       const std::int16_t type = TypeOf(*rows);
-      if (!IsSelected(run, TypeQuestionList(run, type), type, 0)) continue;
+      if (!IsSelected(run.question_filter, TypeQuestionList(run.grading_db, type), type, 0))
+        continue;
       log.WriteProgress("2");
       const std::string convention = ReadAnswerText(run, *rows, "m_topicans");
       log.WriteProgress("3");
@@ -112,7 +113,8 @@ void GenerateResultDocuments(const engine::GradingContext& run, MessageSink& mes
   for (int ordinal = 0; !rows->Eof(); rows->MoveNext(), ++ordinal) {
     const std::int16_t type = TypeOf(*rows);
     const std::int32_t question_no = QuestionNoOf(*rows);
-    if (!IsSelected(run, TypeQuestionList(run, type), type, question_no)) continue;
+    if (!IsSelected(run.question_filter, TypeQuestionList(run.grading_db, type), type, question_no))
+      continue;
     const std::string name = "krxydoc" + std::to_string(ordinal) + ".zip";
     messages.YieldToMessages();
     WriteWholeFile(run, PackageBytes(rows->Get("O_Aimcont")), folder + name);
@@ -134,7 +136,7 @@ void GenerateBrowserAndTableItems(const engine::GradingContext& run) {
     if (ContainsNoCase(convention, "checkiedir") || ContainsNoCase(convention, "checkiefile") ||
         ContainsNoCase(convention, "checkoefile")) {
       const std::int16_t type = TypeOf(*rows);
-      if (IsSelected(run, TypeQuestionList(run, type), type, 0)) {
+      if (IsSelected(run.question_filter, TypeQuestionList(run.grading_db, type), type, 0)) {
         MakeBrowserItems(run, run.examinee_folder, convention);
       }
     } else if (ContainsNoCase(convention, "CheckDeltable")) {

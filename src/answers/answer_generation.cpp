@@ -56,7 +56,8 @@ class PackageCleanup {
   explicit PackageCleanup(const engine::GradingContext& run) : run_(run) {}
   ~PackageCleanup() {
     const std::string folder = ExamineeFolderPath(run_);
-    for (const std::string& name : ListMatchingFiles(run_, folder, "krxydoc", ".zip")) {
+    for (const std::string& name :
+         ListMatchingFiles(run_.platform, run_.log, folder, "krxydoc", ".zip")) {
       try {
         runtime::NoteFailure(run_.log, run_.platform.RemoveFile(folder + name), "PackageCleanup");
       } catch (const runtime::RunLogFailure&) {
@@ -117,7 +118,7 @@ void GenerateResultDocuments(const engine::GradingContext& run, MessageSink& mes
       continue;
     const std::string name = "krxydoc" + std::to_string(ordinal) + ".zip";
     messages.YieldToMessages();
-    WriteWholeFile(run, PackageBytes(rows->Get("O_Aimcont")), folder + name);
+    WriteWholeFile(run.platform, run.log, PackageBytes(rows->Get("O_Aimcont")), folder + name);
     messages.YieldToMessages();
     if (!run.platform.FileExists(folder + name)) {
       run.log.WriteGradingLog("未生成压缩文件！");

@@ -99,7 +99,7 @@ class AnswerGenerationTest : public AnswersTest {
   void Generate() { GenerateAnswers(session_.Grading(), sink_, windows_); }
 
   bool NoPackagesLeft() {
-    return ListMatchingFiles(session_.Grading(), examinee_, "krxydoc", ".zip").empty();
+    return ListMatchingFiles(session_.platform, session_.log, examinee_, "krxydoc", ".zip").empty();
   }
 
   winops::WindowsOperations windows_;

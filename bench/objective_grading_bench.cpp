@@ -98,7 +98,8 @@ class BenchPaper {
 
  private:
   db::Value Stored(const std::string& text, bool enciphered, engine::CipherMode mode) {
-    return db::Value(enciphered ? engine::EncipherField(session_.Grading(), text, mode) : text);
+    return db::Value(enciphered ? engine::EncipherField(session_.Grading().cipher, text, mode)
+                                : text);
   }
 
   platform::testing::FakePlatform platform_;
@@ -146,7 +147,7 @@ void BM_BaselineFixedScore(benchmark::State& state) {
   db::Database& grading_db = *session.grading_db;
   auto read = [&](const db::Recordset& row, const char* field, engine::CipherMode mode) {
     std::string text = row.Get(field).ToText();
-    return enciphered ? engine::DecipherField(run, std::move(text), mode) : text;
+    return enciphered ? engine::DecipherField(run.cipher, std::move(text), mode) : text;
   };
   for (auto _ : state) {
     db::Transaction transaction(grading_db);
@@ -158,9 +159,10 @@ void BM_BaselineFixedScore(benchmark::State& state) {
       benchmark::DoNotOptimize(read(*rows, "S_Score", engine::CipherMode::kScore));
       rows->Edit();
       // Every score is enciphered afresh, as the graders write it.
-      rows->Set("S_GetScore",
-                db::Value(enciphered ? engine::EncipherField(run, "1", engine::CipherMode::kScore)
-                                     : std::string("1")));
+      rows->Set(
+          "S_GetScore",
+          db::Value(enciphered ? engine::EncipherField(run.cipher, "1", engine::CipherMode::kScore)
+                               : std::string("1")));
       rows->Update();
     }
     rows->Close();

@@ -56,7 +56,8 @@ class PackageCleanup {
   explicit PackageCleanup(const engine::GradingContext& run) : run_(run) {}
   ~PackageCleanup() {
     const std::string folder = ExamineeFolderPath(run_);
-    for (const std::string& name : ListMatchingFiles(run_, folder, "krxydoc", ".zip")) {
+    for (const std::string& name :
+         ListMatchingFiles(run_.platform, run_.log, folder, "krxydoc", ".zip")) {
       try {
         runtime::NoteFailure(run_.log, run_.platform.RemoveFile(folder + name), "PackageCleanup");
       } catch (const runtime::RunLogFailure&) {
@@ -77,14 +78,15 @@ class PackageCleanup {
 void GenerateWindowsOperations(const engine::GradingContext& run,
                                winops::WindowsOperations& windows) {
   runtime::RunLog& log = run.log;
-  auto rows = engine::OpenPaperRowsOfType(run, engine::qtype::kWindowsOperation);
+  auto rows = engine::OpenPaperRowsOfType(run.grading_db, engine::qtype::kWindowsOperation);
   log.WriteProgress("");
   if (!rows->Eof()) {
     log.WriteProgress("0");
     for (; !rows->Eof(); rows->MoveNext()) {
       log.WriteProgress("1");
       const std::int16_t type = TypeOf(*rows);
-      if (!IsSelected(run, TypeQuestionList(run, type), type, 0)) continue;
+      if (!IsSelected(run.question_filter, TypeQuestionList(run.grading_db, type), type, 0))
+        continue;
       log.WriteProgress("2");
       const std::string convention = ReadAnswerText(run, *rows, "m_topicans");
       log.WriteProgress("3");
@@ -112,10 +114,11 @@ void GenerateResultDocuments(const engine::GradingContext& run, MessageSink& mes
   for (int ordinal = 0; !rows->Eof(); rows->MoveNext(), ++ordinal) {
     const std::int16_t type = TypeOf(*rows);
     const std::int32_t question_no = QuestionNoOf(*rows);
-    if (!IsSelected(run, TypeQuestionList(run, type), type, question_no)) continue;
+    if (!IsSelected(run.question_filter, TypeQuestionList(run.grading_db, type), type, question_no))
+      continue;
     const std::string name = "krxydoc" + std::to_string(ordinal) + ".zip";
     messages.YieldToMessages();
-    WriteWholeFile(run, PackageBytes(rows->Get("O_Aimcont")), folder + name);
+    WriteWholeFile(run.platform, run.log, PackageBytes(rows->Get("O_Aimcont")), folder + name);
     messages.YieldToMessages();
     if (!run.platform.FileExists(folder + name)) {
       run.log.WriteGradingLog("未生成压缩文件！");
@@ -134,7 +137,7 @@ void GenerateBrowserAndTableItems(const engine::GradingContext& run) {
     if (ContainsNoCase(convention, "checkiedir") || ContainsNoCase(convention, "checkiefile") ||
         ContainsNoCase(convention, "checkoefile")) {
       const std::int16_t type = TypeOf(*rows);
-      if (IsSelected(run, TypeQuestionList(run, type), type, 0)) {
+      if (IsSelected(run.question_filter, TypeQuestionList(run.grading_db, type), type, 0)) {
         MakeBrowserItems(run, run.examinee_folder, convention);
       }
     } else if (ContainsNoCase(convention, "CheckDeltable")) {

@@ -45,7 +45,8 @@ class AnswerGenerationTest : public AnswersTest {
   // group "m_answer" is).
   db::Value Text(const std::string& text) {
     if (!enciphered_) return db::Value(text);
-    return db::Value(engine::EncipherField(session_.Grading(), text, engine::CipherMode::kAnswer));
+    return db::Value(
+        engine::EncipherField(session_.Grading().cipher, text, engine::CipherMode::kAnswer));
   }
 
   std::string Answer(int number, const std::string& field = "M_StudentAnswer") {
@@ -53,7 +54,7 @@ class AnswerGenerationTest : public AnswersTest {
     if (value.IsNull()) return "<null>";
     std::string text = value.ToText();
     return enciphered_
-               ? engine::DecipherField(session_.Grading(), text, engine::CipherMode::kAnswer)
+               ? engine::DecipherField(session_.Grading().cipher, text, engine::CipherMode::kAnswer)
                : text;
   }
 
@@ -89,7 +90,7 @@ class AnswerGenerationTest : public AnswersTest {
       std::string text = rows->Get("M_StudentAnswer").ToText();
       answers.push_back(
           enciphered_ && text != "unanswered"
-              ? engine::DecipherField(session_.Grading(), text, engine::CipherMode::kAnswer)
+              ? engine::DecipherField(session_.Grading().cipher, text, engine::CipherMode::kAnswer)
               : text);
     }
     return answers;
@@ -98,7 +99,7 @@ class AnswerGenerationTest : public AnswersTest {
   void Generate() { GenerateAnswers(session_.Grading(), sink_, windows_); }
 
   bool NoPackagesLeft() {
-    return ListMatchingFiles(session_.Grading(), examinee_, "krxydoc", ".zip").empty();
+    return ListMatchingFiles(session_.platform, session_.log, examinee_, "krxydoc", ".zip").empty();
   }
 
   winops::WindowsOperations windows_;

@@ -19,7 +19,7 @@ void WriteAnswerText(const engine::GradingContext& run, db::Recordset& row, std:
 
 std::string EncodeAnswerText(const engine::GradingContext& run, const std::string& text) {
   if (!engine::IsGroupEnciphered(run, engine::group::kAnswer)) return text;
-  return engine::EncipherField(run, text, engine::CipherMode::kAnswer);
+  return engine::EncipherField(run.cipher, text, engine::CipherMode::kAnswer);
 }
 
 std::string RemoveMarkers(std::string text, std::initializer_list<std::string_view> markers) {

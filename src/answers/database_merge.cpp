@@ -32,7 +32,7 @@ std::string ParentOf(const std::string& path) {
 }
 
 std::string ConnectFor(const engine::GradingContext& run, const std::string& file) {
-  std::string password = JetPassword(run, file);
+  std::string password = JetPassword(run.settings, file);
   return password.empty() ? std::string() : ";pwd=" + password;
 }
 
@@ -114,14 +114,14 @@ bool HasTable(db::Database& database, std::string_view name) {
   }
 }
 
-std::string JetPassword(const engine::GradingContext& run, const std::string& file) {
+std::string JetPassword(const runtime::Settings& settings, const std::string& file) {
   try {
     db::Database::Open(file, {})->Close();
     return {};
   } catch (const textnum::Error& error) {
     if (error.number() != textnum::err::kNotAValidPassword) return {};
   }
-  std::string client_password = run.settings.Get(runtime::key::kClientDbPassword);
+  std::string client_password = settings.Get(runtime::key::kClientDbPassword);
   try {
     db::Database::Open(file, {.connect = ";pwd=" + client_password})->Close();
     return client_password;

@@ -12,6 +12,10 @@ namespace pingfen::engine {
 struct GradingContext;
 }
 
+namespace pingfen::runtime {
+class Settings;
+}
+
 namespace pingfen::answers {
 
 class MessageSink;
@@ -39,7 +43,7 @@ bool HasTable(db::Database& database, std::string_view name);
 // their password, so it cannot be read from the file: the empty text when
 // the file opens without one, else the client-database password setting
 // when that opens it, else the empty text (opening then fails clearly).
-std::string JetPassword(const engine::GradingContext& run, const std::string& file);
+std::string JetPassword(const runtime::Settings& settings, const std::string& file);
 
 // Jet SQL pieces that keep outside text from changing a statement.
 std::string DelimitedName(std::string_view name);  // "na""me"

@@ -100,8 +100,8 @@ TEST_F(DatabaseMergeTest, ProtectedFilesOpenWithTheClientPassword) {
     db->Execute("insert into t values ('old')");
   }
   db::SetDatabasePassword(target, "", password);
-  EXPECT_EQ(JetPassword(session_.Grading(), source), "");
-  EXPECT_EQ(JetPassword(session_.Grading(), target), password);
+  EXPECT_EQ(JetPassword(session_.settings, source), "");
+  EXPECT_EQ(JetPassword(session_.settings, target), password);
   MergeDatabase(session_.Grading(), sink_, source, target);
   EXPECT_EQ(Column(target, "t", password), std::vector<std::string>{"new"});
 }

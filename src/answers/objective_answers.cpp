@@ -60,7 +60,7 @@ void GenerateObjectiveAnswers(const engine::GradingContext& run) {
 }
 
 void GenerateFillInAnswers(const engine::GradingContext& run) {
-  auto rows = engine::OpenPaperRowsOfType(run, engine::qtype::kFillIn);
+  auto rows = engine::OpenPaperRowsOfType(run.grading_db, engine::qtype::kFillIn);
   db::Transaction transaction(*run.grading_db);
   for (; !rows->Eof(); rows->MoveNext()) {
     // Rows outside the filter still hold the examinee's own answer: left alone.

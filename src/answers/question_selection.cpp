@@ -1,13 +1,12 @@
 #include "answers/question_selection.h"
 
-#include "engine/grading_context.h"
 #include "engine/paper_rows.h"
 
 namespace pingfen::answers {
 
-TypeQuestions TypeQuestionList(const engine::GradingContext& run, std::int16_t type) {
+TypeQuestions TypeQuestionList(db::Database* grading_db, std::int16_t type) {
   TypeQuestions questions;
-  auto rows = engine::OpenPaperRowsOfType(run, type);
+  auto rows = engine::OpenPaperRowsOfType(grading_db, type);
   std::string list;
   std::int32_t first = 0;
   for (; !rows->Eof(); rows->MoveNext()) {
@@ -25,11 +24,10 @@ TypeQuestions TypeQuestionList(const engine::GradingContext& run, std::int16_t t
   return questions;
 }
 
-bool IsSelected(const engine::GradingContext& run, const TypeQuestions& questions,
+bool IsSelected(const std::vector<std::int16_t>& question_filter, const TypeQuestions& questions,
                 std::int16_t type, std::int32_t question_no) {
-  const auto& filter = run.question_filter;
-  if (filter.empty()) return true;
-  for (std::int16_t entry : filter) {
+  if (question_filter.empty()) return true;
+  for (std::int16_t entry : question_filter) {
     if (questions.rows == 1 && questions.single == entry) return true;
     const std::string enclosed = "|" + std::to_string(entry) + "|";
     if (questions.list.find(enclosed) != std::string::npos &&

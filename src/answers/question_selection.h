@@ -4,9 +4,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
-namespace pingfen::engine {
-struct GradingContext;
+namespace pingfen::db {
+class Database;
 }
 
 namespace pingfen::answers {
@@ -21,13 +22,14 @@ struct TypeQuestions {
   std::string list;
 };
 
-TypeQuestions TypeQuestionList(const engine::GradingContext& run, std::int16_t type);
+// Error 424 when the grading database is not open (null).
+TypeQuestions TypeQuestionList(db::Database* grading_db, std::int16_t type);
 
 // True when the filter is empty; otherwise when the type's single question
 // is a filter entry, or a filter entry f is in the type's number list and
 // `question_no` is below 1 (the whole type) or equals f. A filter entry that
 // happens to equal the type number selects nothing by that alone.
-bool IsSelected(const engine::GradingContext& run, const TypeQuestions& questions,
+bool IsSelected(const std::vector<std::int16_t>& question_filter, const TypeQuestions& questions,
                 std::int16_t type, std::int32_t question_no);
 
 }  // namespace pingfen::answers

@@ -23,14 +23,14 @@ class QuestionSelectionTest : public AnswersTest {
 };
 
 TEST_F(QuestionSelectionTest, ListsTheQuestionsOfAType) {
-  TypeQuestions choice = TypeQuestionList(session_.Grading(), 1);
+  TypeQuestions choice = TypeQuestionList(session_.grading_db.get(), 1);
   EXPECT_EQ(choice.rows, 4);
   EXPECT_EQ(choice.single, 0);
   EXPECT_EQ(choice.list, "|3|5|9|");
-  TypeQuestions operation = TypeQuestionList(session_.Grading(), 4);
+  TypeQuestions operation = TypeQuestionList(session_.grading_db.get(), 4);
   EXPECT_EQ(operation.single, 7);
   EXPECT_EQ(operation.list, "");
-  TypeQuestions none = TypeQuestionList(session_.Grading(), 12);
+  TypeQuestions none = TypeQuestionList(session_.grading_db.get(), 12);
   EXPECT_EQ(none.rows, 0);
   EXPECT_EQ(none.single, 0);
   EXPECT_EQ(none.list, "");
@@ -62,7 +62,9 @@ TEST_F(QuestionSelectionTest, FollowsTheQuestionFilter) {
   for (const SelectionCase& c : cases) {
     session_.context.question_filter = c.filter;
     const engine::GradingContext run = session_.Grading();
-    EXPECT_EQ(IsSelected(run, TypeQuestionList(run, c.type), c.type, c.question), c.selected)
+    EXPECT_EQ(IsSelected(run.question_filter, TypeQuestionList(run.grading_db, c.type), c.type,
+                         c.question),
+              c.selected)
         << "type " << c.type << " question " << c.question << " filter size " << c.filter.size();
   }
 }

@@ -123,7 +123,8 @@ class PackageMerger {
     run_.log.WriteScoreLog(textnum::logcode::kGenerationTrace, pending_error_ + "qmt1");
     if (!platform_.FileExists(zip_.ArchivePath())) return Outcome::kNoArchive;
     run_.log.WriteScoreLog(textnum::logcode::kGenerationTrace, pending_error_ + "qmt2");
-    const std::vector<std::string> files = ListMatchingFiles(run_, scratch_, "", "");
+    const std::vector<std::string> files =
+        ListMatchingFiles(run_.platform, run_.log, scratch_, "", "");
     if (files.empty()) return Outcome::kEmpty;
     for (const std::string& file : files) Treat(file);
     RemoveScratch();
@@ -195,23 +196,23 @@ void MergeResultPackage(const engine::GradingContext& run, MessageSink& sink,
   PackageMerger(run, sink, question_no).Run(name);
 }
 
-std::vector<std::string> ListMatchingFiles(const engine::GradingContext& run,
+std::vector<std::string> ListMatchingFiles(const platform::FileSystem& files, runtime::RunLog& log,
                                            const std::string& folder, const std::string& prefix,
                                            const std::string& suffix) {
   try {
-    return MatchingPlainFiles(run.platform, folder, prefix, suffix);
+    return MatchingPlainFiles(files, folder, prefix, suffix);
   } catch (const std::exception& error) {
-    run.log.WriteScoreLog(textnum::err::kPathFileAccess,
-                          std::string(error.what()) + " 来自RETRUNFILE()");
+    log.WriteScoreLog(textnum::err::kPathFileAccess,
+                      std::string(error.what()) + " 来自RETRUNFILE()");
     return {};
   }
 }
 
-void WriteWholeFile(const engine::GradingContext& run, const std::vector<unsigned char>& bytes,
-                    const std::string& path) {
+void WriteWholeFile(platform::FileSystem& files, runtime::RunLog& log,
+                    const std::vector<unsigned char>& bytes, const std::string& path) {
   std::string content(bytes.begin(), bytes.end());
-  if (const platform::Status written = run.platform.WriteFile(path, content); !written) {
-    run.log.WriteScoreLog(
+  if (const platform::Status written = files.WriteFile(path, content); !written) {
+    log.WriteScoreLog(
         textnum::logcode::kGenerationTrace,
         platform::WithReason(
             textnum::err::Description(textnum::err::kPathFileAccess) + "错误来自binarytofile",

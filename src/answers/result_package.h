@@ -13,6 +13,14 @@ namespace pingfen::engine {
 struct GradingContext;
 }
 
+namespace pingfen::platform {
+class FileSystem;
+}
+
+namespace pingfen::runtime {
+class RunLog;
+}
+
 namespace pingfen::answers {
 
 class MessageSink;
@@ -28,13 +36,13 @@ void MergeResultPackage(const engine::GradingContext& run, MessageSink& sink,
 
 // The names of the plain files in `folder` matching prefix*suffix, in the
 // order the file system lists them.
-std::vector<std::string> ListMatchingFiles(const engine::GradingContext& run,
+std::vector<std::string> ListMatchingFiles(const platform::FileSystem& files, runtime::RunLog& log,
                                            const std::string& folder, const std::string& prefix,
                                            const std::string& suffix);
 
 // Writes `bytes` as the whole content of the file `path`; failures are
 // logged ("错误来自binarytofile").
-void WriteWholeFile(const engine::GradingContext& run, const std::vector<unsigned char>& bytes,
-                    const std::string& path);
+void WriteWholeFile(platform::FileSystem& files, runtime::RunLog& log,
+                    const std::vector<unsigned char>& bytes, const std::string& path);
 
 }  // namespace pingfen::answers

@@ -208,17 +208,18 @@ TEST_F(ResultPackageTest, ListMatchingFilesListsPlainFilesByPrefixAndSuffix) {
   EXPECT_TRUE(platform_.SetAttributes(examinee_ + "krxydoc4.zip", platform::kAttrHidden));
   EXPECT_TRUE(platform_.CreateFolders(examinee_ + "krxydoc5.zip"));
   std::vector<std::string> names =
-      ListMatchingFiles(session_.Grading(), examinee_, "krxydoc", ".zip");
+      ListMatchingFiles(session_.platform, session_.log, examinee_, "krxydoc", ".zip");
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"KRXYDOC1.ZIP", "krxydoc0.zip"}));
-  EXPECT_TRUE(ListMatchingFiles(session_.Grading(), root_ + "/no-such-folder", "", "").empty());
+  EXPECT_TRUE(ListMatchingFiles(session_.platform, session_.log, root_ + "/no-such-folder", "", "")
+                  .empty());
 }
 
 TEST_F(ResultPackageTest, WriteWholeFileReplacesTheWholeFile) {
   Write(examinee_ + "krxydoc0.zip", std::string(1000, 'o'));
-  WriteWholeFile(session_.Grading(), {'P', 'K', 3, 4}, examinee_ + "krxydoc0.zip");
+  WriteWholeFile(session_.platform, session_.log, {'P', 'K', 3, 4}, examinee_ + "krxydoc0.zip");
   EXPECT_EQ(Read(examinee_ + "krxydoc0.zip"), std::string("PK\x03\x04"));
-  WriteWholeFile(session_.Grading(), {'x'}, root_ + "/no-such-folder/x/y.zip");
+  WriteWholeFile(session_.platform, session_.log, {'x'}, root_ + "/no-such-folder/x/y.zip");
   EXPECT_NE(Read(examinee_ + "KRScore.log").find(Ansi("错误来自binarytofile")), std::string::npos);
 }
 

@@ -29,8 +29,9 @@ constexpr const char* kDefaultCount = "10";
 // "10" when there is none), or nullopt when the type is not selected or has
 // no question: then nothing is written and the examinee's files stay.
 std::optional<std::string> CountText(const engine::GradingContext& run, std::int16_t type) {
-  if (!IsSelected(run, TypeQuestionList(run, type), type, 0)) return std::nullopt;
-  auto rows = engine::OpenPaperRowsOfType(run, type);
+  if (!IsSelected(run.question_filter, TypeQuestionList(run.grading_db, type), type, 0))
+    return std::nullopt;
+  auto rows = engine::OpenPaperRowsOfType(run.grading_db, type);
   if (rows->Eof()) return std::nullopt;
   const std::vector<std::string> fields =
       engine::SplitPlain(ReadAnswerText(run, *rows, "M_TopicAns"), ",");
@@ -66,7 +67,8 @@ void GenerateTypingResults(const engine::GradingContext& run) {
   const std::string typing_log =
       ExamineeFolderPath(run) + engine::TypingResultFile(engine::qtype::kTyping);
   if (run.platform.FileExists(typing_log) &&
-      IsSelected(run, TypeQuestionList(run, engine::qtype::kTyping), engine::qtype::kTyping, 0)) {
+      IsSelected(run.question_filter, TypeQuestionList(run.grading_db, engine::qtype::kTyping),
+                 engine::qtype::kTyping, 0)) {
     runtime::NoteFailure(run.log, run.platform.RemoveFile(typing_log), "GenerateTypingResults");
     if (auto count_text = CountText(run, engine::qtype::kTyping)) {
       WriteAnsiLines(run, typing_log, {*count_text});

@@ -8,8 +8,8 @@
 #include <cstdio>
 
 #include "answers/examinee_paths.h"
+#include "platform/file_system.h"
 #include "platform/path_text.h"
-#include "platform/platform.h"
 #include "platform/write_all.h"
 #include "runtime/run_log.h"
 #include "textnum/error.h"
@@ -27,9 +27,8 @@ struct ZipExtractor::Entry {
   std::uint64_t declared_size = 0;
 };
 
-ZipExtractor::ZipExtractor(platform::Platform& platform, runtime::RunLog& log,
-                           std::string code_page)
-    : platform_(platform), log_(log), code_page_(std::move(code_page)) {}
+ZipExtractor::ZipExtractor(platform::FileSystem& files, runtime::RunLog& log, std::string code_page)
+    : files_(files), log_(log), code_page_(std::move(code_page)) {}
 
 void ZipExtractor::Refuse(const std::string& name, const std::string& reason) {
   log_.WriteScoreLog(textnum::logcode::kGenerationTrace,
@@ -85,7 +84,7 @@ bool ZipExtractor::ReadEntries(void* handle, std::vector<Entry>& entries) {
 
 int ZipExtractor::Extract() {
   last_error_.clear();
-  const std::string archive_path = platform_.NativePath(archive_path_);
+  const std::string archive_path = files_.NativePath(archive_path_);
   int open_error = 0;
   zip_t* archive = zip_open(archive_path.c_str(), ZIP_RDONLY, &open_error);
   if (!archive) {
@@ -138,20 +137,19 @@ int ZipExtractor::Extract() {
 
 int ZipExtractor::ExtractEntry(void* archive, const Entry& entry) {
   const std::vector<std::string>& parts = *entry.components;
-  const std::string destination =
-      platform::WithTrailingSeparator(platform_.NativePath(destination_));
+  const std::string destination = platform::WithTrailingSeparator(files_.NativePath(destination_));
   const std::string confinement =
-      platform_.NativePath(confinement_.empty() ? destination_ : confinement_);
+      files_.NativePath(confinement_.empty() ? destination_ : confinement_);
   if (parts.empty()) return kZipOk;  // the archive's root folder
   if (entry.is_folder) {
     if (!keep_folders_) return kZipOk;
     std::string folder = destination;
     for (const std::string& part : parts) folder += part + "/";
-    if (!IsInsideFolder(platform_, confinement, folder)) {
+    if (!IsInsideFolder(files_, confinement, folder)) {
       Refuse(entry.name, "目标在考生文件夹之外");
       return kZipOk;
     }
-    if (!platform_.CreateFolders(folder)) {
+    if (!files_.CreateFolders(folder)) {
       last_error_ = "无法建立文件夹" + folder;
       return kZipWriteFailed;
     }
@@ -162,17 +160,17 @@ int ZipExtractor::ExtractEntry(void* archive, const Entry& entry) {
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) parent += parts[i] + "/";
   }
   const std::string target = parent + parts.back();
-  if (!IsInsideFolder(platform_, confinement, parent) ||
-      !IsInsideFolder(platform_, confinement, target)) {
+  if (!IsInsideFolder(files_, confinement, parent) ||
+      !IsInsideFolder(files_, confinement, target)) {
     Refuse(entry.name, "目标在考生文件夹之外");
     return kZipOk;
   }
-  if (!platform_.FolderExists(parent) && !platform_.CreateFolders(parent)) {
+  if (!files_.FolderExists(parent) && !files_.CreateFolders(parent)) {
     last_error_ = "无法建立文件夹" + parent;
     return kZipWriteFailed;
   }
   // The folders just made must not have led outside either.
-  if (!IsInsideFolder(platform_, confinement, parent)) {
+  if (!IsInsideFolder(files_, confinement, parent)) {
     Refuse(entry.name, "目标在考生文件夹之外");
     return kZipOk;
   }

@@ -18,7 +18,7 @@
 #include <vector>
 
 namespace pingfen::platform {
-class Platform;
+class FileSystem;
 }
 namespace pingfen::runtime {
 class RunLog;
@@ -39,7 +39,7 @@ class ZipExtractor {
  public:
   // `code_page`: the ANSI code page that entry names without the UTF-8 flag
   // are stored in (Windows archivers write them so).
-  ZipExtractor(platform::Platform& platform, runtime::RunLog& log, std::string code_page);
+  ZipExtractor(platform::FileSystem& files, runtime::RunLog& log, std::string code_page);
 
   void SetArchivePath(std::string path) { archive_path_ = std::move(path); }
   const std::string& ArchivePath() const { return archive_path_; }
@@ -67,7 +67,7 @@ class ZipExtractor {
   int WriteEntry(void* archive, const Entry& entry, const std::string& target);
   void Refuse(const std::string& name, const std::string& reason);
 
-  platform::Platform& platform_;
+  platform::FileSystem& files_;
   runtime::RunLog& log_;
   std::string code_page_;
   std::string archive_path_;

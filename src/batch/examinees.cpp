@@ -87,14 +87,13 @@ std::string CommandLineProblem(const Examinee& examinee) {
   return "准考证号或文件夹名无法用评分命令行传递";
 }
 
-ExamineeSet DiscoverExaminees(const platform::Platform& platform, const runtime::Settings& settings,
+ExamineeSet DiscoverExaminees(const platform::FileSystem& files, const runtime::Settings& settings,
                               const std::string& base) {
   ExamineeSet set;
-  const std::vector<platform::DirEntry> entries = platform.ListFolder(base);
-  std::vector<std::string> numbers =
-      manualstart::ReadClientAdmissionNumbers(platform, settings, base);
+  const std::vector<platform::DirEntry> entries = files.ListFolder(base);
+  std::vector<std::string> numbers = manualstart::ReadClientAdmissionNumbers(files, settings, base);
   if (numbers.empty()) {
-    if (platform.FileExists(base + "/sysdata/client.mdb"))
+    if (files.FileExists(base + "/sysdata/client.mdb"))
       set.notes.push_back(
           "sysdata/client.mdb 中没有可用的准考证号,按考生文件夹(<考号>.bak)查找考生");
     numbers = NumbersFromFolders(entries);
@@ -116,7 +115,7 @@ ExamineeSet DiscoverExaminees(const platform::Platform& platform, const runtime:
       if (OwnerOf(name, numbers) != number) continue;  // a longer number's folder
       const bool examinee = manualstart::IsExamineeFolderName(name);
       if (!examinee && !manualstart::IsGradingFolderName(name)) continue;
-      if (platform.IsSymlink(path)) {
+      if (files.IsSymlink(path)) {
         links.push_back(name);
         continue;
       }

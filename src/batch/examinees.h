@@ -9,7 +9,7 @@
 #include "batch/examinee_result.h"
 
 namespace pingfen::platform {
-class Platform;
+class FileSystem;
 }
 namespace pingfen::runtime {
 class Settings;
@@ -34,7 +34,7 @@ struct ExamineeSet {
 // the longest number its name begins with (so 100 never takes 1001.bak).
 // Rejected: no or several examinee or grading folders, a folder that is a
 // symbolic link, names the silent command line cannot carry.
-ExamineeSet DiscoverExaminees(const platform::Platform& platform, const runtime::Settings& settings,
+ExamineeSet DiscoverExaminees(const platform::FileSystem& files, const runtime::Settings& settings,
                               const std::string& base);
 
 // The examinees of a CSV list (admission number, examinee folder, grading

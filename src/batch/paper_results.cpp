@@ -45,7 +45,7 @@ int AnswerBits(const std::string& text, bool true_false) {
 std::string TrueFalseText(const engine::GradingContext& run, std::string text) {
   if (text.empty() || textnum::IsNumeric(textnum::Trim(text))) return text;
   try {
-    return engine::DecipherField(run, text, engine::CipherMode::kAnswer);
+    return engine::DecipherField(run.cipher, text, engine::CipherMode::kAnswer);
   } catch (const textnum::Error&) {
     return "";  // unreadable: counted as no answer
   }
@@ -72,7 +72,7 @@ std::map<int, int> OptionCounts(db::Database& question_bank) {
   return counts;
 }
 
-void FillOptionCounts(const platform::Platform& platform, const std::string& password,
+void FillOptionCounts(const platform::FileSystem& files, const std::string& password,
                       const std::vector<Examinee>& examinees, RoomResults& room) {
   for (Paper& paper : room.papers) {
     const bool choices =
@@ -83,7 +83,7 @@ void FillOptionCounts(const platform::Platform& platform, const std::string& pas
     if (!choices || paper.members.empty() || paper.members[0] >= examinees.size()) continue;
     const std::string& folder = examinees[paper.members[0]].grading_folder;
     try {
-      std::unique_ptr<db::Database> bank = gradingdb::OpenQuestionBank(platform, folder, password);
+      std::unique_ptr<db::Database> bank = gradingdb::OpenQuestionBank(files, folder, password);
       const std::map<int, int> counts = OptionCounts(*bank);
       bank->Close();
       for (QuestionResult& question : paper.questions) {

@@ -14,7 +14,7 @@ namespace pingfen::db {
 class Database;
 }
 namespace pingfen::platform {
-class Platform;
+class FileSystem;
 }
 namespace pingfen::engine {
 struct GradingContext;
@@ -41,7 +41,7 @@ std::map<int, int> OptionCounts(db::Database& question_bank);
 // question bank of the paper's first examinee (one bank opened per paper,
 // after grading); a bank that cannot be read leaves them unknown (0) and
 // says so on standard error.
-void FillOptionCounts(const platform::Platform& platform, const std::string& password,
+void FillOptionCounts(const platform::FileSystem& files, const std::string& password,
                       const std::vector<Examinee>& examinees, RoomResults& room);
 
 }  // namespace pingfen::batch

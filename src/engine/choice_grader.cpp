@@ -36,7 +36,7 @@ std::int16_t ReadMoreChoiceRule(const GradingContext& run, std::int16_t type) {
     const std::int16_t rule = value.ToInt16();
     return rule == 0 ? std::int16_t{kAllOrNothing} : rule;
   } catch (const textnum::Error& error) {
-    LogObjectiveTypeError(run, error, type);
+    LogObjectiveTypeError(run.log, error, type);
     return kAllOrNothing;
   }
 }
@@ -45,7 +45,7 @@ std::int16_t ReadMoreChoiceRule(const GradingContext& run, std::int16_t type) {
 // enciphered, whatever tbl_encrypt says.
 std::string PlainTrueFalse(const GradingContext& run, std::string answer) {
   if (textnum::IsNumeric(answer)) return answer;
-  return DecipherField(run, std::move(answer), CipherMode::kAnswer);
+  return DecipherField(run.cipher, std::move(answer), CipherMode::kAnswer);
 }
 
 void GradeChoiceRow(const GradingContext& run, db::Recordset& paper, std::int16_t type,
@@ -74,7 +74,7 @@ void GradeChoiceRow(const GradingContext& run, db::Recordset& paper, std::int16_
 // other rows of the type are graded all the same.
 void GradeChoiceType(const GradingContext& run, std::int16_t type) {
   try {
-    std::unique_ptr<db::Recordset> paper = OpenPaperRowsOfType(run, type);
+    std::unique_ptr<db::Recordset> paper = OpenPaperRowsOfType(run.grading_db, type);
     if (paper->RecordCount() == 0) return;
     const std::int16_t rule =
         type == qtype::kTrueFalse ? std::int16_t{kAllOrNothing} : ReadMoreChoiceRule(run, type);
@@ -83,7 +83,7 @@ void GradeChoiceType(const GradingContext& run, std::int16_t type) {
     GradeRowsOfType(run, *paper, type,
                     [&](db::Recordset& row) { GradeChoiceRow(run, row, type, rule, compare); });
   } catch (const textnum::Error& error) {
-    LogObjectiveTypeError(run, error, type);
+    LogObjectiveTypeError(run.log, error, type);
   }
 }
 

@@ -138,7 +138,7 @@ TEST(GradeChoiceTypeTest, TrueFalseIsAllOrNothingAndDeciphersAnswersThatAreNotNu
   GradingFixture paper({.more_choice_rule = 2});
   // Answers enciphered although tbl_encrypt says the group is plain.
   auto enciphered = [&](const char* text) {
-    return EncipherField(paper.grading(), text, CipherMode::kAnswer);
+    return EncipherField(paper.grading().cipher, text, CipherMode::kAnswer);
   };
   paper.AddQuestion({.number = 1, .type = 27, .convention = enciphered("-1"), .answer = "-1"});
   paper.AddQuestion({.number = 2, .type = 27, .convention = "0", .answer = enciphered("0")});

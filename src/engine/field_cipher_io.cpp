@@ -15,13 +15,13 @@ bool IsGroupEnciphered(const GradingContext& run, std::string_view group) {
   return gradingdb::FieldGroupCipherMode(*run.grading_db, run.log, group) != 0;
 }
 
-std::string DecipherField(const GradingContext& run, std::string text, CipherMode mode) {
+std::string DecipherField(const FieldCipherKeys& keys, std::string text, CipherMode mode) {
   if (text.empty()) return text;
-  return gradingdb::FieldDecipher(text, run.cipher.decipher, static_cast<std::int32_t>(mode));
+  return gradingdb::FieldDecipher(text, keys.decipher, static_cast<std::int32_t>(mode));
 }
 
-std::string EncipherField(const GradingContext& run, std::string text, CipherMode mode) {
-  return gradingdb::FieldEncipher(text, run.cipher.encipher, static_cast<std::int32_t>(mode));
+std::string EncipherField(const FieldCipherKeys& keys, std::string text, CipherMode mode) {
+  return gradingdb::FieldEncipher(text, keys.encipher, static_cast<std::int32_t>(mode));
 }
 
 std::string ReadGroupField(const GradingContext& run, const db::Recordset& row,
@@ -33,7 +33,7 @@ std::string ReadGroupField(const GradingContext& run, const db::Recordset& row,
     throw textnum::Error(textnum::err::kInvalidUseOfNull);
   }
   std::string text = value.ToText();
-  if (IsGroupEnciphered(run, group)) text = DecipherField(run, std::move(text), mode);
+  if (IsGroupEnciphered(run, group)) text = DecipherField(run.cipher, std::move(text), mode);
   return text;
 }
 
@@ -57,7 +57,7 @@ float ReadFullScore(const GradingContext& run, const db::Recordset& row) {
 
 void SetGroupField(const GradingContext& run, db::Recordset& row, std::string_view field,
                    std::string text, std::string_view group, CipherMode mode) {
-  if (IsGroupEnciphered(run, group)) text = EncipherField(run, std::move(text), mode);
+  if (IsGroupEnciphered(run, group)) text = EncipherField(run.cipher, std::move(text), mode);
   row.Set(field, db::Value(std::move(text)));
 }
 

@@ -12,6 +12,7 @@
 
 namespace pingfen::engine {
 
+struct FieldCipherKeys;
 struct GradingContext;
 
 namespace group {
@@ -25,10 +26,10 @@ enum class CipherMode : std::int32_t { kAnswer = 0, kScore = 1 };
 // True when FieldGroupCipherMode(GradingDb, group) is non-zero.
 bool IsGroupEnciphered(const GradingContext& run, std::string_view group);
 
-// The field cipher with the configured keys; throws pingfen::Error when the
+// The field cipher with the run's keys (GradingContext::cipher); throws pingfen::Error when the
 // cipher fails. The empty text comes back as the empty text.
-std::string DecipherField(const GradingContext& run, std::string text, CipherMode mode);
-std::string EncipherField(const GradingContext& run, std::string text, CipherMode mode);
+std::string DecipherField(const FieldCipherKeys& keys, std::string text, CipherMode mode);
+std::string EncipherField(const FieldCipherKeys& keys, std::string text, CipherMode mode);
 
 // A field's text, deciphered when `group` is enciphered. A Null field throws
 // Error 94 (invalid use of Null) unless `null_as_empty`, when it gives "" (and

@@ -95,9 +95,9 @@ TEST_F(FieldCipherIoTest, GroupSettingIsAskedAgainForEveryValue) {
 }
 
 TEST_F(FieldCipherIoTest, EmptyTextDeciphersToEmpty) {
-  EXPECT_EQ(DecipherField(paper_.grading(), "", CipherMode::kAnswer), "");
-  const std::string enciphered = EncipherField(paper_.grading(), "", CipherMode::kAnswer);
-  EXPECT_EQ(DecipherField(paper_.grading(), enciphered, CipherMode::kAnswer), "");
+  EXPECT_EQ(DecipherField(paper_.grading().cipher, "", CipherMode::kAnswer), "");
+  const std::string enciphered = EncipherField(paper_.grading().cipher, "", CipherMode::kAnswer);
+  EXPECT_EQ(DecipherField(paper_.grading().cipher, enciphered, CipherMode::kAnswer), "");
 }
 
 }  // namespace

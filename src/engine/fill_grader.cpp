@@ -36,7 +36,7 @@ void GradeFillRow(const GradingContext& run, db::Recordset& paper, std::int16_t 
   bool has_wrong = false;
   if (!compare.ScoreFillIn(standard, answer, flags, full_score, score, has_wrong)) {
     // Flags without a blank: logged, and the question scores nothing.
-    LogObjectiveTypeError(run, *compare.LastError(), type);
+    LogObjectiveTypeError(run.log, *compare.LastError(), type);
     score = 0.0f;
   }
   WriteQuestionScore(run, paper, score);
@@ -49,7 +49,7 @@ void GradeFillRow(const GradingContext& run, db::Recordset& paper, std::int16_t 
 // old score; the other rows of the type are graded all the same.
 void GradeFillType(const GradingContext& run, std::int16_t type) {
   try {
-    std::unique_ptr<db::Recordset> paper = OpenPaperRowsOfType(run, type);
+    std::unique_ptr<db::Recordset> paper = OpenPaperRowsOfType(run.grading_db, type);
     if (paper->RecordCount() == 0) return;
     const bool has_flag_column = paper->HasField("C_IsSubjective");
 
@@ -58,7 +58,7 @@ void GradeFillType(const GradingContext& run, std::int16_t type) {
       GradeFillRow(run, row, type, has_flag_column, compare);
     });
   } catch (const textnum::Error& error) {
-    LogObjectiveTypeError(run, error, type);
+    LogObjectiveTypeError(run.log, error, type);
   }
 }
 

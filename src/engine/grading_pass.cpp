@@ -59,7 +59,7 @@ void ScanOddTenths(const GradingContext& run) {
     if (stored.IsNull()) continue;
     try {
       std::string text = stored.ToText();
-      if (enciphered) text = DecipherField(run, std::move(text), CipherMode::kScore);
+      if (enciphered) text = DecipherField(run.cipher, std::move(text), CipherMode::kScore);
       if (!textnum::IsNumeric(text)) continue;
       if (HasOddTenths(textnum::ToNumber(text))) {
         run.odd_tenths = true;
@@ -77,7 +77,7 @@ void ScanOddTenths(const GradingContext& run) {
 bool TypeSelected(const GradingContext& run, std::int16_t type) {
   const std::vector<std::int16_t>& filter = run.question_filter;
   if (filter.empty()) return true;
-  auto questions = OpenPaperRowsOfType(run, type);
+  auto questions = OpenPaperRowsOfType(run.grading_db, type);
   std::vector<std::string> numbers;
   for (; !questions->Eof(); questions->MoveNext()) {
     numbers.push_back(questions->Get("I_QuestionNo").ToText());

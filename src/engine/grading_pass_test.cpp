@@ -124,8 +124,8 @@ TEST_F(GradingPassTest, OddTenthsFlagFollowsTheFullScores) {
 TEST_F(GradingPassTest, OddTenthsScanDeciphersEncipheredFullScores) {
   Exec("insert into tbl_encrypt values ('s_score', 1)");
   AddType(40, "Word操作", "w.exe");
-  AddQuestion(1, 40, EncipherField(session_.Grading(), "2.5", CipherMode::kScore));
-  AddQuestion(2, 40, EncipherField(session_.Grading(), "2.3", CipherMode::kScore));
+  AddQuestion(1, 40, EncipherField(session_.Grading().cipher, "2.5", CipherMode::kScore));
+  AddQuestion(2, 40, EncipherField(session_.Grading().cipher, "2.3", CipherMode::kScore));
   Run();
   EXPECT_TRUE(session_.odd_tenths);
   EXPECT_EQ(operations_.calls.size(), 1u);

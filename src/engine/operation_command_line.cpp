@@ -25,15 +25,15 @@ std::string WindowsOperationArgument(std::string_view folder, std::string_view c
   return argument;
 }
 
-std::optional<std::string> GraderProgramPath(const platform::Platform& platform,
+std::optional<std::string> GraderProgramPath(const platform::FileSystem& files,
                                              const std::string& program_folder,
                                              const std::string& program) {
   const auto names = platform::NamesInsideFolder(program);
   if (!names || names->empty()) return std::nullopt;
   const std::string exact = platform::JoinPath(program_folder, program);
-  if (platform.FileExists(exact)) return exact;
+  if (files.FileExists(exact)) return exact;
   const std::size_t slash = exact.find_last_of("/\\");
-  return platform::FindFileNoCase(platform, exact.substr(0, slash), exact.substr(slash + 1));
+  return platform::FindFileNoCase(files, exact.substr(0, slash), exact.substr(slash + 1));
 }
 
 }  // namespace pingfen::engine

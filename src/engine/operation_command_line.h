@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/file_system.h"
 
 namespace pingfen::engine {
 
@@ -36,7 +36,7 @@ std::string WindowsOperationArgument(std::string_view folder, std::string_view c
 // when the name would leave the program folder (NamesInsideFolder), names
 // the folder itself or names no file at all: such a grader cannot be
 // started.
-std::optional<std::string> GraderProgramPath(const platform::Platform& platform,
+std::optional<std::string> GraderProgramPath(const platform::FileSystem& files,
                                              const std::string& program_folder,
                                              const std::string& program);
 

@@ -40,10 +40,10 @@ bool Contains(std::string_view text, std::string_view word) {
 
 // What one grader process may use: a grader that a document drives into
 // endless memory or work ends there, not the machine.
-platform::ProcessLimits GraderLimits(const GradingContext& run) {
+platform::ProcessLimits GraderLimits(const runtime::Settings& settings) {
   constexpr std::uint64_t kMiB = 1024 * 1024;
-  const long address_space = run.settings.GetInt(runtime::key::kGraderMaxAddressSpaceMiB);
-  const long cpu = run.settings.GetInt(runtime::key::kGraderMaxCpuSeconds);
+  const long address_space = settings.GetInt(runtime::key::kGraderMaxAddressSpaceMiB);
+  const long cpu = settings.GetInt(runtime::key::kGraderMaxCpuSeconds);
   platform::ProcessLimits limits;
   if (address_space > 0)
     limits.address_space_bytes = static_cast<std::uint64_t>(address_space) * kMiB;
@@ -52,8 +52,8 @@ platform::ProcessLimits GraderLimits(const GradingContext& run) {
 }
 
 // The grader time-out; the setting may hold fractions of a second.
-milliseconds GraderTimeout(const GradingContext& run) {
-  const std::string text = textnum::Trim(run.settings.Get(runtime::key::kGraderTimeoutSeconds));
+milliseconds GraderTimeout(const runtime::Settings& settings) {
+  const std::string text = textnum::Trim(settings.Get(runtime::key::kGraderTimeoutSeconds));
   double seconds = textnum::IsNumeric(text) ? textnum::LeadingNumber(text) : 0;
   if (!(seconds > 0)) seconds = kDefaultGraderTimeoutSeconds;
   seconds = std::min(seconds, kLongestGraderTimeoutSeconds);
@@ -61,21 +61,20 @@ milliseconds GraderTimeout(const GradingContext& run) {
 }
 
 // The examinee folder as the run knows it, with its trailing separator.
-std::string ExamineeFolder(const GradingContext& run) {
-  return platform::WithTrailingSeparator(run.examinee_folder);
+std::string ExamineeFolder(const std::string& examinee_folder) {
+  return platform::WithTrailingSeparator(examinee_folder);
 }
 
 // A folder as the grader process must be given it: native, with a trailing
 // separator.
-std::string NativeFolder(const GradingContext& run, const std::string& folder) {
+std::string NativeFolder(const platform::FileSystem& files, const std::string& folder) {
   if (folder.empty()) return folder;
-  return platform::WithTrailingSeparator(run.platform.NativePath(folder));
+  return platform::WithTrailingSeparator(files.NativePath(folder));
 }
 
-bool Selected(const GradingContext& run, std::int32_t question_no) {
-  const auto& filter = run.question_filter;
-  if (filter.empty()) return true;
-  for (std::int16_t n : filter) {
+bool Selected(const std::vector<std::int16_t>& question_filter, std::int32_t question_no) {
+  if (question_filter.empty()) return true;
+  for (std::int16_t n : question_filter) {
     if (n == question_no) return true;
   }
   return false;
@@ -92,16 +91,16 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-void LogTypeError(const GradingContext& run, const textnum::Error& error, std::int16_t type) {
-  run.log.WriteScoreLog(error.number(), "错误来自PingTypeScore  " + error.description() +
-                                            "   试题类型序号" + std::to_string(type));
+void LogTypeError(runtime::RunLog& log, const textnum::Error& error, std::int16_t type) {
+  log.WriteScoreLog(error.number(), "错误来自PingTypeScore  " + error.description() +
+                                        "   试题类型序号" + std::to_string(type));
 }
 
 // A grader run that failed (a bad score file among others) scores 0 with a
 // note; the run log says so too, so that an operator finds it without
 // opening the paper.
-void LogGraderRunError(const GradingContext& run, int number, const std::string& description) {
-  run.log.WriteScoreLog(number, "错误来自RunExternalGrader  " + description);
+void LogGraderRunError(runtime::RunLog& log, int number, const std::string& description) {
+  log.WriteScoreLog(number, "错误来自RunExternalGrader  " + description);
 }
 
 // Copies the examinee's mail database "outlook<n>.mdb" into the staging
@@ -131,7 +130,8 @@ void StageMailDatabase(const GradingContext& run, const std::string& staging_fol
           platform::WithReason(textnum::err::Description(textnum::err::kPathNotFound), made));
   }
   const std::string name = "outlook" + std::to_string(staging_number) + ".mdb";
-  std::optional<std::string> source = platform::FindFileNoCase(platform, ExamineeFolder(run), name);
+  std::optional<std::string> source =
+      platform::FindFileNoCase(platform, ExamineeFolder(run.examinee_folder), name);
   if (!source) throw textnum::Error(textnum::err::kFileNotFound);
   if (const platform::Status copied =
           platform.CopyFile(*source, platform::JoinPath(staging_folder, "outlook.mdb"), true);
@@ -160,12 +160,12 @@ void ExternalOperationGrader::GradeOperationType(const GradingContext& run, std:
                                                  const std::string& type_name) {
   bool graded_one = false;
   try {
-    auto paper = OpenPaperRowsOfType(run, type);
+    auto paper = OpenPaperRowsOfType(run.grading_db, type);
     for (; !paper->Eof(); paper->MoveNext()) {
       try {
         if (GradePaperRow(run, *paper, type, grader_program, type_name)) graded_one = true;
       } catch (const textnum::Error& error) {
-        LogTypeError(run, error, type);
+        LogTypeError(run.log, error, type);
         if (!graded_one) {
           screen_->ShowProgress("");
           return;
@@ -174,7 +174,7 @@ void ExternalOperationGrader::GradeOperationType(const GradingContext& run, std:
     }
     paper->Close();
   } catch (const textnum::Error& error) {
-    LogTypeError(run, error, type);
+    LogTypeError(run.log, error, type);
     screen_->ShowProgress("");
     return;
   }
@@ -207,7 +207,7 @@ bool ExternalOperationGrader::GradePaperRow(const GradingContext& run, db::Recor
     question.handin_date = DateText(today);
     if (Contains(convention, "recycled")) run.recycle_bin_requested = true;
 
-    if (!Selected(run, question.number)) {
+    if (!Selected(run.question_filter, question.number)) {
       // Outside the question filter: not graded, scored 0.
     } else if (Contains(convention, "[*") && Contains(convention, "*]")) {
       result = GradeMultiPart(run, question, convention, type, type_name, full_score);
@@ -219,7 +219,7 @@ bool ExternalOperationGrader::GradePaperRow(const GradingContext& run, db::Recor
   if (!ScoreFits(result.score)) {
     // Parts that each fit may add up to a sum that does not.
     const textnum::Error overflow(textnum::err::kOverflow);
-    LogTypeError(run, overflow, type);
+    LogTypeError(run.log, overflow, type);
     result.score = 0.0f;
     result.notes += opmsg::RunErrorNote(overflow.number(), overflow.description());
   }
@@ -311,7 +311,7 @@ GraderResult ExternalOperationGrader::GradeOperation(const GradingContext& run,
     screen_->Show();
   } else if (Contains(convention, "outlook.mdb")) {
     result = RunExternalGrader(run, question, convention, share, program, type,
-                               ExamineeFolder(run) + "UseOutlook", question.number);
+                               ExamineeFolder(run.examinee_folder) + "UseOutlook", question.number);
   } else {
     result = RunExternalGrader(run, question, convention, share, program, type, "", 0);
   }
@@ -332,25 +332,27 @@ GraderResult ExternalOperationGrader::RunExternalGrader(
     run.log.WriteGradingLog(std::string(opmsg::kHandInDateLog) + question.handin_date);
     if (!staging_folder.empty()) StageMailDatabase(run, staging_folder, staging_number);
 
-    const ExchangeFolders folders{run.exchange_folder, ExamineeFolder(run), staging_folder};
+    const ExchangeFolders folders{run.exchange_folder, ExamineeFolder(run.examinee_folder),
+                                  staging_folder};
     GraderStart start;
     if (std::optional<std::string> path =
             GraderProgramPath(platform, platform.ProgramFolder(), program)) {
       start.program_path = *path;
     }
     if (type == kWindowsOperationType) {
-      const std::string folder = NativeFolder(run, ExamineeFolder(run));
+      const std::string folder = NativeFolder(run.platform, ExamineeFolder(run.examinee_folder));
       start.argument = WindowsOperationArgument(folder, convention, share, question.judging_date,
                                                 question.handin_date);
       start.log_text = start.argument;
     } else {
-      const std::string target = staging_folder.empty() ? ExamineeFolder(run) : staging_folder;
-      start.argument = GraderArgument(NativeFolder(run, target), convention, share);
+      const std::string target =
+          staging_folder.empty() ? ExamineeFolder(run.examinee_folder) : staging_folder;
+      start.argument = GraderArgument(NativeFolder(run.platform, target), convention, share);
       start.log_text = program + "--->" + start.argument;
       start.sets_keyboard = true;
     }
 
-    const milliseconds timeout = GraderTimeout(run);
+    const milliseconds timeout = GraderTimeout(run.settings);
     for (;;) {
       run.log.WriteScoreLog(textnum::logcode::kGraderTrace, start.log_text);
       if (start.sets_keyboard) runtime::SetKeyboardLayout(platform, runtime::kEnglishUsLayout, 1);
@@ -363,7 +365,7 @@ GraderResult ExternalOperationGrader::RunExternalGrader(
         // can write the exchange files once its result has been read.
         process = runtime::RunProgram(platform, start.program_path, start.argument, false,
                                       run.exchange_folder, platform::ProcessGroupEnd::kWithProgram,
-                                      GraderLimits(run));
+                                      GraderLimits(run.settings));
       }
       if (!process) return {0.0f, opmsg::CannotStartNote(program)};
 
@@ -401,10 +403,10 @@ GraderResult ExternalOperationGrader::RunExternalGrader(
       return result;
     }
   } catch (const textnum::Error& error) {
-    LogGraderRunError(run, error.number(), error.description());
+    LogGraderRunError(run.log, error.number(), error.description());
     return {0.0f, opmsg::RunErrorNote(error.number(), error.description())};
   } catch (const std::exception& error) {
-    LogGraderRunError(run, textnum::err::kInternalError, error.what());
+    LogGraderRunError(run.log, textnum::err::kInternalError, error.what());
     return {0.0f, opmsg::RunErrorNote(textnum::err::kInternalError, error.what())};
   }
 }

@@ -547,13 +547,14 @@ TEST_F(OperationGraderTest, NullConventionScoresZero) {
 TEST_F(OperationGraderTest, EncipheredScoresAreReadAndWrittenEnciphered) {
   session_.grading_db->Execute("insert into tbl_encrypt values ('s_score', 1)");
   AddGrader("wordping.exe", Writes("7.5"));
-  AddQuestion(1, kWordType, EncipherField(session_.Grading(), "10", CipherMode::kScore), "x");
+  AddQuestion(1, kWordType, EncipherField(session_.Grading().cipher, "10", CipherMode::kScore),
+              "x");
   Grade();
   ASSERT_EQ(calls_.size(), 1u);
   EXPECT_EQ(calls_[0].share, "10");
   const std::string stored = ScoreOf(1);
   EXPECT_NE(stored, "7.5");
-  EXPECT_EQ(DecipherField(session_.Grading(), stored, CipherMode::kScore), "7.5");
+  EXPECT_EQ(DecipherField(session_.Grading().cipher, stored, CipherMode::kScore), "7.5");
 }
 
 TEST_F(OperationGraderTest, ScoreIsCutDownToTenths) {

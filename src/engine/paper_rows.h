@@ -9,11 +9,9 @@
 
 namespace pingfen::engine {
 
-struct GradingContext;
-
 // "select * from tbl_analysispaper where i_typeid=" + type on the grading
 // database, as a dynaset the graders edit in place. Error 424 when the
-// grading database is not open.
-std::unique_ptr<db::Recordset> OpenPaperRowsOfType(const GradingContext& run, std::int16_t type);
+// grading database is not open (null).
+std::unique_ptr<db::Recordset> OpenPaperRowsOfType(db::Database* grading_db, std::int16_t type);
 
 }  // namespace pingfen::engine

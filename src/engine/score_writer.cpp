@@ -41,7 +41,7 @@ float RoundScoreTwoDecimals(float score) {
 std::string ScoreFieldText(const GradingContext& run, float score) {
   std::string text = FinishScore(RoundScoreTwoDecimals(score), run.odd_tenths);
   if (IsGroupEnciphered(run, group::kScore))
-    text = EncipherField(run, std::move(text), CipherMode::kScore);
+    text = EncipherField(run.cipher, std::move(text), CipherMode::kScore);
   return text;
 }
 
@@ -52,17 +52,16 @@ void WriteQuestionScore(const GradingContext& run, db::Recordset& paper, float s
   paper.Update();
 }
 
-void LogObjectiveTypeError(const GradingContext& run, const textnum::Error& error,
-                           std::int16_t type) {
-  run.log.WriteScoreLog(error.number(), "错误来自KRChoosePing" + error.description() + "   " +
-                                            "试题类型序号" + std::to_string(type));
+void LogObjectiveTypeError(runtime::RunLog& log, const textnum::Error& error, std::int16_t type) {
+  log.WriteScoreLog(error.number(), "错误来自KRChoosePing" + error.description() + "   " +
+                                        "试题类型序号" + std::to_string(type));
 }
 
-void CommitTypeWrites(const GradingContext& run, db::Transaction& transaction, std::int16_t type) {
+void CommitTypeWrites(runtime::RunLog& log, db::Transaction& transaction, std::int16_t type) {
   try {
     transaction.Commit();
   } catch (const textnum::Error& error) {
-    LogObjectiveTypeError(run, error, type);
+    LogObjectiveTypeError(log, error, type);
   }
 }
 
@@ -74,16 +73,16 @@ void GradeRowsOfType(const GradingContext& run, db::Recordset& paper, std::int16
       try {
         grade_row(paper);
       } catch (const textnum::Error& error) {
-        LogObjectiveTypeError(run, error, type);
+        LogObjectiveTypeError(run.log, error, type);
       } catch (const std::exception& error) {  // a fault of ours: still only this row
-        LogObjectiveTypeError(run, textnum::Error(textnum::err::kInternalError, error.what()),
+        LogObjectiveTypeError(run.log, textnum::Error(textnum::err::kInternalError, error.what()),
                               type);
       }
     }
   } catch (const textnum::Error& error) {  // the walk itself failed: keep what was written
-    LogObjectiveTypeError(run, error, type);
+    LogObjectiveTypeError(run.log, error, type);
   }
-  CommitTypeWrites(run, transaction, type);
+  CommitTypeWrites(run.log, transaction, type);
 }
 
 }  // namespace pingfen::engine

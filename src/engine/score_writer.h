@@ -11,6 +11,10 @@
 #include "dbengine/database.h"
 #include "textnum/error.h"
 
+namespace pingfen::runtime {
+class RunLog;
+}
+
 namespace pingfen::engine {
 
 struct GradingContext;
@@ -29,12 +33,11 @@ void WriteQuestionScore(const GradingContext& run, db::Recordset& paper, float s
 
 // The objective graders' error line in the run log (KRScore.log): the error
 // number and "错误来自KRChoosePing" + description + "   试题类型序号" + type.
-void LogObjectiveTypeError(const GradingContext& run, const textnum::Error& error,
-                           std::int16_t type);
+void LogObjectiveTypeError(runtime::RunLog& log, const textnum::Error& error, std::int16_t type);
 
 // Commits the writes of one question type; a failing commit is logged as
 // above (the rows then keep their old scores).
-void CommitTypeWrites(const GradingContext& run, db::Transaction& transaction, std::int16_t type);
+void CommitTypeWrites(runtime::RunLog& log, db::Transaction& transaction, std::int16_t type);
 
 // Grades every row of `paper` (one question type) with `grade_row` inside
 // one transaction: a failing row is logged and keeps its old score, a

@@ -39,7 +39,7 @@ TEST(ScoreFieldTextTest, RoundsCutsAndEnciphersAsThePaperSays) {
   paper.SetEnciphered("s_score", 1);
   const std::string stored = ScoreFieldText(paper.grading(), 1.96f);
   EXPECT_FALSE(textnum::IsNumeric(stored));
-  EXPECT_EQ(DecipherField(paper.grading(), stored, CipherMode::kScore), "1.5");
+  EXPECT_EQ(DecipherField(paper.grading().cipher, stored, CipherMode::kScore), "1.5");
 }
 
 TEST(WriteQuestionScoreTest, StoresTheTextInTheCurrentRow) {

@@ -214,7 +214,7 @@ TEST_F(StatisticsTest, AddBaseScoreKeepsTheScoreEncipheredAndCountsNullAsZero) {
   const db::Value stored = AccountField(1, "S_GetScore");
   ASSERT_TRUE(stored.IsText());
   EXPECT_FALSE(textnum::IsNumeric(stored.ToText()));
-  EXPECT_EQ(DecipherField(session_.Grading(), stored.ToText(), CipherMode::kScore), "2.5");
+  EXPECT_EQ(DecipherField(session_.Grading().cipher, stored.ToText(), CipherMode::kScore), "2.5");
 }
 
 }  // namespace

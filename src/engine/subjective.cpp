@@ -32,7 +32,8 @@ std::int16_t MarkSubjectiveQuestions(const GradingContext& run) {
     const db::Value& stored = paper->Get("M_TopicAns");
     if (stored.IsNull()) continue;
     std::string convention = stored.ToText();
-    if (enciphered) convention = DecipherField(run, std::move(convention), CipherMode::kAnswer);
+    if (enciphered)
+      convention = DecipherField(run.cipher, std::move(convention), CipherMode::kAnswer);
     const bool has_hand_marked_part =
         textnum::FindNoCase(convention, "/*Subjective") != std::string::npos;
     paper->Edit();

@@ -94,9 +94,9 @@ TEST_F(MarkSubjectiveQuestionsTest, KeepsAColumnThatExistsInAnotherLetterCase) {
 
 TEST_F(MarkSubjectiveQuestionsTest, DeciphersEncipheredConventions) {
   paper_.SetEnciphered(group::kAnswer, 1);
-  AddQuestion(
-      1, db::Value(EncipherField(session_.Grading(), "a@/*subjective$2 b", CipherMode::kAnswer)));
-  AddQuestion(2, db::Value(EncipherField(session_.Grading(), "a@b", CipherMode::kAnswer)));
+  AddQuestion(1, db::Value(EncipherField(session_.Grading().cipher, "a@/*subjective$2 b",
+                                         CipherMode::kAnswer)));
+  AddQuestion(2, db::Value(EncipherField(session_.Grading().cipher, "a@b", CipherMode::kAnswer)));
   MarkSubjectiveQuestions(session_.Grading());
   EXPECT_EQ(Mark(1), db::Value(0));
   EXPECT_EQ(Mark(2), db::Value(-1));
@@ -104,8 +104,8 @@ TEST_F(MarkSubjectiveQuestionsTest, DeciphersEncipheredConventions) {
 
 TEST_F(MarkSubjectiveQuestionsTest, AnErrorReachesTheCallerAndChangesNoRow) {
   paper_.SetEnciphered(group::kAnswer, 1);
-  AddQuestion(
-      1, db::Value(EncipherField(session_.Grading(), "/*subjective$2*/", CipherMode::kAnswer)));
+  AddQuestion(1, db::Value(EncipherField(session_.Grading().cipher, "/*subjective$2*/",
+                                         CipherMode::kAnswer)));
   AddQuestion(2, db::Value("not enciphered at all"));
   EXPECT_THROW(MarkSubjectiveQuestions(session_.Grading()), textnum::Error);
   EXPECT_TRUE(Mark(1).IsNull());

@@ -30,11 +30,13 @@ float ReadSingleField(const std::string& field) {
 // N from the type's result file, found in the examinee folder whatever the
 // letter case of its name (the typing program runs on Windows, which ignores
 // it); nullopt when there is no such file.
-std::optional<std::int16_t> TypedCountFromFile(const GradingContext& run, std::int16_t type) {
+std::optional<std::int16_t> TypedCountFromFile(const platform::FileSystem& files,
+                                               const std::string& examinee_folder,
+                                               std::int16_t type) {
   const std::optional<std::string> path =
-      platform::FindFileNoCase(run.platform, run.examinee_folder, TypingResultFile(type));
+      platform::FindFileNoCase(files, examinee_folder, TypingResultFile(type));
   if (!path) return std::nullopt;
-  const std::optional<std::string> text = run.platform.ReadFile(*path);
+  const std::optional<std::string> text = files.ReadFile(*path);
   if (!text) throw textnum::Error(textnum::err::kPathFileAccess);
   return ReadTypedCount(*text);
 }
@@ -118,7 +120,7 @@ float TypingScore(const TypingConvention& convention, std::int16_t type, std::in
 
 void GradeTypingType(const GradingContext& run, std::int16_t type) {
   try {
-    auto paper = OpenPaperRowsOfType(run, type);
+    auto paper = OpenPaperRowsOfType(run.grading_db, type);
     if (paper->RecordCount() == 0) return;
 
     // Only the first question of the type is graded.
@@ -133,7 +135,8 @@ void GradeTypingType(const GradingContext& run, std::int16_t type) {
         run.log.WriteScoreLog(textnum::logcode::kTypingConventionWrong, "打字题评分约定不对!");
         return;
       }
-      const std::optional<std::int16_t> typed = TypedCountFromFile(run, type);
+      const std::optional<std::int16_t> typed =
+          TypedCountFromFile(run.platform, run.examinee_folder, type);
       if (typed) score = TypingScore(*convention, type, *typed, full_score);
     }
     WriteQuestionScore(run, *paper, score);

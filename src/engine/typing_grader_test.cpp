@@ -258,13 +258,13 @@ TEST_F(GradeTypingTypeTest, EncipheredFieldsAreDecipheredAndTheScoreEnciphered) 
   for (std::string_view group_name : {group::kScore, group::kAnswer}) {
     paper_.SetEnciphered(group_name, 1);
   }
-  AddQuestion(1, 3, EncipherField(session_.Grading(), "20", CipherMode::kScore),
-              EncipherField(session_.Grading(), "100,200,10,2", CipherMode::kAnswer));
+  AddQuestion(1, 3, EncipherField(session_.Grading().cipher, "20", CipherMode::kScore),
+              EncipherField(session_.Grading().cipher, "100,200,10,2", CipherMode::kAnswer));
   WriteResult("chin000.log", "185");
   GradeTypingType(session_.Grading(), 3);
   const std::string stored = Score(1);
   EXPECT_FALSE(textnum::IsNumeric(stored));
-  EXPECT_EQ(DecipherField(session_.Grading(), stored, CipherMode::kScore), "19");
+  EXPECT_EQ(DecipherField(session_.Grading().cipher, stored, CipherMode::kScore), "19");
   EXPECT_EQ(Log(), "");
 }
 

@@ -1,15 +1,15 @@
 #include "gradingdb/question_bank.h"
 
-#include "platform/platform.h"
+#include "platform/file_system.h"
 
 namespace pingfen::gradingdb {
 
-std::unique_ptr<db::Database> OpenQuestionBank(const platform::Platform& platform,
+std::unique_ptr<db::Database> OpenQuestionBank(const platform::FileSystem& files,
                                                const std::string& grading_folder,
                                                const std::string& password) {
   db::OpenOptions options;
   options.connect = ";pwd=" + password;
-  return db::Database::Open(platform.NativePath(grading_folder + "\\pbase.mdb"), options);
+  return db::Database::Open(files.NativePath(grading_folder + "\\pbase.mdb"), options);
 }
 
 }  // namespace pingfen::gradingdb

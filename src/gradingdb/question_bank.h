@@ -8,7 +8,7 @@
 #include "dbengine/database.h"
 
 namespace pingfen::platform {
-class Platform;
+class FileSystem;
 }
 
 namespace pingfen::gradingdb {
@@ -16,7 +16,7 @@ namespace pingfen::gradingdb {
 // Opens grading_folder + "\pbase.mdb" (shared, read-write) with `password`.
 // Throws pingfen::Error when the file is missing (3024), the password is
 // wrong (3031) or the file cannot be opened.
-std::unique_ptr<db::Database> OpenQuestionBank(const platform::Platform& platform,
+std::unique_ptr<db::Database> OpenQuestionBank(const platform::FileSystem& files,
                                                const std::string& grading_folder,
                                                const std::string& password);
 

@@ -11,9 +11,9 @@
 
 namespace pingfen::manualstart {
 
-bool DisplayAvailable(const platform::Platform& platform) {
+bool DisplayAvailable(const platform::Environment& environment) {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    std::optional<std::string> value = platform.GetEnv(name);
+    std::optional<std::string> value = environment.GetEnv(name);
     if (value && !value->empty()) return true;
   }
   return false;
@@ -26,23 +26,23 @@ std::string StartBaseFolder(const platform::Platform& platform) {
   return base;
 }
 
-void ShowHiddenFolders(platform::Platform& platform, const std::string& base) {
-  for (const platform::DirEntry& entry : platform.ListFolder(base)) {
+void ShowHiddenFolders(platform::FileSystem& files, const std::string& base) {
+  for (const platform::DirEntry& entry : files.ListFolder(base)) {
     if (entry.name == "." || entry.name == ".." || entry.is_symlink || !entry.is_folder) continue;
     std::string path = base + "/" + entry.name;
-    if (platform.IsSymlink(path)) continue;  // replaced by a link since the listing
-    std::optional<std::uint32_t> attributes = platform.GetAttributes(path);
+    if (files.IsSymlink(path)) continue;  // replaced by a link since the listing
+    std::optional<std::uint32_t> attributes = files.GetAttributes(path);
     if (!attributes || !(*attributes & platform::kAttrHidden)) continue;
     // Ignoring errors on purpose: a folder that stays hidden is still proposed.
-    (void)platform.SetAttributes(path, *attributes & ~std::uint32_t{platform::kAttrHidden});
+    (void)files.SetAttributes(path, *attributes & ~std::uint32_t{platform::kAttrHidden});
   }
 }
 
-std::vector<std::string> ReadClientAdmissionNumbers(const platform::Platform& platform,
+std::vector<std::string> ReadClientAdmissionNumbers(const platform::FileSystem& files,
                                                     const runtime::Settings& settings,
                                                     const std::string& base) {
   std::string path = base + "/sysdata/client.mdb";
-  if (!platform.FileExists(path)) return {};
+  if (!files.FileExists(path)) return {};
   std::vector<std::string> numbers;
   try {
     db::OpenOptions options;
@@ -75,9 +75,9 @@ bool IsGradingFolderName(std::string_view name) {
   return !IsExamineeFolderName(name) && name.find('.') == std::string::npos;
 }
 
-FolderProposal ProposeFolders(const platform::Platform& platform, const std::string& base,
+FolderProposal ProposeFolders(const platform::FileSystem& files, const std::string& base,
                               std::string_view admission_no) {
-  return ProposeFolders(platform.ListFolder(base), base, admission_no);
+  return ProposeFolders(files.ListFolder(base), base, admission_no);
 }
 
 FolderProposal ProposeFolders(const std::vector<platform::DirEntry>& entries,

@@ -13,8 +13,10 @@
 #include <vector>
 
 namespace pingfen::platform {
+class Environment;
+class FileSystem;
 class Platform;
-}
+}  // namespace pingfen::platform
 namespace pingfen::runtime {
 class Settings;
 }
@@ -33,7 +35,7 @@ struct FolderProposal {
 // True when a desktop is there to show windows on (DISPLAY or
 // WAYLAND_DISPLAY set): the start form's dialogs and the wait screen of a
 // silent run need one; without it the terminal serves.
-bool DisplayAvailable(const platform::Platform& platform);
+bool DisplayAvailable(const platform::Environment& environment);
 
 // The folder above the program's folder, native, without trailing separator.
 std::string StartBaseFolder(const platform::Platform& platform);
@@ -41,12 +43,12 @@ std::string StartBaseFolder(const platform::Platform& platform);
 // Clears the hidden attribute of every hidden folder directly in `base`
 // (other attributes kept). Symbolic links are never followed and nothing
 // outside `base` is touched.
-void ShowHiddenFolders(platform::Platform& platform, const std::string& base);
+void ShowHiddenFolders(platform::FileSystem& files, const std::string& base);
 
 // Admission numbers of "sysdata/client.mdb" in `base` (tbl_restore,
 // c_studentid, Null skipped), in table order. Empty when the file is
 // missing, does not open (locked, wrong password) or has no tbl_restore.
-std::vector<std::string> ReadClientAdmissionNumbers(const platform::Platform& platform,
+std::vector<std::string> ReadClientAdmissionNumbers(const platform::FileSystem& files,
                                                     const runtime::Settings& settings,
                                                     const std::string& base);
 
@@ -63,7 +65,7 @@ bool IsGradingFolderName(std::string_view name);
 
 // The folders of `base` whose names begin with the number, sorted by name,
 // and the proposal among them (the last fitting name wins).
-FolderProposal ProposeFolders(const platform::Platform& platform, const std::string& base,
+FolderProposal ProposeFolders(const platform::FileSystem& files, const std::string& base,
                               std::string_view admission_no);
 // The same over a listing of `base` already read (a room of a thousand
 // examinees is listed once, not once per number).

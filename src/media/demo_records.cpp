@@ -6,7 +6,7 @@
 #include "dbengine/database.h"
 #include "media/demo_messages.h"
 #include "media/demo_paths.h"
-#include "platform/platform.h"
+#include "platform/file_system.h"
 #include "runtime/run_log.h"
 #include "textnum/error.h"
 #include "textnum/textnum.h"
@@ -15,18 +15,18 @@ namespace pingfen::media {
 namespace {
 
 // A file of the grading folder, found without regard to letter case.
-std::optional<std::string> GradingFile(const platform::Platform& platform,
+std::optional<std::string> GradingFile(const platform::FileSystem& files,
                                        const std::string& grading_folder, const std::string& name) {
-  return FindPathNoCase(platform, platform.NativePath(grading_folder), {name});
+  return FindPathNoCase(files, files.NativePath(grading_folder), {name});
 }
 
 }  // namespace
 
-bool ReadDemoRecord(platform::Platform& platform, runtime::RunLog& log,
+bool ReadDemoRecord(const platform::FileSystem& files, runtime::RunLog& log,
                     const std::string& grading_folder, int question_no, std::string& rec_no,
                     std::string& type_name) {
   try {
-    const std::optional<std::string> path = GradingFile(platform, grading_folder, "Analysis.mdb");
+    const std::optional<std::string> path = GradingFile(files, grading_folder, "Analysis.mdb");
     if (!path) throw textnum::Error(textnum::err::kFileNotFoundDb, "找不到文件 Analysis.mdb");
     db::OpenOptions options;
     options.read_only = true;
@@ -45,11 +45,11 @@ bool ReadDemoRecord(platform::Platform& platform, runtime::RunLog& log,
   }
 }
 
-std::string GetQuestionTitle(const platform::Platform& platform, const std::string& grading_folder,
+std::string GetQuestionTitle(const platform::FileSystem& files, const std::string& grading_folder,
                              const std::string& password, std::string_view question_no) {
   if (!textnum::IsNumeric(question_no)) return "";
   try {
-    const std::optional<std::string> path = GradingFile(platform, grading_folder, "pbase.mdb");
+    const std::optional<std::string> path = GradingFile(files, grading_folder, "pbase.mdb");
     if (!path) return "";
     db::OpenOptions options;
     options.read_only = true;

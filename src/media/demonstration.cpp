@@ -32,11 +32,12 @@ std::string FolderToCreate(const platform::Platform& platform, const std::string
 
 }  // namespace
 
-DemoSystem DefaultDemoSystem(const session::Session& session) {
+DemoSystem DefaultDemoSystem(const runtime::Settings& settings,
+                             const platform::Environment& environment) {
   DemoSystem system;
-  const std::string share_root = session.settings.Get(runtime::key::kShareRoot);
+  const std::string share_root = settings.Get(runtime::key::kShareRoot);
   if (!share_root.empty()) system.share_root = share_root;
-  system.player_program = session.platform.ProgramFolder() + "/" + kPlayerName;
+  system.player_program = environment.ProgramFolder() + "/" + kPlayerName;
   return system;
 }
 

@@ -24,6 +24,14 @@
 #include "media/demo_message_sink.h"
 #include "media/demo_player_launch.h"
 
+namespace pingfen::platform {
+class Environment;
+}
+
+namespace pingfen::runtime {
+class Settings;
+}
+
 namespace pingfen::session {
 struct Session;
 }
@@ -47,7 +55,8 @@ struct DemoSystem {
 
 // The system the settings describe: ShareRoot, pingfen-demo-player in the
 // program folder. (Free space and mounted discs come from the platform.)
-DemoSystem DefaultDemoSystem(const session::Session& session);
+DemoSystem DefaultDemoSystem(const runtime::Settings& settings,
+                             const platform::Environment& environment);
 
 class Demonstrations {
  public:

@@ -323,9 +323,10 @@ TEST_F(NetworkDemonstrationTest, TheLocalTypeFolderIsMadeInTheCaseItAlreadyHas) 
 
 TEST(DefaultDemoSystem, ShareRootSettingAndThePlayerBesideTheProgram) {
   session::testing::SessionGradingFixture paper;
-  EXPECT_EQ(DefaultDemoSystem(paper.session()).share_root, "/net");
+  EXPECT_EQ(DefaultDemoSystem(paper.session().settings, paper.session().platform).share_root,
+            "/net");
   paper.settings().Set(runtime::key::kShareRoot, "/mnt/shares");
-  const DemoSystem system = DefaultDemoSystem(paper.session());
+  const DemoSystem system = DefaultDemoSystem(paper.session().settings, paper.session().platform);
   EXPECT_EQ(system.share_root, "/mnt/shares");
   EXPECT_EQ(system.player_program, paper.platform().ProgramFolder() + "/pingfen-demo-player");
 }

@@ -6,8 +6,8 @@
 #include "media/demo_paths.h"
 #include "media/screen_saver.h"
 #include "platform/platform.h"
+#include "runtime/run_log.h"
 #include "runtime/settings.h"
-#include "session/session.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::media {
@@ -56,10 +56,9 @@ std::chrono::milliseconds MediaTimeout(const runtime::Settings& settings) {
   return std::chrono::milliseconds(static_cast<std::int64_t>(minutes * 60'000));
 }
 
-MediaRunResult RunMediaExplanation(session::Session& session, DemoMessageSink& sink,
+MediaRunResult RunMediaExplanation(platform::Platform& platform, const runtime::Settings& settings,
+                                   runtime::RunLog& log, DemoMessageSink& sink,
                                    ScreenSaverState& screen_saver, std::string_view media_name) {
-  platform::Platform& platform = session.platform;
-  runtime::RunLog& log = session.log;
   if (textnum::Trim(media_name).empty()) {
     sink.ShowMessage(MessageIcon::kInformation, media_text::kTitle, media_text::kNoName);
     return MediaRunResult::kNoName;
@@ -81,7 +80,7 @@ MediaRunResult RunMediaExplanation(session::Session& session, DemoMessageSink& s
     return MediaRunResult::kNotFound;
   }
 
-  const MediaCommand command = MediaRunnerCommand(session.settings, program_folder, *piece);
+  const MediaCommand command = MediaRunnerCommand(settings, program_folder, *piece);
   const std::string& runner = command.args.size() > 1 ? command.args.front() : command.program;
   const bool runner_exists = platform.FileExists(runner);
   const platform::ProcessHandle process =
@@ -94,7 +93,7 @@ MediaRunResult RunMediaExplanation(session::Session& session, DemoMessageSink& s
     return MediaRunResult::kNotStarted;
   }
 
-  const std::int64_t deadline = platform.MonotonicMs() + MediaTimeout(session.settings).count();
+  const std::int64_t deadline = platform.MonotonicMs() + MediaTimeout(settings).count();
   for (;;) {
     const platform::WaitOutcome outcome = platform.WaitProcess(process, kWaitStep);
     if (outcome.result != platform::WaitResult::kTimedOut) return MediaRunResult::kClosed;

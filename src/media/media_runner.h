@@ -19,12 +19,13 @@
 #include <string_view>
 #include <vector>
 
+namespace pingfen::platform {
+class Platform;
+}
 namespace pingfen::runtime {
+class RunLog;
 class Settings;
-}
-namespace pingfen::session {
-struct Session;
-}
+}  // namespace pingfen::runtime
 
 namespace pingfen::media {
 
@@ -73,7 +74,8 @@ std::chrono::milliseconds MediaTimeout(const runtime::Settings& settings);
 // screen saver counts as running from the name check to the end, whichever
 // way the run ends. Messages go to `sink`, which also yields to the window
 // every step of the wait; log lines go to pinglog.log.
-MediaRunResult RunMediaExplanation(session::Session& session, DemoMessageSink& sink,
+MediaRunResult RunMediaExplanation(platform::Platform& platform, const runtime::Settings& settings,
+                                   runtime::RunLog& log, DemoMessageSink& sink,
                                    ScreenSaverState& screen_saver, std::string_view media_name);
 
 }  // namespace pingfen::media

@@ -41,7 +41,8 @@ class MediaRunnerTest : public ::testing::Test {
     return path;
   }
   MediaRunResult Run(std::string_view name) {
-    return RunMediaExplanation(session_, sink_, saver_, name);
+    return RunMediaExplanation(session_.platform, session_.settings, session_.log, sink_, saver_,
+                               name);
   }
   std::string GradingLog() const {
     auto bytes = platform_.ReadFile(session_.context.examinee_folder + "pinglog.log");
@@ -255,7 +256,8 @@ class MediaRunnerProcessTest : public ::testing::Test {
 
 TEST_F(MediaRunnerProcessTest, SubstituteRuntimeGetsThePieceAsItsOnlyArgument) {
   WriteRunner("printf '%s|' \"$#\" \"$@\" > \"" + root_ + "/args.txt\"\n");
-  EXPECT_EQ(RunMediaExplanation(*session_, sink_, saver_, "intro"), MediaRunResult::kClosed);
+  EXPECT_EQ(RunMediaExplanation(*platform_, settings_, session_->log, sink_, saver_, "intro"),
+            MediaRunResult::kClosed);
   EXPECT_EQ(platform_->ReadFile(root_ + "/args.txt").value_or(""),
             "1|" + root_ + "/Program/xtras/intro.a5r|");
 }
@@ -264,7 +266,8 @@ TEST_F(MediaRunnerProcessTest, HangingSubstituteRuntimeIsEndedAtTheShortenedTime
   WriteRunner("exec sleep 60\n");
   settings_.Set(runtime::key::kMediaTimeoutMinutes, "0.005");  // 300 ms
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(RunMediaExplanation(*session_, sink_, saver_, "intro"), MediaRunResult::kEnded);
+  EXPECT_EQ(RunMediaExplanation(*platform_, settings_, session_->log, sink_, saver_, "intro"),
+            MediaRunResult::kEnded);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
   EXPECT_GT(sink_.yields, 0);
 }

@@ -97,10 +97,10 @@ TEST_F(ConventionContentTest, ScrambledAndEncipheredGroupsAreShownPlain) {
   paper_.SetEnciphered("m_topicans", 1);
   paper_.SetEnciphered("m_analysis", 1);
   const std::string convention = "考生文件夹\\A.DOC";
-  SetPaperField(
-      "M_TopicAns",
-      engine::EncipherField(paper_.grading(), gradingdb::Scramble(convention, paper_.settings()),
-                            engine::CipherMode::kAnswer));
+  SetPaperField("M_TopicAns",
+                engine::EncipherField(paper_.grading().cipher,
+                                      gradingdb::Scramble(convention, paper_.settings()),
+                                      engine::CipherMode::kAnswer));
   SetPaperField("m_analysis", gradingdb::Scramble("讲解", paper_.settings()));
   const ConventionContent content = Load();
   EXPECT_EQ(content.standard_answer, convention);
@@ -157,10 +157,10 @@ TEST_F(ConventionContentTest, UneditedSaveOfAnEncipheredConventionStoresTheSameT
   paper_.SetEnciphered("m_answer", 1);
   paper_.SetEnciphered("m_topicans", 1);
   const std::string convention = "[*doc$10*] C:\\My Documents\\a.doc";
-  SetPaperField(
-      "M_TopicAns",
-      engine::EncipherField(paper_.grading(), gradingdb::Scramble(convention, paper_.settings()),
-                            engine::CipherMode::kAnswer));
+  SetPaperField("M_TopicAns",
+                engine::EncipherField(paper_.grading().cipher,
+                                      gradingdb::Scramble(convention, paper_.settings()),
+                                      engine::CipherMode::kAnswer));
   const ConventionContent shown = Load();
   ASSERT_EQ(shown.standard_answer, convention);
   EXPECT_EQ(SaveStandardAnswer(paper_.session().Grading(), 7, shown.standard_answer),
@@ -168,7 +168,7 @@ TEST_F(ConventionContentTest, UneditedSaveOfAnEncipheredConventionStoresTheSameT
   const std::string stored = StoredConvention();
   EXPECT_TRUE(gradingdb::LooksEnciphered(stored));
   EXPECT_EQ(gradingdb::Scramble(
-                engine::DecipherField(paper_.grading(), stored, engine::CipherMode::kAnswer),
+                engine::DecipherField(paper_.grading().cipher, stored, engine::CipherMode::kAnswer),
                 paper_.settings()),
             convention);
   EXPECT_EQ(Load().standard_answer, convention);

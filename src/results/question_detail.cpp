@@ -5,7 +5,7 @@
 #include "dbengine/database.h"
 #include "gradingdb/field_group_cipher_mode.h"
 #include "gradingdb/scramble.h"
-#include "platform/platform.h"
+#include "platform/file_system.h"
 #include "results/answer_rendering.h"
 #include "runtime/failure_note.h"
 #include "runtime/run_log.h"
@@ -64,8 +64,8 @@ void LoadPaperRow(const DetailSources& sources, bool correct, QuestionDetail& de
   }
   for (const char* scratch : {"krmedi.zip", "krxydoc.zip"}) {
     const std::string path = sources.examinee_folder + scratch;
-    if (sources.platform.FileExists(path)) {
-      runtime::NoteFailure(sources.log, sources.platform.RemoveFile(path), "ShowTestTi");
+    if (sources.files.FileExists(path)) {
+      runtime::NoteFailure(sources.log, sources.files.RemoveFile(path), "ShowTestTi");
     }
   }
 }

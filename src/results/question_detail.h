@@ -14,7 +14,7 @@
 #include "results/grid_rows.h"
 
 namespace pingfen::platform {
-class Platform;
+class FileSystem;
 }
 namespace pingfen::runtime {
 class RunLog;
@@ -65,8 +65,8 @@ struct DetailSources {
   db::Database* question_bank = nullptr;
   runtime::RunLog& log;
   const runtime::Settings& settings;  // code page and scrambler key of option texts
-  platform::Platform& platform;
-  std::string examinee_folder;  // with its trailing separator
+  platform::FileSystem& files;        // the scratch archives
+  std::string examinee_folder;        // with its trailing separator
   bool review_mode = true;
   std::int16_t subject_no = 0;
   std::int16_t exam_kind = 0;

@@ -387,7 +387,8 @@ void ConventionWindow::PlayMedia() {
 void ConventionWindow::RunMedia(const std::string& media_name) {
   WindowMediaSink sink(services_.inform);
   media::XdgScreenSaverState screen_saver(session_.platform, static_cast<unsigned long>(winId()));
-  media::RunMediaExplanation(session_, sink, screen_saver, media_name);
+  media::RunMediaExplanation(session_.platform, session_.settings, session_.log, sink, screen_saver,
+                             media_name);
 }
 
 void ConventionWindow::CenterContent() {

@@ -78,14 +78,15 @@ WindowHooks::ExamineeEnd WindowHooks::GradeExaminee(session::Session& session) {
   }
 
   QtDemoMessageSink demo_messages;
-  media::DemoSystem demo_system = media::DefaultDemoSystem(session);
+  media::DemoSystem demo_system = media::DefaultDemoSystem(session.settings, session.platform);
   DemoPrestart demo_prestart(session.platform, demo_system, demo_messages, paras.IsDemo());
   media::Demonstrations demonstrations(
       session, media::DemoSource{paras.DemoLevelFolder(), paras.NetworkMode(), paras.DemoServer()},
       demo_messages, std::move(demo_system));
   upload::UploadServices upload_services{
-      session.platform, session.settings, session.log,
-      [&session](const std::string& xpath) { return runcontrol::ReadConfigValue(session, xpath); }};
+      session.platform, session.settings, session.log, [&session](const std::string& xpath) {
+        return runcontrol::ReadConfigValue(session.platform, session.settings, session.log, xpath);
+      }};
 
   QEventLoop loop;
   std::optional<ExamineeEnd> end;

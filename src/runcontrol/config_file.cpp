@@ -4,9 +4,11 @@
 #include <exception>
 
 #include "platform/find_file.h"
+#include "platform/platform.h"
 #include "runcontrol/xml_file.h"
 #include "runtime/program_files.h"
-#include "session/session.h"
+#include "runtime/run_log.h"
+#include "runtime/settings.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::runcontrol {
@@ -24,18 +26,18 @@ std::string ExpandCrlf(const std::string& text) {
   return out + text.substr(start);
 }
 
-std::string ReadConfigValue(session::Session& session, const std::string& xpath,
+std::string ReadConfigValue(const platform::Platform& platform, const runtime::Settings& settings,
+                            runtime::RunLog& log, const std::string& xpath,
                             const ShowMessageFn& show_message) {
   try {
-    session.log.WriteReturnLog(kConfigReturnCode, "DOMDocument");
+    log.WriteReturnLog(kConfigReturnCode, "DOMDocument");
     pugi::xml_document document;
-    session.log.WriteReturnLog(kConfigReturnCode, "DOMDocument finish");
+    log.WriteReturnLog(kConfigReturnCode, "DOMDocument finish");
     auto path = platform::FindFileNoCase(
-        session.platform,
-        runtime::FolderFor(session.settings.program_files(), session.platform, kConfigFileName),
+        platform, runtime::FolderFor(settings.program_files(), platform, kConfigFileName),
         kConfigFileName);
     if (!path) return "";
-    auto bytes = session.platform.ReadFile(*path);
+    auto bytes = platform.ReadFile(*path);
     if (!bytes || !LoadXml(*bytes, document)) return "";
     return ExpandCrlf(SelectText(document, xpath).value_or(""));
   } catch (const std::exception& e) {

@@ -5,9 +5,14 @@
 #include <functional>
 #include <string>
 
-namespace pingfen::session {
-struct Session;
+namespace pingfen::platform {
+class Platform;
 }
+
+namespace pingfen::runtime {
+class RunLog;
+class Settings;
+}  // namespace pingfen::runtime
 
 namespace pingfen::runcontrol {
 
@@ -19,7 +24,8 @@ using ShowMessageFn = std::function<void(const std::string& text)>;
 // Text of the node `xpath` (relative to the document) of config.xml, read
 // anew at every call; the letters CRLF in any case become a CR LF line
 // break. Empty when the file is missing, is not XML or has no such node.
-std::string ReadConfigValue(session::Session& session, const std::string& xpath,
+std::string ReadConfigValue(const platform::Platform& platform, const runtime::Settings& settings,
+                            runtime::RunLog& log, const std::string& xpath,
                             const ShowMessageFn& show_message = {});
 
 // The CRLF rule alone: "aCRLFb" and "acrlfb" -> "a\r\nb".

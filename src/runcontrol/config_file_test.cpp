@@ -27,10 +27,12 @@ TEST_F(ConfigFileTest, ReadsNodesRelativeToTheDocument) {
   ASSERT_TRUE(platform_.WriteFile(program_ + "/config.xml",
                                   "<ws><Services>http://exam/up.asmx?wsdl</Services>"
                                   "<LoadTime>lineCRLFnext</LoadTime></ws>"));
-  EXPECT_EQ(ReadConfigValue(session_, "ws/Services"), "http://exam/up.asmx?wsdl");
-  EXPECT_EQ(ReadConfigValue(session_, "ws/LoadTime"), "line\r\nnext");
-  EXPECT_EQ(ReadConfigValue(session_, "ws/Missing"), "");
-  EXPECT_EQ(ReadConfigValue(session_, "ws/[bad"), "");
+  EXPECT_EQ(ReadConfigValue(session_.platform, session_.settings, session_.log, "ws/Services"),
+            "http://exam/up.asmx?wsdl");
+  EXPECT_EQ(ReadConfigValue(session_.platform, session_.settings, session_.log, "ws/LoadTime"),
+            "line\r\nnext");
+  EXPECT_EQ(ReadConfigValue(session_.platform, session_.settings, session_.log, "ws/Missing"), "");
+  EXPECT_EQ(ReadConfigValue(session_.platform, session_.settings, session_.log, "ws/[bad"), "");
   // Each call traces the reader's creation in the return log.
   std::string log = Read(program_ + "/sReturn.Log");
   EXPECT_NE(log.find("4 DOMDocument\r\n"), std::string::npos);
@@ -38,9 +40,9 @@ TEST_F(ConfigFileTest, ReadsNodesRelativeToTheDocument) {
 }
 
 TEST_F(ConfigFileTest, MissingOrBrokenFileGivesEmptyText) {
-  EXPECT_EQ(ReadConfigValue(session_, "ws/Services"), "");
+  EXPECT_EQ(ReadConfigValue(session_.platform, session_.settings, session_.log, "ws/Services"), "");
   ASSERT_TRUE(platform_.WriteFile(program_ + "/config.xml", "<ws><Services>x</ws>"));
-  EXPECT_EQ(ReadConfigValue(session_, "ws/Services"), "");
+  EXPECT_EQ(ReadConfigValue(session_.platform, session_.settings, session_.log, "ws/Services"), "");
 }
 
 }  // namespace

@@ -6,9 +6,14 @@
 
 #include <cstdint>
 
-namespace pingfen::session {
-struct Session;
+namespace pingfen::platform {
+class Platform;
 }
+
+namespace pingfen::runtime {
+class RunLog;
+class Settings;
+}  // namespace pingfen::runtime
 
 namespace pingfen::runcontrol {
 
@@ -20,6 +25,7 @@ inline constexpr const char* kExamLevelLogTag = "GetVIDUGrade:";
 
 // Level 0 when it cannot be determined. Each way is traced in the progress
 // file.
-std::int32_t ExamLevelFromShell(session::Session& session);
+std::int32_t ExamLevelFromShell(const platform::Platform& platform,
+                                const runtime::Settings& settings, runtime::RunLog& log);
 
 }  // namespace pingfen::runcontrol

@@ -20,7 +20,7 @@ class ExamLevelTest : public testing::MainFixture {
 TEST_F(ExamLevelTest, OwnResourceLevelWins) {
   settings_.Set(runtime::key::kResourceLevel, "3");
   WriteShell({{8003, u"1"}});
-  EXPECT_EQ(ExamLevelFromShell(session_), 3);
+  EXPECT_EQ(ExamLevelFromShell(session_.platform, session_.settings, session_.log), 3);
   EXPECT_EQ(ProgressText(), "得到当前等级为3级\r\n");
 }
 
@@ -39,27 +39,27 @@ TEST_F(ExamLevelTest, LevelFromTheExamShellResources) {
   };
   for (const auto& c : cases) {
     WriteShell(c.strings);
-    EXPECT_EQ(ExamLevelFromShell(session_), c.level);
+    EXPECT_EQ(ExamLevelFromShell(session_.platform, session_.settings, session_.log), c.level);
   }
   EXPECT_NE(ProgressText().find("当前等级考试的等级为：3\r\n"), std::string::npos);
 }
 
 TEST_F(ExamLevelTest, ShellNameInAnyLetterCase) {
   WriteShell({{8003, u"1"}}, "qx.exe");
-  EXPECT_EQ(ExamLevelFromShell(session_), 1);
+  EXPECT_EQ(ExamLevelFromShell(session_.platform, session_.settings, session_.log), 1);
 }
 
 TEST_F(ExamLevelTest, MissingOrBrokenShellGivesZero) {
-  EXPECT_EQ(ExamLevelFromShell(session_), 0);
+  EXPECT_EQ(ExamLevelFromShell(session_.platform, session_.settings, session_.log), 0);
   EXPECT_EQ(ProgressText(), "文件不存在" + exam_ + "/QX.EXE\r\n");
   ASSERT_TRUE(platform_.WriteFile(exam_ + "/QX.EXE", "not an executable"));
-  EXPECT_EQ(ExamLevelFromShell(session_), 0);
+  EXPECT_EQ(ExamLevelFromShell(session_.platform, session_.settings, session_.log), 0);
   EXPECT_NE(ProgressText().find("无法加载" + exam_ + "/QX.EXE\r\n"), std::string::npos);
 }
 
 TEST_F(ExamLevelTest, OverflowingLevelIsTracedAndGivesZero) {
   settings_.Set(runtime::key::kResourceLevel, "99999999999");
-  EXPECT_EQ(ExamLevelFromShell(session_), 0);
+  EXPECT_EQ(ExamLevelFromShell(session_.platform, session_.settings, session_.log), 0);
   EXPECT_EQ(ProgressText(), "GetVIDUGrade:溢出\r\n");
 }
 

@@ -4,22 +4,30 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-namespace pingfen::session {
-struct Session;
+#include "runtime/grader_entry.h"
+
+namespace pingfen::platform {
+class Platform;
+}
+
+namespace pingfen::runtime {
+class Settings;
 }
 
 namespace pingfen::runcontrol {
 
 inline constexpr const char* kGraderDatabaseName = "torvex.mdb";
 
-// Replaces Session::grader_table with the rows of tbl_pinginfo in row order
+// The rows of tbl_pinginfo in row order
 // (c_pingflag, c_pingexe; Null reads as empty). A missing or unreadable
-// file leaves what could be read; nothing is reported.
-void LoadGraderTable(session::Session& session);
+// file gives what could be read; nothing is reported.
+std::vector<runtime::GraderEntry> LoadGraderTable(const platform::Platform& platform,
+                                                  const runtime::Settings& settings);
 
 // The program of the first entry whose flag equals `flag` ignoring letter
 // case; empty when none.
-std::string FindGrader(const session::Session& session, std::string_view flag);
+std::string FindGrader(const std::vector<runtime::GraderEntry>& table, std::string_view flag);
 
 }  // namespace pingfen::runcontrol

@@ -30,27 +30,26 @@ namespace {
 // Removes every "*.log" of the program folder (letter case ignored), or of
 // the run's own exchange folder, where its program-side logs go: runs beside
 // one program folder never remove each other's logs.
-void CleanProgramLogs(session::Session& session) {
-  platform::Platform& platform = session.platform;
-  const std::string folder = session.ExchangeFolder();
-  for (const platform::DirEntry& entry : platform.ListFolder(folder)) {
+void CleanProgramLogs(platform::FileSystem& files, const std::string& folder) {
+  for (const platform::DirEntry& entry : files.ListFolder(folder)) {
     if (entry.is_folder) continue;
     const std::string lower = textnum::ToLowerAscii(entry.name);
     if (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".log") == 0) {
       // Ignoring errors on purpose: the log cleanup ignores its errors (a
       // log that stays is appended to).
-      (void)platform.RemoveFile(folder + "/" + entry.name);
+      (void)files.RemoveFile(folder + "/" + entry.name);
     }
   }
 }
 
-void ProbePaper(session::Session& session) {
-  const std::string query = PaperProbeQuery(session);
-  session.log.WriteScoreLog(textnum::logcode::kPaperProbe, query);
+void ProbePaper(const std::vector<std::int16_t>& question_filter, db::Database* grading_db,
+                runtime::RunLog& log) {
+  const std::string query = PaperProbeQuery(question_filter);
+  log.WriteScoreLog(textnum::logcode::kPaperProbe, query);
   try {
-    session.grading_db->OpenRecordset(query, db::RecordsetType::kDynaset)->Close();
+    grading_db->OpenRecordset(query, db::RecordsetType::kDynaset)->Close();
   } catch (const textnum::Error&) {
-    session.log.WriteScoreLog(textnum::logcode::kQuestionBankFailed, "题库出错,无法打开题库");
+    log.WriteScoreLog(textnum::logcode::kQuestionBankFailed, "题库出错,无法打开题库");
     throw textnum::ProcessEnd(runtime::exitcode::kFatal);
   }
 }
@@ -63,12 +62,12 @@ float ThroughText(float value) {
 // True when the score sheet has rows but none of them in level 1, 2 or 3
 // (every I_Distin Null, say): the levels would total 0 however the
 // questions were answered.
-bool NoRowHasALevel(session::Session& session, const std::string& missing_levels) {
+bool NoRowHasALevel(db::Database* grading_db, const std::string& missing_levels) {
   for (char level : {'1', '2', '3'}) {
     if (missing_levels.find(level) == std::string::npos) return false;
   }
   try {
-    auto rows = session.grading_db->OpenRecordset("select * from tbl_Account");
+    auto rows = grading_db->OpenRecordset("select * from tbl_Account");
     const bool has_rows = !rows->Eof();
     rows->Close();
     return has_rows;
@@ -79,11 +78,11 @@ bool NoRowHasALevel(session::Session& session, const std::string& missing_levels
 
 }  // namespace
 
-std::string PaperProbeQuery(const session::Session& session) {
-  const auto& filter = session.context.question_filter;
-  if (filter.empty()) return "select * from tbl_analysispaper";
+std::string PaperProbeQuery(const std::vector<std::int16_t>& question_filter) {
+  if (question_filter.empty()) return "select * from tbl_analysispaper";
   std::string query = "select * from tbl_analysispaper where ";
-  for (std::int16_t number : filter) query += "I_QuestionNo=" + std::to_string(number) + " or ";
+  for (std::int16_t number : question_filter)
+    query += "I_QuestionNo=" + std::to_string(number) + " or ";
   query.resize(query.size() - 3);  // drops "or " and keeps the blank
   return query;
 }
@@ -120,11 +119,11 @@ GradingRunResult RunGrading(session::Session& session, GradingRunServices& servi
   batch.Open();
   gradingdb::WorkingCopies(*bank, *session.grading_db, context.identity_numbering).Prepare();
   if (context.subjective_mode) engine::MarkSubjectiveQuestions(session.Grading());
-  LoadGraderTable(session);
+  session.grader_table = LoadGraderTable(session.platform, session.settings);
 
   // Housekeeping: failures are ignored, except the paper probe.
-  CleanProgramLogs(session);
-  ProbePaper(session);
+  CleanProgramLogs(session.platform, session.ExchangeFolder());
+  ProbePaper(session.context.question_filter, session.grading_db.get(), session.log);
 
   // Grading: a failing step unloads the wait screen and the run goes on.
   auto step = [&](auto&& action) {
@@ -172,7 +171,7 @@ GradingRunResult RunGrading(session::Session& session, GradingRunServices& servi
     result.level2 = ThroughText(engine::LevelTotal(session.Grading(), 2, result.missing_levels));
     result.level3 = ThroughText(engine::LevelTotal(session.Grading(), 3, result.missing_levels));
   });
-  if (NoRowHasALevel(session, result.missing_levels)) {
+  if (NoRowHasALevel(session.grading_db.get(), result.missing_levels)) {
     commit_batch();
     services.wait_screen.Unload();
     session.log.WriteScoreLog(9008, "试卷无法评分,评分失败:评分表中没有一行有等级(I_Distin)");

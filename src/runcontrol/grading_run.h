@@ -49,6 +49,6 @@ GradingRunResult RunGrading(session::Session& session, GradingRunServices& servi
 std::string NonFiniteScoreSources(const GradingRunResult& result, float base_score);
 
 // The paper probe's query for the question filter.
-std::string PaperProbeQuery(const session::Session& session);
+std::string PaperProbeQuery(const std::vector<std::int16_t>& question_filter);
 
 }  // namespace pingfen::runcontrol

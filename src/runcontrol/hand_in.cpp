@@ -6,20 +6,19 @@
 namespace pingfen::runcontrol {
 namespace {
 
-void CloseGradingDb(session::Session& session) {
+void CloseGradingDb(std::unique_ptr<db::Database>& grading_db) {
   try {
-    if (session.grading_db) session.grading_db->Close();
+    if (grading_db) grading_db->Close();
   } catch (const textnum::Error&) {
     // Already closed or broken: the sequence goes on regardless.
   }
-  session.grading_db.reset();
+  grading_db.reset();
 }
 
 // Clipboard text and message with the thread raised to time-critical, as the
 // shell expects the answer to come at once. Every step ignores its failure.
-void NotifyShell(session::Session& session, const std::string& clipboard_text, int message,
+void NotifyShell(platform::Platform& platform, const std::string& clipboard_text, int message,
                  const ClipboardMirror& desktop_clipboard) {
-  platform::Platform& platform = session.platform;
   platform.ClearClipboard();
   const int saved_priority = platform.GetThreadPriority();
   platform.SetThreadPriority(platform::kThreadPriorityTimeCritical);
@@ -32,14 +31,15 @@ void NotifyShell(session::Session& session, const std::string& clipboard_text, i
 }  // namespace
 
 void HandIn(session::Session& session, const ClipboardMirror& desktop_clipboard) {
-  CloseGradingDb(session);
-  NotifyShell(session, "交卷|" + session.context.score_line, kHandInMessage, desktop_clipboard);
+  CloseGradingDb(session.grading_db);
+  NotifyShell(session.platform, "交卷|" + session.context.score_line, kHandInMessage,
+              desktop_clipboard);
   if (!session.context.manual_mode) throw textnum::ProcessEnd(0);
 }
 
 void ReturnToExam(session::Session& session, const ClipboardMirror& desktop_clipboard) {
-  CloseGradingDb(session);
-  NotifyShell(session, "返回", kReturnMessage, desktop_clipboard);
+  CloseGradingDb(session.grading_db);
+  NotifyShell(session.platform, "返回", kReturnMessage, desktop_clipboard);
   throw textnum::ProcessEnd(0);
 }
 

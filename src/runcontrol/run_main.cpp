@@ -29,7 +29,7 @@ std::string Today(const platform::Platform& platform) {
 
 int ManualRun(session::Session& session, MainHooks& hooks) {
   std::optional<std::string> typed = hooks.AskAccessCode(kAccessCodePrompt);
-  if (!typed || !AccessCodeMatches(session, *typed)) {
+  if (!typed || !AccessCodeMatches(session.settings, *typed)) {
     // The operator learns why the manual mode ended (the code itself is a
     // secret and is never repeated).
     std::fputs(typed ? "pingfen: 使用密码不正确 (wrong access code; setting AccessCode)\n"
@@ -41,7 +41,7 @@ int ManualRun(session::Session& session, MainHooks& hooks) {
   // No examinee folder comes with a short command line: what was logged so
   // far stays beside the program.
   session.log.WriteHeldRecordsBesideProgram();
-  ReadSetupBaseScore(session);
+  ReadSetupBaseScore(session.platform, session.settings, session.context);
   return hooks.ManualStart(session);
 }
 
@@ -73,7 +73,7 @@ int CommandLineRun(session::Session& session, const std::vector<std::string>& fi
         std::chrono::milliseconds(session.settings.GetInt(runtime::key::kCreatePauseMs)));
   }
   ApplyOptionalFields(fields, Today(session.platform), context);
-  ReadSetupTable(session);
+  ReadSetupTable(session.platform, session.settings, session.context);
   context.manual_mode = false;
   return hooks.RunGrading(session);
 }
@@ -96,7 +96,8 @@ int RunMainSteps(session::Session& session, const std::string& argument_text, Ma
 
   ReadParameterFile(session.platform, session.settings.program_files(), session.log, hooks.paras);
   context.exam_level = hooks.paras.Grade();
-  if (context.exam_level == -1) context.exam_level = ExamLevelFromShell(session);
+  if (context.exam_level == -1)
+    context.exam_level = ExamLevelFromShell(session.platform, session.settings, session.log);
   context.identity_numbering = true;
   context.shuffle_active = false;
 
@@ -110,10 +111,9 @@ int RunMainSteps(session::Session& session, const std::string& argument_text, Ma
 
 }  // namespace
 
-bool AccessCodeMatches(const session::Session& session, const std::string& typed) {
+bool AccessCodeMatches(const runtime::Settings& settings, const std::string& typed) {
   // Both sides upper-cased: a setting written in lower case must match too.
-  return textnum::ToUpper(typed) ==
-         textnum::ToUpper(session.settings.Get(runtime::key::kAccessCode));
+  return textnum::ToUpper(typed) == textnum::ToUpper(settings.Get(runtime::key::kAccessCode));
 }
 
 int RunMain(session::Session& session, const std::string& argument_text, MainHooks& hooks) {

@@ -7,6 +7,10 @@
 
 #include "runcontrol/exam_parameters.h"
 
+namespace pingfen::runtime {
+class Settings;
+}
+
 namespace pingfen::session {
 struct Session;
 }
@@ -46,6 +50,6 @@ inline constexpr const char* kAccessCodePrompt = "请输入使用密码:";
 int RunMain(session::Session& session, const std::string& argument_text, MainHooks& hooks);
 
 // True when `typed` equals the access code setting, both upper-cased.
-bool AccessCodeMatches(const session::Session& session, const std::string& typed);
+bool AccessCodeMatches(const runtime::Settings& settings, const std::string& typed);
 
 }  // namespace pingfen::runcontrol

@@ -3,9 +3,12 @@
 #include <functional>
 #include <string>
 
+#include "dbengine/database.h"
+#include "platform/platform.h"
 #include "runcontrol/command_line.h"
 #include "runtime/program_files.h"
-#include "session/session.h"
+#include "runtime/run_context.h"
+#include "runtime/settings.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::runcontrol {
@@ -13,10 +16,10 @@ namespace {
 
 // Calls `visit` with the name and value of every setup row, in table order,
 // until it returns false. A missing setup database visits nothing.
-void VisitSetupRows(session::Session& session,
+void VisitSetupRows(const platform::Platform& platform, const runtime::Settings& settings,
                     const std::function<bool(const std::string&, const db::Value&)>& visit) {
-  const std::string path = SetupDatabasePath(session.platform, session.settings);
-  if (!session.platform.FileExists(path)) return;
+  const std::string path = SetupDatabasePath(platform, settings);
+  if (!platform.FileExists(path)) return;
   db::OpenOptions options;
   options.read_only = true;  // shared, read-only
   auto database = db::Database::Open(path, options);
@@ -41,10 +44,10 @@ std::string SetupDatabasePath(const platform::Platform& platform,
       "/info.mdb");
 }
 
-void ReadSetupTable(session::Session& session) {
-  runtime::RunContext& context = session.context;
+void ReadSetupTable(const platform::Platform& platform, const runtime::Settings& settings,
+                    runtime::RunContext& context) {
   context.base_score = 0;
-  VisitSetupRows(session, [&](const std::string& name, const db::Value& value) {
+  VisitSetupRows(platform, settings, [&](const std::string& name, const db::Value& value) {
     if (value.IsNull()) return true;
     if (textnum::EqualsNoCase(name, "basescore")) {
       context.base_score = textnum::ToSingle(SetupNumber(value));
@@ -55,12 +58,12 @@ void ReadSetupTable(session::Session& session) {
   });
 }
 
-void ReadSetupBaseScore(session::Session& session) {
-  runtime::RunContext& context = session.context;
+void ReadSetupBaseScore(const platform::Platform& platform, const runtime::Settings& settings,
+                        runtime::RunContext& context) {
   context.base_score = 0;
   // The first "basescore" row, its name compared without letter case as
   // the setup table's readers always compare it.
-  VisitSetupRows(session, [&](const std::string& name, const db::Value& value) {
+  VisitSetupRows(platform, settings, [&](const std::string& name, const db::Value& value) {
     if (!textnum::EqualsNoCase(name, "basescore")) return true;
     if (!value.IsNull()) context.base_score = textnum::ToSingle(SetupNumber(value));
     return false;

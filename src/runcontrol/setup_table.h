@@ -10,11 +10,9 @@ namespace pingfen::platform {
 class Platform;
 }
 namespace pingfen::runtime {
+struct RunContext;
 class Settings;
-}
-namespace pingfen::session {
-struct Session;
-}
+}  // namespace pingfen::runtime
 
 namespace pingfen::runcontrol {
 
@@ -27,10 +25,12 @@ std::string SetupDatabasePath(const platform::Platform& platform,
 // tbl_setup, names without letter case, values by their leading number,
 // Null values skipped, a later row winning. A missing file keeps the
 // defaults; a file that does not open throws.
-void ReadSetupTable(session::Session& session);
+void ReadSetupTable(const platform::Platform& platform, const runtime::Settings& settings,
+                    runtime::RunContext& context);
 
 // Manual run: BaseScore = 0, then the first "basescore" row when the file
 // exists and its value is not Null. ShowScoreSeconds is not touched.
-void ReadSetupBaseScore(session::Session& session);
+void ReadSetupBaseScore(const platform::Platform& platform, const runtime::Settings& settings,
+                        runtime::RunContext& context);
 
 }  // namespace pingfen::runcontrol

@@ -48,7 +48,7 @@ TEST_F(SetupTableTest, ShowPingTimeAndBaseScore) {
     MakeSetup(c.rows);
     session_.context.base_score = 99;
     session_.context.show_score_seconds = 0;
-    ReadSetupTable(session_);
+    ReadSetupTable(platform_, settings_, session_.context);
     EXPECT_EQ(session_.context.base_score, c.base) << *c.rows.begin();
     EXPECT_EQ(session_.context.show_score_seconds, c.seconds) << *c.rows.begin();
   }
@@ -56,9 +56,9 @@ TEST_F(SetupTableTest, ShowPingTimeAndBaseScore) {
 
 TEST_F(SetupTableTest, MissingDatabaseKeepsDefaults) {
   session_.context.base_score = 3;
-  ReadSetupTable(session_);
+  ReadSetupTable(platform_, settings_, session_.context);
   EXPECT_EQ(session_.context.base_score, 0);
-  ReadSetupBaseScore(session_);
+  ReadSetupBaseScore(platform_, settings_, session_.context);
   EXPECT_EQ(session_.context.base_score, 0);
 }
 
@@ -66,14 +66,14 @@ TEST_F(SetupTableTest, ManualRunTakesTheFirstBaseScoreRow) {
   MakeSetup({"insert into tbl_setup values ('showpingtime', '30')",
              "insert into tbl_setup values ('BaseScore', '4')",
              "insert into tbl_setup values ('basescore', '9')"});
-  ReadSetupBaseScore(session_);
+  ReadSetupBaseScore(platform_, settings_, session_.context);
   EXPECT_EQ(session_.context.base_score, 4);
   EXPECT_EQ(session_.context.show_score_seconds, 0);
 }
 
 TEST_F(SetupTableTest, OverflowingDisplayTimeIsAnError) {
   MakeSetup({"insert into tbl_setup values ('showpingtime', '40000')"});
-  EXPECT_THROW(ReadSetupTable(session_), textnum::Error);
+  EXPECT_THROW(ReadSetupTable(platform_, settings_, session_.context), textnum::Error);
 }
 
 }  // namespace

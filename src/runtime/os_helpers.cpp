@@ -9,7 +9,7 @@
 
 namespace pingfen::runtime {
 
-platform::ProcessHandle RunProgram(platform::Platform& platform, const std::string& program,
+platform::ProcessHandle RunProgram(platform::Processes& processes, const std::string& program,
                                    const std::string& argument, bool hidden,
                                    const std::string& working_folder,
                                    platform::ProcessGroupEnd group_end,
@@ -17,16 +17,16 @@ platform::ProcessHandle RunProgram(platform::Platform& platform, const std::stri
   if (program.empty()) return {};
   std::vector<std::string> args;
   if (!argument.empty()) args.push_back(argument);
-  return platform.StartProcess(program, args, hidden, working_folder, group_end, limits);
+  return processes.StartProcess(program, args, hidden, working_folder, group_end, limits);
 }
 
-void SetKeyboardLayout(platform::Platform& platform, std::uint32_t layout, int mode) {
+void SetKeyboardLayout(platform::Desktop& desktop, std::uint32_t layout, int mode) {
   switch (mode) {
     case 0:
-      platform.ActivateKeyboardLayout(kEnglishUsLayout);
+      desktop.ActivateKeyboardLayout(kEnglishUsLayout);
       break;
     case 1:
-      if (platform.CurrentKeyboardLayout() != layout) platform.ActivateKeyboardLayout(layout);
+      if (desktop.CurrentKeyboardLayout() != layout) desktop.ActivateKeyboardLayout(layout);
       break;
     default:
       break;
@@ -47,17 +47,17 @@ WindowPlacement SetWindowTopmost(const FormGeometry& form, bool topmost) {
   return placement;
 }
 
-int WindowProcess(const platform::Platform& platform, const WindowRef& window) {
+int WindowProcess(const platform::Desktop& desktop, const WindowRef& window) {
   if (window.name.empty()) return 0;
-  if (window.by_class) return platform.FindWindowClassProcess(window.name);
-  if (!platform.WindowExists(window.name)) return 0;
-  return platform.WindowOwnerProcess(window.name);
+  if (window.by_class) return desktop.FindWindowClassProcess(window.name);
+  if (!desktop.WindowExists(window.name)) return 0;
+  return desktop.WindowOwnerProcess(window.name);
 }
 
-bool WindowFound(const platform::Platform& platform, const WindowRef& window) {
+bool WindowFound(const platform::Desktop& desktop, const WindowRef& window) {
   if (window.name.empty()) return false;
-  if (window.by_class) return platform.FindWindowClassProcess(window.name) != 0;
-  return platform.WindowExists(window.name);
+  if (window.by_class) return desktop.FindWindowClassProcess(window.name) != 0;
+  return desktop.WindowExists(window.name);
 }
 
 bool KillWindowProcess(platform::Platform& platform, const WindowRef& window) {
@@ -66,8 +66,8 @@ bool KillWindowProcess(platform::Platform& platform, const WindowRef& window) {
   return platform.KillProcess(pid);
 }
 
-bool AnyOfficeAppRuns(const platform::Platform& platform) {
-  return platform.AnyWindowClassRuns({kWordWindowClass, kExcelWindowClass, kPowerPointWindowClass});
+bool AnyOfficeAppRuns(const platform::Desktop& desktop) {
+  return desktop.AnyWindowClassRuns({kWordWindowClass, kExcelWindowClass, kPowerPointWindowClass});
 }
 
 void CloseOfficeApps(platform::Platform& platform, const Settings& settings) {

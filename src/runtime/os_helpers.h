@@ -36,7 +36,7 @@ inline constexpr const char* kExamWindowTitle = "VIDU";
 // `group_end` whether what it starts ends with it; `limits` what it may use.
 // Returns a null handle when the start failed.
 platform::ProcessHandle RunProgram(
-    platform::Platform& platform, const std::string& program, const std::string& argument,
+    platform::Processes& processes, const std::string& program, const std::string& argument,
     bool hidden, const std::string& working_folder = {},
     platform::ProcessGroupEnd group_end = platform::ProcessGroupEnd::kNever,
     const platform::ProcessLimits& limits = {});
@@ -44,7 +44,7 @@ platform::ProcessHandle RunProgram(
 // Mode 0 activates English (United States) whatever `layout` says; mode 1
 // activates `layout` unless it is already the current one; any other mode
 // does nothing.
-void SetKeyboardLayout(platform::Platform& platform, std::uint32_t layout, int mode);
+void SetKeyboardLayout(platform::Desktop& desktop, std::uint32_t layout, int mode);
 
 // A form's position and size in twips, and the screen's twips per pixel.
 struct FormGeometry {
@@ -73,10 +73,10 @@ struct WindowRef {
 
 // The process owning the first such window; 0 when there is none or the
 // owner is unknown.
-int WindowProcess(const platform::Platform& platform, const WindowRef& window);
+int WindowProcess(const platform::Desktop& desktop, const WindowRef& window);
 
 // True when such a window exists.
-bool WindowFound(const platform::Platform& platform, const WindowRef& window);
+bool WindowFound(const platform::Desktop& desktop, const WindowRef& window);
 
 // Terminates the process owning the window. False when there was no owner
 // or it could not be terminated.
@@ -88,7 +88,7 @@ bool KillWindowProcess(platform::Platform& platform, const WindowRef& window);
 void CloseOfficeApps(platform::Platform& platform, const Settings& settings);
 // Whether a Word, Excel or PowerPoint main window runs (one look for all
 // three): when none does, closing them has nothing to do.
-bool AnyOfficeAppRuns(const platform::Platform& platform);
+bool AnyOfficeAppRuns(const platform::Desktop& desktop);
 
 // Terminates the process owning the window titled "VIDU". True when the
 // window was found, also when its process could not be terminated.

@@ -92,7 +92,7 @@ ProgramFiles ProgramFiles::Locate(const platform::Platform& platform) {
   return files;
 }
 
-std::string FolderFor(const ProgramFiles& files, const platform::Platform& platform,
+std::string FolderFor(const ProgramFiles& files, const platform::Environment& environment,
                       std::string_view name) {
   const Place place = files.installed() ? PlaceOf(name) : Place::kProgram;
   switch (place) {
@@ -103,17 +103,17 @@ std::string FolderFor(const ProgramFiles& files, const platform::Platform& platf
     case Place::kProgram:
       break;
   }
-  const std::string program = platform.ProgramFolder();
+  const std::string program = environment.ProgramFolder();
   if (!textnum::EqualsNoCase(name, kSetupFolderName)) return program;
   // The setup folder of a portable copy sits beside the program folder.
   const std::size_t slash = WithoutTrailingSlash(program).rfind('/');
-  if (slash == std::string::npos) return platform.CurrentFolder();
+  if (slash == std::string::npos) return environment.CurrentFolder();
   return slash == 0 ? "/" : program.substr(0, slash);
 }
 
-std::string PathFor(const ProgramFiles& files, const platform::Platform& platform,
+std::string PathFor(const ProgramFiles& files, const platform::Environment& environment,
                     std::string_view name) {
-  const std::string folder = FolderFor(files, platform, name);
+  const std::string folder = FolderFor(files, environment, name);
   return (folder == "/" ? "" : folder) + "/" + std::string(name);
 }
 

@@ -23,8 +23,9 @@
 #include <string_view>
 
 namespace pingfen::platform {
+class Environment;
 class Platform;
-}
+}  // namespace pingfen::platform
 
 namespace pingfen::runtime {
 
@@ -53,10 +54,10 @@ struct ProgramFiles {
 // The folder that holds `name` (a file name, "*.log" for the clean-up of
 // the logs, or kSetupFolderName), without a trailing separator. Letter case
 // of the name does not matter.
-std::string FolderFor(const ProgramFiles& files, const platform::Platform& platform,
+std::string FolderFor(const ProgramFiles& files, const platform::Environment& environment,
                       std::string_view name);
 // FolderFor(name) + "/" + name.
-std::string PathFor(const ProgramFiles& files, const platform::Platform& platform,
+std::string PathFor(const ProgramFiles& files, const platform::Environment& environment,
                     std::string_view name);
 
 }  // namespace pingfen::runtime

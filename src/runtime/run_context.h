@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace pingfen::platform {
-class Platform;
+class Environment;
 }
 
 namespace pingfen::runtime {
@@ -54,6 +54,6 @@ class Settings;
 // program's state files live (program_files.h: the program folder of a
 // portable copy).
 std::string ExchangeFolder(const RunContext& context, const Settings& settings,
-                           const platform::Platform& platform);
+                           const platform::Environment& environment);
 
 }  // namespace pingfen::runtime

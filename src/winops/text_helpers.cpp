@@ -1,6 +1,6 @@
 #include "winops/text_helpers.h"
 
-#include "platform/platform.h"
+#include "platform/environment.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::winops {
@@ -87,10 +87,10 @@ std::string FolderPart(std::string_view path) {
   return at == std::string_view::npos ? std::string() : std::string(path.substr(0, at));
 }
 
-std::string ContainingFolder(const platform::Platform& platform, std::string_view path) {
+std::string ContainingFolder(const platform::Environment& environment, std::string_view path) {
   std::size_t at = LastSeparator(path);
   if (at == std::string_view::npos) {
-    std::string current = platform.CurrentFolder();
+    std::string current = environment.CurrentFolder();
     while (current.size() > 1 && platform::EndsWithSeparator(current)) current.pop_back();
     return current;
   }

@@ -12,7 +12,7 @@
 #include "platform/path_text.h"  // IsPathSeparator, EndsWithSeparator, WithTrailingSeparator
 
 namespace pingfen::platform {
-class Platform;
+class Environment;
 }
 
 namespace pingfen::winops {
@@ -45,6 +45,6 @@ std::string FileNamePart(std::string_view path);
 std::string FolderPart(std::string_view path);
 // The folder part of a file path (GetPathName): no trailing separator, "C:" for a drive
 // root, the current folder for a path without any separator.
-std::string ContainingFolder(const platform::Platform& platform, std::string_view path);
+std::string ContainingFolder(const platform::Environment& environment, std::string_view path);
 
 }  // namespace pingfen::winops

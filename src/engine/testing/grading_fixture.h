@@ -167,7 +167,7 @@ class BasicGradingFixture {
     if (!text) return db::Value();
     const std::string_view group_name = mode == CipherMode::kScore ? group::kScore : group::kAnswer;
     if (!IsGroupEnciphered(grading(), group_name)) return db::Value(*text);
-    return db::Value(EncipherField(grading(), *text, mode));
+    return db::Value(EncipherField(grading().cipher, *text, mode));
   }
 
   // --- observation -------------------------------------------------------------
@@ -203,7 +203,8 @@ class BasicGradingFixture {
   void CreateGradingTables() {
     db::Database& grading = grading_db();
     db::Transaction transaction(grading);
-    gradingdb::CreateGradingTables(grading, {.subjective_flag_column = options_.subjective_flag_column});
+    gradingdb::CreateGradingTables(grading,
+                                   {.subjective_flag_column = options_.subjective_flag_column});
     grading.Execute("insert into tbl_encrypt (c_fieldname, i_encryptno) values (?, ?)",
                     {"s_score", options_.scores_enciphered ? 1 : 0});
     grading.Execute("insert into tbl_encrypt (c_fieldname, i_encryptno) values (?, ?)",

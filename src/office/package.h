@@ -13,9 +13,10 @@
 #include <pugixml.hpp>
 #include <string>
 
-struct zip_file;
-
 namespace pingfen::office {
+
+class ZipArchive;
+struct ZipArchiveEntry;
 
 struct Limits {
   std::uint64_t max_entries = 10000;
@@ -96,12 +97,12 @@ class Package {
   WorkBudget& budget() { return *budget_; }
 
  private:
-  struct Archive;
-  Package(std::unique_ptr<Archive> archive, const Limits& limits);
-  zip_file* OpenPart(const std::string& name, std::uint64_t* declared, std::uint64_t* budget,
-                     Problem* problem);
-  Problem ReadExactly(zip_file* file, char* out, std::uint64_t size);
-  std::unique_ptr<Archive> archive_;
+  Package(std::unique_ptr<ZipArchive> archive, const Limits& limits);
+  // The entry of a part that may be unpacked under the limits; nullptr with
+  // the problem.
+  const ZipArchiveEntry* OpenPart(const std::string& name, Problem* problem);
+  Problem Unpack(const ZipArchiveEntry& entry, char* out);
+  std::unique_ptr<ZipArchive> archive_;
   Limits limits_;
   std::unique_ptr<WorkBudget> budget_;
   std::uint64_t unpacked_ = 0;

@@ -205,7 +205,8 @@ bool Package::ReadXml(const std::string& name, pugi::xml_document& document, Pro
     return false;
   }
   const pugi::xml_parse_result result = document.load_buffer_inplace_own(
-      buffer, static_cast<std::size_t>(declared), kParseOptions, pugi::encoding_auto);
+      buffer, static_cast<std::size_t>(declared),
+      embed_text_ ? kParseOptions | pugi::parse_embed_pcdata : kParseOptions, pugi::encoding_auto);
   *problem = result ? PrepareParsed(document, limits_.max_xml_depth, alternates)
              : result.status == pugi::status_out_of_memory ? Problem::kTooLarge
                                                            : Problem::kBadXml;
@@ -355,6 +356,10 @@ Problem PrepareParsed(pugi::xml_document& document, int max_depth, bool alternat
       node = child;
       if (++depth > max_depth) return Problem::kTooDeep;
       continue;
+    }
+    // Text kept in its element stands one level below it, as a text node.
+    if (*node.value() && node.type() == pugi::node_element && depth + 1 > max_depth) {
+      return Problem::kTooDeep;
     }
     node = climb(node);
   }

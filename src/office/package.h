@@ -91,6 +91,12 @@ class Package {
   // The part parsed; false with the problem.
   bool ReadXml(const std::string& name, pugi::xml_document& document, Problem* problem);
 
+  // OOXML parts are parsed with an element's lone text kept as the
+  // element's own value (pugi::parse_embed_pcdata: text() reads it, but it
+  // is no child node), a third fewer nodes in a sheet or a body. ODF keeps
+  // text nodes: its paragraphs mix text and elements.
+  void EmbedLoneText(bool embed) { embed_text_ = embed; }
+
   const Limits& limits() const { return limits_; }
   // The document's work budget (Limits::max_work_bytes), shared by the
   // parts' XML and the readers.
@@ -106,6 +112,7 @@ class Package {
   Limits limits_;
   std::unique_ptr<WorkBudget> budget_;
   std::uint64_t unpacked_ = 0;
+  bool embed_text_ = false;
 };
 
 // Parses XML bytes under the limits: a declared document type or nesting

@@ -10,6 +10,7 @@ namespace {
 LoadedDocument LoadOoxml(Package& package) {
   LoadedDocument loaded;
   loaded.format = Format::kOoxml;
+  package.EmbedLoneText(true);  // no OOXML reader walks text nodes
   const auto root_rels = ReadRelationships(package, "", &loaded.problem);
   if (loaded.problem != Problem::kNone) return loaded;
   const std::string main_part = RelationshipOfType(root_rels, "officeDocument");

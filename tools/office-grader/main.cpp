@@ -16,6 +16,8 @@
 //
 // Settings come from pingfen.ini beside this program and PINGFEN_<KEY>:
 // AnsiCodePage, OfficeMaxEntries, OfficeMaxPartBytes, OfficeMaxUnpackedBytes.
+#include <malloc.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -130,6 +132,11 @@ int Try(const std::string& file, std::string checks, const runtime::Settings& se
 int main(int argc, char** argv) {
   using namespace pingfen;
   using namespace pingfen::office_grader;
+  // A grading run is short and its memory comes and goes part by part: a
+  // freed part (its bytes, its tree) is reused for the next, never given
+  // back and faulted in anew, which costs more than unpacking it did.
+  ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
   platform::LinuxPlatform platform;
   const runtime::Settings settings = runtime::Settings::Load(platform);
   const std::string first = argc >= 2 ? argv[1] : "";

@@ -45,7 +45,8 @@ void Overlay(ParagraphFormat& base, const ParagraphFormat& top) {
   take(base.after_pt, top.after_pt);
 }
 
-std::optional<double> Twips(pugi::xml_node node, const char* name) {
+template <typename Element>
+std::optional<double> Twips(const Element& node, const char* name) {
   pugi::xml_attribute attribute = Attr(node, name);
   if (!attribute) return std::nullopt;
   auto number = Number(attribute.value());
@@ -105,10 +106,12 @@ std::string ScriptOfLanguage(const std::string& language) {
   return "";
 }
 
-RunFormat ReadRunFormat(pugi::xml_node rpr, const ThemeFonts& theme) {
+RunFormat ReadRunFormat(pugi::xml_node rpr_node, const ThemeFonts& theme) {
   RunFormat format;
-  if (!rpr) return format;
-  if (pugi::xml_node fonts = Child(rpr, "rFonts")) {
+  if (!rpr_node) return format;
+  const IndexedElement rpr(rpr_node);
+  if (pugi::xml_node fonts_node = Child(rpr, "rFonts")) {
+    const IndexedElement fonts(fonts_node);
     struct Slot {
       Script script;
       const char* name;
@@ -142,9 +145,10 @@ RunFormat ReadRunFormat(pugi::xml_node rpr, const ThemeFonts& theme) {
   return format;
 }
 
-ParagraphFormat ReadParagraphFormat(pugi::xml_node ppr) {
+ParagraphFormat ReadParagraphFormat(pugi::xml_node ppr_node) {
   ParagraphFormat format;
-  if (!ppr) return format;
+  if (!ppr_node) return format;
+  const IndexedElement ppr(ppr_node);
   if (pugi::xml_node jc = Child(ppr, "jc")) {
     const std::string value = AttrText(jc, "val");
     if (value == "left" || value == "start") format.align = "left";
@@ -152,7 +156,7 @@ ParagraphFormat ReadParagraphFormat(pugi::xml_node ppr) {
     if (value == "right" || value == "end") format.align = "right";
     if (value == "both" || value == "distribute") format.align = "justify";
   }
-  if (pugi::xml_node ind = Child(ppr, "ind")) {
+  if (const IndexedElement ind(Child(ppr, "ind")); ind) {
     format.indent_left_pt = Twips(ind, "left");
     if (!format.indent_left_pt) format.indent_left_pt = Twips(ind, "start");
     format.indent_right_pt = Twips(ind, "right");
@@ -168,7 +172,7 @@ ParagraphFormat ReadParagraphFormat(pugi::xml_node ppr) {
       if (!format.first_line_pt) format.first_line_pt = 0;
     }
   }
-  if (pugi::xml_node spacing = Child(ppr, "spacing")) {
+  if (const IndexedElement spacing(Child(ppr, "spacing")); spacing) {
     format.before_pt = Twips(spacing, "before");
     format.after_pt = Twips(spacing, "after");
     if (auto lines = Number(Attr(spacing, "beforeLines").value()))
@@ -219,6 +223,38 @@ struct Styles {
     auto it = by_id.find(id);
     return it == by_id.end() ? id : it->second.name;
   }
+
+  // A paragraph style over the document defaults, and a character style's
+  // chain on its own, each resolved once: a body has thousands of
+  // paragraphs and runs, and a few styles.
+  struct Resolved {
+    RunFormat run;
+    ParagraphFormat paragraph;
+  };
+  const Resolved& ParagraphStyle(const std::string& id) const {
+    auto it = paragraph_styles_.find(id);
+    if (it == paragraph_styles_.end()) {
+      Resolved resolved{default_run, default_paragraph};
+      Resolve(id, resolved.run, &resolved.paragraph);
+      it = paragraph_styles_.emplace(id, std::move(resolved)).first;
+    }
+    return it->second;
+  }
+  // Laid over a run's format as each style of the chain would be (every
+  // field of a run format is taken on its own).
+  const RunFormat& CharacterStyle(const std::string& id) const {
+    auto it = character_styles_.find(id);
+    if (it == character_styles_.end()) {
+      RunFormat run;
+      Resolve(id, run, nullptr);
+      it = character_styles_.emplace(id, std::move(run)).first;
+    }
+    return it->second;
+  }
+
+ private:
+  mutable std::map<std::string, Resolved> paragraph_styles_;
+  mutable std::map<std::string, RunFormat> character_styles_;
 };
 
 // The styles part; a part that is there but cannot be read is the
@@ -297,9 +333,9 @@ class BodyReader {
     std::string style_id = AttrText(Child(ppr, "pStyle"), "val");
     if (style_id.empty()) style_id = styles_.default_paragraph_style;
     paragraph.style = style_id.empty() ? "" : styles_.Name(style_id);
-    RunFormat paragraph_run = styles_.default_run;
-    paragraph.format = styles_.default_paragraph;
-    styles_.Resolve(style_id, paragraph_run, &paragraph.format);
+    const Styles::Resolved& resolved = styles_.ParagraphStyle(style_id);
+    const RunFormat& paragraph_run = resolved.run;
+    paragraph.format = resolved.paragraph;
     Overlay(paragraph.format, ReadParagraphFormat(ppr));
     paragraph.font_size_pt = paragraph_run.size_pt.value_or(10.5);
     std::vector<pugi::xml_node> boxes;
@@ -318,7 +354,8 @@ class BodyReader {
         Run run;
         run.format = paragraph_run;
         pugi::xml_node rpr = Child(child, "rPr");
-        styles_.Resolve(AttrText(Child(rpr, "rStyle"), "val"), run.format, nullptr);
+        const std::string character_style = AttrText(Child(rpr, "rStyle"), "val");
+        if (!character_style.empty()) Overlay(run.format, styles_.CharacterStyle(character_style));
         Overlay(run.format, ReadRunFormat(rpr, theme_));
         for (pugi::xml_node part = child.first_child(); part; part = part.next_sibling()) {
           if (part.type() != pugi::node_element) continue;

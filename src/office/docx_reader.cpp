@@ -338,6 +338,12 @@ class BodyReader {
     paragraph.format = resolved.paragraph;
     Overlay(paragraph.format, ReadParagraphFormat(ppr));
     paragraph.font_size_pt = paragraph_run.size_pt.value_or(10.5);
+    // Room for the paragraph's own runs at once (a run is large to move).
+    std::size_t runs = 0;
+    for (pugi::xml_node child = p.first_child(); child; child = child.next_sibling()) {
+      runs += Is(child, "r");
+    }
+    paragraph.runs.reserve(runs);
     std::vector<pugi::xml_node> boxes;
     Runs(p, paragraph_run, paragraph, boxes);
     for (const Run& run : paragraph.runs) paragraph.text += run.text;

@@ -322,9 +322,36 @@ pugi::xml_node Unwrap(pugi::xml_node alternate) {
 
 }  // namespace
 
+namespace {
+
+// The depth check of a part without alternatives to resolve, as the
+// library's own walk (one call per node, not one per step).
+class DepthWalker : public pugi::xml_tree_walker {
+ public:
+  explicit DepthWalker(int max_depth) : max_depth_(max_depth) {}
+  bool for_each(pugi::xml_node& node) override {
+    // Text kept in its element stands one level below it.
+    const int below = node.type() == pugi::node_element && *node.value() ? 1 : 0;
+    too_deep_ = depth() + below > max_depth_;
+    return !too_deep_;
+  }
+  bool too_deep() const { return too_deep_; }
+
+ private:
+  int max_depth_;
+  bool too_deep_ = false;
+};
+
+}  // namespace
+
 Problem PrepareParsed(pugi::xml_document& document, int max_depth, bool alternates) {
   for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
     if (node.type() == pugi::node_doctype) return Problem::kDtd;
+  }
+  if (!alternates) {
+    DepthWalker walker(max_depth);
+    document.traverse(walker);
+    return walker.too_deep() ? Problem::kTooDeep : Problem::kNone;
   }
   // One walk without recursion: depth, and mc:AlternateContent resolved
   // where it stands (the readers recurse only below the depth limit).

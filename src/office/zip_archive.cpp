@@ -19,7 +19,7 @@ constexpr std::size_t kLocalHeader = 30;
 constexpr std::uint16_t kStored = 0;
 constexpr std::uint16_t kDeflated = 8;
 // Compressed bytes read from a file at a time.
-constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kChunk = 32 * 1024;
 
 std::uint16_t U16(const char* at) {
   const auto* b = reinterpret_cast<const unsigned char*>(at);
@@ -125,16 +125,25 @@ bool ZipArchive::ReadAt(std::uint64_t offset, std::size_t size, char* out,
 }
 
 Problem ZipArchive::ReadCentralDirectory(std::uint64_t max_entries) {
-  // The end record lies in the last 22 bytes plus at most a 64 KiB comment.
-  const std::size_t tail_size =
-      static_cast<std::size_t>(std::min<std::uint64_t>(length_, kEndRecord + kMaxComment));
-  if (tail_size < kEndRecord) return Problem::kDamaged;
-  std::string tail(tail_size, '\0');
-  const std::uint64_t tail_offset = length_ - tail_size;
+  // The end record lies in the last 22 bytes plus at most a 64 KiB comment;
+  // office suites write no comment, so the last 22 bytes are read first.
+  if (length_ < kEndRecord) return Problem::kDamaged;
   bool unreadable = false;
-  if (!ReadAt(tail_offset, tail_size, tail.data(), &unreadable)) {
+  std::string tail(kEndRecord, '\0');
+  std::uint64_t tail_offset = length_ - kEndRecord;
+  if (!ReadAt(tail_offset, kEndRecord, tail.data(), &unreadable)) {
     return unreadable ? Problem::kUnreadable : Problem::kDamaged;
   }
+  if (std::memcmp(tail.data(), "PK\5\6", 4) != 0) {
+    const std::size_t tail_size =
+        static_cast<std::size_t>(std::min<std::uint64_t>(length_, kEndRecord + kMaxComment));
+    tail.resize(tail_size);
+    tail_offset = length_ - tail_size;
+    if (!ReadAt(tail_offset, tail_size, tail.data(), &unreadable)) {
+      return unreadable ? Problem::kUnreadable : Problem::kDamaged;
+    }
+  }
+  const std::size_t tail_size = tail.size();
   std::size_t end = tail_size - kEndRecord + 1;
   while (end-- > 0) {
     if (std::memcmp(tail.data() + end, "PK\5\6", 4) == 0) break;
@@ -225,9 +234,8 @@ Problem ZipArchive::Unpack(const Entry& entry, char* out) const {
   } else {
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return Problem::kTooLarge;
-    std::vector<char> chunk(fd_ >= 0 ? static_cast<std::size_t>(std::min<std::uint64_t>(
-                                           kChunk, std::max<std::uint64_t>(entry.compressed, 1)))
-                                     : 0);
+    // Not zeroed: only the bytes read into it are ever touched.
+    std::unique_ptr<char[]> chunk(fd_ >= 0 ? new char[kChunk] : nullptr);
     std::uint64_t fed = 0, produced = 0;
     char spare;  // one byte past the declared size: there must be none
     int status = Z_OK;
@@ -237,8 +245,8 @@ Problem ZipArchive::Unpack(const Entry& entry, char* out) const {
             static_cast<std::size_t>(std::min<std::uint64_t>(entry.compressed - fed, kChunk));
         if (fd_ < 0) {
           stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes_.data() + data + fed));
-        } else if (ReadAt(data + fed, take, chunk.data(), &unreadable)) {
-          stream.next_in = reinterpret_cast<Bytef*>(chunk.data());
+        } else if (ReadAt(data + fed, take, chunk.get(), &unreadable)) {
+          stream.next_in = reinterpret_cast<Bytef*>(chunk.get());
         } else {
           break;
         }

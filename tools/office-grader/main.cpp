@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
   // back and faulted in anew, which costs more than unpacking it did.
   ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
   ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  ::mallopt(M_TOP_PAD, 4 << 20);  // the heap grows in few steps (pages are still touched as used)
   platform::LinuxPlatform platform;
   const runtime::Settings settings = runtime::Settings::Load(platform);
   const std::string first = argc >= 2 ? argv[1] : "";

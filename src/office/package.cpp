@@ -153,7 +153,8 @@ const ZipArchiveEntry* Package::OpenPart(const std::string& name, Problem* probl
   // The declared size may lie: the limits hold for the bytes that come out
   // (unpacking never writes more than it, and a part that holds more is
   // damaged).
-  const std::uint64_t budget = std::min(limits_.max_part_bytes, limits_.max_total_bytes - unpacked_);
+  const std::uint64_t budget =
+      std::min(limits_.max_part_bytes, limits_.max_total_bytes - unpacked_);
   if (entry->size > budget) {
     *problem = Problem::kTooLarge;
     return nullptr;

@@ -103,8 +103,7 @@ std::unique_ptr<ZipArchive> ZipArchive::Open(std::unique_ptr<ZipArchive> archive
   return archive;
 }
 
-bool ZipArchive::ReadAt(std::uint64_t offset, std::size_t size, char* out,
-                        bool* unreadable) const {
+bool ZipArchive::ReadAt(std::uint64_t offset, std::size_t size, char* out, bool* unreadable) const {
   *unreadable = false;
   if (offset > length_ || size > length_ - offset) return false;
   if (fd_ < 0) {

@@ -310,8 +310,12 @@ class BodyReader {
   BodyReader(const Styles& styles, const ThemeFonts& theme, TextDocument& out, WorkBudget& budget)
       : styles_(styles), theme_(theme), out_(out), budget_(budget) {}
 
-  void Walk(pugi::xml_node node, bool in_table, bool in_frame = false) {
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+  // `release`: each child is freed once it is read (the body's own: the
+  // model then grows into the memory their tree gives back).
+  void Walk(pugi::xml_node node, bool in_table, bool in_frame = false, bool release = false) {
+    pugi::xml_node next;
+    for (pugi::xml_node child = node.first_child(); child; child = next) {
+      next = child.next_sibling();
       if (child.type() != pugi::node_element) continue;
       if (Is(child, "p")) {
         Paragraph(child, in_table, in_frame);
@@ -319,6 +323,10 @@ class BodyReader {
         Table(child, in_frame);
       } else if (!Is(child, "sectPr")) {
         Walk(child, in_table, in_frame);  // content controls, inserted text, ...
+      }
+      if (release) {
+        if (budget_.exhausted()) return;
+        node.remove_child(child);
       }
     }
   }
@@ -504,11 +512,9 @@ Problem ReadDocx(Package& package, const std::string& main_part, const pugi::xml
   if (problem != Problem::kNone) return problem;
   pugi::xml_node body = Child(main.document_element(), "body");
   WorkBudget& budget = package.budget();
-  BodyReader reader(styles, theme, out, budget);
-  reader.Walk(body, false);
-  if (budget.exhausted()) return Problem::kTooLarge;
   // The body's last section property sets the page (earlier sections sit in
   // paragraph properties; the page of the document's end is what is asked).
+  // Read first: the body's paragraphs are freed as they are read.
   pugi::xml_node sect = Child(body, "sectPr");
   if (!sect) {
     ForEachElement(body, [&](pugi::xml_node n) {
@@ -516,6 +522,9 @@ Problem ReadDocx(Package& package, const std::string& main_part, const pugi::xml
     });
   }
   ReadPage(sect, out.page);
+  BodyReader reader(styles, theme, out, budget);
+  reader.Walk(body, false, false, true);
+  if (budget.exhausted()) return Problem::kTooLarge;
   for (const auto& [id, rel] : rels) {
     const bool header = rel.type.ends_with("/header");
     const bool footer = rel.type.ends_with("/footer");

@@ -183,7 +183,9 @@ Problem ReadSheet(Package& package, const std::string& part,
   pugi::xml_node root = doc.document_element();
   std::map<std::string, SharedFormula> shared;
   int next_row = 0;
-  for (pugi::xml_node row = Child(Child(root, "sheetData"), "row"); row; row = row.next_sibling()) {
+  // Each row is freed once read: the cells grow into the memory its tree
+  // gives back.
+  for (pugi::xml_node row = Child(Child(root, "sheetData"), "row"); row; row = FreeAndNext(row)) {
     if (!Is(row, "row")) continue;
     int row_index = Attr(row, "r").as_int(next_row + 1) - 1;
     if (row_index < 0 || row_index >= 1048576) continue;

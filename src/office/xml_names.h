@@ -144,6 +144,14 @@ inline std::optional<std::string> OptionalAttr(const IndexedElement& element, co
   return std::string(a.value());
 }
 
+// The next sibling of `node`, and `node` freed: a reader done with an
+// element gives its tree's memory back to the model it builds.
+inline pugi::xml_node FreeAndNext(pugi::xml_node node) {
+  pugi::xml_node next = node.next_sibling();
+  node.parent().remove_child(node);
+  return next;
+}
+
 // Calls `visit` for every element below `node` in document order.
 template <typename Visit>
 void ForEachElement(pugi::xml_node node, Visit&& visit) {

@@ -1,6 +1,9 @@
 #include "office/package.h"
 
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -35,6 +38,36 @@ std::string Utf16Le(const char* ascii) {
 constexpr std::uint64_t kNodeBytes = 64;
 constexpr std::uint64_t kAttributeBytes = 40;
 
+#if defined(__SSE2__)
+std::uint64_t TreeBytes(const char* text, std::uint64_t size) {
+  // Sixteen bytes at a time: this runs over every part before it is parsed.
+  // Each byte lane counts its matches; the lanes are summed before they
+  // can overflow (255 rounds).
+  std::uint64_t nodes = 0, attributes = 0, at = 0;
+  const __m128i open = _mm_set1_epi8('<'), equals = _mm_set1_epi8('=');
+  const __m128i zero = _mm_setzero_si128();
+  auto sum = [&](__m128i lanes) {
+    const __m128i halves = _mm_sad_epu8(lanes, zero);
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(halves)) +
+           static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(halves, halves)));
+  };
+  while (at + 16 <= size) {
+    __m128i node_lanes = zero, attribute_lanes = zero;
+    for (int round = 0; round < 255 && at + 16 <= size; ++round, at += 16) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+      node_lanes = _mm_sub_epi8(node_lanes, _mm_cmpeq_epi8(chunk, open));
+      attribute_lanes = _mm_sub_epi8(attribute_lanes, _mm_cmpeq_epi8(chunk, equals));
+    }
+    nodes += sum(node_lanes);
+    attributes += sum(attribute_lanes);
+  }
+  for (; at < size; ++at) {
+    nodes += text[at] == '<';
+    attributes += text[at] == '=';
+  }
+  return nodes * kNodeBytes + attributes * kAttributeBytes;
+}
+#else
 // How many bytes of an 8-byte word equal `byte` (each match marked in its
 // byte's low bit, then summed by one multiplication).
 inline std::uint64_t Matches(std::uint64_t word, unsigned char byte) {
@@ -60,6 +93,7 @@ std::uint64_t TreeBytes(const char* text, std::uint64_t size) {
   }
   return nodes * kNodeBytes + attributes * kAttributeBytes;
 }
+#endif
 
 // parse_doctype keeps a declaration as a node so that it can be refused;
 // pugixml never expands entities beyond the predefined and numeric ones.

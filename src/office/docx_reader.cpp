@@ -500,16 +500,34 @@ Problem ReadTheme(Package& package, const std::map<std::string, Relationship>& r
 
 }  // namespace
 
-Problem ReadDocx(Package& package, const std::string& main_part, const pugi::xml_document& main,
-                 TextDocument& out) {
-  Problem problem = Problem::kNone;
-  const auto rels = ReadRelationships(package, main_part, &problem);
-  if (problem != Problem::kNone) return problem;
+// A Word document's relationships, theme and styles: read before its body
+// where the body is not parsed yet (reader.cpp), so that their trees are
+// gone before the body's is built.
+struct DocxParts {
+  std::map<std::string, Relationship> rels;
   ThemeFonts theme;
-  problem = ReadTheme(package, rels, theme);
-  if (problem != Problem::kNone) return problem;
-  const Styles styles = ReadStyles(package, RelationshipOfType(rels, "styles"), theme, &problem);
-  if (problem != Problem::kNone) return problem;
+  Styles styles;
+};
+
+void DocxPartsDeleter::operator()(DocxParts* parts) const { delete parts; }
+
+DocxPartsPtr ReadDocxParts(Package& package, const std::string& main_part, Problem* problem) {
+  DocxPartsPtr parts(new DocxParts);
+  parts->rels = ReadRelationships(package, main_part, problem);
+  if (*problem != Problem::kNone) return parts;
+  *problem = ReadTheme(package, parts->rels, parts->theme);
+  if (*problem != Problem::kNone) return parts;
+  parts->styles =
+      ReadStyles(package, RelationshipOfType(parts->rels, "styles"), parts->theme, problem);
+  return parts;
+}
+
+Problem ReadDocxBody(Package& package, const DocxParts& parts, const pugi::xml_document& main,
+                     TextDocument& out) {
+  Problem problem = Problem::kNone;
+  const auto& rels = parts.rels;
+  const ThemeFonts& theme = parts.theme;
+  const Styles& styles = parts.styles;
   pugi::xml_node body = Child(main.document_element(), "body");
   WorkBudget& budget = package.budget();
   // The body's last section property sets the page (earlier sections sit in
@@ -538,6 +556,13 @@ Problem ReadDocx(Package& package, const std::string& main_part, const pugi::xml
     (header ? out.header : out.footer) += text + "\n";
   }
   return Problem::kNone;
+}
+
+Problem ReadDocx(Package& package, const std::string& main_part, const pugi::xml_document& main,
+                 TextDocument& out) {
+  Problem problem = Problem::kNone;
+  const DocxPartsPtr parts = ReadDocxParts(package, main_part, &problem);
+  return problem != Problem::kNone ? problem : ReadDocxBody(package, *parts, main, out);
 }
 
 }  // namespace pingfen::office

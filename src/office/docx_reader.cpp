@@ -317,11 +317,12 @@ class BodyReader {
     for (pugi::xml_node child = node.first_child(); child; child = next) {
       next = child.next_sibling();
       if (child.type() != pugi::node_element) continue;
-      if (Is(child, "p")) {
+      const char* local = LocalName(child.name());
+      if (SameText(local, "p")) {
         Paragraph(child, in_table, in_frame);
-      } else if (Is(child, "tbl")) {
+      } else if (SameText(local, "tbl")) {
         Table(child, in_frame);
-      } else if (!Is(child, "sectPr")) {
+      } else if (!SameText(local, "sectPr")) {
         Walk(child, in_table, in_frame);  // content controls, inserted text, ...
       }
       if (release) {
@@ -363,8 +364,10 @@ class BodyReader {
   void Runs(pugi::xml_node node, const RunFormat& paragraph_run, office::Paragraph& paragraph,
             std::vector<pugi::xml_node>& boxes) {
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-      if (child.type() != pugi::node_element || Is(child, "pPr")) continue;
-      if (Is(child, "r")) {
+      if (child.type() != pugi::node_element) continue;
+      const char* local = LocalName(child.name());  // once: runs are most of a body
+      if (SameText(local, "pPr")) continue;
+      if (SameText(local, "r")) {
         Run run;
         run.format = paragraph_run;
         pugi::xml_node rpr = Child(child, "rPr");
@@ -388,7 +391,8 @@ class BodyReader {
         }
         if (!budget_.Spend(sizeof(Run) + run.text.size())) return;
         paragraph.runs.push_back(std::move(run));
-      } else if (!Is(child, "p") && !Is(child, "txbxContent") && !Is(child, "del")) {
+      } else if (!SameText(local, "p") && !SameText(local, "txbxContent") &&
+                 !SameText(local, "del")) {
         Runs(child, paragraph_run, paragraph, boxes);  // hyperlinks, fields, insertions
       }
     }

@@ -2,7 +2,9 @@
 # Whole-process benchmark of pingfen-office-grader: grading a 100-page text
 # document and a 10,000-cell workbook with a realistic check list, against
 # the floor measured in the same run: `unzip -p` extracting the same parts
-# of the same files. Prints both and the ratio (target: at most 2x).
+# of the same files. Prints both and the ratio (target: at most 2x). Then
+# --derive on the 100-page document, against reading both documents once
+# (target: at most 3x).
 # The documents are the test fixtures grown with python3's zipfile (the
 # parts are what python-docx and openpyxl wrote, repeated).
 # With BASELINE=PATH (another build of the grader, say of the main branch)
@@ -61,6 +63,29 @@ def workbook(name, data):
                   text, flags=re.S).encode()
 
 grow("tests/office/report.docx", work + "/long.docx", document)
+
+# The model answer of --derive: the 100-page document with 20 edits spread
+# through it (words changed, a paragraph centred, a run made bold).
+def edited(name, data):
+    if name != "word/document.xml":
+        return data
+    text = data.decode()
+    starts = [m.start() for m in re.finditer(r"<w:p>", text)]
+    step = len(starts) // 21
+    for k in range(20, 0, -1):
+        at = starts[k * step]
+        end = text.index("</w:p>", at)
+        paragraph = text[at:end]
+        if k % 3 == 0:
+            paragraph = paragraph.replace("本年度", "今年", 1)
+        elif k % 3 == 1:
+            paragraph = paragraph.replace("<w:pPr>", '<w:pPr><w:jc w:val="center"/>', 1)
+        else:
+            paragraph = paragraph.replace("<w:r><w:t>", "<w:r><w:rPr><w:b/></w:rPr><w:t>", 1)
+        text = text[:at] + paragraph + text[end:]
+    return text.encode()
+
+grow(work + "/long.docx", work + "/long-edited.docx", edited)
 grow("tests/office/budget.xlsx", work + "/big.xlsx", workbook)
 PY
 
@@ -126,6 +151,24 @@ for floor, grader, what in ((0, 1, "100-page document"), (2, 3, "10,000-cell wor
     if len(mean) > 4:
         base = mean[4 + grader // 2]
         print("%-22s baseline %5.2f ms, ratio %.2fx" % ("", base, base / mean[floor]))
+PY
+
+# --derive: the 100-page document against itself and against the copy with
+# 20 edits, against reading both documents once (target: at most 3x).
+hyperfine --warmup 2 --runs "${RUNS:-30}" -N -i --export-json "$work/derive.json" \
+  -n "read the 100-page document" "$grader --try $work/long.docx exists" \
+  -n "read the edited copy" "$grader --try $work/long-edited.docx exists" \
+  -n "derive, the document against itself" "$grader --derive $work/long.docx $work/long.docx" \
+  -n "derive, against the copy with 20 edits" "$grader --derive $work/long.docx $work/long-edited.docx"
+echo "checks derived from the 20 edits: $("$grader" --derive "$work/long.docx" "$work/long-edited.docx" |
+  grep -cv '^#\|^$\|^office \|^file ')"
+python3 - "$work/derive.json" <<'PY'
+import json, sys
+mean = [r["mean"] * 1000 for r in json.load(open(sys.argv[1]))["results"]]
+both = mean[0] + mean[1]
+for i, what in ((2, "against itself"), (3, "against 20 edits")):
+    print("--derive %-17s %7.2f ms, reading both %7.2f ms, ratio %.2fx (target <= 3x)"
+          % (what, mean[i], both, mean[i] / both))
 PY
 
 # Bounds: documents a hostile examinee could hand in, within the limits.

@@ -1,7 +1,11 @@
 #include "office/check_kinds.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
 
+#include "office/decoration.h"
 #include "office/grade_common.h"
 #include "office/values.h"
 #include "textnum/textnum.h"
@@ -12,53 +16,96 @@ namespace {
 using textnum::EqualsNoCase;
 
 const std::vector<CheckKind> kKinds = {
-    {"exists", Kind::kUnknown, nullptr},
+    {"exists", Kind::kUnknown, nullptr, "文档不应存在"},
     // Text documents.
-    {"contains TEXT", Kind::kText, GradeText},
-    {"paragraph SEL text TEXT", Kind::kText, GradeParagraphCheck},
-    {"paragraph SEL style NAME", Kind::kText, GradeParagraphCheck},
+    {"contains TEXT", Kind::kText, GradeText, "文档中不应有文字{q1}"},
+    {"paragraph SEL text TEXT", Kind::kText, GradeParagraphCheck, "{p1}的文字不应是{q3}"},
+    {"paragraph SEL style NAME", Kind::kText, GradeParagraphCheck, "{p1}不应应用样式{q3}"},
     {"paragraph SEL align left|center|right|justify|左对齐|居中|右对齐|两端对齐", Kind::kText,
-     GradeParagraphCheck},
-    {"paragraph SEL indent-left LENGTH", Kind::kText, GradeParagraphCheck},
-    {"paragraph SEL indent-right LENGTH", Kind::kText, GradeParagraphCheck},
-    {"paragraph SEL indent-first LENGTH", Kind::kText, GradeParagraphCheck},
-    {"paragraph SEL hanging LENGTH", Kind::kText, GradeParagraphCheck},
-    {"paragraph SEL line-spacing SPACING", Kind::kText, GradeParagraphCheck},
-    {"paragraph SEL space-before LENGTH", Kind::kText, GradeParagraphCheck},
-    {"paragraph SEL space-after LENGTH", Kind::kText, GradeParagraphCheck},
-    {"text TEXT bold [yes|no]", Kind::kText, GradeRunCheck},
-    {"text TEXT italic [yes|no]", Kind::kText, GradeRunCheck},
-    {"text TEXT underline [yes|no]", Kind::kText, GradeRunCheck},
-    {"text TEXT font NAME", Kind::kText, GradeRunCheck},
-    {"text TEXT size POINTS", Kind::kText, GradeRunCheck},
-    {"text TEXT color RRGGBB", Kind::kText, GradeRunCheck},
-    {"page size PAPER", Kind::kText, GradePage},
-    {"page size WIDTH HEIGHT", Kind::kText, GradePage},
-    {"page orientation portrait|landscape|纵向|横向", Kind::kText, GradePage},
-    {"page margin-top|margin-bottom|margin-left|margin-right MARGIN", Kind::kText, GradePage},
-    {"header TEXT", Kind::kText, GradeText},
-    {"footer TEXT", Kind::kText, GradeText},
-    {"table N rows R", Kind::kText, GradeTable},
-    {"table N columns C", Kind::kText, GradeTable},
-    {"table N cell R C TEXT", Kind::kText, GradeTable},
-    {"picture [N]", Kind::kText, GradeText},
+     GradeParagraphCheck, "{p1}不应是{c3}"},
+    {"paragraph SEL indent-left LENGTH", Kind::kText, GradeParagraphCheck,
+     "{p1}的左缩进不应是{l3}"},
+    {"paragraph SEL indent-right LENGTH", Kind::kText, GradeParagraphCheck,
+     "{p1}的右缩进不应是{l3}"},
+    {"paragraph SEL indent-first LENGTH", Kind::kText, GradeParagraphCheck,
+     "{p1}的首行缩进不应是{l3}"},
+    {"paragraph SEL hanging LENGTH", Kind::kText, GradeParagraphCheck, "{p1}的悬挂缩进不应是{l3}"},
+    {"paragraph SEL line-spacing SPACING", Kind::kText, GradeParagraphCheck,
+     "{p1}的行距不应是{l3}"},
+    {"paragraph SEL line-spacing at-least|exactly|最小值|固定值 LENGTH", Kind::kText,
+     GradeParagraphCheck, "{p1}的行距不应是{c3}{l4}"},
+    {"paragraph SEL space-before LENGTH", Kind::kText, GradeParagraphCheck,
+     "{p1}的段前间距不应是{l3}"},
+    {"paragraph SEL space-after LENGTH", Kind::kText, GradeParagraphCheck,
+     "{p1}的段后间距不应是{l3}"},
+    {"text TEXT bold [yes|no]", Kind::kText, GradeRunCheck, "{q1}{n3}加粗"},
+    {"text TEXT italic [yes|no]", Kind::kText, GradeRunCheck, "{q1}{n3}倾斜"},
+    {"text TEXT underline [yes|no]", Kind::kText, GradeRunCheck, "{q1}{n3}加下划线"},
+    {"text TEXT underline-style "
+     "single|double|wavy|dotted|dashed|dash-dot|thick|单线|双线|波浪线|点式|虚线|点划线|粗线",
+     Kind::kText, GradeDecoration, "{q1}的下划线不应是{u3}"},
+    {"text TEXT strikethrough [yes|no]", Kind::kText, GradeDecoration, "{q1}{n3}加删除线"},
+    {"text TEXT superscript [yes|no]", Kind::kText, GradeDecoration, "{q1}{n3}设置为上标"},
+    {"text TEXT subscript [yes|no]", Kind::kText, GradeDecoration, "{q1}{n3}设置为下标"},
+    {"text TEXT highlight [RRGGBB]", Kind::kText, GradeDecoration, "{q1}不应设置突出显示"},
+    {"text TEXT font NAME", Kind::kText, GradeRunCheck, "{q1}的字体不应是{3}"},
+    {"text TEXT size POINTS", Kind::kText, GradeRunCheck, "{q1}的字号不应是{3}磅"},
+    {"text TEXT color RRGGBB", Kind::kText, GradeRunCheck, "{q1}的颜色不应是{3}"},
+    {"page size PAPER", Kind::kText, GradePage, "纸张大小不应是{2}"},
+    {"page size WIDTH HEIGHT", Kind::kText, GradePage, "纸张大小不应是{l2}×{l3}"},
+    {"page orientation portrait|landscape|纵向|横向", Kind::kText, GradePage, "纸张方向不应是{c2}"},
+    {"page margin-top|margin-bottom|margin-left|margin-right MARGIN", Kind::kText, GradePage,
+     "{c1}页边距不应是{l2}"},
+    {"header TEXT", Kind::kText, GradeText, "页眉中不应有{q1}"},
+    {"footer TEXT", Kind::kText, GradeText, "页脚中不应有{q1}"},
+    {"table N rows R", Kind::kText, GradeTable, "第{1}个表格不应是{3}行"},
+    {"table N columns C", Kind::kText, GradeTable, "第{1}个表格不应是{3}列"},
+    {"table N cell R C TEXT", Kind::kText, GradeTable, "第{1}个表格第{3}行第{4}列的内容不应是{q5}"},
+    {"hyperlink TEXT [TARGET]", Kind::kText, GradeLinks, "文档中不应有文字为{q1}的超链接"},
+    {"toc", Kind::kText, GradeLinks, "文档中不应插入目录"},
+    {"picture [N]", Kind::kText, GradeText, "文档中不应插入图片"},
     // Spreadsheets.
-    {"sheet NAME", Kind::kSpreadsheet, GradeSpreadsheet},
-    {"sheet N name NAME", Kind::kSpreadsheet, GradeSpreadsheet},
-    {"cell REF value V", Kind::kSpreadsheet, GradeSpreadsheet},
-    {"cell REF formula F", Kind::kSpreadsheet, GradeSpreadsheet},
-    {"cell REF format CODE", Kind::kSpreadsheet, GradeSpreadsheet},
-    {"range RANGE sorted [COLUMN] [ascending|descending]", Kind::kSpreadsheet, GradeSpreadsheet},
-    {"merged RANGE", Kind::kSpreadsheet, GradeSpreadsheet},
-    {"column COLUMN width W", Kind::kSpreadsheet, GradeSpreadsheet},
-    {"chart TYPE [RANGE]", Kind::kSpreadsheet, GradeChartCheck},
+    {"sheet NAME", Kind::kSpreadsheet, GradeSpreadsheet, "工作簿中不应有名为{q1}的工作表"},
+    {"sheet NAME tab-color RRGGBB", Kind::kSpreadsheet, GradeSheetView,
+     "工作表{q1}的标签颜色不应是{3}"},
+    {"sheet N name NAME", Kind::kSpreadsheet, GradeSpreadsheet, "第{1}个工作表的名称不应是{q3}"},
+    {"cell REF value V", Kind::kSpreadsheet, GradeSpreadsheet, "单元格{1}的值不应是{3}"},
+    {"cell REF formula F", Kind::kSpreadsheet, GradeSpreadsheet, "单元格{1}的公式不应是{3}"},
+    {"cell REF format CODE", Kind::kSpreadsheet, GradeSpreadsheet, "单元格{1}的数字格式不应是{3}"},
+    {"cell REF bold [yes|no]", Kind::kSpreadsheet, GradeCellStyle, "单元格{1}{n3}加粗"},
+    {"cell REF italic [yes|no]", Kind::kSpreadsheet, GradeCellStyle, "单元格{1}{n3}倾斜"},
+    {"cell REF underline [yes|no]", Kind::kSpreadsheet, GradeCellStyle, "单元格{1}{n3}加下划线"},
+    {"cell REF font NAME", Kind::kSpreadsheet, GradeCellStyle, "单元格{1}的字体不应是{3}"},
+    {"cell REF size POINTS", Kind::kSpreadsheet, GradeCellStyle, "单元格{1}的字号不应是{3}磅"},
+    {"cell REF color RRGGBB", Kind::kSpreadsheet, GradeCellStyle, "单元格{1}的字体颜色不应是{3}"},
+    {"cell REF fill RRGGBB", Kind::kSpreadsheet, GradeCellStyle, "单元格{1}的填充颜色不应是{3}"},
+    {"cell REF align general|left|center|right|justify|常规|左对齐|居中|右对齐|两端对齐",
+     Kind::kSpreadsheet, GradeCellStyle, "单元格{1}的水平对齐方式不应是{c3}"},
+    {"cell REF valign top|center|bottom|顶端对齐|垂直居中|底端对齐", Kind::kSpreadsheet,
+     GradeCellStyle, "单元格{1}的垂直对齐方式不应是{c3}"},
+    {"cell REF wrap [yes|no]", Kind::kSpreadsheet, GradeCellStyle, "单元格{1}{n3}自动换行"},
+    {"cell REF border [yes|no]", Kind::kSpreadsheet, GradeCellStyle, "单元格{1}{n3}有边框"},
+    {"range RANGE sorted [COLUMN] [ascending|descending]", Kind::kSpreadsheet, GradeSpreadsheet,
+     "区域{1}不应已排序"},
+    {"merged RANGE", Kind::kSpreadsheet, GradeSpreadsheet, "单元格{1}不应合并"},
+    {"column COLUMN width W", Kind::kSpreadsheet, GradeSpreadsheet, "{1}列的列宽不应是{3}"},
+    {"row ROW height POINTS", Kind::kSpreadsheet, GradeRowsColumns, "第{1}行的行高不应是{3}磅"},
+    {"row ROW hidden [yes|no]", Kind::kSpreadsheet, GradeRowsColumns, "第{1}行{n3}隐藏"},
+    {"column COLUMN hidden [yes|no]", Kind::kSpreadsheet, GradeRowsColumns, "{1}列{n3}隐藏"},
+    {"freeze REF", Kind::kSpreadsheet, GradeSheetView, "不应在{1}处冻结窗格"},
+    {"autofilter [RANGE]", Kind::kSpreadsheet, GradeSheetView, "不应设置自动筛选"},
+    {"chart TYPE [RANGE]", Kind::kSpreadsheet, GradeChartCheck, "工作簿中不应有{c1}"},
     // Presentations.
-    {"slides N", Kind::kPresentation, GradeSlides},
-    {"slide N title TEXT", Kind::kPresentation, GradeSlides},
-    {"slide N text TEXT", Kind::kPresentation, GradeSlides},
-    {"slide N layout NAME", Kind::kPresentation, GradeSlides},
-    {"slide N picture", Kind::kPresentation, GradeSlides},
-    {"slide N transition [EFFECT]", Kind::kPresentation, GradeSlides},
+    {"slides N", Kind::kPresentation, GradeSlides, "演示文稿不应是{1}张幻灯片"},
+    {"slide N title TEXT", Kind::kPresentation, GradeSlides, "第{1}张幻灯片的标题不应是{q3}"},
+    {"slide N text TEXT", Kind::kPresentation, GradeSlides, "第{1}张幻灯片中不应有文字{q3}"},
+    {"slide N layout NAME", Kind::kPresentation, GradeSlides, "第{1}张幻灯片的版式不应是{c3}"},
+    {"slide N picture", Kind::kPresentation, GradeSlides, "第{1}张幻灯片中不应有图片"},
+    {"slide N notes [TEXT]", Kind::kPresentation, GradeSlideShow, "第{1}张幻灯片不应有备注{q3}"},
+    {"slide N advance [SECONDS]", Kind::kPresentation, GradeSlideShow,
+     "第{1}张幻灯片不应设置自动换片时间"},
+    {"slide N transition [EFFECT]", Kind::kPresentation, GradeSlides,
+     "第{1}张幻灯片不应设置切换效果"},
 };
 
 bool AllDigits(const std::string& word) {
@@ -100,7 +147,7 @@ bool FitsPlaceholder(const std::string& placeholder, const std::string& word, st
   if (p == "N" || p == "R" || p == "C") return IsCount(word);
   if (p == "SEL")
     return !word.empty() && !(AllDigits(word) && word.find_first_not_of('0') == std::string::npos);
-  if (p == "POINTS" || p == "W") return textnum::IsNumeric(word);
+  if (p == "POINTS" || p == "W" || p == "SECONDS") return textnum::IsNumeric(word);
   if (p == "LENGTH" || p == "SPACING") {
     if (IsLength(word) || (p == "SPACING" && textnum::IsNumeric(word))) return true;
     *why = "长度要带单位（cm、mm、pt、in或ch）";
@@ -130,10 +177,11 @@ bool FitsPlaceholder(const std::string& placeholder, const std::string& word, st
   if (p == "RANGE") {
     return SheetQualified(word, [](const std::string& w) { return RangeAddress(w); });
   }
+  if (p == "ROW") return SheetQualified(word, [](const std::string& w) { return IsCount(w); });
   if (p == "COLUMN") {
     return SheetQualified(word, [](const std::string& w) { return CellAddress(w + "1"); });
   }
-  return true;  // TEXT, NAME, V, F, CODE, EFFECT: any word
+  return true;  // TEXT, NAME, V, F, CODE, EFFECT, TARGET: any word
 }
 
 bool IsPlaceholder(const std::string& token) {
@@ -191,9 +239,77 @@ bool Match(const std::vector<Token>& tokens, std::size_t t, const std::vector<st
   return token.optional && Match(tokens, t + 1, words, w, why);
 }
 
+// Chinese names of the fixed words a negated note may name.
+const std::map<std::string, std::string> kWordNames = {
+    {"top", "顶端对齐"},     {"bottom", "底端对齐"}, {"general", "常规"},   {"at-least", "最小值"},
+    {"exactly", "固定值"},   {"portrait", "纵向"},   {"landscape", "横向"}, {"margin-top", "上"},
+    {"margin-bottom", "下"}, {"margin-left", "左"},  {"margin-right", "右"}};
+
+std::string ChineseWord(const std::string& word) {
+  const std::string align = Canonical(word, kAlignAliases);
+  if (auto it = kAlignNames.find(align); it != kAlignNames.end()) return it->second;
+  if (auto it = kWordNames.find(textnum::ToLowerAscii(word)); it != kWordNames.end())
+    return it->second;
+  for (const Aliases* aliases : {&kChartAliases, &kLayoutAliases, &kTransitionAliases}) {
+    const std::string canonical = Canonical(word, *aliases);
+    const std::string name = ChineseName(canonical, *aliases);
+    if (name != canonical) return name;
+  }
+  return word;
+}
+
+std::string SpacingText(const std::string& word) {
+  return textnum::IsNumeric(word) ? NumberText(textnum::LeadingNumber(word)) + "倍"
+                                  : LengthText(word);
+}
+
+std::string ParagraphLabel(const std::string& selector) {
+  return AllDigits(selector) ? "第" + selector + "段" : Quoted(selector) + "所在段落";
+}
+
 }  // namespace
 
 const std::vector<CheckKind>& CheckKinds() { return kKinds; }
+
+std::string NegatedNote(const CheckKind& kind, const std::vector<std::string>& words) {
+  std::string note;
+  for (const char* c = kind.negated; *c; ++c) {
+    const char* close = *c == '{' ? std::strchr(c, '}') : nullptr;
+    if (!close) {
+      note += *c;
+      continue;
+    }
+    std::string code(c + 1, close);
+    c = close;
+    const char form = code[0] >= '0' && code[0] <= '9' ? ' ' : code[0];
+    const std::size_t index =
+        static_cast<std::size_t>(std::atoi(code.c_str() + (form == ' ' ? 0 : 1)));
+    const std::string word = index < words.size() ? words[index] : "";
+    switch (form) {
+      case 'q':
+        note += word.empty() ? "" : Quoted(word);
+        break;
+      case 'p':
+        note += ParagraphLabel(word);
+        break;
+      case 'l':
+        note += SpacingText(word);
+        break;
+      case 'u':
+        note += ChineseName(Canonical(word, kUnderlineAliases), kUnderlineAliases);
+        break;
+      case 'c':
+        note += ChineseWord(word);
+        break;
+      case 'n':
+        note += EqualsNoCase(word, "no") ? "应" : "不应";
+        break;
+      default:
+        note += word;
+    }
+  }
+  return note;
+}
 
 const CheckKind* MatchCheck(const std::vector<std::string>& words, std::string* why) {
   why->clear();

@@ -6,7 +6,7 @@
 //
 // Syntax: literal words in lower case (matched without regard to case),
 // "a|b|c" one of them, "[x]" optional, and placeholders in upper case:
-//   TEXT NAME V F CODE EFFECT  any word       SEL   a paragraph: number or text
+//   TEXT NAME V F CODE EFFECT TARGET  any word       SEL   a paragraph: number or text
 //   N R C                      a count (1..)  POINTS W   a number
 //   LENGTH   a length: cm, mm, pt, in or ch   MARGIN WIDTH HEIGHT   cm, mm, pt or in
 //   SPACING  a number (lines) or a LENGTH     RRGGBB a colour
@@ -29,6 +29,11 @@ struct CheckKind {
   const char* syntax;
   Kind family;          // kUnknown: any document
   GradeFunction grade;  // nullptr: the document was read (exists)
+  // The note of the check negated ("not contains 错别字") when the document
+  // passes it: "{2}" the third word as written, "{q2}" it in quotes, "{p1}"
+  // the paragraph a selector names, "{l3}" a length or spacing in Chinese,
+  // "{c3}" a value's Chinese name, "{n3}" "应" when the word is "no", else "不应".
+  const char* negated;
 };
 
 // Every row, in the order of the reference.
@@ -37,5 +42,11 @@ const std::vector<CheckKind>& CheckKinds();
 // The row the words (keyword first) fit; nullptr, with why in Chinese,
 // when none does.
 const CheckKind* MatchCheck(const std::vector<std::string>& words, std::string* why);
+
+// The note of a negated check that the document passes.
+std::string NegatedNote(const CheckKind& kind, const std::vector<std::string>& words);
+
+// The word that negates a check written before it.
+inline constexpr const char* kNegation = "not";
 
 }  // namespace pingfen::office

@@ -17,14 +17,22 @@ struct Piece {
   std::string text;
 };
 
-// Splits the text into pieces at line breaks and ";" outside quotes.
+// Splits the text into pieces at line breaks and ";" outside quotes. A
+// line starting with "#" is a comment whole: a ";" or a quote in it starts
+// nothing.
 std::vector<Piece> Pieces(std::string_view text) {
   std::vector<Piece> pieces;
   Piece current;
   int line = 1;
   bool quoted = false, curly = false;
+  bool line_start = true;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
+    if (line_start && !quoted && !curly && c == '#') {
+      while (i + 1 < text.size() && text[i + 1] != '\n' && text[i + 1] != '\r') ++i;
+      continue;
+    }
+    if (c != ' ' && c != '\t') line_start = c == '\n' || c == '\r';
     if (!quoted && !curly && (c == '\n' || c == '\r' || c == ';')) {
       pieces.push_back(current);
       if (c == '\n') ++line;
@@ -171,6 +179,10 @@ std::variant<CheckList, NotationError> ParseChecks(std::string_view text,
     if (words->size() > 1 && textnum::IsNumeric((*words)[0])) {
       check.weight = textnum::LeadingNumber((*words)[0]);
       if (!(check.weight >= 0) || check.weight > 1e6) return fail("分值不正确");
+      words->erase(words->begin());
+    }
+    if (words->size() > 1 && textnum::EqualsNoCase((*words)[0], kNegation)) {
+      check.negated = true;
       words->erase(words->begin());
     }
     std::string why;

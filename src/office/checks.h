@@ -6,6 +6,7 @@
 //   file report.docx                the document the following checks read
 //   2 text "年度报告" bold           weight, then the check
 //   paragraph 2 align center        no weight: 1
+//   not contains 错别字              any check negated
 //
 // Texts with blanks go in "..." (or “...”), with \" and \\ inside.
 #pragma once
@@ -27,7 +28,8 @@ struct Check {
   const CheckKind* kind = nullptr;
   double weight = 1;
   std::string file;                // the document, relative to the examinee folder
-  std::vector<std::string> words;  // the check after its weight, quotes removed
+  std::vector<std::string> words;  // the check after its weight (and "not"), quotes removed
+  bool negated = false;            // "not ...": passes when the check fails
   std::string source;              // the piece as written
 };
 

@@ -26,6 +26,15 @@ struct RunFormat {
   std::optional<double> size_pt;
   std::optional<bool> bold, italic, underline;
   std::optional<std::string> color;  // "RRGGBB", upper case
+  // The decorations exams ask for: the underline's style (single, double,
+  // wavy, dotted, dashed, dash-dot, thick; "none" without one), a
+  // strikethrough (single or double), superscript / subscript / baseline,
+  // the highlight or character shading colour ("RRGGBB"; "none").
+  std::optional<std::string> underline_style;
+  std::optional<bool> strikethrough;
+  std::optional<std::string> vertical;
+  std::optional<std::string> highlight;
+  bool operator==(const RunFormat&) const = default;
 };
 
 // `top` over `base`: what `top` sets wins, each font slot on its own.
@@ -38,6 +47,7 @@ struct ParagraphFormat {
   std::optional<double> first_line_chars;  // when the file states characters
   std::optional<double> line_multiple;     // 1.5 = one and a half lines
   std::optional<double> line_pt;           // exact or at-least spacing
+  bool line_at_least = false;  // line_pt is a minimum (最小值), not exact (固定值)
   std::optional<double> before_pt, after_pt;
 };
 
@@ -77,6 +87,13 @@ struct TextDocument {
   std::string header, footer;  // all header / footer texts, one line each
   PageSetup page;
   int pictures = 0;
+  // Hyperlinks in the body: the linked text and where it goes (a URL, a
+  // file, or "#name" for a place in the document).
+  struct Hyperlink {
+    std::string text, target;
+  };
+  std::vector<Hyperlink> hyperlinks;
+  bool table_of_contents = false;  // a TOC field, content control or index
 };
 
 struct Cell {
@@ -84,6 +101,18 @@ struct Cell {
   std::optional<double> number;
   std::string formula;  // "" = none; Excel spelling, "=" first
   std::string format;   // number format code ("General" when none)
+  int style = -1;       // in Workbook::cell_styles; -1: the default style
+};
+
+// A cell's look: its font, fill, alignment, wrapping and borders. Unset
+// values are the spreadsheet's defaults.
+struct CellStyle {
+  RunFormat font;                     // bold, italic, underline, size, colour, fonts[kLatin]
+  std::optional<std::string> fill;    // "RRGGBB"
+  std::optional<std::string> align;   // left, center, right, justify, fill ("" = general)
+  std::optional<std::string> valign;  // top, center, bottom
+  bool wrap = false;
+  bool borders[4] = {};  // left, right, top, bottom: a line drawn
 };
 
 // A sheet's cells by (row, column), 0-based. Readers add them in the order
@@ -94,9 +123,14 @@ class CellTable {
   void Put(int row, int column, Cell cell);  // a later cell at the same place wins
   const Cell* Find(int row, int column) const;
   std::size_t size() const { return cells_.size(); }
+  using Entry = std::pair<std::pair<int, int>, Cell>;  // ((row, column), cell)
+  // Every cell in reading order, row by row (for comparing two sheets).
+  const std::deque<Entry>& InOrder() const {
+    if (!sorted_) Sort();
+    return cells_;
+  }
 
  private:
-  using Entry = std::pair<std::pair<int, int>, Cell>;
   void Sort() const;
   mutable std::deque<Entry> cells_;
   mutable bool sorted_ = true;
@@ -121,11 +155,25 @@ struct Sheet {
   std::map<int, double> column_widths;
   double default_column_width = 8.43;
   std::vector<Chart> charts;
+  // Rows and columns hidden, as ranges (first, last; 0-based); rows of a
+  // height of their own, as ranges with the height in points.
+  std::vector<std::pair<int, int>> hidden_rows, hidden_columns;
+  struct RowHeight {
+    int first = 0, last = 0;
+    double points = 0;
+  };
+  std::vector<RowHeight> row_heights;
+  double default_row_height = 15;  // points
+  // Frozen panes: the rows above and the columns left of the split stay.
+  std::optional<std::pair<int, int>> frozen;  // (rows, columns)
+  std::optional<CellRange> autofilter;
+  std::optional<std::string> tab_color;  // "RRGGBB"
   const Cell* Find(int row, int column) const;
 };
 
 struct Workbook {
   std::vector<Sheet> sheets;
+  std::vector<CellStyle> cell_styles;  // what Cell::style indexes
 };
 
 struct Slide {
@@ -133,7 +181,9 @@ struct Slide {
   std::vector<std::string> texts;  // every paragraph of every shape, title included
   std::string layout;              // title, title-content, two-content, title-only, blank, ...
   int pictures = 0;
-  std::string transition;  // "" = none; fade, push, wipe, split, ...
+  std::string transition;                 // "" = none; fade, push, wipe, split, ...
+  std::optional<double> advance_seconds;  // moves on by itself after this long
+  std::string notes;                      // the speaker notes, one line per paragraph
 };
 
 struct Presentation {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "office/decoration.h"
 #include "office/readers.h"
 #include "office/values.h"
 #include "office/xml_names.h"
@@ -39,6 +40,7 @@ void Overlay(ParagraphFormat& base, const ParagraphFormat& top) {
   }
   if (top.line_pt) {
     base.line_pt = top.line_pt;
+    base.line_at_least = top.line_at_least;
     base.line_multiple.reset();
   }
   take(base.before_pt, top.before_pt);
@@ -137,6 +139,15 @@ RunFormat ReadRunFormat(pugi::xml_node rpr_node, const ThemeFonts& theme) {
   format.bold = Toggle(Child(rpr, "b"));
   format.italic = Toggle(Child(rpr, "i"));
   format.underline = Toggle(Child(rpr, "u"));
+  if (pugi::xml_node u = Child(rpr, "u"))
+    format.underline_style = WordUnderlineStyle(AttrText(u, "val"));
+  if (auto strike = Toggle(Child(rpr, "strike"))) format.strikethrough = strike;
+  if (auto strike = Toggle(Child(rpr, "dstrike")); strike && *strike) format.strikethrough = strike;
+  if (pugi::xml_node v = Child(rpr, "vertAlign")) format.vertical = AttrText(v, "val");
+  if (pugi::xml_node shd = Child(rpr, "shd"))
+    format.highlight = ColorHex(AttrText(shd, "fill")).value_or("none");
+  if (pugi::xml_node mark = Child(rpr, "highlight"))
+    format.highlight = WordHighlightColor(AttrText(mark, "val"));
   if (pugi::xml_node color = Child(rpr, "color")) {
     const std::string value = AttrText(color, "val");
     format.color = textnum::EqualsNoCase(value, "auto") ? std::string("000000")
@@ -173,6 +184,7 @@ ParagraphFormat ReadParagraphFormat(pugi::xml_node ppr_node) {
     }
   }
   if (const IndexedElement spacing(Child(ppr, "spacing")); spacing) {
+    format.line_at_least = AttrText(spacing, "lineRule") == "atLeast";
     format.before_pt = Twips(spacing, "before");
     format.after_pt = Twips(spacing, "after");
     if (auto lines = Number(Attr(spacing, "beforeLines").value()))
@@ -305,6 +317,12 @@ std::string PlainText(pugi::xml_node node) {
   return text;
 }
 
+// A field instruction that builds a table of contents (" TOC \\o "1-3" ").
+bool IsTocField(const std::string& instruction) {
+  const std::string trimmed = textnum::Trim(instruction);
+  return trimmed == "TOC" || trimmed.starts_with("TOC ");
+}
+
 class BodyReader {
  public:
   BodyReader(const Styles& styles, const ThemeFonts& theme, TextDocument& out, WorkBudget& budget)
@@ -323,6 +341,11 @@ class BodyReader {
       } else if (SameText(local, "tbl")) {
         Table(child, in_frame);
       } else if (!SameText(local, "sectPr")) {
+        // A table of contents comes as a content control of that gallery.
+        if (SameText(local, "sdt") &&
+            AttrText(Descendant(Child(child, "sdtPr"), "docPartGallery"), "val") ==
+                "Table of Contents")
+          out_.table_of_contents = true;
         Walk(child, in_table, in_frame);  // content controls, inserted text, ...
       }
       if (release) {
@@ -384,6 +407,8 @@ class BodyReader {
             run.text += '\t';
           } else if (SameText(local, "br") || SameText(local, "cr")) {
             run.text += '\n';
+          } else if (SameText(local, "instrText")) {
+            if (IsTocField(part.text().get())) out_.table_of_contents = true;
           } else if (SameText(local, "drawing") || SameText(local, "pict") ||
                      SameText(local, "object")) {
             Drawing(part, boxes);
@@ -391,9 +416,23 @@ class BodyReader {
         }
         if (!budget_.Spend(sizeof(Run) + run.text.size())) return;
         paragraph.runs.push_back(std::move(run));
+      } else if (SameText(local, "hyperlink")) {
+        // The target: the relationship (resolved once the body is read) or
+        // a bookmark.
+        const std::size_t first = paragraph.runs.size();
+        Runs(child, paragraph_run, paragraph, boxes);
+        TextDocument::Hyperlink link;
+        for (std::size_t i = first; i < paragraph.runs.size(); ++i)
+          link.text += paragraph.runs[i].text;
+        const std::string anchor = AttrText(child, "anchor");
+        link.target = anchor.empty() ? RelationshipId(child) : "#" + anchor;
+        if (budget_.Spend(sizeof link + link.text.size() + link.target.size()))
+          out_.hyperlinks.push_back(std::move(link));
       } else if (!SameText(local, "p") && !SameText(local, "txbxContent") &&
                  !SameText(local, "del")) {
-        Runs(child, paragraph_run, paragraph, boxes);  // hyperlinks, fields, insertions
+        if (SameText(local, "fldSimple") && IsTocField(AttrText(child, "instr")))
+          out_.table_of_contents = true;
+        Runs(child, paragraph_run, paragraph, boxes);  // fields, insertions
       }
     }
   }
@@ -547,6 +586,11 @@ Problem ReadDocxBody(Package& package, const DocxParts& parts, const pugi::xml_d
   BodyReader reader(styles, theme, out, budget);
   reader.Walk(body, false, false, true);
   if (budget.exhausted()) return Problem::kTooLarge;
+  for (auto& link : out.hyperlinks) {
+    if (link.target.starts_with("#")) continue;
+    auto rel = rels.find(link.target);
+    link.target = rel == rels.end() ? "" : rel->second.target;
+  }
   for (const auto& [id, rel] : rels) {
     const bool header = rel.type.ends_with("/header");
     const bool footer = rel.type.ends_with("/footer");

@@ -16,17 +16,18 @@ namespace {
 
 using textnum::EqualsNoCase;
 
-// "" when the check passes, otherwise the note.
-std::string GradeOne(const LoadedDocument& doc, const Check& check) {
-  if (!check.kind->grade) return "";  // exists: the document was read
-  if (check.kind->family != doc.kind) {
+}  // namespace
+
+std::string GradeCheck(const LoadedDocument& doc, const Check& check) {
+  if (check.kind->family != Kind::kUnknown && check.kind->family != doc.kind) {
     return "评分约定有误：检查项“" + check.words[0] + "”不适用于" +
            KindName(doc.kind, doc.format == Format::kOdf);
   }
-  return check.kind->grade(doc, check.words);
+  // exists: the document was read.
+  const std::string note = check.kind->grade ? check.kind->grade(doc, check.words) : "";
+  if (!check.negated || note.starts_with(kAuthorErrorPrefix)) return note;
+  return note.empty() ? NegatedNote(*check.kind, check.words) : "";
 }
-
-}  // namespace
 
 std::string ProblemNote(const std::string& file, Problem problem, Kind expected) {
   const std::string f = "文件" + file;
@@ -87,7 +88,7 @@ GradeResult GradeChecks(const CheckList& list, const DocumentOpener& open, doubl
     if (note != file_notes.end()) {
       verdict.note = note->second;
     } else {
-      verdict.note = GradeOne(it->second, check);
+      verdict.note = GradeCheck(it->second, check);
       verdict.passed = verdict.note.empty();
       if (verdict.note.starts_with(kAuthorErrorPrefix)) {
         // The author's mistake, not the examinee's: a neutral note for the

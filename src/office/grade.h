@@ -32,6 +32,9 @@ struct GradeResult {
 // examinee folder); it is asked once per file.
 using DocumentOpener = std::function<LoadedDocument(const std::string& file)>;
 
+// One check on a document that was read: "" when it passes, else its note.
+std::string GradeCheck(const LoadedDocument& doc, const Check& check);
+
 GradeResult GradeChecks(const CheckList& list, const DocumentOpener& open, double share);
 
 // The note for a document that cannot be checked ("" for Problem::kNone).

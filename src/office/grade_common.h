@@ -3,12 +3,15 @@
 // the keys fonts and styles are compared by.
 #pragma once
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "office/document.h"
+#include "office/reader.h"
 
 namespace pingfen::office {
 
@@ -37,5 +40,19 @@ std::string StyleKey(const std::string& name);
 std::pair<double, bool> LengthWord(const std::string& word);
 // A length word as notes say it ("2厘米", "2字符").
 std::string LengthText(const std::string& word);
+
+// The sheet a reference names ("'Sheet 1'!A1", "预算!B2", "B2" for the
+// first sheet), the rest after "!" in `rest`, and the sheet's name as
+// written in `named` ("" when the reference names none); nullptr when the
+// workbook has no such sheet.
+const Sheet* SheetOf(const LoadedDocument& doc, const std::string& word, std::string* rest,
+                     std::string* named);
+
+// Whether some occurrence of `text` in the document's paragraphs has every
+// run it covers hold (`from`, `to`: the bytes of the run the occurrence
+// covers); nullopt when the text is nowhere.
+std::optional<bool> SomeOccurrence(
+    const TextDocument& doc, const std::string& text,
+    const std::function<bool(const Run& run, std::size_t from, std::size_t to)>& holds);
 
 }  // namespace pingfen::office

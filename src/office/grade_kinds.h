@@ -20,10 +20,22 @@ std::string GradeTable(const LoadedDocument& doc, const Words& w);
 std::string GradePage(const LoadedDocument& doc, const Words& w);
 std::string GradeParagraphCheck(const LoadedDocument& doc, const Words& w);
 std::string GradeRunCheck(const LoadedDocument& doc, const Words& w);
+// Hyperlinks and the table of contents (grade_links.cpp).
+std::string GradeLinks(const LoadedDocument& doc, const Words& w);
+// Text decorations (grade_decoration.cpp).
+std::string GradeDecoration(const LoadedDocument& doc, const Words& w);
 // Spreadsheets (grade_sheet.cpp).
 std::string GradeSpreadsheet(const LoadedDocument& doc, const Words& w);  // sheet, cell, range, ...
 std::string GradeChartCheck(const LoadedDocument& doc, const Words& w);
+// Rows' heights, rows and columns hidden (grade_rows.cpp).
+std::string GradeRowsColumns(const LoadedDocument& doc, const Words& w);
+// Frozen panes, autofilter, tab colour (grade_sheet_view.cpp).
+std::string GradeSheetView(const LoadedDocument& doc, const Words& w);
+// A cell's look (grade_cell_style.cpp).
+std::string GradeCellStyle(const LoadedDocument& doc, const Words& w);
 // Presentations (grade_slides.cpp).
 std::string GradeSlides(const LoadedDocument& doc, const Words& w);
+// Speaker notes and timing (grade_slide_show.cpp).
+std::string GradeSlideShow(const LoadedDocument& doc, const Words& w);
 
 }  // namespace pingfen::office

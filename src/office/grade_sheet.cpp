@@ -12,8 +12,6 @@ namespace pingfen::office {
 
 using textnum::EqualsNoCase;
 
-namespace {
-
 // The sheet a reference names ("'Sheet 1'!A1", "预算!B2", "B2" for the
 // first sheet), the rest after "!", and the sheet's name for notes ("" when
 // the reference names none).
@@ -30,6 +28,8 @@ const Sheet* SheetOf(const LoadedDocument& doc, const std::string& word, std::st
   }
   return nullptr;
 }
+
+namespace {
 
 std::string FormatKey(const std::string& code) {
   std::string key;

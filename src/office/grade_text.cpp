@@ -148,6 +148,14 @@ std::string GradeParagraphCheck(const LoadedDocument& doc, const Words& w) {
     const std::string want = Canonical(w[3], kAlignAliases);
     return f.align.value_or("left") == want ? "" : label + "不是" + kAlignNames.at(want);
   }
+  if (prop == "line-spacing" && w.size() == 5) {
+    // 最小值 and 固定值 told apart.
+    const bool at_least = EqualsNoCase(w[3], "at-least") || w[3] == "最小值";
+    const double want = LengthWord(w[4]).first;
+    const std::string rule = at_least ? "最小值" : "固定值";
+    if (f.line_pt && NearlyEqual(*f.line_pt, want, 0.6) && f.line_at_least == at_least) return "";
+    return label + "的行距不是" + rule + LengthText(w[4]);
+  }
   if (prop == "line-spacing") {
     if (textnum::IsNumeric(w[3])) {
       const double want = textnum::LeadingNumber(w[3]);
@@ -191,6 +199,31 @@ std::string GradeParagraphCheck(const LoadedDocument& doc, const Words& w) {
   return NearlyEqual(actual, expected, 0.6) ? "" : note;
 }
 
+std::optional<bool> SomeOccurrence(
+    const TextDocument& doc, const std::string& text,
+    const std::function<bool(const Run& run, std::size_t from, std::size_t to)>& holds) {
+  bool found = false;
+  for (const auto& p : doc.paragraphs) {
+    for (std::size_t at = p.text.find(text); at != std::string::npos && !text.empty();
+         at = p.text.find(text, at + 1)) {
+      found = true;
+      bool all = true;
+      std::size_t start = 0;
+      for (const office::Run& run : p.runs) {
+        const std::size_t end = start + run.text.size();
+        if (end > at && start < at + text.size() && !run.text.empty()) {
+          all = all &&
+                holds(run, std::max(at, start) - start, std::min(at + text.size(), end) - start);
+        }
+        start = end;
+      }
+      if (all) return true;
+    }
+  }
+  if (!found) return std::nullopt;
+  return false;
+}
+
 // Some occurrence of the text has the property in every run it covers.
 std::string GradeRunCheck(const LoadedDocument& doc, const Words& w) {
   const std::string& text = w[1];
@@ -217,28 +250,12 @@ std::string GradeRunCheck(const LoadedDocument& doc, const Words& w) {
     }
     return true;
   };
-  bool found = false;
-  for (const auto& p : doc.text.paragraphs) {
-    for (std::size_t at = p.text.find(text); at != std::string::npos && !text.empty();
-         at = p.text.find(text, at + 1)) {
-      found = true;
-      bool all = true;
-      std::size_t start = 0;
-      for (const office::Run& run : p.runs) {
-        const std::size_t end = start + run.text.size();
-        if (end > at && start < at + text.size() && !run.text.empty()) {
-          if (prop == "font") {
-            all = all && font_holds(run, std::max(at, start) - start,
-                                    std::min(at + text.size(), end) - start);
-          } else {
-            all = all && holds(run.format);
-          }
-        }
-        start = end;
-      }
-      if (all) return "";
-    }
-  }
+  const std::optional<bool> some =
+      SomeOccurrence(doc.text, text, [&](const office::Run& run, std::size_t from, std::size_t to) {
+        return prop == "font" ? font_holds(run, from, to) : holds(run.format);
+      });
+  if (some && *some) return "";
+  const bool found = some.has_value();
   if (!found) return "文档中没有文字" + Quoted(text);
   const std::string q = Quoted(text);
   if (prop == "bold") return want_yes ? q + "没有加粗" : q + "不应加粗";

@@ -1,8 +1,10 @@
 #include "office/odf_styles.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
+#include "office/decoration.h"
 #include "office/slide_layout.h"
 #include "office/values.h"
 #include "office/xml_names.h"
@@ -149,6 +151,16 @@ RunFormat OdfStyles::TextProperties(pugi::xml_node style) const {
   if (!posture.empty()) format.italic = posture == "italic" || posture == "oblique";
   const std::string underline = AttrText(props, "text-underline-style");
   if (!underline.empty()) format.underline = underline != "none";
+  if (!underline.empty()) {
+    format.underline_style = OdfUnderlineStyle(underline, AttrText(props, "text-underline-type"),
+                                               AttrText(props, "text-underline-width"));
+  }
+  const std::string strike = AttrText(props, "text-line-through-style");
+  if (!strike.empty()) format.strikethrough = strike != "none";
+  const std::string position = AttrText(props, "text-position");
+  if (!position.empty()) format.vertical = OdfTextPosition(position);
+  const std::string background = AttrText(props, "background-color");
+  if (!background.empty()) format.highlight = ColorHex(background).value_or("none");
   if (auto color = ColorHex(AttrText(props, "color"))) format.color = color;
   if (auto size = LengthPoints(either("font-size", "font-size-asian"))) format.size_pt = size;
   // Each script's font: the font face declared by name, else the family
@@ -232,6 +244,9 @@ ParagraphFormat OdfStyles::Paragraph(const std::string& name) const {
     if (auto v = LengthPoints(AttrText(props, "line-height-at-least"))) {
       format.line_pt = v;
       format.line_multiple.reset();
+      format.line_at_least = true;
+    } else if (!height.empty()) {
+      format.line_at_least = false;
     }
   }
   return format;
@@ -262,10 +277,33 @@ std::string OdfStyles::CellFormat(const std::string& cell_style) const {
   return "General";
 }
 
+std::vector<pugi::xml_node> OdfStyles::Chain(const std::string& family,
+                                             const std::string& name) const {
+  std::vector<pugi::xml_node> chain;
+  std::set<std::string> seen;
+  for (std::string at = name; !at.empty() && seen.insert(at).second;) {
+    const Style* style = Find(family, at);
+    if (!style) break;
+    chain.push_back(style->node);
+    at = style->parent;
+  }
+  if (auto it = defaults_.find(family); it != defaults_.end()) chain.push_back(it->second);
+  std::reverse(chain.begin(), chain.end());
+  return chain;
+}
+
 std::optional<double> OdfStyles::ColumnWidth(const std::string& name) const {
   const Style* style = Find("table-column", name);
   if (!style) return std::nullopt;
   return LengthPoints(AttrText(Child(style->node, "table-column-properties"), "column-width"));
+}
+
+std::optional<double> OdfStyles::RowHeight(const std::string& name) const {
+  const Style* style = Find("table-row", name);
+  if (!style) return std::nullopt;
+  pugi::xml_node props = Child(style->node, "table-row-properties");
+  if (AttrText(props, "use-optimal-row-height") == "true") return std::nullopt;
+  return LengthPoints(AttrText(props, "row-height"));
 }
 
 std::string OdfStyles::PageTransition(const std::string& name) const {
@@ -275,6 +313,14 @@ std::string OdfStyles::PageTransition(const std::string& name) const {
   std::string effect = AttrText(props, "type");  // smil:type
   if (effect.empty()) effect = AttrText(props, "transition-style");
   return effect.empty() ? "" : CanonicalTransition(effect);
+}
+
+std::optional<double> OdfStyles::PageAdvanceSeconds(const std::string& name) const {
+  const Style* style = Find("drawing-page", name);
+  if (!style) return std::nullopt;
+  pugi::xml_node props = Child(style->node, "drawing-page-properties");
+  if (AttrText(props, "transition-type") != "automatic") return std::nullopt;
+  return IsoDurationSeconds(AttrText(props, "duration"));
 }
 
 PageSetup OdfStyles::Page() const {

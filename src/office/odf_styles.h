@@ -6,6 +6,7 @@
 #include <map>
 #include <pugixml.hpp>
 #include <string>
+#include <vector>
 
 #include "office/document.h"
 #include "office/package.h"
@@ -33,10 +34,19 @@ class OdfStyles {
   std::string CellFormat(const std::string& cell_style) const;
   // A column style's width in points.
   std::optional<double> ColumnWidth(const std::string& name) const;
+  // A row style's height in points (none when it is the optimal height).
+  std::optional<double> RowHeight(const std::string& name) const;
   // The drawing-page style's transition effect ("" for none).
   std::string PageTransition(const std::string& name) const;
+  // How long a page with an automatic transition shows (its duration).
+  std::optional<double> PageAdvanceSeconds(const std::string& name) const;
   // The page of the first master page (or of the named one).
   PageSetup Page() const;
+  // A style of `family` and its parents, the family's default style first
+  // and the style itself last.
+  std::vector<pugi::xml_node> Chain(const std::string& family, const std::string& name) const;
+  // The text properties of one style node (not its parents).
+  RunFormat OwnTextProperties(pugi::xml_node style) const { return TextProperties(style); }
 
  private:
   struct Style {

@@ -60,6 +60,17 @@ Problem ReadOdp(Package& package, const pugi::xml_document& content, Presentatio
     Shapes(page, slide, placeholders);
     slide.layout = placeholders.Layout();
     slide.transition = styles.PageTransition(AttrText(page, "style-name"));
+    slide.advance_seconds = styles.PageAdvanceSeconds(AttrText(page, "style-name"));
+    // presentation:notes holds the notes page: its frame of class "notes".
+    ForEachElement(Child(page, "notes"), [&](pugi::xml_node element) {
+      if (!Is(element, "frame") || AttrText(element, "class") != "notes") return;
+      ForEachElement(element, [&](pugi::xml_node p) {
+        if (!Is(p, "p")) return;
+        std::string text;
+        AppendText(p, text);
+        slide.notes += (slide.notes.empty() ? "" : "\n") + text;
+      });
+    });
     out.slides.push_back(std::move(slide));
   }
   return Problem::kNone;

@@ -3,6 +3,7 @@
 // ranges, column widths and embedded charts.
 #include <algorithm>
 
+#include "office/cell_styles.h"
 #include "office/formula.h"
 #include "office/odf_styles.h"
 #include "office/readers.h"
@@ -17,6 +18,8 @@ constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
 // LibreOffice's default column, 2.258 cm.
 constexpr double kDefaultColumnPoints = 64;
+// LibreOffice's default row: 0.178 in.
+constexpr double kDefaultRowPoints = 12.8;
 
 void AppendText(pugi::xml_node node, std::string& text, WorkBudget& budget) {
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
@@ -125,31 +128,35 @@ Problem ReadCharts(Package& package, pugi::xml_node table, Sheet& sheet) {
   return problem;
 }
 
-Problem ReadTable(Package& package, const OdfStyles& styles, pugi::xml_node table, Sheet& sheet,
-                  WorkBudget& budget) {
+Problem ReadTable(Package& package, const OdfStyles& styles, OdfCellStyles& cell_styles,
+                  pugi::xml_node table, Sheet& sheet, WorkBudget& budget) {
   sheet.name = AttrText(table, "name");
   sheet.default_column_width = ColumnCharacters(PointPixels(kDefaultColumnPoints));
+  sheet.default_row_height = kDefaultRowPoints;
   std::vector<std::string> column_cell_styles;
   int column = 0;
-  ForChildren(table, "table-column",
-              {"table-columns", "table-header-columns", "table-column-group"},
-              [&](pugi::xml_node col) {
-                const int repeat =
-                    std::clamp(Attr(col, "number-columns-repeated").as_int(1), 1, kMaxColumns);
-                auto width = styles.ColumnWidth(AttrText(col, "style-name"));
-                const std::string cell_style = AttrText(col, "default-cell-style-name");
-                if (!width && cell_style.empty()) {
-                  column = std::min(kMaxColumns, column + repeat);
-                  return;
-                }
-                for (int i = 0; i < repeat && column < kMaxColumns; ++i, ++column) {
-                  if (width) sheet.column_widths[column] = ColumnCharacters(PointPixels(*width));
-                  if (column_cell_styles.size() <= static_cast<std::size_t>(column)) {
-                    column_cell_styles.resize(static_cast<std::size_t>(column) + 1);
-                  }
-                  column_cell_styles[static_cast<std::size_t>(column)] = cell_style;
-                }
-              });
+  ForChildren(
+      table, "table-column", {"table-columns", "table-header-columns", "table-column-group"},
+      [&](pugi::xml_node col) {
+        const int repeat =
+            std::clamp(Attr(col, "number-columns-repeated").as_int(1), 1, kMaxColumns);
+        if (AttrText(col, "visibility") == "collapse" || AttrText(col, "visibility") == "filter") {
+          sheet.hidden_columns.push_back({column, std::min(kMaxColumns, column + repeat) - 1});
+        }
+        auto width = styles.ColumnWidth(AttrText(col, "style-name"));
+        const std::string cell_style = AttrText(col, "default-cell-style-name");
+        if (!width && cell_style.empty()) {
+          column = std::min(kMaxColumns, column + repeat);
+          return;
+        }
+        for (int i = 0; i < repeat && column < kMaxColumns; ++i, ++column) {
+          if (width) sheet.column_widths[column] = ColumnCharacters(PointPixels(*width));
+          if (column_cell_styles.size() <= static_cast<std::size_t>(column)) {
+            column_cell_styles.resize(static_cast<std::size_t>(column) + 1);
+          }
+          column_cell_styles[static_cast<std::size_t>(column)] = cell_style;
+        }
+      });
   int row = 0;
   bool too_large = false;
   ForChildren(
@@ -158,6 +165,14 @@ Problem ReadTable(Package& package, const OdfStyles& styles, pugi::xml_node tabl
         if (too_large) return;
         const int row_repeat =
             std::clamp(Attr(row_node, "number-rows-repeated").as_int(1), 1, kMaxRows);
+        const int last_row = std::min(kMaxRows, row + row_repeat) - 1;
+        const std::string visibility = AttrText(row_node, "visibility");
+        if (visibility == "collapse" || visibility == "filter") {
+          sheet.hidden_rows.push_back({row, last_row});
+        }
+        if (auto height = styles.RowHeight(AttrText(row_node, "style-name"))) {
+          sheet.row_heights.push_back({row, last_row, *height});
+        }
         // The row's cells are read once, whatever its repetition.
         std::vector<RowCell> cells;
         for (pugi::xml_node c = row_node.first_child(); c; c = c.next_sibling()) {
@@ -203,6 +218,7 @@ Problem ReadTable(Package& package, const OdfStyles& styles, pugi::xml_node tabl
                 style = column_cell_styles[static_cast<std::size_t>(col)];
               }
               cell.format = styles.CellFormat(style);
+              cell.style = cell_styles.Of(style);
               if (!budget.Spend(kCellCost + HeapBytes(cell.text) + HeapBytes(cell.formula) +
                                 HeapBytes(cell.format))) {
                 too_large = true;
@@ -232,6 +248,7 @@ Problem ReadTable(Package& package, const OdfStyles& styles, pugi::xml_node tabl
 
 Problem ReadOds(Package& package, const pugi::xml_document& content, Workbook& out) {
   OdfStyles styles;
+  OdfCellStyles cell_styles(styles, out.cell_styles);
   if (const Problem problem = styles.LoadDocument(package, content); problem != Problem::kNone)
     return problem;
   pugi::xml_node body = Child(Child(content.document_element(), "body"), "spreadsheet");
@@ -246,12 +263,13 @@ Problem ReadOds(Package& package, const pugi::xml_document& content, Workbook& o
   for (pugi::xml_node table = body.first_child(); table; table = table.next_sibling()) {
     if (!Is(table, "table")) continue;
     Sheet sheet;
-    if (const Problem problem = ReadTable(package, styles, table, sheet, budget);
+    if (const Problem problem = ReadTable(package, styles, cell_styles, table, sheet, budget);
         problem != Problem::kNone)
       return problem;
     out.sheets.push_back(std::move(sheet));
   }
-  return Problem::kNone;
+  ReadOdsFilters(body, out);
+  return ReadOdsViewSettings(package, out);
 }
 
 }  // namespace pingfen::office

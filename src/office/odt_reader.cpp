@@ -37,6 +37,7 @@ class TextReader {
       } else if (Is(child, "image")) {
         ++out_.pictures;
       } else {
+        if (Is(child, "table-of-content")) out_.table_of_contents = true;
         Walk(child, in_table, in_frame);  // lists, sections
       }
     }
@@ -97,7 +98,16 @@ class TextReader {
         Spans(child, inner, paragraph, frames);
       } else if (IsShape(child)) {
         frames.push_back(child);
-      } else if (Is(child, "a") || Is(child, "meta") || Is(child, "ruby")) {
+      } else if (Is(child, "a")) {
+        const std::size_t first = paragraph.runs.size();
+        Spans(child, format, paragraph, frames);
+        TextDocument::Hyperlink link;
+        for (std::size_t i = first; i < paragraph.runs.size(); ++i)
+          link.text += paragraph.runs[i].text;
+        link.target = AttrText(child, "href");
+        if (budget_.Spend(sizeof link + link.text.size() + link.target.size()))
+          out_.hyperlinks.push_back(std::move(link));
+      } else if (Is(child, "meta") || Is(child, "ruby")) {
         Spans(child, format, paragraph, frames);
       }
     }

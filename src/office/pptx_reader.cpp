@@ -2,6 +2,7 @@
 // title, texts, pictures, layout and transition.
 #include "office/readers.h"
 #include "office/slide_layout.h"
+#include "office/values.h"
 #include "office/xml_names.h"
 
 namespace pingfen::office {
@@ -51,9 +52,9 @@ void Shapes(pugi::xml_node tree, Slide& slide, LayoutPlaceholders& placeholders)
   }
 }
 
-// The transition's effect: the first child of p:transition, looked for also
-// inside mc:AlternateContent (PowerPoint 2010 effects come that way).
-std::string Transition(pugi::xml_node sld) {
+// p:transition, looked for also inside mc:AlternateContent (PowerPoint
+// 2010 effects come that way).
+pugi::xml_node TransitionNode(pugi::xml_node sld) {
   pugi::xml_node transition = Child(sld, "transition");
   if (!transition) {
     for (pugi::xml_node alt = Child(sld, "AlternateContent"); alt && !transition;
@@ -65,6 +66,12 @@ std::string Transition(pugi::xml_node sld) {
       }
     }
   }
+  return transition;
+}
+
+// The transition's effect: the first child of p:transition.
+std::string Transition(pugi::xml_node sld) {
+  pugi::xml_node transition = TransitionNode(sld);
   if (!transition) return "";
   for (pugi::xml_node effect = transition.first_child(); effect; effect = effect.next_sibling()) {
     if (effect.type() == pugi::node_element && !Is(effect, "sndAc") && !Is(effect, "extLst")) {
@@ -72,6 +79,24 @@ std::string Transition(pugi::xml_node sld) {
     }
   }
   return "";
+}
+
+// The notes page's body placeholder: the speaker notes.
+Problem ReadNotes(Package& package, const std::string& part, Slide& slide) {
+  if (part.empty()) return Problem::kNone;
+  pugi::xml_document doc;
+  Problem problem;
+  if (!package.ReadXml(part, doc, &problem))
+    return problem == Problem::kNoPart ? Problem::kNone : problem;
+  pugi::xml_node tree = Child(Child(doc.document_element(), "cSld"), "spTree");
+  for (pugi::xml_node shape = tree.first_child(); shape; shape = shape.next_sibling()) {
+    pugi::xml_node body = Child(shape, "txBody");
+    if (!body || PlaceholderType(shape) != "body") continue;
+    std::vector<std::string> lines;
+    const std::string text = ParagraphsOf(body, lines);
+    slide.notes += (slide.notes.empty() ? "" : "\n") + text;
+  }
+  return Problem::kNone;
 }
 
 }  // namespace
@@ -96,7 +121,11 @@ Problem ReadPptx(Package& package, const std::string& main_part, const pugi::xml
     pugi::xml_node sld = doc.document_element();
     Shapes(Child(Child(sld, "cSld"), "spTree"), slide, placeholders);
     slide.transition = Transition(sld);
+    if (auto ms = Number(AttrText(TransitionNode(sld), "advTm")))
+      slide.advance_seconds = *ms / 1000;
     const auto slide_rels = ReadRelationships(package, rel->second.target, &problem);
+    if (problem != Problem::kNone) return problem;
+    problem = ReadNotes(package, RelationshipOfType(slide_rels, "notesSlide"), slide);
     if (problem != Problem::kNone) return problem;
     pugi::xml_document layout;
     const std::string layout_part = RelationshipOfType(slide_rels, "slideLayout");

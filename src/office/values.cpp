@@ -206,6 +206,30 @@ Script ScriptOf(char32_t c, bool east_asian_hint) {
   return Script::kHighAnsi;
 }
 
+std::optional<double> IsoDurationSeconds(std::string_view text) {
+  if (!text.starts_with("PT") || text.size() < 4) return std::nullopt;
+  double seconds = 0;
+  std::size_t at = 2;
+  while (at < text.size()) {
+    std::size_t end = at;
+    while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.')) ++end;
+    if (end == at || end == text.size()) return std::nullopt;
+    const auto number = Number(text.substr(at, end - at));
+    if (!number) return std::nullopt;
+    const char unit = text[end];
+    if (unit == 'H')
+      seconds += *number * 3600;
+    else if (unit == 'M')
+      seconds += *number * 60;
+    else if (unit == 'S')
+      seconds += *number;
+    else
+      return std::nullopt;
+    at = end + 1;
+  }
+  return seconds;
+}
+
 void Overlay(RunFormat& base, const RunFormat& top) {
   for (int i = 0; i < kScripts; ++i) {
     if (top.fonts[i]) base.fonts[i] = top.fonts[i];
@@ -216,6 +240,10 @@ void Overlay(RunFormat& base, const RunFormat& top) {
   if (top.italic) base.italic = top.italic;
   if (top.underline) base.underline = top.underline;
   if (top.color) base.color = top.color;
+  if (top.underline_style) base.underline_style = top.underline_style;
+  if (top.strikethrough) base.strikethrough = top.strikethrough;
+  if (top.vertical) base.vertical = top.vertical;
+  if (top.highlight) base.highlight = top.highlight;
 }
 
 void CellTable::Put(int row, int column, Cell cell) {

@@ -42,6 +42,10 @@ double DefaultWidthPixels(double base);
 // The pixels of a width in points (ODF's lengths), at 96 dpi.
 inline double PointPixels(double points) { return points * 96 / 72; }
 
+// An ISO 8601 duration as ODF writes it ("PT3S", "PT00H01M30.5S") in
+// seconds; nullopt for anything else.
+std::optional<double> IsoDurationSeconds(std::string_view text);
+
 // The code point at `at` in UTF-8 text, and `at` moved past it (a byte that
 // starts no valid sequence reads as itself).
 char32_t NextCodePoint(std::string_view text, std::size_t& at);

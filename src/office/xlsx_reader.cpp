@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "office/cell_styles.h"
 #include "office/formula.h"
 #include "office/readers.h"
 #include "office/values.h"
@@ -110,7 +111,7 @@ std::vector<std::string> ReadSharedStrings(Package& package, const std::string& 
 // Number format code of every cell style index (cellXfs order); a styles
 // part that is there but cannot be read is the workbook's problem.
 std::vector<std::string> ReadCellFormats(Package& package, const std::string& part,
-                                         Problem* problem) {
+                                         Problem* problem, std::vector<CellStyle>* styles) {
   std::vector<std::string> formats;
   pugi::xml_document doc;
   *problem = Problem::kNone;
@@ -121,6 +122,7 @@ std::vector<std::string> ReadCellFormats(Package& package, const std::string& pa
   }
   std::map<int, std::string> custom;
   pugi::xml_node root = doc.document_element();
+  *styles = XlsxCellStyles(root);
   for (pugi::xml_node fmt = Child(Child(root, "numFmts"), "numFmt"); fmt;
        fmt = fmt.next_sibling()) {
     if (Is(fmt, "numFmt")) custom[Attr(fmt, "numFmtId").as_int()] = AttrText(fmt, "formatCode");
@@ -190,6 +192,10 @@ Problem ReadSheet(Package& package, const std::string& part,
     int row_index = Attr(row, "r").as_int(next_row + 1) - 1;
     if (row_index < 0 || row_index >= 1048576) continue;
     next_row = row_index + 1;
+    if (Attr(row, "hidden").as_bool()) sheet.hidden_rows.push_back({row_index, row_index});
+    if (Attr(row, "customHeight").as_bool() && Attr(row, "ht")) {
+      sheet.row_heights.push_back({row_index, row_index, Attr(row, "ht").as_double()});
+    }
     int next_column = 0;
     for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
       if (!Is(c, "c")) continue;
@@ -249,6 +255,7 @@ Problem ReadSheet(Package& package, const std::string& part,
         }
         if (!text.empty()) cell.formula = "=" + text;
       }
+      cell.style = static_cast<int>(style);
       cell.format = style >= 0 && static_cast<std::size_t>(style) < formats.size() ? formats[style]
                                                                                    : "General";
       // Cells come in row order: the end is where each one goes.
@@ -264,14 +271,19 @@ Problem ReadSheet(Package& package, const std::string& part,
     if (!Is(merge, "mergeCell")) continue;
     if (auto range = RangeAddress(AttrText(merge, "ref"))) sheet.merged.push_back(*range);
   }
+  ReadSheetView(root, sheet);
   for (pugi::xml_node col = Child(Child(root, "cols"), "col"); col; col = col.next_sibling()) {
-    if (!Is(col, "col") || !Attr(col, "width")) continue;
+    if (!Is(col, "col")) continue;
     const int first = std::max(1, Attr(col, "min").as_int(1));
     const int last = std::min(16384, Attr(col, "max").as_int(first));
+    if (Attr(col, "hidden").as_bool()) sheet.hidden_columns.push_back({first - 1, last - 1});
+    if (!Attr(col, "width")) continue;
     const double width = ColumnCharacters(StoredWidthPixels(Attr(col, "width").as_double(0)));
     for (int i = first; i <= last && i - first < 16384; ++i) sheet.column_widths[i - 1] = width;
   }
   pugi::xml_node format = Child(root, "sheetFormatPr");
+  if (auto height = Number(AttrText(format, "defaultRowHeight")))
+    sheet.default_row_height = *height;
   if (pugi::xml_attribute stored = Attr(format, "defaultColWidth")) {
     sheet.default_column_width = ColumnCharacters(StoredWidthPixels(stored.as_double(0)));
   } else {
@@ -291,7 +303,8 @@ Problem ReadXlsx(Package& package, const std::string& main_part, const pugi::xml
   const auto strings =
       ReadSharedStrings(package, RelationshipOfType(rels, "sharedStrings"), &problem);
   if (problem != Problem::kNone) return problem;
-  const auto formats = ReadCellFormats(package, RelationshipOfType(rels, "styles"), &problem);
+  const auto formats =
+      ReadCellFormats(package, RelationshipOfType(rels, "styles"), &problem, &out.cell_styles);
   if (problem != Problem::kNone) return problem;
   pugi::xml_node sheets = Child(main.document_element(), "sheets");
   // Room for every sheet at once: a sheet's cells are never copied as the

@@ -1,5 +1,6 @@
 // pingfen-office-grader 'EXAMINEE_FOLDER`CHECKS`SHARE'
 // pingfen-office-grader --try FILE CHECKS
+// pingfen-office-grader --derive ORIGINAL ANSWER
 // pingfen-office-grader --help | --version
 //
 // As a grader (started by pingfen with the grader command line): reads the
@@ -14,6 +15,11 @@
 // passes, 1 when one fails, 2 for a usage error or a check list that does
 // not parse.
 //
+// --derive: for authors. Compares the document handed out (ORIGINAL) with
+// the model answer (ANSWER) and prints a check list, one check per
+// difference, that ANSWER passes in full. Exit status 0, or 2 with a message
+// when a document cannot be read or the two are not of one kind.
+//
 // Settings come from pingfen.ini beside this program and PINGFEN_<KEY>:
 // AnsiCodePage, OfficeMaxEntries, OfficeMaxPartBytes, OfficeMaxUnpackedBytes.
 #include <malloc.h>
@@ -27,6 +33,7 @@
 
 #include "grader_io.h"
 #include "office/checks.h"
+#include "office/derive.h"
 #include "office/grade.h"
 #include "platform/linux_platform.h"
 #include "runtime/settings.h"
@@ -39,12 +46,15 @@ constexpr int kUsageError = 2;
 constexpr const char* kUsage =
     "usage: pingfen-office-grader 'EXAMINEE_FOLDER`CHECKS`SHARE'\n"
     "       pingfen-office-grader --try FILE CHECKS|@CHECKS_FILE\n"
+    "       pingfen-office-grader --derive ORIGINAL ANSWER\n"
     "       pingfen-office-grader --help | --version\n"
     "\n"
     "Grades Word, spreadsheet and presentation documents (OOXML and ODF) against a\n"
     "check list. As a grader: writes score.dat and Err.dat into the examinee folder.\n"
     "--try: grades FILE and prints every check with its verdict, then the score out\n"
     "of 100 (status 0 when all pass, 1 otherwise, 2 for a list that does not parse).\n"
+    "--derive: prints a check list of the differences between the document handed\n"
+    "out and the model answer (status 2 when they cannot be compared).\n"
     "The check notation: docs/office-grader.md.\n";
 
 office::Limits LimitsOf(const runtime::Settings& settings) {
@@ -126,6 +136,22 @@ int Try(const std::string& file, std::string checks, const runtime::Settings& se
   return all ? 0 : 1;
 }
 
+int Derive(const std::string& original, const std::string& answer,
+           const runtime::Settings& settings) {
+  const office::Limits limits = LimitsOf(settings);
+  const office::LoadedDocument before = office::LoadDocumentFile(original, limits);
+  const office::LoadedDocument after = office::LoadDocumentFile(answer, limits);
+  const std::size_t slash = original.find_last_of('/');
+  const std::string file = slash == std::string::npos ? original : original.substr(slash + 1);
+  auto derived = office::DeriveCheckList(before, original, after, answer, file);
+  if (auto* error = std::get_if<office::DeriveError>(&derived)) {
+    std::cerr << "pingfen-office-grader: " << error->message << "\n";
+    return kUsageError;
+  }
+  std::cout << std::get<std::string>(derived);
+  return 0;
+}
+
 }  // namespace
 }  // namespace pingfen::office_grader
 
@@ -156,6 +182,13 @@ int main(int argc, char** argv) {
       return kUsageError;
     }
     return Try(argv[2], argv[3], settings);
+  }
+  if (first == "--derive") {
+    if (argc != 4) {
+      std::cerr << kUsage;
+      return kUsageError;
+    }
+    return Derive(argv[2], argv[3], settings);
   }
   return Grade(argc, argv, platform, settings);
 }

@@ -57,4 +57,19 @@ echo "$out" | grep -q '^未通过.*没有设置为倾斜$' || fail "--try: $out"
 # --try needs no "file" line: the document stands for it.
 "$grader" --try "$fixtures/budget.xlsx" 'cell B7 formula =sum(b2:b6); sheet 预算' >/dev/null ||
   fail "--try without a file line"
+
+# --derive: the list of the differences, which --try passes on the answer;
+# documents that cannot be compared get a message and status 2.
+"$grader" --derive "$fixtures/report.docx" "$fixtures/report.docx" > "$work/derived" ||
+  fail "--derive status $?"
+grep -q '^exists$' "$work/derived" || fail "--derive: $(cat "$work/derived")"
+"$grader" --try "$fixtures/report.docx" "@$work/derived" >/dev/null || fail "--try on the derived list"
+for pair in "report.docx budget.xlsx" "missing.docx report.docx"; do
+  set -- $pair
+  status=0
+  "$grader" --derive "$fixtures/$1" "$fixtures/$2" >/dev/null 2>"$work/stderr" || status=$?
+  [ "$status" = 2 ] || fail "--derive $pair: status $status"
+  grep -Eq '无法比较|找不到文件' "$work/stderr" || fail "--derive $pair: $(cat "$work/stderr")"
+done
+"$grader" --derive "$fixtures/report.docx" 2>/dev/null && fail "--derive with one document"
 echo "pingfen-office-grader smoke test passed"

@@ -1,0 +1,221 @@
+#include "office/cell_styles.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "office/formula.h"
+#include "office/values.h"
+#include "office/xml_names.h"
+#include "textnum/textnum.h"
+
+namespace pingfen::office {
+namespace {
+
+// An ARGB or RGB colour attribute ("FFFF0000"); theme and indexed colours
+// stay unset.
+std::optional<std::string> ExcelColor(pugi::xml_node color) {
+  std::string rgb = AttrText(color, "rgb");
+  if (rgb.size() == 8) rgb = rgb.substr(2);
+  return ColorHex(rgb);
+}
+
+std::optional<bool> ExcelToggle(pugi::xml_node node) {
+  if (!node) return std::nullopt;
+  const std::string value = AttrText(node, "val");
+  return !(value == "0" || value == "false" || value == "none");
+}
+
+template <typename Read>
+auto Items(pugi::xml_node list, const char* name, Read read) {
+  std::vector<decltype(read(list))> items;
+  for (pugi::xml_node node = list.first_child(); node; node = node.next_sibling()) {
+    if (Is(node, name)) items.push_back(read(node));
+  }
+  return items;
+}
+
+std::string Horizontal(const std::string& value) {
+  if (value == "start" || value == "left") return "left";
+  if (value == "end" || value == "right") return "right";
+  if (value == "center" || value == "centerContinuous") return "center";
+  if (value == "justify" || value == "distributed") return "justify";
+  return value;
+}
+
+std::string Vertical(const std::string& value) {
+  if (value == "middle" || value == "center") return "center";
+  return value;  // top, bottom
+}
+
+}  // namespace
+
+std::vector<CellStyle> XlsxCellStyles(pugi::xml_node root) {
+  const auto fonts = Items(Child(root, "fonts"), "font", [](pugi::xml_node font) {
+    RunFormat f;
+    f.bold = ExcelToggle(Child(font, "b"));
+    f.italic = ExcelToggle(Child(font, "i"));
+    f.underline = ExcelToggle(Child(font, "u"));
+    if (auto size = Number(AttrText(Child(font, "sz"), "val"))) f.size_pt = size;
+    if (pugi::xml_node color = Child(font, "color")) f.color = ExcelColor(color);
+    if (auto name = OptionalAttr(Child(font, "name"), "val")) f.fonts[0] = name;
+    return f;
+  });
+  const auto fills = Items(Child(root, "fills"), "fill", [](pugi::xml_node fill) {
+    pugi::xml_node pattern = Child(fill, "patternFill");
+    std::optional<std::string> color;
+    if (AttrText(pattern, "patternType") == "solid") color = ExcelColor(Child(pattern, "fgColor"));
+    return color;
+  });
+  const auto borders = Items(Child(root, "borders"), "border", [](pugi::xml_node border) {
+    std::vector<bool> sides;
+    for (const char* side : {"left", "right", "top", "bottom"}) {
+      pugi::xml_node node = Child(border, side);
+      if (!node) node = Child(border, std::string(side) == "left" ? "start" : "end");
+      const std::string style = AttrText(node, "style");
+      sides.push_back(!style.empty() && style != "none");
+    }
+    return sides;
+  });
+  std::vector<CellStyle> styles;
+  for (pugi::xml_node xf = Child(Child(root, "cellXfs"), "xf"); xf; xf = xf.next_sibling()) {
+    if (!Is(xf, "xf")) continue;
+    CellStyle style;
+    const std::size_t font = Attr(xf, "fontId").as_uint(), fill = Attr(xf, "fillId").as_uint(),
+                      border = Attr(xf, "borderId").as_uint();
+    if (font < fonts.size()) style.font = fonts[font];
+    if (fill < fills.size()) style.fill = fills[fill];
+    if (border < borders.size()) {
+      for (int side = 0; side < 4; ++side) style.borders[side] = borders[border][side];
+    }
+    if (pugi::xml_node alignment = Child(xf, "alignment")) {
+      if (auto h = OptionalAttr(alignment, "horizontal")) style.align = Horizontal(*h);
+      if (auto v = OptionalAttr(alignment, "vertical")) style.valign = Vertical(*v);
+      const std::string wrap = AttrText(alignment, "wrapText");
+      style.wrap = wrap == "1" || wrap == "true";
+    }
+    styles.push_back(style);
+  }
+  return styles;
+}
+
+int OdfCellStyles::Of(const std::string& name) {
+  if (name.empty()) return -1;
+  if (auto it = known_.find(name); it != known_.end()) return it->second;
+  CellStyle style;
+  const std::vector<pugi::xml_node> chain = styles_.Chain("table-cell", name);
+  if (chain.empty()) return known_[name] = -1;
+  for (pugi::xml_node node : chain) {
+    Overlay(style.font, styles_.OwnTextProperties(node));
+    if (pugi::xml_node cell = Child(node, "table-cell-properties")) {
+      const std::string background = AttrText(cell, "background-color");
+      if (!background.empty()) style.fill = ColorHex(background);
+      const std::string vertical = AttrText(cell, "vertical-align");
+      if (!vertical.empty() && vertical != "automatic") style.valign = Vertical(vertical);
+      const std::string wrap = AttrText(cell, "wrap-option");
+      if (!wrap.empty()) style.wrap = wrap == "wrap";
+      const std::string all = AttrText(cell, "border");
+      const char* sides[] = {"border-left", "border-right", "border-top", "border-bottom"};
+      for (int side = 0; side < 4; ++side) {
+        std::string line = AttrText(cell, sides[side]);
+        if (line.empty()) line = all;
+        // "0.06pt solid #000000" draws a line; "none" and a zero width do not.
+        if (!line.empty()) {
+          style.borders[side] =
+              line != "none" && line != "hidden" &&
+              !(line[0] >= '0' && line[0] <= '9' && textnum::LeadingNumber(line) == 0);
+        }
+      }
+    }
+    if (pugi::xml_node paragraph = Child(node, "paragraph-properties")) {
+      const std::string align = AttrText(paragraph, "text-align");
+      if (!align.empty()) style.align = Horizontal(align);
+    }
+  }
+  out_.push_back(style);
+  return known_[name] = static_cast<int>(out_.size() - 1);
+}
+
+}  // namespace pingfen::office
+
+namespace pingfen::office {
+
+void ReadSheetView(pugi::xml_node root, Sheet& sheet) {
+  pugi::xml_node pane = Child(Child(Child(root, "sheetViews"), "sheetView"), "pane");
+  const std::string state = AttrText(pane, "state");
+  if (state == "frozen" || state == "frozenSplit") {
+    sheet.frozen = {Attr(pane, "ySplit").as_int(), Attr(pane, "xSplit").as_int()};
+  }
+  if (auto range = RangeAddress(AttrText(Child(root, "autoFilter"), "ref")))
+    sheet.autofilter = range;
+  if (pugi::xml_node tab = Child(Child(root, "sheetPr"), "tabColor")) {
+    sheet.tab_color = ExcelColor(tab);
+  }
+}
+
+void ReadOdsFilters(pugi::xml_node spreadsheet, Workbook& workbook) {
+  pugi::xml_node ranges = Child(spreadsheet, "database-ranges");
+  for (pugi::xml_node range = ranges.first_child(); range; range = range.next_sibling()) {
+    if (!Is(range, "database-range") || !Attr(range, "display-filter-buttons").as_bool()) continue;
+    // "Sheet1.A1:Sheet1.D10", "'My sheet'.A1:.D10", "$Sheet1.$A$1:.$D$10".
+    std::string address = AttrText(range, "target-range-address");
+    address.erase(std::remove(address.begin(), address.end(), '$'), address.end());
+    const std::size_t dot = address.find('.', address[0] == '\'' ? address.find('\'', 1) : 0);
+    if (dot == std::string::npos) continue;
+    const std::string name = SheetName(address.substr(0, dot));
+    std::string cells;
+    for (std::size_t at = 0; at < address.size();) {
+      std::size_t end = address.find(':', at);
+      if (end == std::string::npos) end = address.size();
+      const std::string corner = address.substr(at, end - at);
+      cells += (cells.empty() ? "" : ":") + corner.substr(corner.rfind('.') + 1);
+      at = end + 1;
+    }
+    for (Sheet& sheet : workbook.sheets) {
+      if (sheet.name == name) sheet.autofilter = RangeAddress(cells);
+    }
+  }
+}
+
+Problem ReadOdsViewSettings(Package& package, Workbook& workbook) {
+  pugi::xml_document settings;
+  Problem problem;
+  if (!package.ReadXml("settings.xml", settings, &problem)) {
+    return problem == Problem::kNoPart ? Problem::kNone : problem;
+  }
+  // config:config-item-map-named "Tables": one entry per sheet by name.
+  pugi::xml_node tables;
+  ForEachElement(settings.document_element(), [&](pugi::xml_node node) {
+    if (!tables && Is(node, "config-item-map-named") && AttrText(node, "name") == "Tables") {
+      tables = node;
+    }
+  });
+  for (pugi::xml_node entry = tables.first_child(); entry; entry = entry.next_sibling()) {
+    if (!Is(entry, "config-item-map-entry")) continue;
+    std::map<std::string, std::string> items;
+    for (pugi::xml_node item = entry.first_child(); item; item = item.next_sibling()) {
+      if (Is(item, "config-item")) items[AttrText(item, "name")] = item.text().get();
+    }
+    auto number = [&](const char* key) { return textnum::LeadingNumber(items[key]); };
+    for (Sheet& sheet : workbook.sheets) {
+      if (sheet.name != AttrText(entry, "name")) continue;
+      // Split mode 2 is a freeze; the positions count columns and rows.
+      const bool columns = number("HorizontalSplitMode") == 2,
+                 rows = number("VerticalSplitMode") == 2;
+      if (columns || rows) {
+        sheet.frozen = {rows ? static_cast<int>(number("VerticalSplitPosition")) : 0,
+                        columns ? static_cast<int>(number("HorizontalSplitPosition")) : 0};
+      }
+      if (items.count("TabColor")) {
+        const double color = number("TabColor");
+        if (color >= 0 && color < 0x1000000) {
+          char hex[8];
+          std::snprintf(hex, sizeof hex, "%06X", static_cast<unsigned>(color));
+          sheet.tab_color = hex;
+        }
+      }
+    }
+  }
+  return Problem::kNone;
+}
+
+}  // namespace pingfen::office

@@ -1,0 +1,93 @@
+// --derive on presentations: the number of slides, then each slide by
+// position (its title, texts put in or taken out, layout, pictures and
+// transition).
+#include <algorithm>
+
+#include "office/derive.h"
+#include "office/grade_common.h"
+#include "textnum/textnum.h"
+
+namespace pingfen::office {
+namespace {
+
+using Words = std::vector<std::string>;
+
+std::string TitleText(std::string title) {
+  std::replace(title.begin(), title.end(), '\n', ' ');
+  return textnum::Trim(title);
+}
+
+bool AnyContains(const std::vector<std::string>& texts, const std::string& text) {
+  return std::any_of(texts.begin(), texts.end(),
+                     [&](const std::string& t) { return t.find(text) != std::string::npos; });
+}
+
+void CompareSlide(const Slide& a, const Slide& b, const std::string& n, std::vector<Finding>* out) {
+  const std::string title = TitleText(b.title);
+  if (title != TitleText(a.title) && !title.empty())
+    out->push_back(CheckFinding(Words{"slide", n, "title", title}));
+  for (const std::string& raw : b.texts) {
+    const std::string text = textnum::Trim(raw);
+    if (text.empty() || TitleText(text) == title) continue;
+    if (!AnyContains(a.texts, text)) out->push_back(CheckFinding(Words{"slide", n, "text", text}));
+  }
+  for (const std::string& raw : a.texts) {
+    const std::string text = textnum::Trim(raw);
+    if (text.empty() || TitleText(text) == TitleText(a.title)) continue;
+    if (!AnyContains(b.texts, text))
+      out->push_back(CheckFinding(Words{"not", "slide", n, "text", text}));
+  }
+  if (a.layout != b.layout && !b.layout.empty())
+    out->push_back(CheckFinding(Words{"slide", n, "layout", b.layout}));
+  if (b.pictures > 0 && a.pictures == 0) out->push_back(CheckFinding(Words{"slide", n, "picture"}));
+  if (b.pictures == 0 && a.pictures > 0)
+    out->push_back(CheckFinding(Words{"not", "slide", n, "picture"}));
+  if (b.advance_seconds && (!a.advance_seconds || *a.advance_seconds != *b.advance_seconds)) {
+    out->push_back(CheckFinding(Words{"slide", n, "advance", NumberText(*b.advance_seconds)}));
+  } else if (!b.advance_seconds && a.advance_seconds) {
+    out->push_back(CheckFinding(Words{"not", "slide", n, "advance"}));
+  }
+  // Notes: the first line put in, else that there are notes at all.
+  const std::string notes = textnum::Trim(b.notes);
+  if (!notes.empty() && notes != textnum::Trim(a.notes)) {
+    std::string line = notes.substr(0, notes.find('\n'));
+    for (std::size_t start = 0; start <= notes.size();) {
+      std::size_t end = notes.find('\n', start);
+      if (end == std::string::npos) end = notes.size();
+      const std::string candidate = textnum::Trim(notes.substr(start, end - start));
+      if (!candidate.empty() && a.notes.find(candidate) == std::string::npos) {
+        line = candidate;
+        break;
+      }
+      start = end + 1;
+    }
+    out->push_back(CheckFinding(Words{"slide", n, "notes", textnum::Trim(line)}));
+  } else if (notes.empty() && !textnum::Trim(a.notes).empty()) {
+    out->push_back(CheckFinding(Words{"not", "slide", n, "notes"}));
+  }
+  if (b.transition != a.transition) {
+    out->push_back(CheckFinding(b.transition.empty()
+                                    ? Words{"not", "slide", n, "transition"}
+                                    : Words{"slide", n, "transition", b.transition}));
+  }
+}
+
+}  // namespace
+
+std::vector<Finding> DeriveSlides(const Presentation& original, const Presentation& answer) {
+  std::vector<Finding> out;
+  if (original.slides.size() != answer.slides.size()) {
+    out.push_back(
+        CheckFinding(Words{"slides", std::to_string(answer.slides.size())}, "幻灯片张数"));
+  }
+  const Slide blank;
+  for (std::size_t s = 0; s < answer.slides.size(); ++s) {
+    const std::string n = std::to_string(s + 1);
+    out.push_back(HeadingFinding("第" + n + "张幻灯片"));
+    CompareSlide(s < original.slides.size() ? original.slides[s] : blank, answer.slides[s], n,
+                 &out);
+  }
+  return out;
+}
+
+}  // namespace pingfen::office

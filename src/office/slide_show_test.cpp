@@ -1,0 +1,94 @@
+// Speaker notes and automatic advance, in PowerPoint's notes slides and
+// p:transition advTm and in ODF's presentation:notes and automatic
+// transitions: the fixtures' second slide moves on after 1 second and gets
+// notes here.
+#include <gtest/gtest.h>
+
+#include <variant>
+
+#include "office/derive.h"
+#include "office/testing/suite_cases.h"
+#include "office/testing/zip_edit.h"
+
+namespace pingfen::office {
+namespace {
+
+using testing::Case;
+
+std::string PptxWithNotes() {
+  return testing::EditedFixture(
+      "slides.pptx",
+      {{"ppt/slides/_rels/slide2.xml.rels", "</Relationships>",
+        "<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+        "relationships/notesSlide\" Target=\"../notesSlides/notesSlide2.xml\"/></Relationships>"}},
+      {{"ppt/notesSlides/notesSlide2.xml",
+        "<p:notes xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+        "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><p:cSld><p:spTree>"
+        "<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"i\"/><p:cNvSpPr/><p:nvPr><p:ph type=\"sldImg\"/>"
+        "</p:nvPr></p:nvSpPr></p:sp><p:sp><p:nvSpPr><p:cNvPr id=\"3\" name=\"n\"/><p:cNvSpPr/>"
+        "<p:nvPr><p:ph type=\"body\" idx=\"1\"/></p:nvPr></p:nvSpPr><p:txBody><a:p><a:r>"
+        "<a:t>强调增长原因</a:t></a:r></a:p></p:txBody></p:sp><p:sp><p:nvSpPr><p:cNvPr id=\"4\" "
+        "name=\"s\"/><p:cNvSpPr/><p:nvPr><p:ph type=\"sldNum\"/></p:nvPr></p:nvSpPr><p:txBody><a:p>"
+        "<a:r><a:t>2</a:t></a:r></a:p></p:txBody></p:sp></p:spTree></p:cSld></p:notes>"}});
+}
+
+std::string OdpWithNotes() {
+  return testing::EditedFixture(
+      "slides.odp", {{"content.xml", "</draw:frame></draw:page><draw:page draw:name=\"page3\"",
+                      "</draw:frame><presentation:notes><draw:page-thumbnail "
+                      "presentation:class=\"page\"/><draw:frame presentation:class=\"notes\">"
+                      "<draw:text-box><text:p>强调增长原因</text:p></draw:text-box></draw:frame>"
+                      "</presentation:notes></draw:page><draw:page draw:name=\"page3\""}});
+}
+
+const std::initializer_list<Case> kCases = {
+    {"slide 2 notes", ""},
+    {"slide 2 notes 增长原因", ""},
+    {"slide 2 notes 其他", "第2张幻灯片的备注中没有“其他”"},
+    {"slide 1 notes", "第1张幻灯片没有备注"},
+    {"slide 1 notes 增长原因", "第1张幻灯片没有备注"},
+    {"slide 9 notes", "演示文稿中没有第9张幻灯片"},
+    {"slide 2 advance", ""},
+    {"slide 2 advance 1", ""},
+    {"slide 2 advance 3", "第2张幻灯片的自动换片时间不是3秒"},
+    {"slide 1 advance", "第1张幻灯片没有设置自动换片时间"},
+    {"slide 9 advance", "演示文稿中没有第9张幻灯片"},
+    {"not slide 2 notes", "第2张幻灯片不应有备注"},
+    {"not slide 2 notes 增长", "第2张幻灯片不应有备注“增长”"},
+    {"not slide 1 notes", ""},
+    {"not slide 2 advance", "第2张幻灯片不应设置自动换片时间"},
+};
+
+TEST(SlideShowTest, PowerPointAndOdfAlike) {
+  testing::ExpectVerdicts("a.pptx", PptxWithNotes(), kCases);
+  testing::ExpectVerdicts("a.odp", OdpWithNotes(), kCases);
+}
+
+// --derive names the notes and the advance put on slide 2.
+TEST(SlideShowTest, DeriveNamesNotesAndAdvance) {
+  struct Pair {
+    std::string original, answer;
+    const char* file;
+  };
+  for (const Pair& pair : {
+           Pair{testing::EditedFixture("slides.pptx",
+                                       {{"ppt/slides/slide2.xml", " advTm=\"1000\"", ""}}),
+                PptxWithNotes(), "a.pptx"},
+           Pair{testing::EditedFixture(
+                    "slides.odp",
+                    {{"content.xml", "presentation:transition-type=\"automatic\" ", ""}}),
+                OdpWithNotes(), "a.odp"},
+       }) {
+    const LoadedDocument original = LoadDocumentBytes(pair.original, Limits{});
+    const LoadedDocument answer = LoadDocumentBytes(pair.answer, Limits{});
+    auto derived = DeriveCheckList(original, "o", answer, "a", pair.file);
+    ASSERT_TRUE(std::holds_alternative<std::string>(derived));
+    const std::string& list = std::get<std::string>(derived);
+    EXPECT_NE(list.find("\nslide 2 advance 1\nslide 2 notes 强调增长原因\n"), std::string::npos)
+        << list;
+    EXPECT_EQ(list.find("原文档已满足"), std::string::npos) << list;
+  }
+}
+
+}  // namespace
+}  // namespace pingfen::office

@@ -30,6 +30,7 @@
 #include <sstream>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "grader_io.h"
 #include "office/checks.h"
@@ -56,6 +57,15 @@ constexpr const char* kUsage =
     "--derive: prints a check list of the differences between the document handed\n"
     "out and the model answer (status 2 when they cannot be compared).\n"
     "The check notation: docs/office-grader.md.\n";
+
+// A result kept to the end of the process and never freed: the exit gives a
+// document's model back at once, where freeing it piece by piece costs a
+// twentieth of reading it. (Reachable from here, so no leak to a checker.)
+const office::GradeResult& Kept(office::GradeResult result) {
+  static auto* const kept = new std::vector<office::GradeResult>;
+  kept->push_back(std::move(result));
+  return kept->back();
+}
 
 office::Limits LimitsOf(const runtime::Settings& settings) {
   office::Limits limits;
@@ -92,7 +102,7 @@ int Grade(int argc, char** argv, const platform::Platform& platform,
     auto open = [&](const std::string& file) {
       return office::LoadDocumentInFolder(folder, file, limits);
     };
-    const office::GradeResult result = office::GradeChecks(list, open, request->share);
+    const office::GradeResult& result = Kept(office::GradeChecks(list, open, request->share));
     score = result.score;
     notes = result.notes;
     for (const std::string& detail : result.author_errors) log_author_error(detail);
@@ -124,7 +134,7 @@ int Try(const std::string& file, std::string checks, const runtime::Settings& se
   auto open = [&](const std::string&) { return office::LoadDocumentFile(file, limits); };
   office::CheckList tried = list;
   for (auto& check : tried.checks) check.file = file;
-  const office::GradeResult result = office::GradeChecks(tried, open, 100);
+  const office::GradeResult& result = Kept(office::GradeChecks(tried, open, 100));
   bool all = true;
   for (const auto& verdict : result.verdicts) {
     all = all && verdict.passed;

@@ -131,7 +131,7 @@ std::unique_ptr<Package> Package::OpenFd(int fd, const Limits& limits, Problem* 
   std::string head(8, '\0');
   ssize_t got;
   do {
-    got = ::pread(fd, head.data(), head.size(), 0);
+    got = ::read(fd, head.data(), head.size());  // the rest follows it, if it is no zip
   } while (got < 0 && errno == EINTR);
   if (got < 0) {
     ::close(fd);

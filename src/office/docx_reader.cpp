@@ -18,8 +18,9 @@ constexpr double kTwipsPerPoint = 20;
 
 std::optional<bool> Toggle(pugi::xml_node node) {
   if (!node) return std::nullopt;
-  const std::string value = textnum::ToLowerAscii(AttrText(node, "val"));
-  return !(value == "0" || value == "false" || value == "off" || value == "none");
+  const std::string_view value = Attr(node, "val").value();
+  return !(value == "0" || textnum::EqualsNoCase(value, "false") ||
+           textnum::EqualsNoCase(value, "off") || textnum::EqualsNoCase(value, "none"));
 }
 
 void Overlay(ParagraphFormat& base, const ParagraphFormat& top) {
@@ -391,12 +392,17 @@ class BodyReader {
       const char* local = LocalName(child.name());  // once: runs are most of a body
       if (SameText(local, "pPr")) continue;
       if (SameText(local, "r")) {
-        Run run;
+        // Built where it is kept (a run is large to move).
+        Run& run = paragraph.runs.emplace_back();
         run.format = paragraph_run;
         pugi::xml_node rpr = Child(child, "rPr");
-        const std::string character_style = AttrText(Child(rpr, "rStyle"), "val");
-        if (!character_style.empty()) Overlay(run.format, styles_.CharacterStyle(character_style));
-        Overlay(run.format, ReadRunFormat(rpr, theme_));
+        if (rpr) {
+          const std::string character_style = AttrText(Child(rpr, "rStyle"), "val");
+          if (!character_style.empty()) {
+            Overlay(run.format, styles_.CharacterStyle(character_style));
+          }
+          Overlay(run.format, ReadRunFormat(rpr, theme_));
+        }
         for (pugi::xml_node part = child.first_child(); part; part = part.next_sibling()) {
           if (part.type() != pugi::node_element) continue;
           // The local name once: a run's parts are most of a document.
@@ -414,8 +420,10 @@ class BodyReader {
             Drawing(part, boxes);
           }
         }
-        if (!budget_.Spend(sizeof(Run) + run.text.size())) return;
-        paragraph.runs.push_back(std::move(run));
+        if (!budget_.Spend(sizeof(Run) + run.text.size())) {
+          paragraph.runs.pop_back();
+          return;
+        }
       } else if (SameText(local, "hyperlink")) {
         // The target: the relationship (resolved once the body is read) or
         // a bookmark.

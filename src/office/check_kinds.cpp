@@ -38,6 +38,8 @@ const std::vector<CheckKind> kKinds = {
      "{p1}的段前间距不应是{l3}"},
     {"paragraph SEL space-after LENGTH", Kind::kText, GradeParagraphCheck,
      "{p1}的段后间距不应是{l3}"},
+    {"paragraph SEL border [yes|no]", Kind::kText, GradeLayout, "{p1}{n3}加边框"},
+    {"paragraph SEL shading RRGGBB", Kind::kText, GradeLayout, "{p1}的底纹颜色不应是{3}"},
     {"text TEXT bold [yes|no]", Kind::kText, GradeRunCheck, "{q1}{n3}加粗"},
     {"text TEXT italic [yes|no]", Kind::kText, GradeRunCheck, "{q1}{n3}倾斜"},
     {"text TEXT underline [yes|no]", Kind::kText, GradeRunCheck, "{q1}{n3}加下划线"},
@@ -61,6 +63,9 @@ const std::vector<CheckKind> kKinds = {
     {"table N rows R", Kind::kText, GradeTable, "第{1}个表格不应是{3}行"},
     {"table N columns C", Kind::kText, GradeTable, "第{1}个表格不应是{3}列"},
     {"table N cell R C TEXT", Kind::kText, GradeTable, "第{1}个表格第{3}行第{4}列的内容不应是{q5}"},
+    {"columns N [line]", Kind::kText, GradeLayout, "文档不应分为{1}栏"},
+    {"footnote [TEXT]", Kind::kText, GradeLayout, "文档中不应有脚注{q1}"},
+    {"endnote [TEXT]", Kind::kText, GradeLayout, "文档中不应有尾注{q1}"},
     {"hyperlink TEXT [TARGET]", Kind::kText, GradeLinks, "文档中不应有文字为{q1}的超链接"},
     {"toc", Kind::kText, GradeLinks, "文档中不应插入目录"},
     {"picture [N]", Kind::kText, GradeText, "文档中不应插入图片"},
@@ -101,6 +106,10 @@ const std::vector<CheckKind> kKinds = {
     {"slide N text TEXT", Kind::kPresentation, GradeSlides, "第{1}张幻灯片中不应有文字{q3}"},
     {"slide N layout NAME", Kind::kPresentation, GradeSlides, "第{1}张幻灯片的版式不应是{c3}"},
     {"slide N picture", Kind::kPresentation, GradeSlides, "第{1}张幻灯片中不应有图片"},
+    {"slide N background [RRGGBB]", Kind::kPresentation, GradeSlideShow,
+     "第{1}张幻灯片不应设置背景"},
+    {"slide N background picture|gradient|pattern|图片|渐变|图案", Kind::kPresentation,
+     GradeSlideShow, "第{1}张幻灯片的背景不应是{c3}填充"},
     {"slide N notes [TEXT]", Kind::kPresentation, GradeSlideShow, "第{1}张幻灯片不应有备注{q3}"},
     {"slide N advance [SECONDS]", Kind::kPresentation, GradeSlideShow,
      "第{1}张幻灯片不应设置自动换片时间"},
@@ -241,9 +250,10 @@ bool Match(const std::vector<Token>& tokens, std::size_t t, const std::vector<st
 
 // Chinese names of the fixed words a negated note may name.
 const std::map<std::string, std::string> kWordNames = {
-    {"top", "顶端对齐"},     {"bottom", "底端对齐"}, {"general", "常规"},   {"at-least", "最小值"},
-    {"exactly", "固定值"},   {"portrait", "纵向"},   {"landscape", "横向"}, {"margin-top", "上"},
-    {"margin-bottom", "下"}, {"margin-left", "左"},  {"margin-right", "右"}};
+    {"picture", "图片"},    {"gradient", "渐变"},  {"pattern", "图案"},    {"top", "顶端对齐"},
+    {"bottom", "底端对齐"}, {"general", "常规"},   {"at-least", "最小值"}, {"exactly", "固定值"},
+    {"portrait", "纵向"},   {"landscape", "横向"}, {"margin-top", "上"},   {"margin-bottom", "下"},
+    {"margin-left", "左"},  {"margin-right", "右"}};
 
 std::string ChineseWord(const std::string& word) {
   const std::string align = Canonical(word, kAlignAliases);

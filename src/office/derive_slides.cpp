@@ -42,6 +42,11 @@ void CompareSlide(const Slide& a, const Slide& b, const std::string& n, std::vec
   if (b.pictures > 0 && a.pictures == 0) out->push_back(CheckFinding(Words{"slide", n, "picture"}));
   if (b.pictures == 0 && a.pictures > 0)
     out->push_back(CheckFinding(Words{"not", "slide", n, "picture"}));
+  if (b.background != a.background) {
+    out->push_back(CheckFinding(b.background.empty()
+                                    ? Words{"not", "slide", n, "background"}
+                                    : Words{"slide", n, "background", b.background}));
+  }
   if (b.advance_seconds && (!a.advance_seconds || *a.advance_seconds != *b.advance_seconds)) {
     out->push_back(CheckFinding(Words{"slide", n, "advance", NumberText(*b.advance_seconds)}));
   } else if (!b.advance_seconds && a.advance_seconds) {

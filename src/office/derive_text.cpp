@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
 #include "office/derive.h"
 #include "office/derive_diff.h"
@@ -172,6 +173,15 @@ void ParagraphFormats(const std::string& sel, const Paragraph& a, const Paragrap
   } else if (changed) {
     out->push_back(CheckFinding(
         Words{"paragraph", sel, "line-spacing", Fixed(g.line_multiple.value_or(1), 2)}));
+  }
+  if (g.border.value_or(false) != f.border.value_or(false)) {
+    out->push_back(CheckFinding(g.border.value_or(false)
+                                    ? Words{"paragraph", sel, "border"}
+                                    : Words{"paragraph", sel, "border", "no"}));
+  }
+  if (g.shading.value_or("none") != f.shading.value_or("none") &&
+      g.shading.value_or("none") != "none") {
+    out->push_back(CheckFinding(Words{"paragraph", sel, "shading", *g.shading}));
   }
   if (Differ(f.before_pt, g.before_pt, 0.6)) {
     out->push_back(
@@ -464,6 +474,23 @@ std::vector<Finding> DeriveText(const TextDocument& original, const TextDocument
   out.push_back(HeadingFinding("文本框"));
   Frames(original, answer, &out);
   Tables(original, answer, &out);
+  if (answer.page.columns != original.page.columns) {
+    out.push_back(
+        CheckFinding(Words{"columns", std::to_string(answer.page.columns)}, "分栏和注释"));
+  }
+  if (answer.page.column_line && !original.page.column_line && answer.page.columns > 1) {
+    out.push_back(
+        CheckFinding(Words{"columns", std::to_string(answer.page.columns), "line"}, "分栏和注释"));
+  }
+  for (const auto& [keyword, before, after] :
+       {std::tuple{"footnote", &original.footnotes, &answer.footnotes},
+        {"endnote", &original.endnotes, &answer.endnotes}}) {
+    for (const std::string& note : *after) {
+      if (!note.empty() && std::find(before->begin(), before->end(), note) == before->end()) {
+        out.push_back(CheckFinding(Words{keyword, note}, "分栏和注释"));
+      }
+    }
+  }
   for (const auto& link : answer.hyperlinks) {
     const bool old =
         std::any_of(original.hyperlinks.begin(), original.hyperlinks.end(),

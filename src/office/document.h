@@ -47,7 +47,9 @@ struct ParagraphFormat {
   std::optional<double> first_line_chars;  // when the file states characters
   std::optional<double> line_multiple;     // 1.5 = one and a half lines
   std::optional<double> line_pt;           // exact or at-least spacing
-  bool line_at_least = false;  // line_pt is a minimum (最小值), not exact (固定值)
+  bool line_at_least = false;          // line_pt is a minimum (最小值), not exact (固定值)
+  std::optional<bool> border;          // a line on every side (边框)
+  std::optional<std::string> shading;  // "RRGGBB" (底纹), "none"
   std::optional<double> before_pt, after_pt;
 };
 
@@ -77,6 +79,10 @@ struct PageSetup {
   std::optional<double> width_pt, height_pt;
   std::optional<double> top_pt, bottom_pt, left_pt, right_pt;
   std::optional<bool> landscape;
+  // The most columns any section (or the page style) sets, and whether a
+  // line runs between them.
+  int columns = 1;
+  bool column_line = false;
 };
 
 struct TextDocument {
@@ -93,7 +99,8 @@ struct TextDocument {
     std::string text, target;
   };
   std::vector<Hyperlink> hyperlinks;
-  bool table_of_contents = false;  // a TOC field, content control or index
+  bool table_of_contents = false;                // a TOC field, content control or index
+  std::vector<std::string> footnotes, endnotes;  // each note's text
 };
 
 struct Cell {
@@ -184,6 +191,9 @@ struct Slide {
   std::string transition;                 // "" = none; fade, push, wipe, split, ...
   std::optional<double> advance_seconds;  // moves on by itself after this long
   std::string notes;                      // the speaker notes, one line per paragraph
+  // The slide's own background: "RRGGBB" for a colour, else picture,
+  // gradient or pattern ("" = the master's).
+  std::string background;
 };
 
 struct Presentation {

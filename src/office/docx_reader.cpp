@@ -46,6 +46,8 @@ void Overlay(ParagraphFormat& base, const ParagraphFormat& top) {
   }
   take(base.before_pt, top.before_pt);
   take(base.after_pt, top.after_pt);
+  take(base.border, top.border);
+  take(base.shading, top.shading);
 }
 
 template <typename Element>
@@ -140,15 +142,25 @@ RunFormat ReadRunFormat(pugi::xml_node rpr_node, const ThemeFonts& theme) {
   format.bold = Toggle(Child(rpr, "b"));
   format.italic = Toggle(Child(rpr, "i"));
   format.underline = Toggle(Child(rpr, "u"));
-  if (pugi::xml_node u = Child(rpr, "u"))
-    format.underline_style = WordUnderlineStyle(AttrText(u, "val"));
-  if (auto strike = Toggle(Child(rpr, "strike"))) format.strikethrough = strike;
-  if (auto strike = Toggle(Child(rpr, "dstrike")); strike && *strike) format.strikethrough = strike;
-  if (pugi::xml_node v = Child(rpr, "vertAlign")) format.vertical = AttrText(v, "val");
-  if (pugi::xml_node shd = Child(rpr, "shd"))
-    format.highlight = ColorHex(AttrText(shd, "fill")).value_or("none");
-  if (pugi::xml_node mark = Child(rpr, "highlight"))
-    format.highlight = WordHighlightColor(AttrText(mark, "val"));
+  // The decorations in one pass over the run's properties (runs are most
+  // of a document); a highlight wins over a shading.
+  std::optional<std::string> shading;
+  for (pugi::xml_node part = rpr_node.first_child(); part; part = part.next_sibling()) {
+    const char* local = LocalName(part.name());
+    if (SameText(local, "u")) {
+      format.underline_style = WordUnderlineStyle(AttrText(part, "val"));
+    } else if (SameText(local, "strike") || SameText(local, "dstrike")) {
+      if (auto strike = Toggle(part); strike && (*strike || !format.strikethrough))
+        format.strikethrough = strike;
+    } else if (SameText(local, "vertAlign")) {
+      format.vertical = AttrText(part, "val");
+    } else if (SameText(local, "shd")) {
+      shading = ColorHex(AttrText(part, "fill")).value_or("none");
+    } else if (SameText(local, "highlight")) {
+      format.highlight = WordHighlightColor(AttrText(part, "val"));
+    }
+  }
+  if (!format.highlight && shading) format.highlight = shading;
   if (pugi::xml_node color = Child(rpr, "color")) {
     const std::string value = AttrText(color, "val");
     format.color = textnum::EqualsNoCase(value, "auto") ? std::string("000000")
@@ -184,6 +196,16 @@ ParagraphFormat ReadParagraphFormat(pugi::xml_node ppr_node) {
       if (!format.first_line_pt) format.first_line_pt = 0;
     }
   }
+  if (pugi::xml_node borders = Child(ppr, "pBdr")) {
+    bool all = true;
+    for (const char* side : {"top", "left", "bottom", "right"}) {
+      const std::string line = AttrText(Child(borders, side), "val");
+      all = all && !line.empty() && line != "none" && line != "nil";
+    }
+    format.border = all;
+  }
+  if (pugi::xml_node shd = Child(ppr, "shd"))
+    format.shading = ColorHex(AttrText(shd, "fill")).value_or("none");
   if (const IndexedElement spacing(Child(ppr, "spacing")); spacing) {
     format.line_at_least = AttrText(spacing, "lineRule") == "atLeast";
     format.before_pt = Twips(spacing, "before");
@@ -549,6 +571,33 @@ Problem ReadTheme(Package& package, const std::map<std::string, Relationship>& r
   return Problem::kNone;
 }
 
+void ReadWordColumns(pugi::xml_node section, PageSetup& page) {
+  pugi::xml_node cols = Child(section, "cols");
+  const int count = std::clamp(Attr(cols, "num").as_int(1), 1, 45);
+  if (count > page.columns) page.columns = count;
+  if (count > 1 && Attr(cols, "sep").as_bool()) page.column_line = true;
+}
+
+// The notes of footnotes.xml / endnotes.xml, but the separators.
+Problem ReadWordNotes(Package& package, const std::string& part, const char* element,
+                      std::vector<std::string>& notes) {
+  if (part.empty()) return Problem::kNone;
+  pugi::xml_document doc;
+  Problem problem;
+  if (!package.ReadXml(part, doc, &problem)) {
+    return problem == Problem::kNoPart ? Problem::kNone : problem;
+  }
+  for (pugi::xml_node note = doc.document_element().first_child(); note;
+       note = note.next_sibling()) {
+    const std::string type = AttrText(note, "type");
+    if (!Is(note, element) || type == "separator" || type == "continuationSeparator" ||
+        type == "continuationNotice")
+      continue;
+    notes.push_back(textnum::Trim(PlainText(note)));
+  }
+  return Problem::kNone;
+}
+
 }  // namespace
 
 // A Word document's relationships, theme and styles: read before its body
@@ -591,9 +640,21 @@ Problem ReadDocxBody(Package& package, const DocxParts& parts, const pugi::xml_d
     });
   }
   ReadPage(sect, out.page);
+  // Columns may be set by any section: the body's last and each one a
+  // paragraph ends.
+  ReadWordColumns(sect, out.page);
+  for (pugi::xml_node p = Child(body, "p"); p; p = p.next_sibling()) {
+    if (pugi::xml_node section = Child(Child(p, "pPr"), "sectPr"))
+      ReadWordColumns(section, out.page);
+  }
   BodyReader reader(styles, theme, out, budget);
   reader.Walk(body, false, false, true);
   if (budget.exhausted()) return Problem::kTooLarge;
+  problem =
+      ReadWordNotes(package, RelationshipOfType(rels, "footnotes"), "footnote", out.footnotes);
+  if (problem != Problem::kNone) return problem;
+  problem = ReadWordNotes(package, RelationshipOfType(rels, "endnotes"), "endnote", out.endnotes);
+  if (problem != Problem::kNone) return problem;
   for (auto& link : out.hyperlinks) {
     if (link.target.starts_with("#")) continue;
     auto rel = rels.find(link.target);

@@ -41,6 +41,14 @@ std::pair<double, bool> LengthWord(const std::string& word);
 // A length word as notes say it ("2厘米", "2字符").
 std::string LengthText(const std::string& word);
 
+// The paragraph a selector names (its number among the body's paragraphs
+// with text, or a text it contains) and how notes call it; nullptr when
+// there is none.
+const Paragraph* SelectParagraph(const LoadedDocument& doc, const std::string& selector,
+                                 std::string* label);
+// The note for a selector that names no paragraph.
+std::string NoParagraphNote(const std::string& selector, const std::string& label);
+
 // The sheet a reference names ("'Sheet 1'!A1", "预算!B2", "B2" for the
 // first sheet), the rest after "!" in `rest`, and the sheet's name as
 // written in `named` ("" when the reference names none); nullptr when the

@@ -20,6 +20,8 @@ std::string GradeTable(const LoadedDocument& doc, const Words& w);
 std::string GradePage(const LoadedDocument& doc, const Words& w);
 std::string GradeParagraphCheck(const LoadedDocument& doc, const Words& w);
 std::string GradeRunCheck(const LoadedDocument& doc, const Words& w);
+// Columns, paragraph borders and shading, notes (grade_layout.cpp).
+std::string GradeLayout(const LoadedDocument& doc, const Words& w);
 // Hyperlinks and the table of contents (grade_links.cpp).
 std::string GradeLinks(const LoadedDocument& doc, const Words& w);
 // Text decorations (grade_decoration.cpp).

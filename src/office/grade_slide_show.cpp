@@ -1,10 +1,13 @@
-// Checks on how a slide is shown: its speaker notes and the time after
-// which it moves on by itself.
+// Checks on how a slide is shown: its background, its speaker notes and the
+// time after which it moves on by itself.
 #include "office/grade_common.h"
 #include "office/grade_kinds.h"
+#include "office/values.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::office {
+
+const Aliases kBackgroundAliases = {{"图片", "picture"}, {"渐变", "gradient"}, {"图案", "pattern"}};
 
 std::string GradeSlideShow(const LoadedDocument& doc, const Words& w) {
   const auto& slides = doc.presentation.slides;
@@ -16,6 +19,17 @@ std::string GradeSlideShow(const LoadedDocument& doc, const Words& w) {
     if (textnum::Trim(slide.notes).empty()) return name + "没有备注";
     if (w.size() < 4 || slide.notes.find(w[3]) != std::string::npos) return "";
     return name + "的备注中没有" + Quoted(w[3]);
+  }
+  if (textnum::EqualsNoCase(w[2], "background")) {
+    if (slide.background.empty()) return name + "没有设置背景";
+    if (w.size() < 4) return "";
+    if (auto color = ColorHex(w[3])) {
+      return slide.background == *color ? "" : name + "的背景颜色不是" + *color;
+    }
+    const std::string want = Canonical(w[3], kBackgroundAliases);
+    return slide.background == want
+               ? ""
+               : name + "的背景不是" + ChineseName(want, kBackgroundAliases) + "填充";
   }
   // advance [SECONDS]
   if (!slide.advance_seconds) return name + "没有设置自动换片时间";

@@ -12,12 +12,10 @@ namespace pingfen::office {
 
 using textnum::EqualsNoCase;
 
-namespace {
-
 // The paragraph a selector names: the Nth paragraph with text outside
 // tables, or the first paragraph holding the text.
-const Paragraph* Select(const LoadedDocument& doc, const std::string& selector,
-                        std::string* label) {
+const Paragraph* SelectParagraph(const LoadedDocument& doc, const std::string& selector,
+                                 std::string* label) {
   const bool numbered =
       !selector.empty() &&
       std::all_of(selector.begin(), selector.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -41,7 +39,9 @@ const Paragraph* Select(const LoadedDocument& doc, const std::string& selector,
   return nullptr;
 }
 
-}  // namespace
+std::string NoParagraphNote(const std::string& selector, const std::string& label) {
+  return label.rfind("第", 0) == 0 ? "文档中没有" + label : "文档中没有文字" + Quoted(selector);
+}
 
 std::string GradeText(const LoadedDocument& doc, const Words& w) {
   const TextDocument& d = doc.text;
@@ -132,9 +132,9 @@ std::string GradePage(const LoadedDocument& doc, const Words& w) {
 
 std::string GradeParagraphCheck(const LoadedDocument& doc, const Words& w) {
   std::string label;
-  const Paragraph* p = Select(doc, w[1], &label);
+  const Paragraph* p = SelectParagraph(doc, w[1], &label);
   if (!p) {
-    return label.rfind("第", 0) == 0 ? "文档中没有" + label : "文档中没有文字" + Quoted(w[1]);
+    return NoParagraphNote(w[1], label);
   }
   const std::string prop = textnum::ToLowerAscii(w[2]);
   const ParagraphFormat& f = p->format;

@@ -241,6 +241,10 @@ ParagraphFormat OdfStyles::Paragraph(const std::string& name) const {
       format.line_multiple = 1;
       format.line_pt.reset();
     }
+    const std::string border = AttrText(props, "border");
+    if (!border.empty()) format.border = border != "none";
+    const std::string background = AttrText(props, "background-color");
+    if (!background.empty()) format.shading = ColorHex(background).value_or("none");
     if (auto v = LengthPoints(AttrText(props, "line-height-at-least"))) {
       format.line_pt = v;
       format.line_multiple.reset();
@@ -275,6 +279,14 @@ std::string OdfStyles::CellFormat(const std::string& cell_style) const {
     at = style->parent;
   }
   return "General";
+}
+
+void ReadOdfColumns(pugi::xml_node properties, PageSetup& page) {
+  pugi::xml_node columns = Child(properties, "columns");
+  const int count = std::clamp(Attr(columns, "column-count").as_int(1), 1, 45);
+  if (count > page.columns) page.columns = count;
+  const std::string line = AttrText(Child(columns, "column-sep"), "style");
+  if (count > 1 && !line.empty() && line != "none") page.column_line = true;
 }
 
 std::vector<pugi::xml_node> OdfStyles::Chain(const std::string& family,
@@ -315,6 +327,18 @@ std::string OdfStyles::PageTransition(const std::string& name) const {
   return effect.empty() ? "" : CanonicalTransition(effect);
 }
 
+std::string OdfStyles::PageBackground(const std::string& name) const {
+  const Style* style = Find("drawing-page", name);
+  if (!style) return "";
+  pugi::xml_node props = Child(style->node, "drawing-page-properties");
+  const std::string fill = AttrText(props, "fill");
+  if (fill == "solid") return ColorHex(AttrText(props, "fill-color")).value_or("");
+  if (fill == "bitmap") return "picture";
+  if (fill == "gradient") return "gradient";
+  if (fill == "hatch") return "pattern";
+  return "";
+}
+
 std::optional<double> OdfStyles::PageAdvanceSeconds(const std::string& name) const {
   const Style* style = Find("drawing-page", name);
   if (!style) return std::nullopt;
@@ -334,6 +358,7 @@ PageSetup OdfStyles::Page() const {
   page.bottom_pt = LengthPoints(AttrText(props, "margin-bottom"));
   page.left_pt = LengthPoints(AttrText(props, "margin-left"));
   page.right_pt = LengthPoints(AttrText(props, "margin-right"));
+  ReadOdfColumns(props, page);
   const std::string orientation = AttrText(props, "print-orientation");
   if (!orientation.empty()) {
     page.landscape = orientation == "landscape";

@@ -13,6 +13,10 @@
 
 namespace pingfen::office {
 
+// style:columns of a page layout's or a section's properties: the count
+// (the most wins) and the line between.
+void ReadOdfColumns(pugi::xml_node properties, PageSetup& page);
+
 class OdfStyles {
  public:
   // Adds the styles of one part's root (office:document-styles or
@@ -38,6 +42,9 @@ class OdfStyles {
   std::optional<double> RowHeight(const std::string& name) const;
   // The drawing-page style's transition effect ("" for none).
   std::string PageTransition(const std::string& name) const;
+  // A drawing page's own background: "RRGGBB", picture, gradient, pattern
+  // or "" (the master's).
+  std::string PageBackground(const std::string& name) const;
   // How long a page with an automatic transition shows (its duration).
   std::optional<double> PageAdvanceSeconds(const std::string& name) const;
   // The page of the first master page (or of the named one).

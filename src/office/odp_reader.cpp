@@ -61,6 +61,7 @@ Problem ReadOdp(Package& package, const pugi::xml_document& content, Presentatio
     slide.layout = placeholders.Layout();
     slide.transition = styles.PageTransition(AttrText(page, "style-name"));
     slide.advance_seconds = styles.PageAdvanceSeconds(AttrText(page, "style-name"));
+    slide.background = styles.PageBackground(AttrText(page, "style-name"));
     // presentation:notes holds the notes page: its frame of class "notes".
     ForEachElement(Child(page, "notes"), [&](pugi::xml_node element) {
       if (!Is(element, "frame") || AttrText(element, "class") != "notes") return;

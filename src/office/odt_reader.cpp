@@ -5,6 +5,7 @@
 #include "office/odf_styles.h"
 #include "office/readers.h"
 #include "office/xml_names.h"
+#include "textnum/textnum.h"
 
 namespace pingfen::office {
 namespace {
@@ -38,6 +39,10 @@ class TextReader {
         ++out_.pictures;
       } else {
         if (Is(child, "table-of-content")) out_.table_of_contents = true;
+        if (Is(child, "section")) {
+          const auto chain = styles_.Chain("section", AttrText(child, "style-name"));
+          if (!chain.empty()) ReadOdfColumns(Child(chain.back(), "section-properties"), out_.page);
+        }
         Walk(child, in_table, in_frame);  // lists, sections
       }
     }
@@ -107,6 +112,16 @@ class TextReader {
         link.target = AttrText(child, "href");
         if (budget_.Spend(sizeof link + link.text.size() + link.target.size()))
           out_.hyperlinks.push_back(std::move(link));
+      } else if (Is(child, "note")) {
+        // The note's text is not the paragraph's: it goes to its list.
+        std::string text;
+        ForEachElement(Child(child, "note-body"), [&](pugi::xml_node element) {
+          for (pugi::xml_node t = element.first_child(); t; t = t.next_sibling()) {
+            if (t.type() == pugi::node_pcdata) text += t.value();
+          }
+        });
+        auto& notes = AttrText(child, "note-class") == "endnote" ? out_.endnotes : out_.footnotes;
+        if (budget_.Spend(text.size() + sizeof text)) notes.push_back(textnum::Trim(text));
       } else if (Is(child, "meta") || Is(child, "ruby")) {
         Spans(child, format, paragraph, frames);
       }
@@ -183,7 +198,10 @@ Problem ReadOdt(Package& package, const pugi::xml_document& content, TextDocumen
   TextReader reader(styles, out, budget);
   reader.Walk(Child(Child(content.document_element(), "body"), "text"), false);
   if (budget.exhausted()) return Problem::kTooLarge;
+  const PageSetup sections = out.page;  // the columns sections set
   out.page = styles.Page();
+  out.page.columns = std::max(out.page.columns, sections.columns);
+  out.page.column_line = out.page.column_line || sections.column_line;
   pugi::xml_node masters = Child(styles_doc.document_element(), "master-styles");
   for (pugi::xml_node master = masters.first_child(); master; master = master.next_sibling()) {
     if (!Is(master, "master-page")) continue;

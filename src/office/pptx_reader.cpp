@@ -81,6 +81,18 @@ std::string Transition(pugi::xml_node sld) {
   return "";
 }
 
+// p:bgPr's fill: a colour, a picture, a gradient or a pattern.
+std::string Background(pugi::xml_node fill) {
+  for (pugi::xml_node child = fill.first_child(); child; child = child.next_sibling()) {
+    if (Is(child, "solidFill"))
+      return ColorHex(AttrText(Child(child, "srgbClr"), "val")).value_or("");
+    if (Is(child, "blipFill")) return "picture";
+    if (Is(child, "gradFill")) return "gradient";
+    if (Is(child, "pattFill")) return "pattern";
+  }
+  return "";
+}
+
 // The notes page's body placeholder: the speaker notes.
 Problem ReadNotes(Package& package, const std::string& part, Slide& slide) {
   if (part.empty()) return Problem::kNone;
@@ -121,6 +133,7 @@ Problem ReadPptx(Package& package, const std::string& main_part, const pugi::xml
     pugi::xml_node sld = doc.document_element();
     Shapes(Child(Child(sld, "cSld"), "spTree"), slide, placeholders);
     slide.transition = Transition(sld);
+    slide.background = Background(Child(Child(Child(sld, "cSld"), "bg"), "bgPr"));
     if (auto ms = Number(AttrText(TransitionNode(sld), "advTm")))
       slide.advance_seconds = *ms / 1000;
     const auto slide_rels = ReadRelationships(package, rel->second.target, &problem);

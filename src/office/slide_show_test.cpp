@@ -1,13 +1,16 @@
-// Speaker notes and automatic advance, in PowerPoint's notes slides and
+// Backgrounds, speaker notes and automatic advance, in PowerPoint's p:bg,
+// notes slides and
 // p:transition advTm and in ODF's presentation:notes and automatic
 // transitions: the fixtures' second slide moves on after 1 second and gets
 // notes here.
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <variant>
 
 #include "office/derive.h"
 #include "office/testing/suite_cases.h"
+#include "office/testing/zip_builder.h"
 #include "office/testing/zip_edit.h"
 
 namespace pingfen::office {
@@ -39,6 +42,60 @@ std::string OdpWithNotes() {
                       "presentation:class=\"page\"/><draw:frame presentation:class=\"notes\">"
                       "<draw:text-box><text:p>强调增长原因</text:p></draw:text-box></draw:frame>"
                       "</presentation:notes></draw:page><draw:page draw:name=\"page3\""}});
+}
+
+// Slide 1 on a gradient, slide 2 on orange, slide 3 the master's.
+std::string PptxWithBackgrounds() {
+  auto bg = [](const std::string& fill) {
+    return "<p:cSld><p:bg><p:bgPr>" + fill + "<a:effectLst/></p:bgPr></p:bg>";
+  };
+  return testing::EditedFixture(
+      "slides.pptx",
+      {{"ppt/slides/slide1.xml", "<p:cSld>",
+        bg("<a:gradFill><a:gsLst><a:gs pos=\"0\"><a:srgbClr val=\"FFFFFF\"/></a:gs></a:gsLst>"
+           "</a:gradFill>")},
+       {"ppt/slides/slide2.xml", "<p:cSld>",
+        bg("<a:solidFill><a:srgbClr val=\"FFC000\"/></a:solidFill>")}});
+}
+
+std::string OdpWithBackgrounds() {
+  return testing::EditedFixture(
+      "slides.odp",
+      {{"content.xml", "presentation:duration=\"PT1S\"/>",
+        "presentation:duration=\"PT1S\" draw:fill=\"solid\" draw:fill-color=\"#ffc000\"/>"
+        "</style:style><style:style style:name=\"dp2\" style:family=\"drawing-page\">"
+        "<style:drawing-page-properties draw:fill=\"gradient\"/>"},
+       {"content.xml", "<draw:page draw:name=\"page1\"",
+        "<draw:page draw:name=\"page1\" draw:style-name=\"dp2\""}});
+}
+
+const std::initializer_list<Case> kBackgrounds = {
+    {"slide 2 background", ""},
+    {"slide 2 background FFC000", ""},
+    {"slide 2 background FF0000", "第2张幻灯片的背景颜色不是FF0000"},
+    {"slide 2 background gradient", "第2张幻灯片的背景不是渐变填充"},
+    {"slide 1 background 渐变", ""},
+    {"slide 1 background FFFFFF", "第1张幻灯片的背景颜色不是FFFFFF"},
+    {"slide 3 background", "第3张幻灯片没有设置背景"},
+    {"slide 9 background", "演示文稿中没有第9张幻灯片"},
+    {"not slide 2 background", "第2张幻灯片不应设置背景"},
+    {"not slide 1 background gradient", "第1张幻灯片的背景不应是渐变填充"},
+    {"not slide 3 background", ""},
+};
+
+TEST(SlideShowTest, BackgroundsAlike) {
+  testing::ExpectVerdicts("a.pptx", PptxWithBackgrounds(), kBackgrounds);
+  testing::ExpectVerdicts("a.odp", OdpWithBackgrounds(), kBackgrounds);
+  for (const auto& [file, fixture, answer] :
+       {std::tuple{"a.pptx", "slides.pptx", PptxWithBackgrounds()},
+        {"a.odp", "slides.odp", OdpWithBackgrounds()}}) {
+    auto derived = DeriveCheckList(LoadDocumentBytes(testing::FixtureBytes(fixture), Limits{}), "o",
+                                   LoadDocumentBytes(answer, Limits{}), "a", file);
+    ASSERT_TRUE(std::holds_alternative<std::string>(derived));
+    const std::string& list = std::get<std::string>(derived);
+    EXPECT_NE(list.find("slide 1 background gradient\n"), std::string::npos) << list;
+    EXPECT_NE(list.find("slide 2 background FFC000\n"), std::string::npos) << list;
+  }
 }
 
 const std::initializer_list<Case> kCases = {

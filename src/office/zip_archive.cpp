@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace pingfen::office {
 namespace {
@@ -67,6 +68,26 @@ bool ReadZip64Extra(const char* extra, std::size_t size, ZipArchive::Entry& entr
     at += 4 + length;
   }
   return false;  // 32-bit places that say "see the Zip64 field", and none
+}
+
+// Info-ZIP's Unicode Path field: the entry's name in UTF-8, which stands for
+// the header's name while the CRC of that name it records still matches (an
+// archiver that renamed the entry without knowing the field left it stale).
+std::optional<std::string> UnicodePath(const char* extra, std::size_t size,
+                                       const std::string& name) {
+  for (std::size_t at = 0; at + 4 <= size;) {
+    const std::uint16_t id = U16(extra + at);
+    const std::size_t length = U16(extra + at + 2);
+    if (at + 4 + length > size) break;
+    const char* field = extra + at + 4;
+    if (id == 0x7075 && length >= 5 && field[0] == 1) {
+      const uLong crc = crc32_z(0, reinterpret_cast<const Bytef*>(name.data()), name.size());
+      if (crc == U32(field + 1)) return std::string(field + 5, length - 5);
+      return std::nullopt;
+    }
+    at += 4 + length;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -200,9 +221,9 @@ Problem ZipArchive::ReadCentralDirectory(std::uint64_t max_entries) {
     entry.size = U32(header + 24);
     entry.header_offset = U32(header + 42);
     entry.name.assign(header + kCentralHeader, name_size);
-    if (!ReadZip64Extra(header + kCentralHeader + name_size, extra_size, entry)) {
-      return Problem::kDamaged;
-    }
+    const char* extra = header + kCentralHeader + name_size;
+    if (!ReadZip64Extra(extra, extra_size, entry)) return Problem::kDamaged;
+    if (auto unicode = UnicodePath(extra, extra_size, entry.name)) entry.name = std::move(*unicode);
     by_name_.emplace(LowerAscii(entry.name), entries_.size());  // the first of a name stays
     entries_.push_back(std::move(entry));
     at += length;

@@ -25,6 +25,7 @@ struct RawEntry {
   std::uint16_t flags = 0;
   bool zip64 = false;      // sizes and offset in a Zip64 extra field
   std::string local_name;  // the local header's name, when it differs
+  std::string extra;       // more fields of the central header
 };
 
 void Put16(std::string& out, std::uint32_t value) {
@@ -98,6 +99,7 @@ std::string Archive(const std::vector<RawEntry>& entries, int claimed_count = -1
       Put64(extra, e.data.size());
       Put64(extra, offset);
     }
+    extra += e.extra;
     directory += "PK\1\2";
     Put16(directory, 45);
     Put16(directory, 45);
@@ -163,6 +165,33 @@ TEST(ZipArchiveTest, ReadsStoredDeflatedAndZip64EntriesByNameInAnyCase) {
   EXPECT_EQ(Unpacked(*archive, "wide.xml"), "<a/>");
   EXPECT_EQ(Unpacked(*archive, "other.xml"), "other");
   EXPECT_EQ(Unpacked(*archive, "none.xml"), "<missing>");
+}
+
+// Info-ZIP's Unicode Path field for `name`, recording the CRC of `header_name`.
+std::string UnicodePathField(const std::string& name, const std::string& header_name) {
+  std::string field;
+  Put16(field, 0x7075);
+  Put16(field, static_cast<std::uint32_t>(5 + name.size()));
+  field += '\1';
+  Put32(field, Crc(header_name));
+  return field + name;
+}
+
+TEST(ZipArchiveTest, AUnicodePathNamesItsEntryWhileItMatchesTheHeader) {
+  // As in POI's unicode-path.docx: two entries swap names through the field.
+  RawEntry shown_elsewhere = Stored("word/document.xml", "old");
+  shown_elsewhere.extra = UnicodePathField("extra-file", "word/document.xml");
+  RawEntry document = Stored("extra-file", "new");
+  document.extra = UnicodePathField("word/document.xml", "extra-file");
+  RawEntry stale = Stored("renamed.xml", "stale");
+  stale.extra = UnicodePathField("other.xml", "before-the-rename.xml");
+  Problem problem;
+  auto archive = ZipArchive::OpenBytes(Archive({shown_elsewhere, document, stale}), 100, &problem);
+  ASSERT_TRUE(archive);
+  EXPECT_EQ(Unpacked(*archive, "word/document.xml"), "new");
+  EXPECT_EQ(Unpacked(*archive, "extra-file"), "old");
+  EXPECT_EQ(Unpacked(*archive, "renamed.xml"), "stale");
+  EXPECT_EQ(Unpacked(*archive, "other.xml"), "<missing>");
 }
 
 TEST(ZipArchiveTest, EntriesThatDoNotUnpackAsDeclaredAreDamaged) {

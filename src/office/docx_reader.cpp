@@ -365,9 +365,8 @@ class BodyReader {
         Table(child, in_frame);
       } else if (!SameText(local, "sectPr")) {
         // A table of contents comes as a content control of that gallery.
-        if (SameText(local, "sdt") &&
-            AttrText(Descendant(Child(child, "sdtPr"), "docPartGallery"), "val") ==
-                "Table of Contents")
+        if (SameText(local, "sdt") && AttrText(Descendant(Child(child, "sdtPr"), "docPartGallery"),
+                                               "val") == "Table of Contents")
           out_.table_of_contents = true;
         Walk(child, in_table, in_frame);  // content controls, inserted text, ...
       }

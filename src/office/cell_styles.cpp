@@ -147,8 +147,126 @@ void ReadSheetView(pugi::xml_node root, Sheet& sheet) {
   }
   if (auto range = RangeAddress(AttrText(Child(root, "autoFilter"), "ref")))
     sheet.autofilter = range;
+  ReadExcelConditionals(root, sheet);
   if (pugi::xml_node tab = Child(Child(root, "sheetPr"), "tabColor")) {
     sheet.tab_color = ExcelColor(tab);
+  }
+}
+
+namespace {
+
+std::string ExcelRule(const std::string& type, const std::string& op) {
+  if (type == "cellIs") {
+    static const std::map<std::string, std::string> kOperators = {
+        {"greaterThan", "greater"},
+        {"lessThan", "less"},
+        {"between", "between"},
+        {"equal", "equal"},
+        {"notEqual", "not-equal"},
+        {"greaterThanOrEqual", "greater-equal"},
+        {"lessThanOrEqual", "less-equal"},
+        {"notBetween", "not-between"}};
+    auto it = kOperators.find(op);
+    return it == kOperators.end() ? "other" : it->second;
+  }
+  if (type == "expression") return "formula";
+  if (type == "dataBar") return "data-bar";
+  if (type == "colorScale") return "color-scale";
+  if (type == "iconSet") return "icon-set";
+  if (type == "top10") return "top";
+  if (type == "duplicateValues") return "duplicate";
+  return "other";
+}
+
+// calcext:value: ">100", "between(1,5)", "formula-is(A1>0)", "duplicate".
+void OdfCondition(const std::string& value, Sheet::Conditional& rule) {
+  static const std::pair<const char*, const char*> kPrefixes[] = {
+      {">=", "greater-equal"}, {"<=", "less-equal"}, {"!=", "not-equal"},
+      {">", "greater"},        {"<", "less"},        {"=", "equal"}};
+  for (const auto& [prefix, name] : kPrefixes) {
+    if (value.starts_with(prefix)) {
+      rule.rule = name;
+      rule.values = {textnum::Trim(value.substr(std::string(prefix).size()))};
+      return;
+    }
+  }
+  const std::size_t open = value.find('(');
+  const std::string head = value.substr(0, open);
+  std::string inside = open == std::string::npos ? "" : value.substr(open + 1);
+  if (!inside.empty() && inside.back() == ')') inside.pop_back();
+  if (head == "between" || head == "not-between") {
+    rule.rule = head;
+    const std::size_t comma = inside.find(',');
+    rule.values = {textnum::Trim(inside.substr(0, comma))};
+    if (comma != std::string::npos) rule.values.push_back(textnum::Trim(inside.substr(comma + 1)));
+  } else if (head == "formula-is") {
+    rule.rule = "formula";
+    rule.values = {inside};
+  } else if (head == "duplicate") {
+    rule.rule = "duplicate";
+  } else if (head.starts_with("top") || head.starts_with("bottom")) {
+    rule.rule = "top";
+  } else {
+    rule.rule = "other";
+  }
+}
+
+// "Sheet1.B2:Sheet1.B10 Sheet1.D2:Sheet1.D3" -> the first range.
+std::optional<CellRange> OdfRange(std::string address) {
+  address = address.substr(0, address.find(' '));
+  address.erase(std::remove(address.begin(), address.end(), '$'), address.end());
+  std::string cells;
+  for (std::size_t at = 0; at < address.size();) {
+    std::size_t end = address.find(':', at);
+    if (end == std::string::npos) end = address.size();
+    const std::string corner = address.substr(at, end - at);
+    cells += (cells.empty() ? "" : ":") + corner.substr(corner.rfind('.') + 1);
+    at = end + 1;
+  }
+  return RangeAddress(cells);
+}
+
+}  // namespace
+
+void ReadExcelConditionals(pugi::xml_node worksheet, Sheet& sheet) {
+  for (pugi::xml_node format = worksheet.first_child(); format; format = format.next_sibling()) {
+    if (!Is(format, "conditionalFormatting")) continue;
+    const std::string sqref = AttrText(format, "sqref");
+    const auto range = RangeAddress(sqref.substr(0, sqref.find(' ')));
+    if (!range) continue;
+    for (pugi::xml_node rule = format.first_child(); rule; rule = rule.next_sibling()) {
+      if (!Is(rule, "cfRule")) continue;
+      Sheet::Conditional conditional{
+          *range, ExcelRule(AttrText(rule, "type"), AttrText(rule, "operator")), {}};
+      for (pugi::xml_node f = rule.first_child(); f; f = f.next_sibling()) {
+        if (Is(f, "formula")) conditional.values.push_back(textnum::Trim(f.text().get()));
+      }
+      sheet.conditionals.push_back(std::move(conditional));
+    }
+  }
+}
+
+void ReadOdsConditionals(pugi::xml_node table, Sheet& sheet) {
+  pugi::xml_node formats = Child(table, "conditional-formats");
+  for (pugi::xml_node format = formats.first_child(); format; format = format.next_sibling()) {
+    if (!Is(format, "conditional-format")) continue;
+    const auto range = OdfRange(AttrText(format, "target-range-address"));
+    if (!range) continue;
+    for (pugi::xml_node rule = format.first_child(); rule; rule = rule.next_sibling()) {
+      Sheet::Conditional conditional{*range, "", {}};
+      if (Is(rule, "condition")) {
+        OdfCondition(AttrText(rule, "value"), conditional);
+      } else if (Is(rule, "data-bar")) {
+        conditional.rule = "data-bar";
+      } else if (Is(rule, "color-scale")) {
+        conditional.rule = "color-scale";
+      } else if (Is(rule, "icon-set")) {
+        conditional.rule = "icon-set";
+      } else {
+        continue;
+      }
+      sheet.conditionals.push_back(std::move(conditional));
+    }
   }
 }
 

@@ -18,13 +18,18 @@ namespace pingfen::office {
 // the font, fill and border each names, its alignment.
 std::vector<CellStyle> XlsxCellStyles(pugi::xml_node style_sheet);
 
-// A worksheet's frozen panes, autofilter and tab colour.
+// A worksheet's frozen panes, autofilter, tab colour and conditional
+// formats.
 void ReadSheetView(pugi::xml_node worksheet, Sheet& sheet);
 
 // ODF's: the filters of the spreadsheet's database ranges (from the
 // content's office:spreadsheet) and, from settings.xml, each sheet's
 // frozen panes and tab colour (what LibreOffice keeps as view settings).
 void ReadOdsFilters(pugi::xml_node spreadsheet, Workbook& workbook);
+// Conditional formats: Excel's conditionalFormatting of a worksheet,
+// LibreOffice's calcext:conditional-formats of a table.
+void ReadExcelConditionals(pugi::xml_node worksheet, Sheet& sheet);
+void ReadOdsConditionals(pugi::xml_node table, Sheet& sheet);
 Problem ReadOdsViewSettings(Package& package, Workbook& workbook);
 
 // ODF cell styles by name, each worked out once (through its parents and

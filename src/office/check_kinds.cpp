@@ -99,6 +99,10 @@ const std::vector<CheckKind> kKinds = {
     {"column COLUMN hidden [yes|no]", Kind::kSpreadsheet, GradeRowsColumns, "{1}列{n3}隐藏"},
     {"freeze REF", Kind::kSpreadsheet, GradeSheetView, "不应在{1}处冻结窗格"},
     {"autofilter [RANGE]", Kind::kSpreadsheet, GradeSheetView, "不应设置自动筛选"},
+    {"conditional RANGE [greater|less|between|equal|not-equal|greater-equal|less-equal|formula|"
+     "data-bar|color-scale|icon-set|top|duplicate|大于|小于|介于|等于|不等于|大于或等于|小于或等于|"
+     "公式|数据条|色阶|图标集|前几项|重复值] [V]",
+     Kind::kSpreadsheet, GradeSheetView, "区域{1}不应设置条件格式"},
     {"chart TYPE [RANGE]", Kind::kSpreadsheet, GradeChartCheck, "工作簿中不应有{c1}"},
     // Presentations.
     {"slides N", Kind::kPresentation, GradeSlides, "演示文稿不应是{1}张幻灯片"},

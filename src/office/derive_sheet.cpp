@@ -52,22 +52,7 @@ bool SameValue(const Cell* a, const Cell& b) {
 }
 
 std::string ChartRange(const Chart& chart) {
-  std::optional<CellRange> box;
-  for (const auto& ref : chart.ranges) {
-    const std::size_t bang = ref.rfind('!');
-    std::string cells = bang == std::string::npos ? ref : ref.substr(bang + 1);
-    cells.erase(std::remove(cells.begin(), cells.end(), '$'), cells.end());
-    const auto range = RangeAddress(cells);
-    if (!range) continue;
-    if (!box) {
-      box = range;
-      continue;
-    }
-    box->first_row = std::min(box->first_row, range->first_row);
-    box->first_column = std::min(box->first_column, range->first_column);
-    box->last_row = std::max(box->last_row, range->last_row);
-    box->last_column = std::max(box->last_column, range->last_column);
-  }
+  const auto box = ChartBox(chart);
   return box ? RangeName(*box) : "";
 }
 
@@ -243,6 +228,17 @@ void View(const Sheet* a, const Sheet& b, const std::string& prefix, std::vector
     out->push_back(CheckFinding(Words{"autofilter", prefix + RangeName(*b.autofilter)}));
   } else if (!b.autofilter && was.autofilter) {
     out->push_back(CheckFinding(Words{"not", "autofilter", prefix + RangeName(*was.autofilter)}));
+  }
+  for (const auto& rule : b.conditionals) {
+    const bool old =
+        std::any_of(was.conditionals.begin(), was.conditionals.end(), [&](const auto& c) {
+          return c.range == rule.range && c.rule == rule.rule && c.values == rule.values;
+        });
+    if (old) continue;
+    Words words = {"conditional", prefix + RangeName(rule.range)};
+    if (rule.rule != "other") words.push_back(rule.rule);
+    if (rule.rule != "other" && !rule.values.empty()) words.push_back(rule.values[0]);
+    out->push_back(CheckFinding(words));
   }
   if (b.tab_color && b.tab_color != was.tab_color) {
     out->push_back(CheckFinding(Words{"sheet", b.name, "tab-color", *b.tab_color}));

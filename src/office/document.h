@@ -175,6 +175,15 @@ struct Sheet {
   std::optional<std::pair<int, int>> frozen;  // (rows, columns)
   std::optional<CellRange> autofilter;
   std::optional<std::string> tab_color;  // "RRGGBB"
+  // Conditional formats: the range and the rule (greater, less, between,
+  // equal, not-equal, greater-equal, less-equal, formula, data-bar,
+  // color-scale, icon-set, top, duplicate, other) with its values.
+  struct Conditional {
+    CellRange range;
+    std::string rule;
+    std::vector<std::string> values;
+  };
+  std::vector<Conditional> conditionals;
   const Cell* Find(int row, int column) const;
 };
 

@@ -200,6 +200,26 @@ std::string LengthText(const std::string& word) {
   return word;
 }
 
+std::optional<CellRange> ChartBox(const Chart& chart) {
+  std::optional<CellRange> box;
+  for (const auto& ref : chart.ranges) {
+    const std::size_t bang = ref.rfind('!');
+    std::string cells = bang == std::string::npos ? ref : ref.substr(bang + 1);
+    cells.erase(std::remove(cells.begin(), cells.end(), '$'), cells.end());
+    const auto range = RangeAddress(cells);
+    if (!range) continue;
+    if (!box) {
+      box = range;
+      continue;
+    }
+    box->first_row = std::min(box->first_row, range->first_row);
+    box->first_column = std::min(box->first_column, range->first_column);
+    box->last_row = std::max(box->last_row, range->last_row);
+    box->last_column = std::max(box->last_column, range->last_column);
+  }
+  return box;
+}
+
 // --- one family of checks each -------------------------------------------------
 
 }  // namespace pingfen::office

@@ -56,6 +56,10 @@ std::string NoParagraphNote(const std::string& selector, const std::string& labe
 const Sheet* SheetOf(const LoadedDocument& doc, const std::string& word, std::string* rest,
                      std::string* named);
 
+// The cells a chart reads (values, categories, series names), as one
+// range around them all; nullopt when it names none.
+std::optional<CellRange> ChartBox(const Chart& chart);
+
 // Whether some occurrence of `text` in the document's paragraphs has every
 // run it covers hold (`from`, `to`: the bytes of the run the occurrence
 // covers); nullopt when the text is nowhere.

@@ -266,6 +266,7 @@ Problem ReadOds(Package& package, const pugi::xml_document& content, Workbook& o
     if (const Problem problem = ReadTable(package, styles, cell_styles, table, sheet, budget);
         problem != Problem::kNone)
       return problem;
+    ReadOdsConditionals(table, sheet);
     out.sheets.push_back(std::move(sheet));
   }
   ReadOdsFilters(body, out);

@@ -32,7 +32,12 @@ std::string Xlsx() {
         sheet("<sheetPr><tabColor rgb=\"FFFF0000\"/></sheetPr><sheetViews><sheetView "
               "workbookViewId=\"0\"><pane xSplit=\"1\" ySplit=\"1\" topLeftCell=\"B2\" "
               "state=\"frozen\"/></sheetView></sheetViews><sheetData><row r=\"1\"><c "
-              "r=\"A1\"><v>1</v></c></row></sheetData><autoFilter ref=\"A1:C3\"/>")},
+              "r=\"A1\"><v>1</v></c></row></sheetData><autoFilter ref=\"A1:C3\"/>"
+              "<conditionalFormatting sqref=\"B2:B10\"><cfRule type=\"cellIs\" dxfId=\"0\" "
+              "priority=\"1\" operator=\"greaterThan\"><formula>100</formula></cfRule>"
+              "</conditionalFormatting><conditionalFormatting sqref=\"C2:C10\"><cfRule "
+              "type=\"dataBar\" priority=\"2\"><dataBar><cfvo type=\"min\"/><cfvo type=\"max\"/>"
+              "</dataBar></cfRule></conditionalFormatting>")},
        {"worksheet", "xl/worksheets/sheet2.xml", sheet("<sheetData/>")}});
 }
 
@@ -56,7 +61,13 @@ std::string Ods() {
       "</office:settings></office:document-settings>";
   return testing::Ods(
       "<table:table table:name=\"表\"><table:table-row><table:table-cell "
-      "office:value-type=\"float\" office:value=\"1\"/></table:table-row></table:table>"
+      "office:value-type=\"float\" office:value=\"1\"/></table:table-row>"
+      "<calcext:conditional-formats><calcext:conditional-format "
+      "calcext:target-range-address=\"表.B2:表.B10\"><calcext:condition "
+      "calcext:apply-style-name=\"Bad\" calcext:value=\"&gt;100\"/></calcext:conditional-format>"
+      "<calcext:conditional-format calcext:target-range-address=\"表.C2:表.C10\">"
+      "<calcext:data-bar calcext:max-length=\"100\"/></calcext:conditional-format>"
+      "</calcext:conditional-formats></table:table>"
       "<table:table table:name=\"空\"><table:table-row><table:table-cell/></table:table-row>"
       "</table:table><table:database-ranges><table:database-range "
       "table:name=\"__Anonymous_Sheet_DB__0\""
@@ -83,6 +94,17 @@ const std::initializer_list<Case> kCases = {
     {"not autofilter", "不应设置自动筛选"},
     {"not sheet 表 tab-color FF0000", "工作表“表”的标签颜色不应是FF0000"},
     {"not freeze 空!B2", ""},
+    {"conditional B2:B10", ""},
+    {"conditional B2:B10 greater", ""},
+    {"conditional B2:B10 大于 100", ""},
+    {"conditional B2:B10 100", ""},
+    {"conditional B2:B10 less 100", "区域B2:B10的条件格式不是小于100"},
+    {"conditional B2:B10 greater 50", "区域B2:B10的条件格式不是大于50"},
+    {"conditional C2:C10 数据条", ""},
+    {"conditional C2:C10 color-scale", "区域C2:C10的条件格式不是色阶"},
+    {"conditional D2:D10", "区域D2:D10没有设置条件格式"},
+    {"conditional 空!B2:B10", "工作表“空”中区域B2:B10没有设置条件格式"},
+    {"not conditional B2:B10", "区域B2:B10不应设置条件格式"},
 };
 
 TEST(SheetViewTest, ExcelAndOdfAlike) {
@@ -101,7 +123,8 @@ TEST(SheetViewTest, DeriveNamesTheView) {
                                  LoadDocumentBytes(Ods(), Limits{}), "a", "a.ods");
   ASSERT_TRUE(std::holds_alternative<std::string>(derived));
   const std::string& list = std::get<std::string>(derived);
-  EXPECT_NE(list.find("freeze 表!B2\nautofilter 表!A1:C3\nsheet 表 tab-color FF0000\n"),
+  EXPECT_NE(list.find("freeze 表!B2\nautofilter 表!A1:C3\nconditional 表!B2:B10 greater 100\n"
+                      "conditional 表!C2:C10 data-bar\nsheet 表 tab-color FF0000\n"),
             std::string::npos)
       << list;
 }

@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 #include <zlib.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -90,7 +93,73 @@ std::optional<std::string> UnicodePath(const char* extra, std::size_t size,
   return std::nullopt;
 }
 
+#if defined(__x86_64__)
+// The CRC of 64 bytes or more (a multiple of 16), folded with carry-less
+// multiplication, as Intel's paper "Fast CRC Computation for Generic
+// Polynomials Using PCLMULQDQ" and the Linux kernel's crc32-pclmul do it for
+// the reflected CRC-32; `crc` without zlib's inversions. zlib 1.2.13 does
+// not use the instruction, and its CRC was a tenth of reading a part.
+// One 128-bit step: `x` folded over 128 bits (or 512, by the constants)
+// onto `next`.
+__attribute__((target("pclmul,sse4.1"))) inline __m128i Fold(__m128i x, __m128i constants,
+                                                             __m128i next) {
+  return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, constants, 0x00),
+                                     _mm_clmulepi64_si128(x, constants, 0x11)),
+                       next);
+}
+
+__attribute__((target("pclmul,sse4.1"))) std::uint32_t FoldedCrc(std::uint32_t crc, const char* at,
+                                                                 std::size_t size) {
+  auto load = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  const __m128i r2r1 = _mm_set_epi64x(0x1c6e41596, 0x154442bd4);
+  const __m128i r4r3 = _mm_set_epi64x(0x0ccaa009e, 0x1751997d0);
+  const __m128i r5 = _mm_set_epi64x(0, 0x163cd6124);
+  const __m128i mask32 = _mm_set_epi32(0, 0, 0, -1);
+  const __m128i polynomial = _mm_set_epi64x(0x1f7011641, 0x1db710641);
+  __m128i x1 = _mm_xor_si128(load(at), _mm_cvtsi32_si128(static_cast<int>(crc)));
+  __m128i x2 = load(at + 16), x3 = load(at + 32), x4 = load(at + 48);
+  at += 64;
+  size -= 64;
+  for (; size >= 64; at += 64, size -= 64) {
+    x1 = Fold(x1, r2r1, load(at));
+    x2 = Fold(x2, r2r1, load(at + 16));
+    x3 = Fold(x3, r2r1, load(at + 32));
+    x4 = Fold(x4, r2r1, load(at + 48));
+  }
+  x1 = Fold(x1, r4r3, x2);
+  x1 = Fold(x1, r4r3, x3);
+  x1 = Fold(x1, r4r3, x4);
+  for (; size >= 16; at += 16, size -= 16) x1 = Fold(x1, r4r3, load(at));
+  // 128 bits to 64, to 32, then Barrett's reduction.
+  x1 = _mm_xor_si128(_mm_clmulepi64_si128(x1, r4r3, 0x10), _mm_srli_si128(x1, 8));
+  __m128i high = _mm_srli_si128(x1, 4);
+  x1 = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x1, mask32), r5, 0x00), high);
+  high = x1;
+  x1 = _mm_clmulepi64_si128(_mm_and_si128(x1, mask32), polynomial, 0x10);
+  x1 = _mm_clmulepi64_si128(_mm_and_si128(x1, mask32), polynomial, 0x00);
+  return static_cast<std::uint32_t>(_mm_extract_epi32(_mm_xor_si128(x1, high), 1));
+}
+
+bool HasCarrylessMultiply() {
+  static const bool has = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+  return has;
+}
+#endif
+
 }  // namespace
+
+std::uint32_t ZipCrc32(const char* data, std::size_t size) {
+  std::uint32_t crc = 0;
+#if defined(__x86_64__)
+  if (size >= 64 && HasCarrylessMultiply()) {
+    const std::size_t folded = size & ~static_cast<std::size_t>(15);
+    crc = ~FoldedCrc(~crc, data, folded);
+    data += folded;
+    size -= folded;
+  }
+#endif
+  return static_cast<std::uint32_t>(crc32_z(crc, reinterpret_cast<const Bytef*>(data), size));
+}
 
 ZipArchive::~ZipArchive() {
   if (fd_ >= 0) ::close(fd_);
@@ -291,8 +360,8 @@ Problem ZipArchive::Unpack(const Entry& entry, char* out) const {
     if (unreadable) return Problem::kUnreadable;
     if (status != Z_STREAM_END || produced != entry.size) return Problem::kDamaged;
   }
-  const uLong crc = crc32_z(0, reinterpret_cast<const Bytef*>(out), entry.size);
-  return crc == entry.crc ? Problem::kNone : Problem::kDamaged;
+  return ZipCrc32(out, static_cast<std::size_t>(entry.size)) == entry.crc ? Problem::kNone
+                                                                          : Problem::kDamaged;
 }
 
 }  // namespace pingfen::office

@@ -23,6 +23,10 @@
 
 namespace pingfen::office {
 
+// The CRC-32 of zip entries (zlib's crc32, with carry-less multiplication
+// where the processor has it).
+std::uint32_t ZipCrc32(const char* data, std::size_t size);
+
 struct ZipArchiveEntry {
   std::string name;
   std::uint64_t compressed = 0;

@@ -248,6 +248,19 @@ TEST(ZipArchiveTest, ArchivesThatCannotBeIndexedAreRefused) {
   }
 }
 
+TEST(ZipArchiveTest, TheCrcIsZlibsForEverySizeAndAlignment) {
+  std::mt19937 random(11);
+  std::string bytes(70000, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  for (std::size_t start = 0; start < 16; start += 5) {
+    for (std::size_t size : {0, 1, 15, 16, 63, 64, 65, 79, 80, 127, 128, 129, 1000, 4096, 65537}) {
+      const std::string part = bytes.substr(start, size);
+      EXPECT_EQ(ZipCrc32(bytes.data() + start, size), Crc(part)) << start << " " << size;
+    }
+  }
+  EXPECT_EQ(ZipCrc32("123456789", 9), 0xCBF43926u);  // the check value of CRC-32
+}
+
 TEST(ZipArchiveTest, AFileIsReadInPiecesWhereItLies) {
   // Noise does not compress: the entry spans many reads from the file.
   std::mt19937 random(7);

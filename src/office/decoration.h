@@ -3,7 +3,9 @@
 // colours, raised and lowered text.
 #pragma once
 
+#include <pugixml.hpp>
 #include <string>
+#include <vector>
 
 #include "office/grade_common.h"
 
@@ -20,6 +22,10 @@ std::string WordHighlightColor(const std::string& name);
 // style:text-position ("super 58%", "-33% 58%", "0% 100%") -> superscript,
 // subscript or baseline.
 std::string OdfTextPosition(const std::string& position);
+
+// The formats of the runs with text of a DrawingML text body (a:txBody):
+// a:rPr's b, i, u, sz, a:latin / a:ea typefaces and an sRGB solid fill.
+std::vector<RunFormat> DrawingRunFormats(pugi::xml_node body);
 
 // The underline styles a check names, English and Chinese (Word's names).
 extern const Aliases kUnderlineAliases;

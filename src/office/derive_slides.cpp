@@ -22,6 +22,44 @@ bool AnyContains(const std::vector<std::string>& texts, const std::string& text)
                      [&](const std::string& t) { return t.find(text) != std::string::npos; });
 }
 
+// The title's format where every run of the answer's title agrees.
+void TitleFormat(const Slide& a, const Slide& b, const std::string& n, std::vector<Finding>* out) {
+  if (b.title_runs.empty()) return;
+  auto uniform = [](const Slide& slide, auto value) -> std::optional<std::string> {
+    if (slide.title_runs.empty()) return std::nullopt;
+    const std::string first = value(slide.title_runs.front());
+    for (const RunFormat& f : slide.title_runs) {
+      if (value(f) != first) return std::nullopt;
+    }
+    return first;
+  };
+  auto compare = [&](const char* prop, auto value, bool toggle) {
+    const auto now = uniform(b, value);
+    if (!now || now->empty() || now == uniform(a, value)) return;
+    if (toggle && *now == "no" && !uniform(a, value)) return;
+    Words words = {"slide", n, prop};
+    if (!toggle || *now == "no") words.push_back(*now);
+    out->push_back(CheckFinding(words));
+  };
+  auto yes_no = [](std::optional<bool> v) { return std::string(v.value_or(false) ? "yes" : "no"); };
+  compare(
+      "title-bold", [&](const RunFormat& f) { return yes_no(f.bold); }, true);
+  compare(
+      "title-italic", [&](const RunFormat& f) { return yes_no(f.italic); }, true);
+  compare(
+      "title-size", [](const RunFormat& f) { return f.size_pt ? NumberText(*f.size_pt) : ""; },
+      false);
+  compare(
+      "title-color", [](const RunFormat& f) { return f.color.value_or(""); }, false);
+  compare(
+      "title-font",
+      [](const RunFormat& f) {
+        const auto& east = f.fonts[static_cast<int>(Script::kEastAsian)];
+        return east ? *east : f.fonts[0].value_or("");
+      },
+      false);
+}
+
 void CompareSlide(const Slide& a, const Slide& b, const std::string& n, std::vector<Finding>* out) {
   const std::string title = TitleText(b.title);
   if (title != TitleText(a.title) && !title.empty())
@@ -42,6 +80,7 @@ void CompareSlide(const Slide& a, const Slide& b, const std::string& n, std::vec
   if (b.pictures > 0 && a.pictures == 0) out->push_back(CheckFinding(Words{"slide", n, "picture"}));
   if (b.pictures == 0 && a.pictures > 0)
     out->push_back(CheckFinding(Words{"not", "slide", n, "picture"}));
+  TitleFormat(a, b, n, out);
   if (b.background != a.background) {
     out->push_back(CheckFinding(b.background.empty()
                                     ? Words{"not", "slide", n, "background"}

@@ -200,6 +200,9 @@ struct Slide {
   std::string transition;                 // "" = none; fade, push, wipe, split, ...
   std::optional<double> advance_seconds;  // moves on by itself after this long
   std::string notes;                      // the speaker notes, one line per paragraph
+  // The formats of the title's runs as the slide sets them (what the
+  // master and layout give is not read).
+  std::vector<RunFormat> title_runs;
   // The slide's own background: "RRGGBB" for a colour, else picture,
   // gradient or pattern ("" = the master's).
   std::string background;

@@ -1,5 +1,8 @@
 // Checks on how a slide is shown: its background, its speaker notes and the
 // time after which it moves on by itself.
+#include <algorithm>
+#include <iterator>
+
 #include "office/grade_common.h"
 #include "office/grade_kinds.h"
 #include "office/values.h"
@@ -19,6 +22,42 @@ std::string GradeSlideShow(const LoadedDocument& doc, const Words& w) {
     if (textnum::Trim(slide.notes).empty()) return name + "没有备注";
     if (w.size() < 4 || slide.notes.find(w[3]) != std::string::npos) return "";
     return name + "的备注中没有" + Quoted(w[3]);
+  }
+  const std::string prop = textnum::ToLowerAscii(w[2]);
+  if (prop.starts_with("title-")) {
+    if (slide.title_runs.empty()) return name + "没有标题";
+    const bool yes = w.size() < 4 || textnum::EqualsNoCase(w[3], "yes");
+    const std::string title = name + "标题";
+    auto all = [&](auto holds) {
+      return std::all_of(slide.title_runs.begin(), slide.title_runs.end(), holds);
+    };
+    if (prop == "title-bold") {
+      if (all([&](const RunFormat& f) { return f.bold.value_or(false) == yes; })) return "";
+      return title + (yes ? "没有加粗" : "不应加粗");
+    }
+    if (prop == "title-italic") {
+      if (all([&](const RunFormat& f) { return f.italic.value_or(false) == yes; })) return "";
+      return title + (yes ? "没有设置为倾斜" : "不应倾斜");
+    }
+    if (prop == "title-size") {
+      const double want = textnum::LeadingNumber(w[3]);
+      if (all([&](const RunFormat& f) { return f.size_pt && NearlyEqual(*f.size_pt, want, 0.05); }))
+        return "";
+      return title + "的字号不是" + w[3] + "磅";
+    }
+    if (prop == "title-color") {
+      const std::string want = *ColorHex(w[3]);
+      if (all([&](const RunFormat& f) { return f.color.value_or("000000") == want; })) return "";
+      return title + "的颜色不是" + want;
+    }
+    // title-font: the run's Western or East Asian font.
+    const std::string want = FontKey(w[3]);
+    if (all([&](const RunFormat& f) {
+          return std::any_of(std::begin(f.fonts), std::end(f.fonts),
+                             [&](const auto& font) { return font && FontKey(*font) == want; });
+        }))
+      return "";
+    return title + "的字体不是" + w[3];
   }
   if (textnum::EqualsNoCase(w[2], "background")) {
     if (slide.background.empty()) return name + "没有设置背景";

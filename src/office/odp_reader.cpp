@@ -46,6 +46,31 @@ void Shapes(pugi::xml_node node, Slide& slide, LayoutPlaceholders& placeholders)
   }
 }
 
+// The title frame's runs: the paragraph's format, a span's over it.
+std::vector<RunFormat> TitleRuns(pugi::xml_node page, const OdfStyles& styles) {
+  std::vector<RunFormat> runs;
+  for (pugi::xml_node frame = page.first_child(); frame && runs.empty();
+       frame = frame.next_sibling()) {
+    if (AttrText(frame, "class") != "title") continue;
+    RunFormat frame_format = styles.Run("presentation", AttrText(frame, "style-name"));
+    ForEachElement(frame, [&](pugi::xml_node p) {
+      if (!Is(p, "p")) return;
+      RunFormat base = frame_format;
+      Overlay(base, styles.Run("paragraph", AttrText(p, "style-name")));
+      for (pugi::xml_node child = p.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_pcdata) {
+          runs.push_back(base);
+        } else if (Is(child, "span")) {
+          RunFormat span = base;
+          Overlay(span, styles.Run("text", AttrText(child, "style-name")));
+          runs.push_back(span);
+        }
+      }
+    });
+  }
+  return runs;
+}
+
 }  // namespace
 
 Problem ReadOdp(Package& package, const pugi::xml_document& content, Presentation& out) {
@@ -62,6 +87,7 @@ Problem ReadOdp(Package& package, const pugi::xml_document& content, Presentatio
     slide.transition = styles.PageTransition(AttrText(page, "style-name"));
     slide.advance_seconds = styles.PageAdvanceSeconds(AttrText(page, "style-name"));
     slide.background = styles.PageBackground(AttrText(page, "style-name"));
+    slide.title_runs = TitleRuns(page, styles);
     // presentation:notes holds the notes page: its frame of class "notes".
     ForEachElement(Child(page, "notes"), [&](pugi::xml_node element) {
       if (!Is(element, "frame") || AttrText(element, "class") != "notes") return;

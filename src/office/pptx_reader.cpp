@@ -1,5 +1,6 @@
 // PowerPoint presentations (PresentationML): slides in show order with their
 // title, texts, pictures, layout and transition.
+#include "office/decoration.h"
 #include "office/readers.h"
 #include "office/slide_layout.h"
 #include "office/values.h"
@@ -42,7 +43,10 @@ void Shapes(pugi::xml_node tree, Slide& slide, LayoutPlaceholders& placeholders)
     if (Is(shape, "pic")) ++slide.pictures;
     if (pugi::xml_node body = Child(shape, "txBody")) {
       const std::string text = ParagraphsOf(body, slide.texts);
-      if ((ph == "title" || ph == "ctrTitle") && slide.title.empty()) slide.title = text;
+      if ((ph == "title" || ph == "ctrTitle") && slide.title.empty()) {
+        slide.title = text;
+        slide.title_runs = DrawingRunFormats(body);
+      }
     } else if (Is(shape, "graphicFrame")) {
       // A table's cells each keep their text in a:txBody.
       ForEachElement(shape, [&](pugi::xml_node element) {

@@ -98,6 +98,65 @@ TEST(SlideShowTest, BackgroundsAlike) {
   }
 }
 
+// Slide 1's title set bold, 44 pt, red, in 黑体 on the slide itself.
+std::string PptxWithTitleFont() {
+  return testing::EditedFixture(
+      "slides.pptx",
+      {{"ppt/slides/slide1.xml",
+        "<a:rPr b=\"0\" lang=\"zh-CN\" sz=\"4400\" spc=\"-1\" strike=\"noStrike\"><a:solidFill>"
+        "<a:srgbClr val=\"000000\"/></a:solidFill><a:latin typeface=\"Arial\"/></a:rPr><a:t>年度",
+        "<a:rPr b=\"1\" lang=\"zh-CN\" sz=\"4400\"><a:solidFill><a:srgbClr val=\"FF0000\"/>"
+        "</a:solidFill><a:latin typeface=\"Arial\"/><a:ea typeface=\"黑体\"/></a:rPr><a:t>年度"}});
+}
+
+std::string OdpWithTitleFont() {
+  return testing::EditedFixture(
+      "slides.odp",
+      {{"content.xml", "<text:p>年度工作汇报</text:p>",
+        "<text:p><text:span text:style-name=\"T9\">年度工作汇报</text:span></text:p>"},
+       {"content.xml", "<style:style style:name=\"pr1\" style:family=\"presentation\"",
+        "<style:style style:name=\"T9\" style:family=\"text\"><style:text-properties "
+        "fo:font-weight=\"bold\" fo:font-size=\"44pt\" fo:color=\"#ff0000\" "
+        "style:font-name-asian=\"黑体\"/></style:style><style:style style:name=\"pr1\" "
+        "style:family=\"presentation\""}});
+}
+
+const std::initializer_list<Case> kTitleFonts = {
+    {"slide 1 title-bold", ""},
+    {"slide 1 title-font 黑体", ""},
+    {"slide 1 title-font SimHei", ""},
+    {"slide 1 title-size 44", ""},
+    {"slide 1 title-color FF0000", ""},
+    {"slide 1 title-italic", "第1张幻灯片标题没有设置为倾斜"},
+    {"slide 1 title-italic no", ""},
+    {"slide 1 title-size 40", "第1张幻灯片标题的字号不是40磅"},
+    {"slide 1 title-font 宋体", "第1张幻灯片标题的字体不是宋体"},
+    {"slide 1 title-color 0000FF", "第1张幻灯片标题的颜色不是0000FF"},
+    {"slide 2 title-bold", "第2张幻灯片标题没有加粗"},
+    {"slide 9 title-bold", "演示文稿中没有第9张幻灯片"},
+    {"not slide 1 title-bold", "第1张幻灯片标题不应加粗"},
+    {"not slide 2 title-bold", ""},
+};
+
+TEST(SlideShowTest, TitleFontsAlike) {
+  testing::ExpectVerdicts("a.pptx", PptxWithTitleFont(), kTitleFonts);
+  testing::ExpectVerdicts("a.odp", OdpWithTitleFont(), kTitleFonts);
+  for (const auto& [file, fixture, answer] :
+       {std::tuple{"a.pptx", "slides.pptx", PptxWithTitleFont()},
+        {"a.odp", "slides.odp", OdpWithTitleFont()}}) {
+    auto derived = DeriveCheckList(LoadDocumentBytes(testing::FixtureBytes(fixture), Limits{}), "o",
+                                   LoadDocumentBytes(answer, Limits{}), "a", file);
+    ASSERT_TRUE(std::holds_alternative<std::string>(derived));
+    const std::string& list = std::get<std::string>(derived);
+    for (const char* check : {"\nslide 1 title-bold\n", "\nslide 1 title-color FF0000\n",
+                              "\nslide 1 title-font 黑体\n"}) {
+      EXPECT_NE(list.find(check), std::string::npos) << check << list;
+    }
+    EXPECT_EQ(list.find("原文档已满足"), std::string::npos) << list;
+    EXPECT_EQ(list.find("无法用检查项表达"), std::string::npos) << list;
+  }
+}
+
 const std::initializer_list<Case> kCases = {
     {"slide 2 notes", ""},
     {"slide 2 notes 增长原因", ""},

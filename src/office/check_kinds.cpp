@@ -62,6 +62,8 @@ const std::vector<CheckKind> kKinds = {
     {"footer TEXT", Kind::kText, GradeText, "页脚中不应有{q1}"},
     {"table N rows R", Kind::kText, GradeTable, "第{1}个表格不应是{3}行"},
     {"table N columns C", Kind::kText, GradeTable, "第{1}个表格不应是{3}列"},
+    {"table N merged R C [ROWS] [COLUMNS]", Kind::kText, GradeTable,
+     "第{1}个表格第{3}行第{4}列不应合并单元格"},
     {"table N cell R C TEXT", Kind::kText, GradeTable, "第{1}个表格第{3}行第{4}列的内容不应是{q5}"},
     {"columns N [line]", Kind::kText, GradeLayout, "文档不应分为{1}栏"},
     {"footnote [TEXT]", Kind::kText, GradeLayout, "文档中不应有脚注{q1}"},
@@ -167,7 +169,7 @@ bool IsChartType(const std::string& word) {
 bool FitsPlaceholder(const std::string& placeholder, const std::string& word, std::string* why) {
   why->clear();
   const std::string& p = placeholder;
-  if (p == "N" || p == "R" || p == "C") return IsCount(word);
+  if (p == "N" || p == "R" || p == "C" || p == "ROWS" || p == "COLUMNS") return IsCount(word);
   if (p == "SEL")
     return !word.empty() && !(AllDigits(word) && word.find_first_not_of('0') == std::string::npos);
   if (p == "POINTS" || p == "W" || p == "SECONDS") return textnum::IsNumeric(word);

@@ -451,6 +451,13 @@ void Tables(const TextDocument& original, const TextDocument& answer, std::vecto
             Words{"table", n, "cell", std::to_string(r + 1), std::to_string(c + 1), cell}));
       }
     }
+    for (const CellRange& m : b.merged) {
+      if (a && std::find(a->merged.begin(), a->merged.end(), m) != a->merged.end()) continue;
+      out->push_back(CheckFinding(Words{"table", n, "merged", std::to_string(m.first_row + 1),
+                                        std::to_string(m.first_column + 1),
+                                        std::to_string(m.last_row - m.first_row + 1),
+                                        std::to_string(m.last_column - m.first_column + 1)}));
+    }
     if (more > 0) {
       out->push_back(
           CommentFinding("第" + n + "个表格另有" + std::to_string(more) + "个单元格的内容变了"));

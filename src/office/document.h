@@ -70,9 +70,15 @@ struct Paragraph {
   bool in_frame = false;
 };
 
+struct CellRange {
+  int first_row = 0, first_column = 0, last_row = 0, last_column = 0;  // 0-based
+  bool operator==(const CellRange&) const = default;
+};
+
 struct Table {
   std::vector<std::vector<std::string>> rows;  // cell texts
   int columns = 0;
+  std::vector<CellRange> merged;  // merged cells, by grid row and column
 };
 
 struct PageSetup {
@@ -141,11 +147,6 @@ class CellTable {
   void Sort() const;
   mutable std::deque<Entry> cells_;
   mutable bool sorted_ = true;
-};
-
-struct CellRange {
-  int first_row = 0, first_column = 0, last_row = 0, last_column = 0;  // 0-based
-  bool operator==(const CellRange&) const = default;
 };
 
 struct Chart {

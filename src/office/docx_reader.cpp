@@ -3,6 +3,7 @@
 // character style, the direct formatting), tables, the page of the last
 // section, headers, footers and pictures.
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "office/decoration.h"
@@ -491,12 +492,15 @@ class BodyReader {
     }
     int widest = 0;
     std::vector<std::vector<std::string>> rows;
+    std::vector<CellRange> merged;
+    std::map<int, std::size_t> open_down;  // grid column -> merge running down it
     for (pugi::xml_node tr = tbl.first_child(); tr; tr = tr.next_sibling()) {
       if (!Is(tr, "tr")) continue;
       std::vector<std::string> row;
       int columns = 0;
       for (pugi::xml_node tc = tr.first_child(); tc; tc = tc.next_sibling()) {
         if (!Is(tc, "tc")) continue;
+        MergeCell(Child(tc, "tcPr"), static_cast<int>(rows.size()), columns, merged, open_down);
         const std::size_t first = out_.paragraphs.size();
         Walk(tc, true, in_frame);
         std::string text;
@@ -516,6 +520,26 @@ class BodyReader {
     }
     out_.tables[index].rows = std::move(rows);
     out_.tables[index].columns = grid > 0 ? grid : widest;
+    out_.tables[index].merged = std::move(merged);
+  }
+
+  // w:gridSpan merges across; w:vMerge="restart" starts a merge down that
+  // the cells below with a plain w:vMerge continue.
+  void MergeCell(pugi::xml_node tcpr, int row, int column, std::vector<CellRange>& merged,
+                 std::map<int, std::size_t>& open_down) {
+    const int span = std::clamp(Attr(Child(tcpr, "gridSpan"), "val").as_int(1), 1, 64);
+    pugi::xml_node down = Child(tcpr, "vMerge");
+    const std::string value = AttrText(down, "val");
+    if (down && value != "restart") {
+      auto it = open_down.find(column);
+      if (it != open_down.end()) merged[it->second].last_row = row;
+      return;
+    }
+    open_down.erase(column);
+    if (span == 1 && !down) return;
+    if (!budget_.Spend(sizeof(CellRange))) return;
+    merged.push_back({row, column, row, column + span - 1});
+    if (down) open_down[column] = merged.size() - 1;
   }
 
   const Styles& styles_;

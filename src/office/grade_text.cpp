@@ -81,6 +81,20 @@ std::string GradeTable(const LoadedDocument& doc, const Words& w) {
   if (EqualsNoCase(w[2], "columns")) {
     return table.columns == std::stoi(w[3]) ? "" : name + "不是" + w[3] + "列";
   }
+  if (EqualsNoCase(w[2], "merged")) {  // table N merged R C [ROWS COLUMNS]
+    const int r = std::stoi(w[3]) - 1, c = std::stoi(w[4]) - 1;
+    const int down = w.size() > 5 ? std::stoi(w[5]) : 0,
+              across = w.size() > 6 ? std::stoi(w[6]) : 0;
+    for (const CellRange& m : table.merged) {
+      if (m.first_row != r || m.first_column != c) continue;
+      if ((down == 0 || m.last_row - m.first_row + 1 == down) &&
+          (across == 0 || m.last_column - m.first_column + 1 == across))
+        return "";
+    }
+    const std::string cell = name + "第" + w[3] + "行第" + w[4] + "列";
+    if (down == 0) return cell + "没有合并单元格";
+    return cell + "起没有合并" + w[5] + "行" + (across ? w[6] + "列" : "") + "单元格";
+  }
   const std::size_t row = static_cast<std::size_t>(std::stoi(w[3]));
   const std::size_t column = static_cast<std::size_t>(std::stoi(w[4]));
   const std::string where = name + "第" + w[3] + "行第" + w[4] + "列";

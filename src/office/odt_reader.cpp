@@ -133,6 +133,7 @@ class TextReader {
     out_.tables.emplace_back();
     int declared = 0, widest = 0;
     std::vector<std::vector<std::string>> rows;
+    std::vector<CellRange> merged;
     ForRows(table, [&](pugi::xml_node row) {
       std::vector<std::string> cells;
       for (pugi::xml_node cell = row.first_child(); cell; cell = cell.next_sibling()) {
@@ -144,6 +145,12 @@ class TextReader {
           text += (i > first ? "\n" : "") + out_.paragraphs[i].text;
         }
         const int repeat = std::clamp(Attr(cell, "number-columns-repeated").as_int(1), 1, 1024);
+        const int across = std::clamp(Attr(cell, "number-columns-spanned").as_int(1), 1, 1024);
+        const int down = std::clamp(Attr(cell, "number-rows-spanned").as_int(1), 1, 1024);
+        if ((across > 1 || down > 1) && budget_.Spend(sizeof(CellRange))) {
+          const int r = static_cast<int>(rows.size()), c = static_cast<int>(cells.size());
+          merged.push_back({r, c, r + down - 1, c + across - 1});
+        }
         for (int r = 0; r < repeat && budget_.Spend(kCellCost + text.size()); ++r) {
           cells.push_back(text);
         }
@@ -154,6 +161,7 @@ class TextReader {
     declared = CountColumns(table);
     out_.tables[index].rows = std::move(rows);
     out_.tables[index].columns = declared > 0 ? declared : widest;
+    out_.tables[index].merged = std::move(merged);
   }
 
   static int CountColumns(pugi::xml_node node) {

@@ -3,7 +3,7 @@
 // is inflated (zlib) only when a part is asked for, its CRC checked.
 //
 // Only what document packages use: stored and deflated entries, Zip64 sizes
-// and offsets. A local header is trusted only for where its data starts:
+// and offsets, Info-ZIP Unicode Path names. A local header is trusted only for where its data starts:
 // Office opens packages whose local headers disagree with the central
 // directory, and so do we.
 //

@@ -3,9 +3,9 @@
 // is inflated (zlib) only when a part is asked for, its CRC checked.
 //
 // Only what document packages use: stored and deflated entries, Zip64 sizes
-// and offsets, Info-ZIP Unicode Path names. A local header is trusted only for where its data starts:
-// Office opens packages whose local headers disagree with the central
-// directory, and so do we.
+// and offsets, Info-ZIP Unicode Path names. A local header is trusted only
+// for where its data starts: Office opens packages whose local headers
+// disagree with the central directory, and so do we.
 //
 // Not libzip: Debian's libzip links libcrypto (and libbz2) for encryption
 // and methods no office suite writes; loading them is a third of a grading

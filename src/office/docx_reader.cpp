@@ -19,8 +19,9 @@ constexpr double kTwipsPerPoint = 20;
 
 std::optional<bool> Toggle(pugi::xml_node node) {
   if (!node) return std::nullopt;
-  const std::string value = textnum::ToLowerAscii(AttrText(node, "val"));
-  return !(value == "0" || value == "false" || value == "off" || value == "none");
+  const std::string_view value = Attr(node, "val").value();
+  return !(value == "0" || textnum::EqualsNoCase(value, "false") ||
+           textnum::EqualsNoCase(value, "off") || textnum::EqualsNoCase(value, "none"));
 }
 
 void Overlay(ParagraphFormat& base, const ParagraphFormat& top) {
@@ -50,7 +51,8 @@ void Overlay(ParagraphFormat& base, const ParagraphFormat& top) {
   take(base.shading, top.shading);
 }
 
-std::optional<double> Twips(pugi::xml_node node, const char* name) {
+template <typename Element>
+std::optional<double> Twips(const Element& node, const char* name) {
   pugi::xml_attribute attribute = Attr(node, name);
   if (!attribute) return std::nullopt;
   auto number = Number(attribute.value());
@@ -110,10 +112,12 @@ std::string ScriptOfLanguage(const std::string& language) {
   return "";
 }
 
-RunFormat ReadRunFormat(pugi::xml_node rpr, const ThemeFonts& theme) {
+RunFormat ReadRunFormat(pugi::xml_node rpr_node, const ThemeFonts& theme) {
   RunFormat format;
-  if (!rpr) return format;
-  if (pugi::xml_node fonts = Child(rpr, "rFonts")) {
+  if (!rpr_node) return format;
+  const IndexedElement rpr(rpr_node);
+  if (pugi::xml_node fonts_node = Child(rpr, "rFonts")) {
+    const IndexedElement fonts(fonts_node);
     struct Slot {
       Script script;
       const char* name;
@@ -142,7 +146,7 @@ RunFormat ReadRunFormat(pugi::xml_node rpr, const ThemeFonts& theme) {
   // The decorations in one pass over the run's properties (runs are most
   // of a document); a highlight wins over a shading.
   std::optional<std::string> shading;
-  for (pugi::xml_node part = rpr.first_child(); part; part = part.next_sibling()) {
+  for (pugi::xml_node part = rpr_node.first_child(); part; part = part.next_sibling()) {
     const char* local = LocalName(part.name());
     if (SameText(local, "u")) {
       format.underline_style = WordUnderlineStyle(AttrText(part, "val"));
@@ -166,9 +170,10 @@ RunFormat ReadRunFormat(pugi::xml_node rpr, const ThemeFonts& theme) {
   return format;
 }
 
-ParagraphFormat ReadParagraphFormat(pugi::xml_node ppr) {
+ParagraphFormat ReadParagraphFormat(pugi::xml_node ppr_node) {
   ParagraphFormat format;
-  if (!ppr) return format;
+  if (!ppr_node) return format;
+  const IndexedElement ppr(ppr_node);
   if (pugi::xml_node jc = Child(ppr, "jc")) {
     const std::string value = AttrText(jc, "val");
     if (value == "left" || value == "start") format.align = "left";
@@ -176,7 +181,7 @@ ParagraphFormat ReadParagraphFormat(pugi::xml_node ppr) {
     if (value == "right" || value == "end") format.align = "right";
     if (value == "both" || value == "distribute") format.align = "justify";
   }
-  if (pugi::xml_node ind = Child(ppr, "ind")) {
+  if (const IndexedElement ind(Child(ppr, "ind")); ind) {
     format.indent_left_pt = Twips(ind, "left");
     if (!format.indent_left_pt) format.indent_left_pt = Twips(ind, "start");
     format.indent_right_pt = Twips(ind, "right");
@@ -202,7 +207,7 @@ ParagraphFormat ReadParagraphFormat(pugi::xml_node ppr) {
   }
   if (pugi::xml_node shd = Child(ppr, "shd"))
     format.shading = ColorHex(AttrText(shd, "fill")).value_or("none");
-  if (pugi::xml_node spacing = Child(ppr, "spacing")) {
+  if (const IndexedElement spacing(Child(ppr, "spacing")); spacing) {
     format.line_at_least = AttrText(spacing, "lineRule") == "atLeast";
     format.before_pt = Twips(spacing, "before");
     format.after_pt = Twips(spacing, "after");
@@ -254,6 +259,38 @@ struct Styles {
     auto it = by_id.find(id);
     return it == by_id.end() ? id : it->second.name;
   }
+
+  // A paragraph style over the document defaults, and a character style's
+  // chain on its own, each resolved once: a body has thousands of
+  // paragraphs and runs, and a few styles.
+  struct Resolved {
+    RunFormat run;
+    ParagraphFormat paragraph;
+  };
+  const Resolved& ParagraphStyle(const std::string& id) const {
+    auto it = paragraph_styles_.find(id);
+    if (it == paragraph_styles_.end()) {
+      Resolved resolved{default_run, default_paragraph};
+      Resolve(id, resolved.run, &resolved.paragraph);
+      it = paragraph_styles_.emplace(id, std::move(resolved)).first;
+    }
+    return it->second;
+  }
+  // Laid over a run's format as each style of the chain would be (every
+  // field of a run format is taken on its own).
+  const RunFormat& CharacterStyle(const std::string& id) const {
+    auto it = character_styles_.find(id);
+    if (it == character_styles_.end()) {
+      RunFormat run;
+      Resolve(id, run, nullptr);
+      it = character_styles_.emplace(id, std::move(run)).first;
+    }
+    return it->second;
+  }
+
+ private:
+  mutable std::map<std::string, Resolved> paragraph_styles_;
+  mutable std::map<std::string, RunFormat> character_styles_;
 };
 
 // The styles part; a part that is there but cannot be read is the
@@ -315,19 +352,28 @@ class BodyReader {
   BodyReader(const Styles& styles, const ThemeFonts& theme, TextDocument& out, WorkBudget& budget)
       : styles_(styles), theme_(theme), out_(out), budget_(budget) {}
 
-  void Walk(pugi::xml_node node, bool in_table, bool in_frame = false) {
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+  // `release`: each child is freed once it is read (the body's own: the
+  // model then grows into the memory their tree gives back).
+  void Walk(pugi::xml_node node, bool in_table, bool in_frame = false, bool release = false) {
+    pugi::xml_node next;
+    for (pugi::xml_node child = node.first_child(); child; child = next) {
+      next = child.next_sibling();
       if (child.type() != pugi::node_element) continue;
-      if (Is(child, "p")) {
+      const char* local = LocalName(child.name());
+      if (SameText(local, "p")) {
         Paragraph(child, in_table, in_frame);
-      } else if (Is(child, "tbl")) {
+      } else if (SameText(local, "tbl")) {
         Table(child, in_frame);
-      } else if (!Is(child, "sectPr")) {
+      } else if (!SameText(local, "sectPr")) {
         // A table of contents comes as a content control of that gallery.
-        if (Is(child, "sdt") && AttrText(Descendant(Child(child, "sdtPr"), "docPartGallery"),
-                                         "val") == "Table of Contents")
+        if (SameText(local, "sdt") && AttrText(Descendant(Child(child, "sdtPr"), "docPartGallery"),
+                                               "val") == "Table of Contents")
           out_.table_of_contents = true;
         Walk(child, in_table, in_frame);  // content controls, inserted text, ...
+      }
+      if (release) {
+        if (budget_.exhausted()) return;
+        node.remove_child(child);
       }
     }
   }
@@ -342,11 +388,17 @@ class BodyReader {
     std::string style_id = AttrText(Child(ppr, "pStyle"), "val");
     if (style_id.empty()) style_id = styles_.default_paragraph_style;
     paragraph.style = style_id.empty() ? "" : styles_.Name(style_id);
-    RunFormat paragraph_run = styles_.default_run;
-    paragraph.format = styles_.default_paragraph;
-    styles_.Resolve(style_id, paragraph_run, &paragraph.format);
+    const Styles::Resolved& resolved = styles_.ParagraphStyle(style_id);
+    const RunFormat& paragraph_run = resolved.run;
+    paragraph.format = resolved.paragraph;
     Overlay(paragraph.format, ReadParagraphFormat(ppr));
     paragraph.font_size_pt = paragraph_run.size_pt.value_or(10.5);
+    // Room for the paragraph's own runs at once (a run is large to move).
+    std::size_t runs = 0;
+    for (pugi::xml_node child = p.first_child(); child; child = child.next_sibling()) {
+      runs += Is(child, "r");
+    }
+    paragraph.runs.reserve(runs);
     std::vector<pugi::xml_node> boxes;
     Runs(p, paragraph_run, paragraph, boxes);
     for (const Run& run : paragraph.runs) paragraph.text += run.text;
@@ -358,13 +410,21 @@ class BodyReader {
   void Runs(pugi::xml_node node, const RunFormat& paragraph_run, office::Paragraph& paragraph,
             std::vector<pugi::xml_node>& boxes) {
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-      if (child.type() != pugi::node_element || Is(child, "pPr")) continue;
-      if (Is(child, "r")) {
-        Run run;
+      if (child.type() != pugi::node_element) continue;
+      const char* local = LocalName(child.name());  // once: runs are most of a body
+      if (SameText(local, "pPr")) continue;
+      if (SameText(local, "r")) {
+        // Built where it is kept (a run is large to move).
+        Run& run = paragraph.runs.emplace_back();
         run.format = paragraph_run;
         pugi::xml_node rpr = Child(child, "rPr");
-        styles_.Resolve(AttrText(Child(rpr, "rStyle"), "val"), run.format, nullptr);
-        Overlay(run.format, ReadRunFormat(rpr, theme_));
+        if (rpr) {
+          const std::string character_style = AttrText(Child(rpr, "rStyle"), "val");
+          if (!character_style.empty()) {
+            Overlay(run.format, styles_.CharacterStyle(character_style));
+          }
+          Overlay(run.format, ReadRunFormat(rpr, theme_));
+        }
         for (pugi::xml_node part = child.first_child(); part; part = part.next_sibling()) {
           if (part.type() != pugi::node_element) continue;
           // The local name once: a run's parts are most of a document.
@@ -382,9 +442,11 @@ class BodyReader {
             Drawing(part, boxes);
           }
         }
-        if (!budget_.Spend(sizeof(Run) + run.text.size())) return;
-        paragraph.runs.push_back(std::move(run));
-      } else if (Is(child, "hyperlink")) {
+        if (!budget_.Spend(sizeof(Run) + run.text.size())) {
+          paragraph.runs.pop_back();
+          return;
+        }
+      } else if (SameText(local, "hyperlink")) {
         // The target: the relationship (resolved once the body is read) or
         // a bookmark.
         const std::size_t first = paragraph.runs.size();
@@ -396,8 +458,9 @@ class BodyReader {
         link.target = anchor.empty() ? RelationshipId(child) : "#" + anchor;
         if (budget_.Spend(sizeof link + link.text.size() + link.target.size()))
           out_.hyperlinks.push_back(std::move(link));
-      } else if (!Is(child, "p") && !Is(child, "txbxContent") && !Is(child, "del")) {
-        if (Is(child, "fldSimple") && IsTocField(AttrText(child, "instr")))
+      } else if (!SameText(local, "p") && !SameText(local, "txbxContent") &&
+                 !SameText(local, "del")) {
+        if (SameText(local, "fldSimple") && IsTocField(AttrText(child, "instr")))
           out_.table_of_contents = true;
         Runs(child, paragraph_run, paragraph, boxes);  // fields, insertions
       }
@@ -560,23 +623,39 @@ Problem ReadWordNotes(Package& package, const std::string& part, const char* ele
 
 }  // namespace
 
-Problem ReadDocx(Package& package, const std::string& main_part, const pugi::xml_document& main,
-                 TextDocument& out) {
-  Problem problem = Problem::kNone;
-  const auto rels = ReadRelationships(package, main_part, &problem);
-  if (problem != Problem::kNone) return problem;
+// A Word document's relationships, theme and styles: read before its body
+// where the body is not parsed yet (reader.cpp), so that their trees are
+// gone before the body's is built.
+struct DocxParts {
+  std::map<std::string, Relationship> rels;
   ThemeFonts theme;
-  problem = ReadTheme(package, rels, theme);
-  if (problem != Problem::kNone) return problem;
-  const Styles styles = ReadStyles(package, RelationshipOfType(rels, "styles"), theme, &problem);
-  if (problem != Problem::kNone) return problem;
+  Styles styles;
+};
+
+void DocxPartsDeleter::operator()(DocxParts* parts) const { delete parts; }
+
+DocxPartsPtr ReadDocxParts(Package& package, const std::string& main_part, Problem* problem) {
+  DocxPartsPtr parts(new DocxParts);
+  parts->rels = ReadRelationships(package, main_part, problem);
+  if (*problem != Problem::kNone) return parts;
+  *problem = ReadTheme(package, parts->rels, parts->theme);
+  if (*problem != Problem::kNone) return parts;
+  parts->styles =
+      ReadStyles(package, RelationshipOfType(parts->rels, "styles"), parts->theme, problem);
+  return parts;
+}
+
+Problem ReadDocxBody(Package& package, const DocxParts& parts, const pugi::xml_document& main,
+                     TextDocument& out) {
+  Problem problem = Problem::kNone;
+  const auto& rels = parts.rels;
+  const ThemeFonts& theme = parts.theme;
+  const Styles& styles = parts.styles;
   pugi::xml_node body = Child(main.document_element(), "body");
   WorkBudget& budget = package.budget();
-  BodyReader reader(styles, theme, out, budget);
-  reader.Walk(body, false);
-  if (budget.exhausted()) return Problem::kTooLarge;
   // The body's last section property sets the page (earlier sections sit in
   // paragraph properties; the page of the document's end is what is asked).
+  // Read first: the body's paragraphs are freed as they are read.
   pugi::xml_node sect = Child(body, "sectPr");
   if (!sect) {
     ForEachElement(body, [&](pugi::xml_node n) {
@@ -591,6 +670,9 @@ Problem ReadDocx(Package& package, const std::string& main_part, const pugi::xml
     if (pugi::xml_node section = Child(Child(p, "pPr"), "sectPr"))
       ReadWordColumns(section, out.page);
   }
+  BodyReader reader(styles, theme, out, budget);
+  reader.Walk(body, false, false, true);
+  if (budget.exhausted()) return Problem::kTooLarge;
   problem =
       ReadWordNotes(package, RelationshipOfType(rels, "footnotes"), "footnote", out.footnotes);
   if (problem != Problem::kNone) return problem;
@@ -614,6 +696,13 @@ Problem ReadDocx(Package& package, const std::string& main_part, const pugi::xml
     (header ? out.header : out.footer) += text + "\n";
   }
   return Problem::kNone;
+}
+
+Problem ReadDocx(Package& package, const std::string& main_part, const pugi::xml_document& main,
+                 TextDocument& out) {
+  Problem problem = Problem::kNone;
+  const DocxPartsPtr parts = ReadDocxParts(package, main_part, &problem);
+  return problem != Problem::kNone ? problem : ReadDocxBody(package, *parts, main, out);
 }
 
 }  // namespace pingfen::office

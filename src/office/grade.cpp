@@ -103,6 +103,7 @@ GradeResult GradeChecks(const CheckList& list, const DocumentOpener& open, doubl
     result.verdicts.push_back(std::move(verdict));
   }
   result.score = total > 0 ? share * passed / total : 0;
+  result.documents = std::move(documents);
   return result;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct GradeResult {
   // Checks that do not fit their document (the author's mistake): the
   // examinee's notes say kAuthorErrorNote once instead; these go to the log.
   std::vector<std::string> author_errors;
+  // The documents as read, by file: the caller decides when they are freed
+  // (a grader that exits at once need not free a model piece by piece).
+  std::map<std::string, LoadedDocument> documents;
 };
 
 // `open` reads the document a check names (a file name relative to the

@@ -253,6 +253,13 @@ Problem ReadOds(Package& package, const pugi::xml_document& content, Workbook& o
     return problem;
   pugi::xml_node body = Child(Child(content.document_element(), "body"), "spreadsheet");
   WorkBudget& budget = package.budget();
+  // Room for every sheet at once: a sheet's cells are never copied as the
+  // list grows.
+  std::size_t count = 0;
+  for (pugi::xml_node table = body.first_child(); table; table = table.next_sibling()) {
+    count += Is(table, "table");
+  }
+  out.sheets.reserve(count);
   for (pugi::xml_node table = body.first_child(); table; table = table.next_sibling()) {
     if (!Is(table, "table")) continue;
     Sheet sheet;

@@ -1,12 +1,17 @@
 #include "office/package.h"
 
 #include <unistd.h>
-#include <zip.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "office/zip_archive.h"
 
 namespace pingfen::office {
 namespace {
@@ -33,6 +38,36 @@ std::string Utf16Le(const char* ascii) {
 constexpr std::uint64_t kNodeBytes = 64;
 constexpr std::uint64_t kAttributeBytes = 40;
 
+#if defined(__SSE2__)
+std::uint64_t TreeBytes(const char* text, std::uint64_t size) {
+  // Sixteen bytes at a time: this runs over every part before it is parsed.
+  // Each byte lane counts its matches; the lanes are summed before they
+  // can overflow (255 rounds).
+  std::uint64_t nodes = 0, attributes = 0, at = 0;
+  const __m128i open = _mm_set1_epi8('<'), equals = _mm_set1_epi8('=');
+  const __m128i zero = _mm_setzero_si128();
+  auto sum = [&](__m128i lanes) {
+    const __m128i halves = _mm_sad_epu8(lanes, zero);
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(halves)) +
+           static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(halves, halves)));
+  };
+  while (at + 16 <= size) {
+    __m128i node_lanes = zero, attribute_lanes = zero;
+    for (int round = 0; round < 255 && at + 16 <= size; ++round, at += 16) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+      node_lanes = _mm_sub_epi8(node_lanes, _mm_cmpeq_epi8(chunk, open));
+      attribute_lanes = _mm_sub_epi8(attribute_lanes, _mm_cmpeq_epi8(chunk, equals));
+    }
+    nodes += sum(node_lanes);
+    attributes += sum(attribute_lanes);
+  }
+  for (; at < size; ++at) {
+    nodes += text[at] == '<';
+    attributes += text[at] == '=';
+  }
+  return nodes * kNodeBytes + attributes * kAttributeBytes;
+}
+#else
 // How many bytes of an 8-byte word equal `byte` (each match marked in its
 // byte's low bit, then summed by one multiplication).
 inline std::uint64_t Matches(std::uint64_t word, unsigned char byte) {
@@ -58,6 +93,7 @@ std::uint64_t TreeBytes(const char* text, std::uint64_t size) {
   }
   return nodes * kNodeBytes + attributes * kAttributeBytes;
 }
+#endif
 
 // parse_doctype keeps a declaration as a node so that it can be refused;
 // pugixml never expands entities beyond the predefined and numeric ones.
@@ -65,15 +101,7 @@ constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_doctype;
 
 }  // namespace
 
-struct Package::Archive {
-  zip_t* zip = nullptr;
-  std::string bytes;  // kept alive for a zip opened from memory
-  ~Archive() {
-    if (zip) zip_discard(zip);
-  }
-};
-
-Package::Package(std::unique_ptr<Archive> archive, const Limits& limits)
+Package::Package(std::unique_ptr<ZipArchive> archive, const Limits& limits)
     : archive_(std::move(archive)),
       limits_(limits),
       budget_(std::make_unique<WorkBudget>(limits.max_work_bytes)) {}
@@ -86,35 +114,6 @@ Problem ClassifyNonPackage(const std::string& head) {
                                                                      : Problem::kLegacy;
 }
 
-namespace {
-
-// Opens a zip from a source and checks the entry count.
-std::unique_ptr<zip_t, int (*)(zip_t*)> OpenZip(zip_source_t* source, const Limits& limits,
-                                                Problem* problem) {
-  std::unique_ptr<zip_t, int (*)(zip_t*)> none(nullptr, zip_close);
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_t* zip = zip_open_from_source(source, ZIP_RDONLY, &error);
-  zip_error_fini(&error);
-  if (!zip) {
-    zip_source_free(source);
-    *problem = Problem::kDamaged;
-    return none;
-  }
-  const zip_int64_t entries = zip_get_num_entries(zip, 0);
-  if (entries < 0 || static_cast<std::uint64_t>(entries) > limits.max_entries) {
-    zip_discard(zip);
-    *problem = Problem::kTooManyEntries;
-    return none;
-  }
-  return {zip, [](zip_t* z) {
-            zip_discard(z);
-            return 0;
-          }};
-}
-
-}  // namespace
-
 std::unique_ptr<Package> Package::OpenBytes(std::string bytes, const Limits& limits,
                                             Problem* problem) {
   *problem = Problem::kNone;
@@ -122,143 +121,108 @@ std::unique_ptr<Package> Package::OpenBytes(std::string bytes, const Limits& lim
     *problem = ClassifyNonPackage(bytes);
     return nullptr;
   }
-  auto archive = std::make_unique<Archive>();
-  archive->bytes = std::move(bytes);
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source =
-      zip_source_buffer_create(archive->bytes.data(), archive->bytes.size(), 0, &error);
-  zip_error_fini(&error);
-  if (!source) {
-    *problem = Problem::kUnreadable;
-    return nullptr;
-  }
-  auto zip = OpenZip(source, limits, problem);
-  if (!zip) return nullptr;
-  archive->zip = zip.release();
+  auto archive = ZipArchive::OpenBytes(std::move(bytes), limits.max_entries, problem);
+  if (!archive) return nullptr;
   return std::unique_ptr<Package>(new Package(std::move(archive), limits));
 }
 
 std::unique_ptr<Package> Package::OpenFd(int fd, const Limits& limits, Problem* problem) {
   *problem = Problem::kNone;
-  FILE* file = ::fdopen(fd, "rb");
-  if (!file) {
+  std::string head(8, '\0');
+  ssize_t got;
+  do {
+    got = ::read(fd, head.data(), head.size());  // the rest follows it, if it is no zip
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) {
     ::close(fd);
     *problem = Problem::kUnreadable;
     return nullptr;
   }
-  std::string head(8, '\0');
-  head.resize(std::fread(head.data(), 1, head.size(), file));
+  head.resize(static_cast<std::size_t>(got));
   if (!StartsWith(head, "PK", 2)) {
     // Not a package: what it is decides the note. An OLE file's directory
     // may lie anywhere in it; read it within the budget.
     std::vector<char> buffer(1 << 16);
-    std::size_t got = 0;
-    while (head.size() <= limits.max_total_bytes &&
-           (got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) {
-      head.append(buffer.data(), got);
+    bool failed = false;
+    while (head.size() <= limits.max_total_bytes) {
+      got = ::read(fd, buffer.data(), buffer.size());
+      if (got < 0 && errno == EINTR) continue;
+      failed = got < 0;
+      if (got <= 0) break;
+      head.append(buffer.data(), static_cast<std::size_t>(got));
     }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
+    ::close(fd);
     *problem = failed ? Problem::kUnreadable : ClassifyNonPackage(head);
     return nullptr;
   }
   // A package is read where it lies: only the parts the checks ask for are
-  // ever unpacked, never its pictures. The source owns the file from here.
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_filep_create(file, 0, -1, &error);
-  zip_error_fini(&error);
-  if (!source) {
-    std::fclose(file);
-    *problem = Problem::kUnreadable;
-    return nullptr;
-  }
-  auto zip = OpenZip(source, limits, problem);
-  if (!zip) return nullptr;
-  auto archive = std::make_unique<Archive>();
-  archive->zip = zip.release();
+  // ever unpacked, never its pictures. The archive owns the file from here.
+  auto archive = ZipArchive::OpenFd(fd, limits.max_entries, problem);
+  if (!archive) return nullptr;
   return std::unique_ptr<Package>(new Package(std::move(archive), limits));
 }
 
-bool Package::Has(const std::string& name) const {
-  const std::string key = !name.empty() && name[0] == '/' ? name.substr(1) : name;
-  return zip_name_locate(archive_->zip, key.c_str(), ZIP_FL_NOCASE) >= 0;
+namespace {
+
+std::string_view PartKey(const std::string& name) {
+  std::string_view key = name;
+  if (!key.empty() && key[0] == '/') key.remove_prefix(1);
+  return key;
 }
 
-zip_file_t* Package::OpenPart(const std::string& name, std::uint64_t* declared,
-                              std::uint64_t* budget, Problem* problem) {
-  const std::string key = !name.empty() && name[0] == '/' ? name.substr(1) : name;
-  const zip_int64_t index = zip_name_locate(archive_->zip, key.c_str(), ZIP_FL_NOCASE);
-  if (index < 0) {
+}  // namespace
+
+bool Package::Has(const std::string& name) const { return archive_->Find(PartKey(name)); }
+
+const ZipArchiveEntry* Package::OpenPart(const std::string& name, Problem* problem) {
+  const ZipArchiveEntry* entry = archive_->Find(PartKey(name));
+  if (!entry) {
     *problem = Problem::kNoPart;
     return nullptr;
   }
-  zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (zip_stat_index(archive_->zip, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
-      !(stat.valid & ZIP_STAT_SIZE)) {
-    *problem = Problem::kDamaged;
-    return nullptr;
-  }
-  if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
+  if (entry->encrypted()) {
     *problem = Problem::kEncrypted;
     return nullptr;
   }
   // The declared size may lie: the limits hold for the bytes that come out
-  // (the readers below never take more than it, and libzip checks the rest).
-  *budget = std::min(limits_.max_part_bytes, limits_.max_total_bytes - unpacked_);
-  *declared = stat.size;
-  if (stat.size > *budget) {
+  // (unpacking never writes more than it, and a part that holds more is
+  // damaged).
+  const std::uint64_t budget =
+      std::min(limits_.max_part_bytes, limits_.max_total_bytes - unpacked_);
+  if (entry->size > budget) {
     *problem = Problem::kTooLarge;
     return nullptr;
   }
-  zip_file_t* file = zip_fopen_index(archive_->zip, static_cast<zip_uint64_t>(index), 0);
-  if (!file) *problem = Problem::kDamaged;
-  return file;
+  return entry;
 }
 
-// Reads exactly `size` bytes of the part into `out`, and checks that the
-// part ends there: a part that says less than it holds is damaged.
-Problem Package::ReadExactly(zip_file_t* file, char* out, std::uint64_t size) {
-  std::uint64_t done = 0;
-  while (done < size) {
-    const zip_int64_t got = zip_fread(file, out + done, size - done);
-    if (got <= 0) return Problem::kDamaged;
-    done += static_cast<std::uint64_t>(got);
-  }
-  char extra;
-  const zip_int64_t more = zip_fread(file, &extra, 1);
-  if (more != 0) return Problem::kDamaged;
-  unpacked_ += size;
-  return Problem::kNone;
+Problem Package::Unpack(const ZipArchiveEntry& entry, char* out) {
+  const Problem problem = archive_->Unpack(entry, out);
+  if (problem == Problem::kNone) unpacked_ += entry.size;
+  return problem;
 }
 
 std::optional<std::string> Package::Read(const std::string& name, Problem* problem) {
-  std::uint64_t declared = 0, budget = 0;
-  zip_file_t* file = OpenPart(name, &declared, &budget, problem);
-  if (!file) return std::nullopt;
-  std::string bytes(static_cast<std::size_t>(declared), '\0');
-  *problem = ReadExactly(file, bytes.data(), declared);
-  zip_fclose(file);
+  const ZipArchiveEntry* entry = OpenPart(name, problem);
+  if (!entry) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(entry->size), '\0');
+  *problem = Unpack(*entry, bytes.data());
   if (*problem != Problem::kNone) return std::nullopt;
   return bytes;
 }
 
 bool Package::ReadXml(const std::string& name, pugi::xml_document& document, Problem* problem) {
-  std::uint64_t declared = 0, budget = 0;
-  zip_file_t* file = OpenPart(name, &declared, &budget, problem);
-  if (!file) return false;
+  const ZipArchiveEntry* entry = OpenPart(name, problem);
+  if (!entry) return false;
+  const std::uint64_t declared = entry->size;
   // Unpacked straight into memory the document takes over: parsed in place,
   // a part is held once, not twice.
   void* buffer = pugi::get_memory_allocation_function()(static_cast<std::size_t>(declared) + 1);
   if (!buffer) {
-    zip_fclose(file);
     *problem = Problem::kTooLarge;
     return false;
   }
-  *problem = ReadExactly(file, static_cast<char*>(buffer), declared);
-  zip_fclose(file);
+  *problem = Unpack(*entry, static_cast<char*>(buffer));
   if (*problem != Problem::kNone) {
     pugi::get_memory_deallocation_function()(buffer);
     return false;
@@ -276,7 +240,8 @@ bool Package::ReadXml(const std::string& name, pugi::xml_document& document, Pro
     return false;
   }
   const pugi::xml_parse_result result = document.load_buffer_inplace_own(
-      buffer, static_cast<std::size_t>(declared), kParseOptions, pugi::encoding_auto);
+      buffer, static_cast<std::size_t>(declared),
+      embed_text_ ? kParseOptions | pugi::parse_embed_pcdata : kParseOptions, pugi::encoding_auto);
   *problem = result ? PrepareParsed(document, limits_.max_xml_depth, alternates)
              : result.status == pugi::status_out_of_memory ? Problem::kTooLarge
                                                            : Problem::kBadXml;
@@ -392,9 +357,36 @@ pugi::xml_node Unwrap(pugi::xml_node alternate) {
 
 }  // namespace
 
+namespace {
+
+// The depth check of a part without alternatives to resolve, as the
+// library's own walk (one call per node, not one per step).
+class DepthWalker : public pugi::xml_tree_walker {
+ public:
+  explicit DepthWalker(int max_depth) : max_depth_(max_depth) {}
+  bool for_each(pugi::xml_node& node) override {
+    // Text kept in its element stands one level below it.
+    const int below = node.type() == pugi::node_element && *node.value() ? 1 : 0;
+    too_deep_ = depth() + below > max_depth_;
+    return !too_deep_;
+  }
+  bool too_deep() const { return too_deep_; }
+
+ private:
+  int max_depth_;
+  bool too_deep_ = false;
+};
+
+}  // namespace
+
 Problem PrepareParsed(pugi::xml_document& document, int max_depth, bool alternates) {
   for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
     if (node.type() == pugi::node_doctype) return Problem::kDtd;
+  }
+  if (!alternates) {
+    DepthWalker walker(max_depth);
+    document.traverse(walker);
+    return walker.too_deep() ? Problem::kTooDeep : Problem::kNone;
   }
   // One walk without recursion: depth, and mc:AlternateContent resolved
   // where it stands (the readers recurse only below the depth limit).
@@ -426,6 +418,10 @@ Problem PrepareParsed(pugi::xml_document& document, int max_depth, bool alternat
       node = child;
       if (++depth > max_depth) return Problem::kTooDeep;
       continue;
+    }
+    // Text kept in its element stands one level below it, as a text node.
+    if (*node.value() && node.type() == pugi::node_element && depth + 1 > max_depth) {
+      return Problem::kTooDeep;
     }
     node = climb(node);
   }

@@ -13,9 +13,10 @@
 #include <pugixml.hpp>
 #include <string>
 
-struct zip_file;
-
 namespace pingfen::office {
+
+class ZipArchive;
+struct ZipArchiveEntry;
 
 struct Limits {
   std::uint64_t max_entries = 10000;
@@ -90,21 +91,28 @@ class Package {
   // The part parsed; false with the problem.
   bool ReadXml(const std::string& name, pugi::xml_document& document, Problem* problem);
 
+  // OOXML parts are parsed with an element's lone text kept as the
+  // element's own value (pugi::parse_embed_pcdata: text() reads it, but it
+  // is no child node), a third fewer nodes in a sheet or a body. ODF keeps
+  // text nodes: its paragraphs mix text and elements.
+  void EmbedLoneText(bool embed) { embed_text_ = embed; }
+
   const Limits& limits() const { return limits_; }
   // The document's work budget (Limits::max_work_bytes), shared by the
   // parts' XML and the readers.
   WorkBudget& budget() { return *budget_; }
 
  private:
-  struct Archive;
-  Package(std::unique_ptr<Archive> archive, const Limits& limits);
-  zip_file* OpenPart(const std::string& name, std::uint64_t* declared, std::uint64_t* budget,
-                     Problem* problem);
-  Problem ReadExactly(zip_file* file, char* out, std::uint64_t size);
-  std::unique_ptr<Archive> archive_;
+  Package(std::unique_ptr<ZipArchive> archive, const Limits& limits);
+  // The entry of a part that may be unpacked under the limits; nullptr with
+  // the problem.
+  const ZipArchiveEntry* OpenPart(const std::string& name, Problem* problem);
+  Problem Unpack(const ZipArchiveEntry& entry, char* out);
+  std::unique_ptr<ZipArchive> archive_;
   Limits limits_;
   std::unique_ptr<WorkBudget> budget_;
   std::uint64_t unpacked_ = 0;
+  bool embed_text_ = false;
 };
 
 // Parses XML bytes under the limits: a declared document type or nesting

@@ -3,6 +3,7 @@
 #include "office/document_file.h"
 #include "office/readers.h"
 #include "office/xml_names.h"
+#include "textnum/textnum.h"
 
 namespace pingfen::office {
 namespace {
@@ -10,6 +11,7 @@ namespace {
 LoadedDocument LoadOoxml(Package& package) {
   LoadedDocument loaded;
   loaded.format = Format::kOoxml;
+  package.EmbedLoneText(true);  // no OOXML reader walks text nodes
   const auto root_rels = ReadRelationships(package, "", &loaded.problem);
   if (loaded.problem != Problem::kNone) return loaded;
   const std::string main_part = RelationshipOfType(root_rels, "officeDocument");
@@ -18,9 +20,23 @@ LoadedDocument LoadOoxml(Package& package) {
     loaded.problem = Problem::kNoPart;
     return loaded;
   }
+  // A Word body (the part every suite names "document.xml") is parsed after
+  // the document's styles and theme, whose trees are freed by then: a long
+  // document's peak memory holds one large tree, not two. Whatever stops
+  // the main part still has the say, as when it is read first.
+  DocxPartsPtr word_parts;
+  Problem word_problem = Problem::kNone;
+  if (textnum::EqualsNoCase(main_part.substr(main_part.rfind('/') + 1), "document.xml")) {
+    word_parts = ReadDocxParts(package, main_part, &word_problem);
+  }
   if (!package.ReadXml(main_part, main, &loaded.problem)) return loaded;
   pugi::xml_node root = main.document_element();
-  if (Is(root, "document")) {
+  if (word_parts && Is(root, "document")) {
+    loaded.kind = Kind::kText;
+    loaded.problem = word_problem != Problem::kNone
+                         ? word_problem
+                         : ReadDocxBody(package, *word_parts, main, loaded.text);
+  } else if (Is(root, "document")) {
     loaded.kind = Kind::kText;
     loaded.problem = ReadDocx(package, main_part, main, loaded.text);
   } else if (Is(root, "workbook")) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "office/document.h"
@@ -38,6 +39,17 @@ std::string RelationshipOfType(const std::map<std::string, Relationship>& rels,
 
 Problem ReadDocx(Package& package, const std::string& main_part, const pugi::xml_document& main,
                  TextDocument& out);
+// The same in two steps: a Word document's relationships, theme and styles
+// first (the problem that stopped them in `problem`), then its body, which
+// may be parsed in between.
+struct DocxParts;
+struct DocxPartsDeleter {
+  void operator()(DocxParts* parts) const;
+};
+using DocxPartsPtr = std::unique_ptr<DocxParts, DocxPartsDeleter>;
+DocxPartsPtr ReadDocxParts(Package& package, const std::string& main_part, Problem* problem);
+Problem ReadDocxBody(Package& package, const DocxParts& parts, const pugi::xml_document& main,
+                     TextDocument& out);
 Problem ReadXlsx(Package& package, const std::string& main_part, const pugi::xml_document& main,
                  Workbook& out);
 Problem ReadPptx(Package& package, const std::string& main_part, const pugi::xml_document& main,

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "textnum/textnum.h"
@@ -14,6 +15,21 @@ std::optional<double> Number(std::string_view text) {
   // The common case first, without copying: digits that make the whole
   // text, as the readers meet them in every paragraph's attributes.
   if (!text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-')) {
+    // Whole numbers of up to 15 digits, as most cells and attributes are,
+    // are exact in a double: no need for the general conversion.
+    const bool negative = text[0] == '-';
+    const std::size_t digits = text.size() - negative;
+    if (digits > 0 && digits <= 15) {
+      std::int64_t whole = 0;
+      std::size_t at = negative;
+      for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        whole = whole * 10 + (text[at] - '0');
+      }
+      // ("-0" is left to the conversion, which keeps its sign.)
+      if (at == text.size() && !(negative && whole == 0)) {
+        return static_cast<double>(negative ? -whole : whole);
+      }
+    }
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error == std::errc() && end == text.data() + text.size()) return value;
@@ -63,8 +79,10 @@ std::optional<std::pair<int, int>> CellAddress(std::string_view text) {
   if (i < text.size() && text[i] == '$') ++i;
   long column = 0;
   std::size_t letters = 0;
-  while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]))) {
-    column = column * 26 + (std::toupper(static_cast<unsigned char>(text[i])) - 'A' + 1);
+  // ASCII tests written out: every cell of a sheet comes through here.
+  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  while (i < text.size() && letter(text[i])) {
+    column = column * 26 + ((text[i] & ~0x20) - 'A' + 1);
     if (++letters > 3) return std::nullopt;
     ++i;
   }
@@ -72,7 +90,7 @@ std::optional<std::pair<int, int>> CellAddress(std::string_view text) {
   if (i < text.size() && text[i] == '$') ++i;
   long row = 0;
   std::size_t digits = 0;
-  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
     row = row * 10 + (text[i] - '0');
     if (++digits > 7) return std::nullopt;
     ++i;

@@ -185,7 +185,9 @@ Problem ReadSheet(Package& package, const std::string& part,
   pugi::xml_node root = doc.document_element();
   std::map<std::string, SharedFormula> shared;
   int next_row = 0;
-  for (pugi::xml_node row = Child(Child(root, "sheetData"), "row"); row; row = row.next_sibling()) {
+  // Each row is freed once read: the cells grow into the memory its tree
+  // gives back.
+  for (pugi::xml_node row = Child(Child(root, "sheetData"), "row"); row; row = FreeAndNext(row)) {
     if (!Is(row, "row")) continue;
     int row_index = Attr(row, "r").as_int(next_row + 1) - 1;
     if (row_index < 0 || row_index >= 1048576) continue;
@@ -197,23 +199,50 @@ Problem ReadSheet(Package& package, const std::string& part,
     int next_column = 0;
     for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
       if (!Is(c, "c")) continue;
-      auto address = CellAddress(AttrText(c, "r"));
+      // A cell's attributes and parts in one pass each, read in place: a
+      // sheet is mostly cells.
+      pugi::xml_attribute reference_attribute, type_attribute, style_attribute;
+      for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) {
+        const char* local = LocalName(a.name());
+        if (!reference_attribute && SameText(local, "r")) {
+          reference_attribute = a;
+        } else if (!type_attribute && SameText(local, "t")) {
+          type_attribute = a;
+        } else if (!style_attribute && SameText(local, "s")) {
+          style_attribute = a;
+        }
+      }
+      const char* reference = reference_attribute.value();
+      const char* type = type_attribute.value();
+      const long style = style_attribute.as_int(0);
+      pugi::xml_node v, f, inline_string;
+      for (pugi::xml_node part = c.first_child(); part; part = part.next_sibling()) {
+        if (part.type() != pugi::node_element) continue;
+        const char* local = LocalName(part.name());
+        if (!v && SameText(local, "v")) {
+          v = part;
+        } else if (!f && SameText(local, "f")) {
+          f = part;
+        } else if (!inline_string && SameText(local, "is")) {
+          inline_string = part;
+        }
+      }
+      auto address = CellAddress(reference);
       const int column = address ? address->second : next_column;
       const int r = address ? address->first : row_index;
       next_column = column + 1;
       Cell cell;
-      const std::string type = AttrText(c, "t");
-      const std::string value = Child(c, "v").text().get();
-      if (type == "s") {
+      const char* value = v.text().get();
+      if (SameText(type, "s")) {
         const long i = static_cast<long>(textnum::LeadingNumber(value));
         if (i >= 0 && static_cast<std::size_t>(i) < strings.size()) cell.text = strings[i];
-      } else if (type == "inlineStr") {
-        cell.text = InlineText(Child(c, "is"));
+      } else if (SameText(type, "inlineStr")) {
+        cell.text = InlineText(inline_string);
       } else {
         cell.text = value;
-        if ((type.empty() || type == "n") && !value.empty()) cell.number = Number(value);
+        if ((!*type || SameText(type, "n")) && *value) cell.number = Number(value);
       }
-      if (pugi::xml_node f = Child(c, "f")) {
+      if (f) {
         std::string text = f.text().get();
         const std::string si = AttrText(f, "si");
         if (AttrText(f, "t") == "shared" && !si.empty()) {
@@ -226,7 +255,6 @@ Problem ReadSheet(Package& package, const std::string& part,
         }
         if (!text.empty()) cell.formula = "=" + text;
       }
-      const long style = Attr(c, "s").as_int(0);
       cell.style = static_cast<int>(style);
       cell.format = style >= 0 && static_cast<std::size_t>(style) < formats.size() ? formats[style]
                                                                                    : "General";
@@ -279,6 +307,13 @@ Problem ReadXlsx(Package& package, const std::string& main_part, const pugi::xml
       ReadCellFormats(package, RelationshipOfType(rels, "styles"), &problem, &out.cell_styles);
   if (problem != Problem::kNone) return problem;
   pugi::xml_node sheets = Child(main.document_element(), "sheets");
+  // Room for every sheet at once: a sheet's cells are never copied as the
+  // list grows.
+  std::size_t count = 0;
+  for (pugi::xml_node node = sheets.first_child(); node; node = node.next_sibling()) {
+    count += Is(node, "sheet");
+  }
+  out.sheets.reserve(count);
   for (pugi::xml_node node = sheets.first_child(); node; node = node.next_sibling()) {
     if (!Is(node, "sheet")) continue;
     Sheet sheet;

@@ -70,6 +70,88 @@ inline std::optional<std::string> OptionalAttr(pugi::xml_node node, const char* 
   return std::string(a.value());
 }
 
+// An element's child elements and attributes with their local names, taken
+// in one pass: a property element (w:pPr, w:rPr, w:ind, ...) is asked for a
+// dozen names, and Child and Attr would walk it again for each. The same
+// look-ups as on the node (the first of a name wins).
+class IndexedElement {
+ public:
+  explicit IndexedElement(pugi::xml_node node) : node_(node) {
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+      if (attribute_count_ == kMax) {
+        attributes_cut_ = true;
+        break;
+      }
+      attributes_[attribute_count_++] = {LocalName(a.name()), a.internal_object()};
+    }
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+      if (child.type() != pugi::node_element) continue;
+      if (child_count_ == kMax) {
+        children_cut_ = true;
+        break;
+      }
+      children_[child_count_++] = {LocalName(child.name()), child.internal_object()};
+    }
+  }
+  explicit operator bool() const { return static_cast<bool>(node_); }
+  pugi::xml_node node() const { return node_; }
+  pugi::xml_node Child(const char* local) const {
+    for (int i = 0; i < child_count_; ++i) {
+      if (SameText(children_[i].local, local)) return pugi::xml_node(children_[i].node);
+    }
+    return children_cut_ ? office::Child(node_, local) : pugi::xml_node();
+  }
+  pugi::xml_attribute Attr(const char* local) const {
+    for (int i = 0; i < attribute_count_; ++i) {
+      if (SameText(attributes_[i].local, local)) {
+        return pugi::xml_attribute(attributes_[i].attribute);
+      }
+    }
+    return attributes_cut_ ? office::Attr(node_, local) : pugi::xml_attribute();
+  }
+
+ private:
+  static constexpr int kMax = 16;
+  // Raw records, not handles: a handle's constructor is a library call,
+  // and most of the room is never used.
+  struct NamedChild {
+    const char* local;
+    pugi::xml_node_struct* node;
+  };
+  struct NamedAttribute {
+    const char* local;
+    pugi::xml_attribute_struct* attribute;
+  };
+  pugi::xml_node node_;
+  NamedChild children_[kMax];
+  NamedAttribute attributes_[kMax];
+  int child_count_ = 0, attribute_count_ = 0;
+  bool children_cut_ = false, attributes_cut_ = false;
+};
+
+inline pugi::xml_node Child(const IndexedElement& element, const char* local) {
+  return element.Child(local);
+}
+inline pugi::xml_attribute Attr(const IndexedElement& element, const char* local) {
+  return element.Attr(local);
+}
+inline std::string AttrText(const IndexedElement& element, const char* local) {
+  return element.Attr(local).as_string();
+}
+inline std::optional<std::string> OptionalAttr(const IndexedElement& element, const char* local) {
+  pugi::xml_attribute a = element.Attr(local);
+  if (!a) return std::nullopt;
+  return std::string(a.value());
+}
+
+// The next sibling of `node`, and `node` freed: a reader done with an
+// element gives its tree's memory back to the model it builds.
+inline pugi::xml_node FreeAndNext(pugi::xml_node node) {
+  pugi::xml_node next = node.next_sibling();
+  node.parent().remove_child(node);
+  return next;
+}
+
 // Calls `visit` for every element below `node` in document order.
 template <typename Visit>
 void ForEachElement(pugi::xml_node node, Visit&& visit) {

@@ -22,12 +22,15 @@
 //
 // Settings come from pingfen.ini beside this program and PINGFEN_<KEY>:
 // AnsiCodePage, OfficeMaxEntries, OfficeMaxPartBytes, OfficeMaxUnpackedBytes.
+#include <malloc.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "grader_io.h"
 #include "office/checks.h"
@@ -54,6 +57,15 @@ constexpr const char* kUsage =
     "--derive: prints a check list of the differences between the document handed\n"
     "out and the model answer (status 2 when they cannot be compared).\n"
     "The check notation: docs/office-grader.md.\n";
+
+// A result kept to the end of the process and never freed: the exit gives a
+// document's model back at once, where freeing it piece by piece costs a
+// twentieth of reading it. (Reachable from here, so no leak to a checker.)
+const office::GradeResult& Kept(office::GradeResult result) {
+  static auto* const kept = new std::vector<office::GradeResult>;
+  kept->push_back(std::move(result));
+  return kept->back();
+}
 
 office::Limits LimitsOf(const runtime::Settings& settings) {
   office::Limits limits;
@@ -90,7 +102,7 @@ int Grade(int argc, char** argv, const platform::Platform& platform,
     auto open = [&](const std::string& file) {
       return office::LoadDocumentInFolder(folder, file, limits);
     };
-    const office::GradeResult result = office::GradeChecks(list, open, request->share);
+    const office::GradeResult& result = Kept(office::GradeChecks(list, open, request->share));
     score = result.score;
     notes = result.notes;
     for (const std::string& detail : result.author_errors) log_author_error(detail);
@@ -122,7 +134,7 @@ int Try(const std::string& file, std::string checks, const runtime::Settings& se
   auto open = [&](const std::string&) { return office::LoadDocumentFile(file, limits); };
   office::CheckList tried = list;
   for (auto& check : tried.checks) check.file = file;
-  const office::GradeResult result = office::GradeChecks(tried, open, 100);
+  const office::GradeResult& result = Kept(office::GradeChecks(tried, open, 100));
   bool all = true;
   for (const auto& verdict : result.verdicts) {
     all = all && verdict.passed;
@@ -156,6 +168,12 @@ int Derive(const std::string& original, const std::string& answer,
 int main(int argc, char** argv) {
   using namespace pingfen;
   using namespace pingfen::office_grader;
+  // A grading run is short and its memory comes and goes part by part: a
+  // freed part (its bytes, its tree) is reused for the next, never given
+  // back and faulted in anew, which costs more than unpacking it did.
+  ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  ::mallopt(M_TOP_PAD, 4 << 20);  // the heap grows in few steps (pages are still touched as used)
   platform::LinuxPlatform platform;
   const runtime::Settings settings = runtime::Settings::Load(platform);
   const std::string first = argc >= 2 ? argv[1] : "";

@@ -224,8 +224,11 @@ Problem ReadTable(Package& package, const OdfStyles& styles, OdfCellStyles& cell
                 too_large = true;
                 break;
               }
-              const int rows_spanned = Attr(c.node, "number-rows-spanned").as_int(1);
-              const int cols_spanned = Attr(c.node, "number-columns-spanned").as_int(1);
+              // Clamped as the repeats are: a span from the file may be anything.
+              const int rows_spanned =
+                  std::clamp(Attr(c.node, "number-rows-spanned").as_int(1), 1, kMaxRows);
+              const int cols_spanned =
+                  std::clamp(Attr(c.node, "number-columns-spanned").as_int(1), 1, kMaxColumns);
               if (rows_spanned > 1 || cols_spanned > 1) {
                 sheet.merged.push_back({row, col, std::min(kMaxRows, row + rows_spanned) - 1,
                                         std::min(kMaxColumns, col + cols_spanned) - 1});

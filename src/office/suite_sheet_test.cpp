@@ -130,6 +130,22 @@ TEST(SuiteSheetTest, QuotedSheetNamesAndNotesThatNameTheSheet) {
                  });
 }
 
+// A span from the file is clamped to the sheet, as repeats are: the largest
+// number a file can write merges up to the last row and column, no further.
+TEST(SuiteSheetTest, SpansAsLargeAsAFileCanWriteEndAtTheSheetsEdge) {
+  const std::string ods = testing::Ods(
+      "<table:table table:name=\"S\"><table:table-row><table:table-cell "
+      "table:number-columns-spanned=\"2147483647\" table:number-rows-spanned=\"2147483647\" "
+      "office:value-type=\"float\" office:value=\"5\"><text:p>5</text:p></table:table-cell>"
+      "</table:table-row></table:table>");
+  ExpectVerdicts("a.ods", ods,
+                 {
+                     {"cell A1 value 5", ""},
+                     {"merged A1:XFD1048576", ""},
+                     {"merged A1:B2", "单元格A1:B2没有合并"},
+                 });
+}
+
 // Whole numbers compare exactly (a phone number one digit off is wrong);
 // decimals as the sheet shows them at 15 digits. A workbook Excel opens
 // despite a wrong count, an empty value and a local header that disagrees

@@ -19,7 +19,7 @@ class Platform;
 namespace pingfen::runtime {
 class RunLog;
 struct ProgramFiles;
-}
+}  // namespace pingfen::runtime
 
 namespace pingfen::runcontrol {
 

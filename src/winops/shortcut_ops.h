@@ -11,7 +11,7 @@
 namespace pingfen::platform {
 class Environment;
 class Platform;
-}
+}  // namespace pingfen::platform
 
 namespace pingfen::winops {
 

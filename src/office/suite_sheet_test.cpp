@@ -149,14 +149,16 @@ TEST(SuiteSheetTest, SpansAsLargeAsAFileCanWriteEndAtTheSheetsEdge) {
 // Whole numbers compare exactly (a phone number one digit off is wrong);
 // decimals as the sheet shows them at 15 digits. A workbook Excel opens
 // despite a wrong count, an empty value and a local header that disagrees
-// with the central directory is read.
+// with the central directory is read; a shared-string index beyond the list
+// (or beyond any integer) is no text.
 TEST(SuiteSheetTest, NumbersCompareAsShownAndSlightDamageIsTolerated) {
   std::string xlsx = Ooxml(
       "xl/workbook.xml", Workbook("<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/>"),
       {{"worksheet", "xl/worksheets/sheet1.xml",
         Worksheet("<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\"><v/></c>"
                   "<c r=\"C1\"><v>2343434343</v></c><c r=\"D1\"><v>0.30000000000000004</v></c>"
-                  "<c r=\"E1\"><v>5000</v></c></row></sheetData>")},
+                  "<c r=\"E1\"><v>5000</v></c><c r=\"F1\" t=\"s\"><v>4.4e63</v></c>"
+                  "<c r=\"G1\" t=\"s\"><v>-1</v></c></row></sheetData>")},
        {"sharedStrings", "xl/sharedStrings.xml",
         std::string("<sst") + kSheetNamespaces +
             " count=\"8876876876876\" uniqueCount=\"9\"><si><t>甲</t></si></sst>"}});
@@ -169,6 +171,9 @@ TEST(SuiteSheetTest, NumbersCompareAsShownAndSlightDamageIsTolerated) {
                      {"cell D1 value 0.3", ""},
                      {"cell E1 value 5000.0", ""},
                      {"cell E1 value 5000.001", "单元格E1的值不是5000.001"},
+                     // Shared-string indexes no list holds name no text.
+                     {"cell F1 value 甲", "单元格F1的值不是甲"},
+                     {"cell G1 value 甲", "单元格G1的值不是甲"},
                  });
 }
 

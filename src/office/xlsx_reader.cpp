@@ -234,8 +234,11 @@ Problem ReadSheet(Package& package, const std::string& part,
       Cell cell;
       const char* value = v.text().get();
       if (SameText(type, "s")) {
-        const long i = static_cast<long>(textnum::LeadingNumber(value));
-        if (i >= 0 && static_cast<std::size_t>(i) < strings.size()) cell.text = strings[i];
+        // Compared before it is made an index: the file's number may be any.
+        const double i = textnum::LeadingNumber(value);
+        if (i >= 0 && i < static_cast<double>(strings.size())) {
+          cell.text = strings[static_cast<std::size_t>(i)];
+        }
       } else if (SameText(type, "inlineStr")) {
         cell.text = InlineText(inline_string);
       } else {

@@ -211,9 +211,9 @@ void OdfCondition(const std::string& value, Sheet::Conditional& rule) {
   }
 }
 
-// "Sheet1.B2:Sheet1.B10 Sheet1.D2:Sheet1.D3" -> the first range.
-std::optional<CellRange> OdfRange(std::string address) {
-  address = address.substr(0, address.find(' '));
+// An ODF range address without its sheet names and "$":
+// "$Sheet1.$B$2:Sheet1.B10" -> "B2:B10".
+std::string OdfCells(std::string address) {
   address.erase(std::remove(address.begin(), address.end(), '$'), address.end());
   std::string cells;
   for (std::size_t at = 0; at < address.size();) {
@@ -223,7 +223,12 @@ std::optional<CellRange> OdfRange(std::string address) {
     cells += (cells.empty() ? "" : ":") + corner.substr(corner.rfind('.') + 1);
     at = end + 1;
   }
-  return RangeAddress(cells);
+  return cells;
+}
+
+// "Sheet1.B2:Sheet1.B10 Sheet1.D2:Sheet1.D3" -> the first range.
+std::optional<CellRange> OdfRange(const std::string& address) {
+  return RangeAddress(OdfCells(address.substr(0, address.find(' '))));
 }
 
 }  // namespace
@@ -280,16 +285,8 @@ void ReadOdsFilters(pugi::xml_node spreadsheet, Workbook& workbook) {
     const std::size_t dot = address.find('.', address[0] == '\'' ? address.find('\'', 1) : 0);
     if (dot == std::string::npos) continue;
     const std::string name = SheetName(address.substr(0, dot));
-    std::string cells;
-    for (std::size_t at = 0; at < address.size();) {
-      std::size_t end = address.find(':', at);
-      if (end == std::string::npos) end = address.size();
-      const std::string corner = address.substr(at, end - at);
-      cells += (cells.empty() ? "" : ":") + corner.substr(corner.rfind('.') + 1);
-      at = end + 1;
-    }
     for (Sheet& sheet : workbook.sheets) {
-      if (sheet.name == name) sheet.autofilter = RangeAddress(cells);
+      if (sheet.name == name) sheet.autofilter = RangeAddress(OdfCells(address));
     }
   }
 }

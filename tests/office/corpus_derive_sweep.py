@@ -16,17 +16,13 @@ import subprocess
 import sys
 import tempfile
 
-KINDS = {"docx": "text", "docm": "text", "odt": "text", "xlsx": "sheet", "xlsm": "sheet",
-         "ods": "sheet", "pptx": "slides", "pptm": "slides", "odp": "slides"}
+from corpus_sweep import KINDS, corpus_folder
 
 
 def main():
     grader = sys.argv[1]
-    candidates = ([os.environ["PINGFEN_OFFICE_CORPUS"]] if os.environ.get("PINGFEN_OFFICE_CORPUS")
-                  else sys.argv[2:])
-    folder = next((f for f in candidates if os.path.isdir(f)), None)
+    folder = corpus_folder(sys.argv[2:])
     if folder is None:
-        print("skipped: no document folder at " + " or ".join(candidates))
         return 77
     seconds = float(os.environ.get("OFFICE_SWEEP_SECONDS", "5"))
     by_kind = collections.defaultdict(list)

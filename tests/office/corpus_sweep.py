@@ -30,13 +30,21 @@ KINDS = {"docx": "text", "docm": "text", "odt": "text", "xlsx": "spreadsheet",
          "pptm": "presentation", "odp": "presentation"}
 
 
-def main():
-    grader = sys.argv[1]
-    candidates = ([os.environ["PINGFEN_OFFICE_CORPUS"]] if os.environ.get("PINGFEN_OFFICE_CORPUS")
-                  else sys.argv[2:])
+def corpus_folder(candidates):
+    """The folder to sweep: PINGFEN_OFFICE_CORPUS when set, else the first of
+    `candidates` that exists; None (and says so) when there is none."""
+    if os.environ.get("PINGFEN_OFFICE_CORPUS"):
+        candidates = [os.environ["PINGFEN_OFFICE_CORPUS"]]
     folder = next((f for f in candidates if os.path.isdir(f)), None)
     if folder is None:
         print("skipped: no document folder at " + " or ".join(candidates))
+    return folder
+
+
+def main():
+    grader = sys.argv[1]
+    folder = corpus_folder(sys.argv[2:])
+    if folder is None:
         return 77
     seconds = float(os.environ.get("OFFICE_SWEEP_SECONDS", "5"))
     megabytes = float(os.environ.get("OFFICE_SWEEP_MB", "512"))

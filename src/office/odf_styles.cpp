@@ -188,34 +188,15 @@ RunFormat OdfStyles::TextProperties(pugi::xml_node style) const {
 }
 
 RunFormat OdfStyles::Run(const std::string& family, const std::string& name) const {
-  std::vector<pugi::xml_node> chain;
-  std::set<std::string> seen;
-  for (std::string at = name; !at.empty() && seen.insert(at).second;) {
-    const Style* style = Find(family, at);
-    if (!style) break;
-    chain.push_back(style->node);
-    at = style->parent;
-  }
   RunFormat format;
-  auto overlay = [&](pugi::xml_node node) { Overlay(format, TextProperties(node)); };
-  if (auto it = defaults_.find(family); it != defaults_.end()) overlay(it->second);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) overlay(*it);
+  for (pugi::xml_node node : Chain(family, name)) Overlay(format, TextProperties(node));
   return format;
 }
 
 ParagraphFormat OdfStyles::Paragraph(const std::string& name) const {
-  std::vector<pugi::xml_node> chain;
-  std::set<std::string> seen;
-  for (std::string at = name; !at.empty() && seen.insert(at).second;) {
-    const Style* style = Find("paragraph", at);
-    if (!style) break;
-    chain.push_back(style->node);
-    at = style->parent;
-  }
-  if (auto it = defaults_.find("paragraph"); it != defaults_.end()) chain.push_back(it->second);
   ParagraphFormat format;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    pugi::xml_node props = Child(*it, "paragraph-properties");
+  for (pugi::xml_node node : Chain("paragraph", name)) {
+    pugi::xml_node props = Child(node, "paragraph-properties");
     if (!props) continue;
     const std::string align = AttrText(props, "text-align");
     if (align == "start" || align == "left") format.align = "left";

@@ -1,9 +1,11 @@
 #include "office/check_kinds.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 
 #include "office/decoration.h"
 #include "office/grade_common.h"
@@ -138,17 +140,29 @@ bool AllDigits(const std::string& word) {
          std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool IsCount(const std::string& word) {
-  return AllDigits(word) && word.size() <= 6 && std::stoi(word) >= 1;
+// A count (1..999999): its value, else 0.
+int CountValue(const std::string& word) {
+  int value = 0;
+  if (!AllDigits(word) || word.size() > 6) return 0;
+  std::from_chars(word.data(), word.data() + word.size(), value);
+  return value;
 }
 
-bool IsPointLength(const std::string& word) { return LengthPoints(word).has_value(); }
-
-bool IsLength(const std::string& word) {
-  if (IsPointLength(word)) return true;
+// "2cm" -> points, "2ch" -> characters; nullopt for other words.
+std::optional<WordValue> LengthValue(const std::string& word, bool characters_too) {
+  WordValue value;
+  value.shape = WordValue::Shape::kLength;
+  if (auto points = LengthPoints(word)) {
+    value.number = *points;
+    return value;
+  }
   const std::string lower = textnum::ToLowerAscii(word);
-  return lower.size() > 2 && lower.ends_with("ch") &&
-         textnum::IsNumeric(lower.substr(0, lower.size() - 2));
+  if (!characters_too || lower.size() <= 2 || !lower.ends_with("ch") ||
+      !textnum::IsNumeric(lower.substr(0, lower.size() - 2)))
+    return std::nullopt;
+  value.number = textnum::LeadingNumber(lower);
+  value.characters = true;
+  return value;
 }
 
 // "Sheet!A1" / "'My sheet'!A1:B2": the part after "!" fits `valid`.
@@ -164,27 +178,57 @@ bool IsChartType(const std::string& word) {
                      [&](const auto& alias) { return type == alias.second; });
 }
 
+WordValue NumberValue(WordValue::Shape shape, double number) {
+  WordValue value;
+  value.shape = shape;
+  value.number = number;
+  return value;
+}
+
 // Whether a word fits a placeholder; `why` says what is wrong when it does
-// not ("" for the plain "无法识别的检查项").
-bool FitsPlaceholder(const std::string& placeholder, const std::string& word, std::string* why) {
+// not ("" for the plain "无法识别的检查项"), `value` what it says when it
+// does (left as it is for words that are only text).
+bool FitsPlaceholder(const std::string& placeholder, const std::string& word, std::string* why,
+                     WordValue* value) {
   why->clear();
   const std::string& p = placeholder;
-  if (p == "N" || p == "R" || p == "C" || p == "ROWS" || p == "COLUMNS") return IsCount(word);
+  if (p == "N" || p == "R" || p == "C" || p == "ROWS" || p == "COLUMNS") {
+    const int count = CountValue(word);
+    *value = NumberValue(WordValue::Shape::kCount, count);
+    return count >= 1;
+  }
   if (p == "SEL")
     return !word.empty() && !(AllDigits(word) && word.find_first_not_of('0') == std::string::npos);
-  if (p == "POINTS" || p == "W" || p == "SECONDS") return textnum::IsNumeric(word);
+  if (p == "POINTS" || p == "W" || p == "SECONDS") {
+    *value = NumberValue(WordValue::Shape::kNumber, textnum::LeadingNumber(word));
+    return textnum::IsNumeric(word);
+  }
   if (p == "LENGTH" || p == "SPACING") {
-    if (IsLength(word) || (p == "SPACING" && textnum::IsNumeric(word))) return true;
+    if (auto length = LengthValue(word, true)) {
+      *value = *length;
+      return true;
+    }
+    if (p == "SPACING" && textnum::IsNumeric(word)) {  // lines
+      *value = NumberValue(WordValue::Shape::kNumber, textnum::LeadingNumber(word));
+      return true;
+    }
     *why = "长度要带单位（cm、mm、pt、in或ch）";
     return false;
   }
   if (p == "MARGIN" || p == "WIDTH" || p == "HEIGHT") {
-    if (IsPointLength(word)) return true;
+    if (auto length = LengthValue(word, false)) {
+      *value = *length;
+      return true;
+    }
     *why = "长度要带单位（cm、mm、pt或in）";
     return false;
   }
   if (p == "RRGGBB") {
-    if (ColorHex(word)) return true;
+    if (auto color = ColorHex(word)) {
+      value->shape = WordValue::Shape::kColor;
+      value->color = *color;
+      return true;
+    }
     *why = "颜色要写成RRGGBB";
     return false;
   }
@@ -202,7 +246,12 @@ bool FitsPlaceholder(const std::string& placeholder, const std::string& word, st
   if (p == "RANGE") {
     return SheetQualified(word, [](const std::string& w) { return RangeAddress(w); });
   }
-  if (p == "ROW") return SheetQualified(word, [](const std::string& w) { return IsCount(w); });
+  if (p == "ROW") {  // the row's number after the sheet
+    const std::size_t bang = word.rfind('!');
+    const int count = CountValue(bang == std::string::npos ? word : word.substr(bang + 1));
+    *value = NumberValue(WordValue::Shape::kCount, count);
+    return count >= 1;
+  }
   if (p == "COLUMN") {
     return SheetQualified(word, [](const std::string& w) { return CellAddress(w + "1"); });
   }
@@ -250,18 +299,21 @@ std::vector<Token> Tokens(const char* syntax) {
 
 // Matches words[w...] to tokens[t...]; a placeholder that fails for a
 // reason of its own leaves the reason in `why`.
-bool Match(const std::vector<Token>& tokens, std::size_t t, const std::vector<std::string>& words,
-           std::size_t w, std::string* why) {
+// `values` holds what the words of the path that matched say.
+bool Match(const std::vector<Token>& tokens, std::size_t t, const Words& words, std::size_t w,
+           std::string* why, std::vector<WordValue>* values) {
   if (t == tokens.size()) return w == words.size();
   const Token& token = tokens[t];
   if (w < words.size()) {
     std::string reason;
-    const bool fits = IsPlaceholder(token.text) ? FitsPlaceholder(token.text, words[w], &reason)
-                                                : FitsLiteral(token.text, words[w]);
-    if (fits && Match(tokens, t + 1, words, w + 1, why)) return true;
+    (*values)[w] = WordValue{};
+    const bool fits = IsPlaceholder(token.text)
+                          ? FitsPlaceholder(token.text, words[w], &reason, &(*values)[w])
+                          : FitsLiteral(token.text, words[w]);
+    if (fits && Match(tokens, t + 1, words, w + 1, why, values)) return true;
     if (!fits && !reason.empty() && why->empty()) *why = reason;
   }
-  return token.optional && Match(tokens, t + 1, words, w, why);
+  return token.optional && Match(tokens, t + 1, words, w, why, values);
 }
 
 // Chinese names of the fixed words a negated note may name.
@@ -297,7 +349,7 @@ std::string ParagraphLabel(const std::string& selector) {
 
 const std::vector<CheckKind>& CheckKinds() { return kKinds; }
 
-std::string NegatedNote(const CheckKind& kind, const std::vector<std::string>& words) {
+std::string NegatedNote(const CheckKind& kind, const Words& words) {
   std::string note;
   for (const char* c = kind.negated; *c; ++c) {
     const char* close = *c == '{' ? std::strchr(c, '}') : nullptr;
@@ -337,13 +389,17 @@ std::string NegatedNote(const CheckKind& kind, const std::vector<std::string>& w
   return note;
 }
 
-const CheckKind* MatchCheck(const std::vector<std::string>& words, std::string* why) {
+const CheckKind* MatchCheck(Words* words, std::string* why) {
   why->clear();
+  std::vector<WordValue> values(words->size());
   for (const CheckKind& kind : kKinds) {
     const std::vector<Token> tokens = Tokens(kind.syntax);
-    if (words.empty() || !FitsLiteral(tokens[0].text, words[0])) continue;
+    if (words->empty() || !FitsLiteral(tokens[0].text, (*words)[0])) continue;
     std::string reason;
-    if (Match(tokens, 0, words, 0, &reason)) return &kind;
+    if (Match(tokens, 0, *words, 0, &reason, &values)) {
+      words->SetValues(std::move(values));
+      return &kind;
+    }
     if (why->empty()) *why = reason;
   }
   if (why->empty()) *why = "无法识别的检查项";

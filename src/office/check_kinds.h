@@ -39,12 +39,13 @@ struct CheckKind {
 // Every row, in the order of the reference.
 const std::vector<CheckKind>& CheckKinds();
 
-// The row the words (keyword first) fit; nullptr, with why in Chinese,
-// when none does.
-const CheckKind* MatchCheck(const std::vector<std::string>& words, std::string* why);
+// The row the words (keyword first) fit, the values of the words its
+// placeholders validated set in `words`; nullptr, with why in Chinese, when
+// none does.
+const CheckKind* MatchCheck(Words* words, std::string* why);
 
 // The note of a negated check that the document passes.
-std::string NegatedNote(const CheckKind& kind, const std::vector<std::string>& words);
+std::string NegatedNote(const CheckKind& kind, const Words& words);
 
 // The word that negates a check written before it.
 inline constexpr const char* kNegation = "not";

@@ -186,16 +186,16 @@ std::variant<CheckList, NotationError> ParseChecks(std::string_view text,
       words->erase(words->begin());
     }
     std::string why;
-    check.kind = MatchCheck(*words, &why);
+    check.words = std::move(*words);
+    check.kind = MatchCheck(&check.words, &why);
     if (!check.kind) return fail(why);
     if (file.empty()) return fail("检查项前面没有指定文件（file 文件名）");
-    const Kind family = CheckFamily((*words)[0]);
+    const Kind family = CheckFamily(check.words[0]);
     const Kind kind = ExpectedKind(file);
     if (family != Kind::kUnknown && kind != Kind::kUnknown && family != kind) {
-      return fail("检查项“" + (*words)[0] + "”不适用于文件" + file);
+      return fail("检查项“" + check.words[0] + "”不适用于文件" + file);
     }
     check.file = file;
-    check.words = std::move(*words);
     list.checks.push_back(std::move(check));
   }
   if (list.checks.empty()) return NotationError{"评分约定有误：没有任何检查项"};

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "office/document.h"
+#include "office/words.h"
 
 namespace pingfen::office {
 
@@ -27,10 +28,10 @@ struct CheckKind;  // check_kinds.h: the row of the notation's table
 struct Check {
   const CheckKind* kind = nullptr;
   double weight = 1;
-  std::string file;                // the document, relative to the examinee folder
-  std::vector<std::string> words;  // the check after its weight (and "not"), quotes removed
-  bool negated = false;            // "not ...": passes when the check fails
-  std::string source;              // the piece as written
+  std::string file;      // the document, relative to the examinee folder
+  Words words;           // the check after its weight (and "not"), quotes removed
+  bool negated = false;  // "not ...": passes when the check fails
+  std::string source;    // the piece as written
 };
 
 struct CheckList {

@@ -28,6 +28,43 @@ TEST(ChecksTest, ReadsWeightsFilesQuotesAndSeparators) {
   EXPECT_EQ(checks[3].words[1], "say \"hi\"");
 }
 
+// The values the grading functions read are those of the row that
+// matched, on the path of words that matched it (optional words skipped or
+// not), read once.
+TEST(ChecksTest, CarriesTheValuesOfTheWordsItValidated) {
+  auto parsed = ParseChecks(
+      "file a.docx\ntable 2 merged 3 4 5\nparagraph 1 indent-first 2ch\n"
+      "paragraph 1 line-spacing 1.5\nparagraph 1 line-spacing exactly 12pt\n"
+      "text x color #ff00aa\npage size 21cm 297mm\ncolumns 3 line\n"
+      "file b.pptx\nslide 7 background picture\nslide 7 background 00ff00\n"
+      "file c.xlsx\nrow 'Sheet 1'!12 height 20.5\ncolumn B width 9.75");
+  ASSERT_TRUE(std::holds_alternative<CheckList>(parsed)) << std::get<NotationError>(parsed).message;
+  const auto& c = std::get<CheckList>(parsed).checks;
+  ASSERT_EQ(c.size(), 11u);
+  EXPECT_EQ(c[0].words.Count(1), 2);
+  EXPECT_EQ(c[0].words.Count(3), 3);
+  EXPECT_EQ(c[0].words.Count(4), 4);
+  EXPECT_EQ(c[0].words.Count(5), 5);
+  EXPECT_EQ(c[0].words.Count(6), 0);  // not written
+  EXPECT_EQ(c[0].words[5], "5");      // the word as written stays
+  EXPECT_DOUBLE_EQ(c[1].words.Length(3), 2);
+  EXPECT_TRUE(c[1].words.InCharacters(3));
+  EXPECT_DOUBLE_EQ(c[2].words.Number(3), 1.5);
+  EXPECT_FALSE(c[2].words.InCharacters(3));
+  EXPECT_DOUBLE_EQ(c[3].words.Length(4), 12);
+  EXPECT_FALSE(c[3].words.HasValue(3));  // a fixed word
+  EXPECT_EQ(c[4].words.Color(3), "FF00AA");
+  EXPECT_NEAR(c[5].words.Length(2), 21 * 72 / 2.54, 1e-9);
+  EXPECT_NEAR(c[5].words.Length(3), 29.7 * 72 / 2.54, 1e-9);
+  EXPECT_EQ(c[6].words.Count(1), 3);
+  EXPECT_EQ(c[7].words.Color(3), "");  // "picture" is no colour
+  EXPECT_EQ(c[7].words.Count(1), 7);
+  EXPECT_EQ(c[8].words.Color(3), "00FF00");
+  EXPECT_EQ(c[9].words.Count(1), 12);
+  EXPECT_DOUBLE_EQ(c[9].words.Number(3), 20.5);
+  EXPECT_DOUBLE_EQ(c[10].words.Number(3), 9.75);
+}
+
 TEST(ChecksTest, RefusesWhatItCannotRead) {
   struct Case {
     const char* text;

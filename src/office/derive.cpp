@@ -93,13 +93,14 @@ std::variant<std::string, DeriveError> DeriveCheckList(const LoadedDocument& ori
       lines = CommentLine("无法用检查项表达：" + finding.comment);
     } else {
       Check check;
-      check.words = finding.words;
-      if (!check.words.empty() && check.words[0] == kNegation) {
+      std::vector<std::string> words = finding.words;
+      if (!words.empty() && words[0] == kNegation) {
         check.negated = true;
-        check.words.erase(check.words.begin());
+        words.erase(words.begin());
       }
+      check.words = std::move(words);
       std::string why;
-      check.kind = MatchCheck(check.words, &why);
+      check.kind = MatchCheck(&check.words, &why);
       const std::string text = CheckText(finding.words);
       if (!written.insert(text).second) {
         ++repeated;

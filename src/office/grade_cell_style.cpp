@@ -59,19 +59,17 @@ std::string GradeCellStyle(const LoadedDocument& doc, const Words& w) {
     return name + "的字体不是" + w[3];
   }
   if (prop == "size") {
-    return style.font.size_pt &&
-                   NearlyEqual(*style.font.size_pt, textnum::LeadingNumber(w[3]), 0.05)
+    return style.font.size_pt && NearlyEqual(*style.font.size_pt, w.Number(3), 0.05)
                ? ""
                : name + "的字号不是" + w[3] + "磅";
   }
   if (prop == "color") {
-    return style.font.color.value_or("000000") == *ColorHex(w[3])
-               ? ""
-               : name + "的字体颜色不是" + *ColorHex(w[3]);
+    return style.font.color.value_or("000000") == w.Color(3) ? ""
+                                                             : name + "的字体颜色不是" + w.Color(3);
   }
   if (prop == "fill") {
     if (!style.fill) return name + "没有设置填充颜色";
-    return *style.fill == *ColorHex(w[3]) ? "" : name + "的填充颜色不是" + *ColorHex(w[3]);
+    return *style.fill == w.Color(3) ? "" : name + "的填充颜色不是" + w.Color(3);
   }
   if (prop == "align") {
     const std::string want = Canonical(w[3], kCellAlignAliases);

@@ -33,7 +33,8 @@ std::string GradeDecoration(const LoadedDocument& doc, const Words& w) {
     const char* name = prop == "superscript" ? "上标" : "下标";
     note = q + (want_yes ? std::string("没有设置为") + name : std::string("不应设置为") + name);
   } else {  // highlight [RRGGBB]
-    const std::optional<std::string> want = w.size() > 3 ? ColorHex(w[3]) : std::nullopt;
+    const std::optional<std::string> want =
+        w.HasValue(3) ? std::optional<std::string>(w.Color(3)) : std::nullopt;
     holds = [want](const RunFormat& f) {
       const std::string have = f.highlight.value_or("none");
       return want ? have == *want : have != "none";

@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "office/reader.h"
+#include "office/words.h"  // Words: w[i] as written, w.Count(i)... as validated
 
 namespace pingfen::office {
-
-using Words = std::vector<std::string>;
 
 // Text documents (grade_text.cpp).
 std::string GradeText(const LoadedDocument& doc,

@@ -13,8 +13,7 @@ std::string GradeLayout(const LoadedDocument& doc, const Words& w) {
   const TextDocument& d = doc.text;
   const std::string head = textnum::ToLowerAscii(w[0]);
   if (head == "columns") {
-    const int want = std::stoi(w[1]);
-    if (d.page.columns != want) return "文档没有分为" + w[1] + "栏";
+    if (d.page.columns != w.Count(1)) return "文档没有分为" + w[1] + "栏";
     return w.size() < 3 || d.page.column_line ? "" : "分栏没有加分隔线";
   }
   if (head == "footnote" || head == "endnote") {
@@ -39,7 +38,7 @@ std::string GradeLayout(const LoadedDocument& doc, const Words& w) {
   }
   const std::string have = p->format.shading.value_or("none");
   if (have == "none") return label + "没有设置底纹";
-  return have == *ColorHex(w[3]) ? "" : label + "的底纹颜色不是" + *ColorHex(w[3]);
+  return have == w.Color(3) ? "" : label + "的底纹颜色不是" + w.Color(3);
 }
 
 }  // namespace pingfen::office

@@ -23,8 +23,7 @@ std::string GradeRowsColumns(const LoadedDocument& doc, const Words& w) {
   if (!sheet) return "工作簿中没有工作表" + Quoted(named);
   const std::string where = named.empty() ? "" : "工作表" + Quoted(sheet->name) + "中";
   const bool row = textnum::EqualsNoCase(w[0], "row");
-  const int index =
-      row ? static_cast<int>(textnum::LeadingNumber(rest)) - 1 : CellAddress(rest + "1")->second;
+  const int index = row ? w.Count(1) - 1 : CellAddress(rest + "1")->second;
   const std::string name = where + (row ? "第" + rest + "行" : ColumnName(index) + "列");
   if (textnum::EqualsNoCase(w[2], "hidden")) {
     const bool yes = w.size() < 4 || textnum::EqualsNoCase(w[3], "yes");
@@ -37,7 +36,7 @@ std::string GradeRowsColumns(const LoadedDocument& doc, const Words& w) {
   for (const auto& span : sheet->row_heights) {
     if (span.first <= index && index <= span.last) height = span.points;
   }
-  const double want = textnum::LeadingNumber(w[3]);
+  const double want = w.Number(3);
   return NearlyEqual(height, want, 0.5) ? "" : name + "的行高不是" + NumberText(want) + "磅";
 }
 

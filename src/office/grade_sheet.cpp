@@ -83,7 +83,7 @@ std::string GradeSpreadsheet(const LoadedDocument& doc, const Words& w) {
       }
       return "工作簿中没有名为" + Quoted(w[1]) + "的工作表";
     }
-    const std::size_t index = static_cast<std::size_t>(std::stoi(w[1]));
+    const std::size_t index = static_cast<std::size_t>(w.Count(1));
     if (index > sheets.size()) return "工作簿中没有第" + w[1] + "个工作表";
     return sheets[index - 1].name == w[3] ? "" : "第" + w[1] + "个工作表的名称不是" + Quoted(w[3]);
   }
@@ -124,11 +124,10 @@ std::string GradeSpreadsheet(const LoadedDocument& doc, const Words& w) {
   }
   if (head == "column") {
     const int column = CellAddress(rest + "1")->second;
-    const std::string want = w[3];
     auto it = sheet->column_widths.find(column);
     const double have = it != sheet->column_widths.end() ? it->second : sheet->default_column_width;
-    if (NearlyEqual(have, textnum::LeadingNumber(want), 0.75)) return "";
-    return where + ColumnName(column) + "列的列宽不是" + want;
+    if (NearlyEqual(have, w.Number(3), 0.75)) return "";
+    return where + ColumnName(column) + "列的列宽不是" + w[3];
   }
   const std::string unsorted = Sorted(*sheet, rest, w);
   return unsorted.empty() ? "" : where + unsorted;

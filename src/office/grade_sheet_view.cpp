@@ -24,7 +24,7 @@ std::string GradeSheetView(const LoadedDocument& doc, const Words& w) {
       if (sheet.name != w[1]) continue;
       const std::string name = "工作表" + Quoted(w[1]);
       if (!sheet.tab_color) return name + "没有设置标签颜色";
-      return *sheet.tab_color == *ColorHex(w[3]) ? "" : name + "的标签颜色不是" + *ColorHex(w[3]);
+      return *sheet.tab_color == w.Color(3) ? "" : name + "的标签颜色不是" + w.Color(3);
     }
     return "工作簿中没有名为" + Quoted(w[1]) + "的工作表";
   }

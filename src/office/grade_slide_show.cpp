@@ -14,7 +14,7 @@ const Aliases kBackgroundAliases = {{"图片", "picture"}, {"渐变", "gradient"
 
 std::string GradeSlideShow(const LoadedDocument& doc, const Words& w) {
   const auto& slides = doc.presentation.slides;
-  const std::size_t index = static_cast<std::size_t>(std::stoi(w[1]));
+  const std::size_t index = static_cast<std::size_t>(w.Count(1));
   const std::string name = "第" + w[1] + "张幻灯片";
   if (index > slides.size()) return "演示文稿中没有" + name;
   const Slide& slide = slides[index - 1];
@@ -40,13 +40,13 @@ std::string GradeSlideShow(const LoadedDocument& doc, const Words& w) {
       return title + (yes ? "没有设置为倾斜" : "不应倾斜");
     }
     if (prop == "title-size") {
-      const double want = textnum::LeadingNumber(w[3]);
+      const double want = w.Number(3);
       if (all([&](const RunFormat& f) { return f.size_pt && NearlyEqual(*f.size_pt, want, 0.05); }))
         return "";
       return title + "的字号不是" + w[3] + "磅";
     }
     if (prop == "title-color") {
-      const std::string want = *ColorHex(w[3]);
+      const std::string& want = w.Color(3);
       if (all([&](const RunFormat& f) { return f.color.value_or("000000") == want; })) return "";
       return title + "的颜色不是" + want;
     }
@@ -62,8 +62,8 @@ std::string GradeSlideShow(const LoadedDocument& doc, const Words& w) {
   if (textnum::EqualsNoCase(w[2], "background")) {
     if (slide.background.empty()) return name + "没有设置背景";
     if (w.size() < 4) return "";
-    if (auto color = ColorHex(w[3])) {
-      return slide.background == *color ? "" : name + "的背景颜色不是" + *color;
+    if (const std::string& color = w.Color(3); !color.empty()) {
+      return slide.background == color ? "" : name + "的背景颜色不是" + color;
     }
     const std::string want = Canonical(w[3], kBackgroundAliases);
     return slide.background == want
@@ -73,7 +73,7 @@ std::string GradeSlideShow(const LoadedDocument& doc, const Words& w) {
   // advance [SECONDS]
   if (!slide.advance_seconds) return name + "没有设置自动换片时间";
   if (w.size() < 4) return "";
-  const double want = textnum::LeadingNumber(w[3]);
+  const double want = w.Number(3);
   return NearlyEqual(*slide.advance_seconds, want, 0.05)
              ? ""
              : name + "的自动换片时间不是" + NumberText(want) + "秒";

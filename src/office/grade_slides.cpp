@@ -14,10 +14,9 @@ using textnum::EqualsNoCase;
 std::string GradeSlides(const LoadedDocument& doc, const Words& w) {
   const auto& slides = doc.presentation.slides;
   if (EqualsNoCase(w[0], "slides")) {
-    return static_cast<int>(slides.size()) == std::stoi(w[1]) ? ""
-                                                              : "演示文稿不是" + w[1] + "张幻灯片";
+    return static_cast<int>(slides.size()) == w.Count(1) ? "" : "演示文稿不是" + w[1] + "张幻灯片";
   }
-  const std::size_t index = static_cast<std::size_t>(std::stoi(w[1]));
+  const std::size_t index = static_cast<std::size_t>(w.Count(1));
   const std::string name = "第" + w[1] + "张幻灯片";
   if (index > slides.size()) return "演示文稿中没有" + name;
   const Slide& slide = slides[index - 1];

@@ -59,7 +59,7 @@ std::string GradeText(const LoadedDocument& doc, const Words& w) {
     return std::string(header ? "页眉" : "页脚") + "中没有" + Quoted(w[1]);
   }
   if (EqualsNoCase(head, "picture")) {
-    const int want = w.size() > 1 ? std::stoi(w[1]) : 1;
+    const int want = w.size() > 1 ? w.Count(1) : 1;
     if (d.pictures >= want) return "";
     return want == 1 ? "文档中没有插入图片" : "文档中的图片少于" + w[1] + "张";
   }
@@ -70,21 +70,19 @@ std::string GradeText(const LoadedDocument& doc, const Words& w) {
 }
 
 std::string GradeTable(const LoadedDocument& doc, const Words& w) {
-  const std::size_t index = static_cast<std::size_t>(std::stoi(w[1]));
+  const std::size_t index = static_cast<std::size_t>(w.Count(1));
   const std::string name = "第" + w[1] + "个表格";
   if (index > doc.text.tables.size()) return "文档中没有" + name;
   const auto& table = doc.text.tables[index - 1];
   if (EqualsNoCase(w[2], "rows")) {
-    return static_cast<int>(table.rows.size()) == std::stoi(w[3]) ? ""
-                                                                  : name + "不是" + w[3] + "行";
+    return static_cast<int>(table.rows.size()) == w.Count(3) ? "" : name + "不是" + w[3] + "行";
   }
   if (EqualsNoCase(w[2], "columns")) {
-    return table.columns == std::stoi(w[3]) ? "" : name + "不是" + w[3] + "列";
+    return table.columns == w.Count(3) ? "" : name + "不是" + w[3] + "列";
   }
   if (EqualsNoCase(w[2], "merged")) {  // table N merged R C [ROWS COLUMNS]
-    const int r = std::stoi(w[3]) - 1, c = std::stoi(w[4]) - 1;
-    const int down = w.size() > 5 ? std::stoi(w[5]) : 0,
-              across = w.size() > 6 ? std::stoi(w[6]) : 0;
+    const int r = w.Count(3) - 1, c = w.Count(4) - 1;
+    const int down = w.Count(5), across = w.Count(6);  // 0 when not written
     for (const CellRange& m : table.merged) {
       if (m.first_row != r || m.first_column != c) continue;
       if ((down == 0 || m.last_row - m.first_row + 1 == down) &&
@@ -95,8 +93,8 @@ std::string GradeTable(const LoadedDocument& doc, const Words& w) {
     if (down == 0) return cell + "没有合并单元格";
     return cell + "起没有合并" + w[5] + "行" + (across ? w[6] + "列" : "") + "单元格";
   }
-  const std::size_t row = static_cast<std::size_t>(std::stoi(w[3]));
-  const std::size_t column = static_cast<std::size_t>(std::stoi(w[4]));
+  const std::size_t row = static_cast<std::size_t>(w.Count(3));
+  const std::size_t column = static_cast<std::size_t>(w.Count(4));
   const std::string where = name + "第" + w[3] + "行第" + w[4] + "列";
   if (row > table.rows.size() || column > table.rows[row - 1].size())
     return name + "中没有" + "第" + w[3] + "行第" + w[4] + "列";
@@ -117,8 +115,8 @@ std::string GradePage(const LoadedDocument& doc, const Words& w) {
     double short_pt = 0, long_pt = 0;
     std::string name = w[2];
     if (w.size() == 4) {
-      short_pt = LengthWord(w[2]).first;
-      long_pt = LengthWord(w[3]).first;
+      short_pt = w.Length(2);
+      long_pt = w.Length(3);
       name = LengthText(w[2]) + "×" + LengthText(w[3]);
     } else {
       const auto size = PaperSizeMm(w[2]);  // the notation admits only known names
@@ -140,7 +138,7 @@ std::string GradePage(const LoadedDocument& doc, const Words& w) {
                   {"margin-right", {"右", &PageSetup::right_pt}}};
   const auto& [side, member] = kMargins.at(textnum::ToLowerAscii(w[1]));
   const auto& actual = page.*member;
-  if (actual && NearlyEqual(*actual, LengthWord(w[2]).first, 0.6)) return "";
+  if (actual && NearlyEqual(*actual, w.Length(2), 0.6)) return "";
   return std::string(side) + "页边距不是" + LengthText(w[2]);
 }
 
@@ -165,18 +163,18 @@ std::string GradeParagraphCheck(const LoadedDocument& doc, const Words& w) {
   if (prop == "line-spacing" && w.size() == 5) {
     // 最小值 and 固定值 told apart.
     const bool at_least = EqualsNoCase(w[3], "at-least") || w[3] == "最小值";
-    const double want = LengthWord(w[4]).first;
+    const double want = w.Length(4);
     const std::string rule = at_least ? "最小值" : "固定值";
     if (f.line_pt && NearlyEqual(*f.line_pt, want, 0.6) && f.line_at_least == at_least) return "";
     return label + "的行距不是" + rule + LengthText(w[4]);
   }
   if (prop == "line-spacing") {
-    if (textnum::IsNumeric(w[3])) {
-      const double want = textnum::LeadingNumber(w[3]);
+    if (!w.InCharacters(3) && textnum::IsNumeric(w[3])) {  // lines
+      const double want = w.Number(3);
       const double have = f.line_pt ? -1 : f.line_multiple.value_or(1);
       return NearlyEqual(have, want, 0.01) ? "" : label + "的行距不是" + NumberText(want) + "倍";
     }
-    const double want = LengthWord(w[3]).first;
+    const double want = w.Length(3);
     return f.line_pt && NearlyEqual(*f.line_pt, want, 0.6)
                ? ""
                : label + "的行距不是" + LengthText(w[3]);
@@ -184,7 +182,8 @@ std::string GradeParagraphCheck(const LoadedDocument& doc, const Words& w) {
   static const std::map<std::string, const char*> kNames = {
       {"indent-left", "左缩进"}, {"indent-right", "右缩进"},   {"indent-first", "首行缩进"},
       {"hanging", "悬挂缩进"},   {"space-before", "段前间距"}, {"space-after", "段后间距"}};
-  const auto [want, in_chars] = LengthWord(w[3]);
+  const double want = w.Length(3);
+  const bool in_chars = w.InCharacters(3);
   const std::string note = label + "的" + kNames.at(prop) + "不是" + LengthText(w[3]);
   if (prop == "indent-first" || prop == "hanging") {
     const double sign = prop == "hanging" ? -1 : 1;
@@ -247,9 +246,8 @@ std::string GradeRunCheck(const LoadedDocument& doc, const Words& w) {
     if (prop == "bold") return f.bold.value_or(false) == want_yes;
     if (prop == "italic") return f.italic.value_or(false) == want_yes;
     if (prop == "underline") return f.underline.value_or(false) == want_yes;
-    if (prop == "size")
-      return f.size_pt && NearlyEqual(*f.size_pt, textnum::LeadingNumber(w[3]), 0.05);
-    return f.color.value_or("000000") == *ColorHex(w[3]);
+    if (prop == "size") return f.size_pt && NearlyEqual(*f.size_pt, w.Number(3), 0.05);
+    return f.color.value_or("000000") == w.Color(3);
   };
   // A font is judged character by character: each shows in the font of
   // its script (blanks show in none).
@@ -276,7 +274,7 @@ std::string GradeRunCheck(const LoadedDocument& doc, const Words& w) {
   if (prop == "italic") return want_yes ? q + "没有设置为倾斜" : q + "不应倾斜";
   if (prop == "underline") return want_yes ? q + "没有加下划线" : q + "不应加下划线";
   if (prop == "size") return q + "的字号不是" + w[3] + "磅";
-  if (prop == "color") return q + "的颜色不是" + *ColorHex(w[3]);
+  if (prop == "color") return q + "的颜色不是" + w.Color(3);
   return q + "的字体不是" + w[3];
 }
 

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pingfen::office {
@@ -34,6 +36,13 @@ struct RunFormat {
   std::optional<bool> strikethrough;
   std::optional<std::string> vertical;
   std::optional<std::string> highlight;
+  // Character spacing (字符间距): points added after each character,
+  // negative when condensed; the characters' width scale (缩放) in percent;
+  // the emphasis mark (着重号): dot, comma, circle, accent or disc ("none"
+  // without one).
+  std::optional<double> spacing_pt;
+  std::optional<double> scale_percent;
+  std::optional<std::string> emphasis;
   bool operator==(const RunFormat&) const = default;
 };
 
@@ -53,9 +62,14 @@ struct ParagraphFormat {
   std::optional<double> before_pt, after_pt;
 };
 
+// A run's format is a record it shares with every run formatted alike (a
+// body has thousands of runs and a few formats); `format` reads it.
 struct Run {
+  Run(std::string run_text, std::shared_ptr<const RunFormat> shared)
+      : text(std::move(run_text)), format(*shared), record(std::move(shared)) {}
   std::string text;
-  RunFormat format;
+  const RunFormat& format;
+  std::shared_ptr<const RunFormat> record;  // keeps `format`, for copies of the run too
 };
 
 struct Paragraph {

@@ -3,11 +3,14 @@
 // character style, the direct formatting), tables, the page of the last
 // section, headers, footers and pictures.
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "office/decoration.h"
 #include "office/readers.h"
+#include "office/run_formats.h"
 #include "office/values.h"
 #include "office/xml_names.h"
 #include "textnum/textnum.h"
@@ -389,12 +392,13 @@ class BodyReader {
     if (style_id.empty()) style_id = styles_.default_paragraph_style;
     paragraph.style = style_id.empty() ? "" : styles_.Name(style_id);
     const Styles::Resolved& resolved = styles_.ParagraphStyle(style_id);
-    const RunFormat& paragraph_run = resolved.run;
     paragraph.format = resolved.paragraph;
-    Overlay(paragraph.format, ReadParagraphFormat(ppr));
-    paragraph.font_size_pt = paragraph_run.size_pt.value_or(10.5);
-    // Room for the paragraph's own runs at once (a run is large to move).
-    std::size_t runs = 0;
+    if (ppr) Overlay(paragraph.format, OwnParagraphFormat(ppr));
+    paragraph.font_size_pt = resolved.run.size_pt.value_or(10.5);
+    bool added = false;
+    const std::shared_ptr<const RunFormat> paragraph_run = formats_.Share(resolved.run, &added);
+    if (added && !budget_.Spend(sizeof(RunFormat))) return;
+    std::size_t runs = 0;  // room for the paragraph's own runs at once
     for (pugi::xml_node child = p.first_child(); child; child = child.next_sibling()) {
       runs += Is(child, "r");
     }
@@ -407,34 +411,60 @@ class BodyReader {
     for (pugi::xml_node box : boxes) Walk(box, false, true);
   }
 
-  void Runs(pugi::xml_node node, const RunFormat& paragraph_run, office::Paragraph& paragraph,
-            std::vector<pugi::xml_node>& boxes) {
+  // The paragraph properties of the markup, read once for each markup.
+  const ParagraphFormat& OwnParagraphFormat(pugi::xml_node ppr) {
+    key_.clear();
+    AppendMarkupKey(ppr, &key_);
+    auto it = paragraph_formats_.find(key_);
+    if (it == paragraph_formats_.end()) {
+      budget_.Spend(key_.size() + sizeof(ParagraphFormat));  // the body stops when it runs out
+      it = paragraph_formats_.emplace(key_, ReadParagraphFormat(ppr)).first;
+    }
+    return it->second;
+  }
+
+  // The format of a run with properties of its own over its paragraph's:
+  // read once for each paragraph format and markup.
+  std::shared_ptr<const RunFormat> OwnRunFormat(const std::shared_ptr<const RunFormat>& base,
+                                                pugi::xml_node rpr) {
+    key_ = std::to_string(reinterpret_cast<std::uintptr_t>(base.get()));
+    AppendMarkupKey(rpr, &key_);
+    auto it = run_formats_.find(key_);
+    if (it != run_formats_.end()) return it->second;
+    RunFormat own = *base;
+    const std::string character_style = AttrText(Child(rpr, "rStyle"), "val");
+    if (!character_style.empty()) Overlay(own, styles_.CharacterStyle(character_style));
+    Overlay(own, ReadRunFormat(rpr, theme_));
+    bool added = false;
+    std::shared_ptr<const RunFormat> shared = formats_.Share(own, &added);
+    budget_.Spend(key_.size() + sizeof(shared) + (added ? sizeof(RunFormat) : 0));
+    run_formats_.emplace(key_, shared);
+    return shared;
+  }
+
+  void Runs(pugi::xml_node node, const std::shared_ptr<const RunFormat>& paragraph_run,
+            office::Paragraph& paragraph, std::vector<pugi::xml_node>& boxes) {
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
       if (child.type() != pugi::node_element) continue;
       const char* local = LocalName(child.name());  // once: runs are most of a body
       if (SameText(local, "pPr")) continue;
       if (SameText(local, "r")) {
-        // Built where it is kept (a run is large to move).
-        Run& run = paragraph.runs.emplace_back();
-        run.format = paragraph_run;
+        // A run without properties of its own shares its paragraph's
+        // format; one with them the record of the format they make.
         pugi::xml_node rpr = Child(child, "rPr");
-        if (rpr) {
-          const std::string character_style = AttrText(Child(rpr, "rStyle"), "val");
-          if (!character_style.empty()) {
-            Overlay(run.format, styles_.CharacterStyle(character_style));
-          }
-          Overlay(run.format, ReadRunFormat(rpr, theme_));
-        }
+        std::shared_ptr<const RunFormat> format =
+            rpr ? OwnRunFormat(paragraph_run, rpr) : paragraph_run;
+        std::string text;
         for (pugi::xml_node part = child.first_child(); part; part = part.next_sibling()) {
           if (part.type() != pugi::node_element) continue;
           // The local name once: a run's parts are most of a document.
           const char* local = LocalName(part.name());
           if (SameText(local, "t")) {
-            run.text += part.text().get();
+            text += part.text().get();
           } else if (SameText(local, "tab")) {
-            run.text += '\t';
+            text += '\t';
           } else if (SameText(local, "br") || SameText(local, "cr")) {
-            run.text += '\n';
+            text += '\n';
           } else if (SameText(local, "instrText")) {
             if (IsTocField(part.text().get())) out_.table_of_contents = true;
           } else if (SameText(local, "drawing") || SameText(local, "pict") ||
@@ -442,10 +472,8 @@ class BodyReader {
             Drawing(part, boxes);
           }
         }
-        if (!budget_.Spend(sizeof(Run) + run.text.size())) {
-          paragraph.runs.pop_back();
-          return;
-        }
+        if (!budget_.Spend(sizeof(Run) + text.size())) return;
+        paragraph.runs.emplace_back(std::move(text), std::move(format));
       } else if (SameText(local, "hyperlink")) {
         // The target: the relationship (resolved once the body is read) or
         // a bookmark.
@@ -546,6 +574,10 @@ class BodyReader {
   const ThemeFonts& theme_;
   TextDocument& out_;
   WorkBudget& budget_;
+  RunFormats formats_;
+  std::string key_;  // the markup key being looked up
+  std::unordered_map<std::string, ParagraphFormat> paragraph_formats_;
+  std::unordered_map<std::string, std::shared_ptr<const RunFormat>> run_formats_;
 };
 
 void ReadPage(pugi::xml_node sect, PageSetup& page) {

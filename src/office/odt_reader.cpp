@@ -4,6 +4,7 @@
 
 #include "office/odf_styles.h"
 #include "office/readers.h"
+#include "office/run_formats.h"
 #include "office/xml_names.h"
 #include "textnum/textnum.h"
 
@@ -80,8 +81,10 @@ class TextReader {
   }
 
   void AddRun(office::Paragraph& paragraph, std::string text, const RunFormat& format) {
-    if (!budget_.Spend(sizeof(Run) + text.size())) return;
-    paragraph.runs.push_back({std::move(text), format});
+    bool added = false;
+    std::shared_ptr<const RunFormat> shared = formats_.Share(format, &added);
+    if (!budget_.Spend(sizeof(Run) + text.size() + (added ? sizeof(RunFormat) : 0))) return;
+    paragraph.runs.emplace_back(std::move(text), std::move(shared));
   }
 
   void Spans(pugi::xml_node node, const RunFormat& format, office::Paragraph& paragraph,
@@ -192,6 +195,7 @@ class TextReader {
   const OdfStyles& styles_;
   TextDocument& out_;
   WorkBudget& budget_;
+  RunFormats formats_;
 };
 
 }  // namespace

@@ -392,8 +392,15 @@ std::string NegatedNote(const CheckKind& kind, const Words& words) {
 const CheckKind* MatchCheck(Words* words, std::string* why) {
   why->clear();
   std::vector<WordValue> values(words->size());
-  for (const CheckKind& kind : kKinds) {
-    const std::vector<Token> tokens = Tokens(kind.syntax);
+  // Each row's syntax split once, for every check of every list.
+  static const std::vector<std::vector<Token>> kTokens = [] {
+    std::vector<std::vector<Token>> all;
+    for (const CheckKind& kind : kKinds) all.push_back(Tokens(kind.syntax));
+    return all;
+  }();
+  for (std::size_t row = 0; row < kKinds.size(); ++row) {
+    const CheckKind& kind = kKinds[row];
+    const std::vector<Token>& tokens = kTokens[row];
     if (words->empty() || !FitsLiteral(tokens[0].text, (*words)[0])) continue;
     std::string reason;
     if (Match(tokens, 0, *words, 0, &reason, &values)) {

@@ -52,6 +52,12 @@ const std::vector<CheckKind> kKinds = {
     {"text TEXT superscript [yes|no]", Kind::kText, GradeDecoration, "{q1}{n3}设置为上标"},
     {"text TEXT subscript [yes|no]", Kind::kText, GradeDecoration, "{q1}{n3}设置为下标"},
     {"text TEXT highlight [RRGGBB]", Kind::kText, GradeDecoration, "{q1}不应设置突出显示"},
+    {"text TEXT spacing normal|标准", Kind::kText, GradeCharacterLayout,
+     "{q1}的字符间距不应是标准"},
+    {"text TEXT spacing expanded|condensed|加宽|紧缩 DISTANCE", Kind::kText, GradeCharacterLayout,
+     "{q1}的字符间距不应是{c3}{l4}"},
+    {"text TEXT scale PERCENT", Kind::kText, GradeCharacterLayout, "{q1}的字符缩放不应是{r3}"},
+    {"text TEXT emphasis [yes|no]", Kind::kText, GradeCharacterLayout, "{q1}{n3}加着重号"},
     {"text TEXT font NAME", Kind::kText, GradeRunCheck, "{q1}的字体不应是{3}"},
     {"text TEXT size POINTS", Kind::kText, GradeRunCheck, "{q1}的字号不应是{3}磅"},
     {"text TEXT color RRGGBB", Kind::kText, GradeRunCheck, "{q1}的颜色不应是{3}"},
@@ -199,6 +205,13 @@ bool FitsPlaceholder(const std::string& placeholder, const std::string& word, st
   }
   if (p == "SEL")
     return !word.empty() && !(AllDigits(word) && word.find_first_not_of('0') == std::string::npos);
+  if (p == "PERCENT") {  // "150%" or "150"
+    const std::string number = word.ends_with('%') ? word.substr(0, word.size() - 1) : word;
+    *value = NumberValue(WordValue::Shape::kNumber, textnum::LeadingNumber(number));
+    if (textnum::IsNumeric(number) && value->number > 0) return true;
+    *why = "百分比要写成数字（如150%）";
+    return false;
+  }
   if (p == "POINTS" || p == "W" || p == "SECONDS") {
     *value = NumberValue(WordValue::Shape::kNumber, textnum::LeadingNumber(word));
     return textnum::IsNumeric(word);
@@ -215,7 +228,7 @@ bool FitsPlaceholder(const std::string& placeholder, const std::string& word, st
     *why = "长度要带单位（cm、mm、pt、in或ch）";
     return false;
   }
-  if (p == "MARGIN" || p == "WIDTH" || p == "HEIGHT") {
+  if (p == "MARGIN" || p == "WIDTH" || p == "HEIGHT" || p == "DISTANCE") {
     if (auto length = LengthValue(word, false)) {
       *value = *length;
       return true;
@@ -318,10 +331,11 @@ bool Match(const std::vector<Token>& tokens, std::size_t t, const Words& words, 
 
 // Chinese names of the fixed words a negated note may name.
 const std::map<std::string, std::string> kWordNames = {
-    {"picture", "图片"},    {"gradient", "渐变"},  {"pattern", "图案"},    {"top", "顶端对齐"},
-    {"bottom", "底端对齐"}, {"general", "常规"},   {"at-least", "最小值"}, {"exactly", "固定值"},
-    {"portrait", "纵向"},   {"landscape", "横向"}, {"margin-top", "上"},   {"margin-bottom", "下"},
-    {"margin-left", "左"},  {"margin-right", "右"}};
+    {"picture", "图片"},    {"gradient", "渐变"},   {"pattern", "图案"},    {"top", "顶端对齐"},
+    {"bottom", "底端对齐"}, {"general", "常规"},    {"at-least", "最小值"}, {"exactly", "固定值"},
+    {"portrait", "纵向"},   {"landscape", "横向"},  {"margin-top", "上"},   {"margin-bottom", "下"},
+    {"margin-left", "左"},  {"margin-right", "右"}, {"expanded", "加宽"},   {"condensed", "紧缩"},
+    {"normal", "标准"}};
 
 std::string ChineseWord(const std::string& word) {
   const std::string align = Canonical(word, kAlignAliases);
@@ -382,6 +396,11 @@ std::string NegatedNote(const CheckKind& kind, const Words& words) {
       case 'n':
         note += EqualsNoCase(word, "no") ? "应" : "不应";
         break;
+      case 'r': {  // a percentage
+        const std::string number = word.ends_with('%') ? word.substr(0, word.size() - 1) : word;
+        note += NumberText(textnum::LeadingNumber(number)) + "%";
+        break;
+      }
       default:
         note += word;
     }

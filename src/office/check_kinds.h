@@ -10,6 +10,7 @@
 //   N R C                      a count (1..)  POINTS W   a number
 //   LENGTH   a length: cm, mm, pt, in or ch   MARGIN WIDTH HEIGHT   cm, mm, pt or in
 //   SPACING  a number (lines) or a LENGTH     RRGGBB a colour
+//   DISTANCE a length: cm, mm, pt or in       PERCENT a number, "%" or not
 //   PAPER    a paper name (A4, Letter, ...)   TYPE   a chart type
 //   REF RANGE COLUMN   a cell, a range, a column, with their sheet or not
 #pragma once
@@ -32,7 +33,8 @@ struct CheckKind {
   // The note of the check negated ("not contains 错别字") when the document
   // passes it: "{2}" the third word as written, "{q2}" it in quotes, "{p1}"
   // the paragraph a selector names, "{l3}" a length or spacing in Chinese,
-  // "{c3}" a value's Chinese name, "{n3}" "应" when the word is "no", else "不应".
+  // "{c3}" a value's Chinese name, "{n3}" "应" when the word is "no", else "不应", "{r3}" a
+  // percentage.
   const char* negated;
 };
 

@@ -95,6 +95,10 @@ TEST(ChecksTest, RefusesWhatItCannotRead) {
       {"file a.docx\npage size A9", "不认识纸张A9"},
       {"file a.docx\nparagraph 0 text x", "无法识别的检查项"},
       {"file a.docx\npage margin-top 2ch", "长度要带单位（cm、mm、pt或in）"},
+      {"file a.docx\ntext x spacing expanded 2", "长度要带单位（cm、mm、pt或in）"},
+      {"file a.docx\ntext x spacing wider 2pt", "无法识别的检查项"},
+      {"file a.docx\ntext x scale abc", "百分比要写成数字（如150%）"},
+      {"file a.docx\ntext x emphasis maybe", "无法识别的检查项"},
       {"file a.xlsx\nchart 饼 A1:B2", "不认识图表类型饼"},
       {"file a.xlsx\nrange A1:B2 sorted descending B", "无法识别的检查项"},
       // Errors name their line.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <tuple>
 
+#include "office/character_layout.h"
 #include "office/derive.h"
 #include "office/derive_diff.h"
 #include "office/grade_common.h"
@@ -221,10 +222,21 @@ bool Blank(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == 0x300
 struct RunProperty {
   const char* name;
   std::string (*value)(const RunFormat& f, char32_t c);
-  bool blanks_count;  // a blank takes part (bold does; a font does not)
+  bool blanks_count;       // a blank takes part (bold does; a font does not)
+  bool two_words = false;  // the value is two words of the check ("expanded 2pt")
 };
 
 std::string YesNo(bool value) { return value ? "yes" : "no"; }
+
+// "normal", or "expanded 2pt" / "condensed 1.5pt" as a spacing check says it.
+std::string CharacterSpacingWords(const RunFormat& f) {
+  const double points = f.spacing_pt.value_or(0);
+  if (std::fabs(points) < 0.025) return "normal";
+  // To Word's twentieths of a point: LibreOffice's lengths of four decimals
+  // say 2.016 for 2.
+  const double twentieths = std::round(std::fabs(points) * 20) / 20;
+  return std::string(points > 0 ? "expanded " : "condensed ") + NumberText(twentieths) + "pt";
+}
 
 const RunProperty kRunProperties[] = {
     {"bold", [](const RunFormat& f, char32_t) { return YesNo(f.bold.value_or(false)); }, true},
@@ -263,6 +275,11 @@ const RunProperty kRunProperties[] = {
        return color == "none" ? std::string() : color;
      },
      true},
+    {"spacing", [](const RunFormat& f, char32_t) { return CharacterSpacingWords(f); }, true, true},
+    {"scale",
+     [](const RunFormat& f, char32_t) { return NumberText(f.scale_percent.value_or(100)) + "%"; },
+     true},
+    {"emphasis", [](const RunFormat& f, char32_t) { return YesNo(Emphasized(f)); }, false},
 };
 
 std::string CompareKey(const RunProperty& property, const std::string& value) {
@@ -309,6 +326,10 @@ void RunFormats(const Paragraph& a, const Paragraph& b, std::vector<Finding>* ou
       Words words = {"text", span, property.name};
       if (value == "yes") {
         // "bold" alone says yes.
+      } else if (const std::size_t blank = value.find(' ');
+                 property.two_words && blank != std::string::npos) {
+        words.push_back(value.substr(0, blank));
+        words.push_back(value.substr(blank + 1));
       } else {
         words.push_back(value);
       }

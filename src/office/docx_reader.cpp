@@ -8,6 +8,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "office/character_layout.h"
 #include "office/decoration.h"
 #include "office/readers.h"
 #include "office/run_formats.h"
@@ -162,6 +163,8 @@ RunFormat ReadRunFormat(pugi::xml_node rpr_node, const ThemeFonts& theme) {
       shading = ColorHex(AttrText(part, "fill")).value_or("none");
     } else if (SameText(local, "highlight")) {
       format.highlight = WordHighlightColor(AttrText(part, "val"));
+    } else {
+      ReadWordCharacterLayout(part, local, format);  // spacing, scale, emphasis
     }
   }
   if (!format.highlight && shading) format.highlight = shading;

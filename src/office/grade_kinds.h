@@ -25,6 +25,8 @@ std::string GradeLayout(const LoadedDocument& doc, const Words& w);
 std::string GradeLinks(const LoadedDocument& doc, const Words& w);
 // Text decorations (grade_decoration.cpp).
 std::string GradeDecoration(const LoadedDocument& doc, const Words& w);
+// Character spacing, scale and emphasis marks (grade_character.cpp).
+std::string GradeCharacterLayout(const LoadedDocument& doc, const Words& w);
 // Spreadsheets (grade_sheet.cpp).
 std::string GradeSpreadsheet(const LoadedDocument& doc, const Words& w);  // sheet, cell, range, ...
 std::string GradeChartCheck(const LoadedDocument& doc, const Words& w);

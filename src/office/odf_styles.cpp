@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "office/character_layout.h"
 #include "office/decoration.h"
 #include "office/slide_layout.h"
 #include "office/values.h"
@@ -163,6 +164,7 @@ RunFormat OdfStyles::TextProperties(pugi::xml_node style) const {
   if (!background.empty()) format.highlight = ColorHex(background).value_or("none");
   if (auto color = ColorHex(AttrText(props, "color"))) format.color = color;
   if (auto size = LengthPoints(either("font-size", "font-size-asian"))) format.size_pt = size;
+  ReadOdfCharacterLayout(props, format);  // spacing, scale, emphasis
   // Each script's font: the font face declared by name, else the family
   // written out (fo:font-family and its -asian / -complex twins).
   auto font = [&](const char* name, const char* family) -> std::optional<std::string> {

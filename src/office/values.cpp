@@ -244,6 +244,9 @@ void Overlay(RunFormat& base, const RunFormat& top) {
   if (top.strikethrough) base.strikethrough = top.strikethrough;
   if (top.vertical) base.vertical = top.vertical;
   if (top.highlight) base.highlight = top.highlight;
+  if (top.spacing_pt) base.spacing_pt = top.spacing_pt;
+  if (top.scale_percent) base.scale_percent = top.scale_percent;
+  if (top.emphasis) base.emphasis = top.emphasis;
 }
 
 void CellTable::Put(int row, int column, Cell cell) {

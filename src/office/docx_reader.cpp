@@ -398,9 +398,15 @@ class BodyReader {
     paragraph.format = resolved.paragraph;
     if (ppr) Overlay(paragraph.format, OwnParagraphFormat(ppr));
     paragraph.font_size_pt = resolved.run.size_pt.value_or(10.5);
-    bool added = false;
-    const std::shared_ptr<const RunFormat> paragraph_run = formats_.Share(resolved.run, &added);
-    if (added && !budget_.Spend(sizeof(RunFormat))) return;
+    // The record of the style's run format, found once for a row of
+    // paragraphs of one style.
+    if (&resolved != last_style_) {
+      bool added = false;
+      last_style_run_ = formats_.Share(resolved.run, &added);
+      last_style_ = &resolved;
+      if (added && !budget_.Spend(sizeof(RunFormat))) return;
+    }
+    const std::shared_ptr<const RunFormat> paragraph_run = last_style_run_;
     std::size_t runs = 0;  // room for the paragraph's own runs at once
     for (pugi::xml_node child = p.first_child(); child; child = child.next_sibling()) {
       runs += Is(child, "r");
@@ -578,6 +584,8 @@ class BodyReader {
   TextDocument& out_;
   WorkBudget& budget_;
   RunFormats formats_;
+  const Styles::Resolved* last_style_ = nullptr;
+  std::shared_ptr<const RunFormat> last_style_run_;
   std::string key_;  // the markup key being looked up
   std::unordered_map<std::string, ParagraphFormat> paragraph_formats_;
   std::unordered_map<std::string, std::shared_ptr<const RunFormat>> run_formats_;

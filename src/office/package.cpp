@@ -365,6 +365,7 @@ class DepthWalker : public pugi::xml_tree_walker {
  public:
   explicit DepthWalker(int max_depth) : max_depth_(max_depth) {}
   bool for_each(pugi::xml_node& node) override {
+    if (depth() < max_depth_) return true;  // nearly every node: no call into the node
     // Text kept in its element stands one level below it.
     const int below = node.type() == pugi::node_element && *node.value() ? 1 : 0;
     too_deep_ = depth() + below > max_depth_;

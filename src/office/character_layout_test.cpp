@@ -177,6 +177,20 @@ TEST(CharacterLayoutTest, DeriveNamesEachChangeAndRoundTrips) {
     }
     EXPECT_EQ(Score(list, answer), 100) << list;
     EXPECT_EQ(Score(list, original), 0) << list;
+    // Taken away again: standard spacing, full width, no marks.
+    auto undone =
+        DeriveCheckList(answer, "character", original, "plain", std::string("plain") + ext);
+    ASSERT_TRUE(std::holds_alternative<std::string>(undone));
+    const std::string& back = std::get<std::string>(undone);
+    const std::vector<std::string> back_lines = CheckLines(back);
+    for (const char* expected : {"text 字符加宽 spacing normal", "text 缩放文字 scale 100%",
+                                 "text 整段缩放 scale 100%", "text 着重文字 emphasis no"}) {
+      EXPECT_NE(std::find(back_lines.begin(), back_lines.end(), expected), back_lines.end())
+          << expected << "\n"
+          << back;
+    }
+    EXPECT_EQ(Score(back, original), 100) << back;
+    EXPECT_EQ(Score(back, answer), 0) << back;
   }
 }
 

@@ -51,6 +51,8 @@ TEST(ChecksTest, CarriesTheValuesOfTheWordsItValidated) {
   EXPECT_TRUE(c[1].words.InCharacters(3));
   EXPECT_DOUBLE_EQ(c[2].words.Number(3), 1.5);
   EXPECT_FALSE(c[2].words.InCharacters(3));
+  EXPECT_FALSE(c[2].words.IsLength(3));  // lines, not a length
+  EXPECT_TRUE(c[1].words.IsLength(3));
   EXPECT_DOUBLE_EQ(c[3].words.Length(4), 12);
   EXPECT_FALSE(c[3].words.HasValue(3));  // a fixed word
   EXPECT_EQ(c[4].words.Color(3), "FF00AA");

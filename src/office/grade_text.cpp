@@ -169,7 +169,7 @@ std::string GradeParagraphCheck(const LoadedDocument& doc, const Words& w) {
     return label + "的行距不是" + rule + LengthText(w[4]);
   }
   if (prop == "line-spacing") {
-    if (!w.InCharacters(3) && textnum::IsNumeric(w[3])) {  // lines
+    if (!w.IsLength(3)) {  // a number of lines
       const double want = w.Number(3);
       const double have = f.line_pt ? -1 : f.line_multiple.value_or(1);
       return NearlyEqual(have, want, 0.01) ? "" : label + "的行距不是" + NumberText(want) + "倍";

@@ -49,6 +49,7 @@ class Words {
   // A length in points, or in characters when InCharacters(i).
   double Length(std::size_t i) const { return Value(i).number; }
   bool InCharacters(std::size_t i) const { return Value(i).characters; }
+  bool IsLength(std::size_t i) const { return Value(i).shape == WordValue::Shape::kLength; }
   const std::string& Color(std::size_t i) const { return Value(i).color; }
   bool HasValue(std::size_t i) const { return Value(i).shape != WordValue::Shape::kNone; }
 

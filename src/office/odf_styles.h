@@ -70,6 +70,7 @@ class OdfStyles {
   std::map<std::string, std::string> data_styles_;  // name -> format code
   std::map<std::string, pugi::xml_node> page_layouts_;
   std::string first_master_layout_;
+  pugi::xml_document own_styles_;  // styles.xml when the caller keeps no tree of it
 };
 
 }  // namespace pingfen::office

@@ -131,6 +131,12 @@ Problem ReadCharts(Package& package, pugi::xml_node table, Sheet& sheet) {
 Problem ReadTable(Package& package, const OdfStyles& styles, OdfCellStyles& cell_styles,
                   pugi::xml_node table, Sheet& sheet, WorkBudget& budget) {
   sheet.name = AttrText(table, "name");
+  // The tab's colour is also in the table's style (table:tab-color, before
+  // ODF 1.3 tableooo:tab-color): a save without a view writes only that.
+  for (pugi::xml_node style : styles.Chain("table", AttrText(table, "style-name"))) {
+    const std::string tab = AttrText(Child(style, "table-properties"), "tab-color");
+    if (!tab.empty()) sheet.tab_color = ColorHex(tab);
+  }
   sheet.default_column_width = ColumnCharacters(PointPixels(kDefaultColumnPoints));
   sheet.default_row_height = kDefaultRowPoints;
   std::vector<std::string> column_cell_styles;

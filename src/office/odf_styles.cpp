@@ -126,6 +126,8 @@ void OdfStyles::Load(pugi::xml_node root) {
         styles_[AttrText(node, "family") + "/" + AttrText(node, "name")] = style;
       } else if (Is(node, "page-layout")) {
         page_layouts_[AttrText(node, "name")] = node;
+      } else if (Is(node, "presentation-page-layout")) {
+        presentation_layouts_[AttrText(node, "name")] = node;
       } else if (std::string(LocalName(node.name())).ends_with("-style")) {
         data_styles_[AttrText(node, "name")] = FormatCode(node);
       }
@@ -268,6 +270,18 @@ void ReadOdfColumns(pugi::xml_node properties, PageSetup& page) {
   if (count > page.columns) page.columns = count;
   const std::string line = AttrText(Child(columns, "column-sep"), "style");
   if (count > 1 && !line.empty() && line != "none") page.column_line = true;
+}
+
+std::optional<std::vector<std::string>> OdfStyles::PresentationLayout(
+    const std::string& name) const {
+  auto it = presentation_layouts_.find(name);
+  if (it == presentation_layouts_.end()) return std::nullopt;
+  std::vector<std::string> objects;
+  for (pugi::xml_node placeholder = it->second.first_child(); placeholder;
+       placeholder = placeholder.next_sibling()) {
+    if (Is(placeholder, "placeholder")) objects.push_back(AttrText(placeholder, "object"));
+  }
+  return objects;
 }
 
 std::vector<pugi::xml_node> OdfStyles::Chain(const std::string& family,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ class OdfStyles {
   std::optional<double> PageAdvanceSeconds(const std::string& name) const;
   // The page of the first master page (or of the named one).
   PageSetup Page() const;
+  // The objects of a presentation page layout's placeholders (LibreOffice's
+  // "AL1T0": title, subtitle); none when styles.xml has no such layout.
+  std::optional<std::vector<std::string>> PresentationLayout(const std::string& name) const;
   // A style of `family` and its parents, the family's default style first
   // and the style itself last.
   std::vector<pugi::xml_node> Chain(const std::string& family, const std::string& name) const;
@@ -69,6 +73,7 @@ class OdfStyles {
   std::map<std::string, std::string> fonts_;        // font face -> family
   std::map<std::string, std::string> data_styles_;  // name -> format code
   std::map<std::string, pugi::xml_node> page_layouts_;
+  std::map<std::string, pugi::xml_node> presentation_layouts_;
   std::string first_master_layout_;
   pugi::xml_document own_styles_;  // styles.xml when the caller keeps no tree of it
 };

@@ -396,7 +396,21 @@ TEST(SuiteMadeTest, PresentationChecksFailWithTheirNotes) {
 TEST(SuiteMadeTest, PresentationChecksOnAPlainSlide) {
   ExpectOnBoth("lo-slides", "plain", {"odp", "pptx"},
                {
-
+                   {"slides 1", ""},
+                   {"slide 2 title 主要成绩", "演示文稿中没有第2张幻灯片"},
+                   {"slide 2 text x", "演示文稿中没有第2张幻灯片"},
+                   {"slide 1 title 年度工作汇报", "第1张幻灯片的标题不是“年度工作汇报”"},
+                   {"slide 1 title-font 黑体", "第1张幻灯片没有标题"},
+                   {"slide 1 title-bold", "第1张幻灯片没有标题"},
+                   {"slide 1 text 空白", ""},
+                   {"slide 1 layout title", ""},
+                   {"slide 1 layout blank", "第1张幻灯片的版式不是“空白”"},
+                   {"slide 1 picture", "第1张幻灯片中没有图片"},
+                   {"slide 1 background", "第1张幻灯片没有设置背景"},
+                   {"slide 1 notes", "第1张幻灯片没有备注"},
+                   {"slide 1 advance", "第1张幻灯片没有设置自动换片时间"},
+                   {"slide 1 transition", "第1张幻灯片没有设置切换效果"},
+                   {"slide 4 transition fade", "演示文稿中没有第4张幻灯片"},
                });
 }
 

@@ -104,8 +104,12 @@ class TextReader {
       } else if (IsShape(child)) {
         frames.push_back(child);
       } else if (Is(child, "a")) {
+        // The link's text style ("Internet link": blue, underlined) shows
+        // as a span's does.
+        RunFormat linked = format;
+        Overlay(linked, styles_.Run("text", AttrText(child, "style-name")));
         const std::size_t first = paragraph.runs.size();
-        Spans(child, format, paragraph, frames);
+        Spans(child, linked, paragraph, frames);
         TextDocument::Hyperlink link;
         for (std::size_t i = first; i < paragraph.runs.size(); ++i)
           link.text += paragraph.runs[i].text;

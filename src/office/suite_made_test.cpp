@@ -104,6 +104,9 @@ TEST(SuiteMadeTest, TextChecksPassOnTheModelAnswer) {
           {"footnote 统计局", ""},
           {"endnote 年鉴", ""},
           {"hyperlink 学校网站 http://www.example.edu.cn", ""},
+          // The link shows in LibreOffice's "Internet link" style.
+          {"text 学校网站 underline", ""},
+          {"text 学校网站 color 000080", ""},
           {"toc", ""},
           {"picture 1", ""},
       });

@@ -272,6 +272,18 @@ void ReadOdfColumns(pugi::xml_node properties, PageSetup& page) {
   if (count > 1 && !line.empty() && line != "none") page.column_line = true;
 }
 
+bool IsFrameReplacement(pugi::xml_node node) {
+  if (!Is(node.parent(), "frame")) return false;
+  for (pugi::xml_node before = node.previous_sibling(); before;
+       before = before.previous_sibling()) {
+    for (const char* content :
+         {"text-box", "image", "object", "object-ole", "table", "applet", "plugin"}) {
+      if (Is(before, content)) return true;
+    }
+  }
+  return false;
+}
+
 std::optional<std::vector<std::string>> OdfStyles::PresentationLayout(
     const std::string& name) const {
   auto it = presentation_layouts_.find(name);

@@ -18,6 +18,11 @@ namespace pingfen::office {
 // (the most wins) and the line between.
 void ReadOdfColumns(pugi::xml_node properties, PageSetup& page);
 
+// Whether `node` is a frame's replacement: a draw:frame holds its content
+// first and then, for readers that cannot show it, a picture of it (a table
+// or chart's preview image), which is not a picture of the document.
+bool IsFrameReplacement(pugi::xml_node node);
+
 class OdfStyles {
  public:
   // Adds the styles of one part's root (office:document-styles or

@@ -35,7 +35,9 @@ void Shapes(pugi::xml_node node, Slide& slide, LayoutPlaceholders& placeholders)
     placeholders.Add(kind);
     std::string all;
     ForEachElement(shape, [&](pugi::xml_node element) {
-      if (Is(element, "image") && !AttrText(element, "href").empty()) ++slide.pictures;
+      if (Is(element, "image") && !AttrText(element, "href").empty() &&
+          !IsFrameReplacement(element))
+        ++slide.pictures;
       if (Is(element, "p") || Is(element, "h")) {
         std::string text;
         AppendText(element, text);

@@ -36,7 +36,7 @@ class TextReader {
       } else if (IsShape(child)) {
         Frame(child);
       } else if (Is(child, "image")) {
-        ++out_.pictures;
+        if (!IsFrameReplacement(child)) ++out_.pictures;
       } else {
         if (Is(child, "table-of-content")) out_.table_of_contents = true;
         if (Is(child, "section")) {

@@ -209,6 +209,47 @@ TEST(SuiteMadeTest, MarginsAboveAHeaderAreWhatEachSuiteShows) {
                });
 }
 
+// Formats from named styles, a list, a cell merged down, a text box, and a
+// chart, whose preview image is not a picture of the document.
+TEST(SuiteMadeTest, TextChecksInOtherShapes) {
+  ExpectOnBoth("lo-text", "more", {"odt", "docx"},
+               {
+                   {"paragraph 1 text 工作总结", ""},
+                   {"paragraph 1 style Title", ""},
+                   {"paragraph 1 style 标题", ""},
+                   {"paragraph 1 align center", ""},
+                   {"text 工作总结 bold", ""},
+                   {"text 工作总结 size 22", ""},
+                   {"text 工作总结 font 楷体", ""},
+                   {"paragraph 2 indent-first 2ch", ""},
+                   {"paragraph 2 indent-first 24pt", ""},
+                   {"paragraph 2 line-spacing 2", ""},
+                   {"paragraph 2 space-before 12pt", ""},
+                   {"text 超额完成 bold", ""},
+                   {"text 全部任务 italic", ""},
+                   {"text 今年 bold no", ""},
+                   {"paragraph 3 style Quotations", ""},
+                   {"paragraph 3 style 引用", ""},
+                   {"paragraph 3 indent-left 1cm", ""},
+                   {"paragraph 3 indent-right 1cm", ""},
+                   {"paragraph 4 hanging 2ch", ""},
+                   {"paragraph 4 hanging 24pt", ""},
+                   {"paragraph 4 indent-left 24pt", ""},
+                   {"paragraph 5 text 第一项工作", ""},
+                   {"paragraph 6 text 第二项工作", ""},
+                   {"table 1 rows 2", ""},
+                   {"table 1 columns 2", ""},
+                   {"table 1 merged 1 1 2 1", ""},
+                   {"table 1 cell 2 2 二季度", ""},
+                   {"contains 文本框里的重要文字", ""},
+                   {"paragraph 7 text 结束语。", ""},
+                   {"page size A3", ""},
+                   {"page orientation portrait", ""},
+                   {"not picture", ""},
+                   {"contains 是一个图表，不是图片。", ""},
+               });
+}
+
 TEST(SuiteMadeTest, SpreadsheetChecksPassOnTheModelAnswer) {
   ExpectOnBoth("lo-sheet", "checks", {"ods", "xlsx"},
                {
@@ -339,6 +380,36 @@ TEST(SuiteMadeTest, ColumnWidthsAreWhatEachSuiteShows) {
                });
 }
 
+// A sheet name with a blank (in the chart's ranges too), a formula reading
+// another sheet, a date format, a named cell style, a line chart.
+TEST(SuiteMadeTest, SpreadsheetChecksInOtherShapes) {
+  ExpectOnBoth("lo-sheet", "more", {"ods", "xlsx"},
+               {
+                   {"sheet \"Sheet 1\"", ""},
+                   {"sheet 1 name \"Sheet 1\"", ""},
+                   {"cell 'Sheet 1'!A2 value 赵六", ""},
+                   {"cell A2 value 赵六", ""},
+                   {"cell C4 value 72.5", ""},
+                   {"cell B2 format yyyy-mm-dd", ""},
+                   {"cell 汇总!A1 formula \"=AVERAGE('Sheet 1'!C2:C4)\"", ""},
+                   {"cell 汇总!A2 formula \"=MAX('Sheet 1'!C2:C4)\"", ""},
+                   {"cell 汇总!A2 value 95", ""},
+                   {"cell 汇总!A1 value 85.1666666666667", ""},
+                   {"cell A1 bold", ""},
+                   {"cell A1 wrap", ""},
+                   {"cell A1 fill DDDDDD", ""},
+                   {"cell A1 align center", ""},
+                   {"cell C1 border", ""},
+                   {"cell A2 bold no", ""},
+                   {"range A2:A4 sorted descending", ""},
+                   {"range C2:C4 sorted C descending", ""},
+                   {"row 1 height 25.5", ""},
+                   {"chart line", ""},
+                   {"chart line 'Sheet 1'!A2:C4", ""},
+                   {"chart 折线图", ""},
+               });
+}
+
 TEST(SuiteMadeTest, PresentationChecksPassOnTheModelAnswer) {
   ExpectOnBoth("lo-slides", "checks", {"odp", "pptx"},
                {
@@ -414,6 +485,31 @@ TEST(SuiteMadeTest, PresentationChecksOnAPlainSlide) {
                    {"slide 1 advance", "第1张幻灯片没有设置自动换片时间"},
                    {"slide 1 transition", "第1张幻灯片没有设置切换效果"},
                    {"slide 4 transition fade", "演示文稿中没有第4张幻灯片"},
+               });
+}
+
+// Two contents, a table on a slide (its preview image is no picture), a
+// picture background, push and wipe, a title formatted by its paragraph.
+TEST(SuiteMadeTest, PresentationChecksInOtherShapes) {
+  ExpectOnBoth("lo-slides", "more", {"odp", "pptx"},
+               {
+                   {"slides 2", ""},
+                   {"slide 1 layout two-content", ""},
+                   {"slide 1 title 两年对比", ""},
+                   {"slide 1 title-size 36", ""},
+                   {"slide 1 title-color 0070C0", ""},
+                   {"slide 1 title-font 微软雅黑", ""},
+                   {"slide 1 text 去年", ""},
+                   {"slide 1 text 今年", ""},
+                   {"slide 1 transition wipe", ""},
+                   {"slide 2 transition push", ""},
+                   {"slide 2 background picture", ""},
+                   {"slide 2 background 图片", ""},
+                   {"slide 2 text 120万", ""},
+                   {"slide 2 text 销售额", ""},
+                   {"slide 2 layout title-content", ""},
+                   {"slide 2 title 季度数据", ""},
+                   {"not slide 2 picture", ""},
                });
 }
 

@@ -95,7 +95,16 @@ void Looks(const Workbook& original, const Workbook& answer, const Sheet* a, con
                : kDefault;
   };
   const bool excel_a = a && !original.cell_styles.empty(), excel_b = !answer.cell_styles.empty();
+  // A cell under a merged one shows no look of its own (LibreOffice's .xlsx
+  // gives it the merged cell's format): its differences are dropped.
+  auto covered = [&](int row, int column) {
+    return std::any_of(b.merged.begin(), b.merged.end(), [&](const CellRange& r) {
+      return row >= r.first_row && row <= r.last_row && column >= r.first_column &&
+             column <= r.last_column && (row != r.first_row || column != r.first_column);
+    });
+  };
   for (const auto& [at, cell] : b.cells.InOrder()) {
+    const std::size_t before = out->size();
     const CellStyle& now = style_of(answer, &cell, excel_b);
     const CellStyle& was = style_of(original, a ? a->Find(at.first, at.second) : nullptr, excel_a);
     const std::string ref = prefix + CellName(at.first, at.second);
@@ -132,6 +141,8 @@ void Looks(const Workbook& original, const Workbook& answer, const Sheet* a, con
     const bool boxed = now.borders[0] && now.borders[1] && now.borders[2] && now.borders[3];
     const bool had = was.borders[0] && was.borders[1] && was.borders[2] && was.borders[3];
     if (boxed != had) toggle("border", had, boxed);
+    // Only a cell with differences is looked up among the merges.
+    if (out->size() > before && covered(at.first, at.second)) out->resize(before);
   }
 }
 

@@ -12,42 +12,22 @@
 #include "office/checks.h"
 #include "office/grade.h"
 #include "office/testing/decorated.h"
+#include "office/testing/derived_lists.h"
 #include "office/testing/zip_builder.h"
 #include "office/testing/zip_edit.h"
 
 namespace pingfen::office {
 namespace {
 
+using testing::CheckLines;
 using testing::Edit;
+using testing::Score;
 
 struct Pair {
   const char* fixture;
   std::vector<Edit> undone;         // what the original lacks
   std::vector<std::string> checks;  // what the derived list must say, in order
 };
-
-// The check lines of a list (no version, file or comment lines).
-std::vector<std::string> CheckLines(const std::string& list) {
-  std::vector<std::string> lines;
-  std::istringstream in(list);
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#' || line.starts_with("office ") || line.starts_with("file "))
-      continue;
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-double Score(const std::string& list, const LoadedDocument& doc) {
-  auto parsed = ParseChecks(list);
-  EXPECT_TRUE(std::holds_alternative<CheckList>(parsed))
-      << std::get<NotationError>(parsed).message << "\n"
-      << list;
-  if (!std::holds_alternative<CheckList>(parsed)) return -1;
-  return GradeChecks(
-             std::get<CheckList>(parsed), [&](const std::string&) { return doc; }, 100)
-      .score;
-}
 
 const std::vector<Edit> kTypo = {{"", "下一年度的计划如下。", "下一年度的计化如下。"}};
 

@@ -81,8 +81,8 @@ std::optional<bool> Weight(const std::string& value) {
 
 Problem OdfStyles::LoadDocument(Package& package, const pugi::xml_document& content,
                                 pugi::xml_document* styles_part) {
-  pugi::xml_document own;
-  pugi::xml_document& styles_doc = styles_part ? *styles_part : own;
+  // The styles keep nodes of styles.xml: its tree lives as long as they do.
+  pugi::xml_document& styles_doc = styles_part ? *styles_part : own_styles_;
   Problem problem = Problem::kNone;
   if (package.ReadXml("styles.xml", styles_doc, &problem)) {
     Load(styles_doc.document_element());
@@ -127,6 +127,8 @@ void OdfStyles::Load(pugi::xml_node root) {
         styles_[AttrText(node, "family") + "/" + AttrText(node, "name")] = style;
       } else if (Is(node, "page-layout")) {
         page_layouts_[AttrText(node, "name")] = node;
+      } else if (Is(node, "presentation-page-layout")) {
+        presentation_layouts_[AttrText(node, "name")] = node;
       } else if (std::string(LocalName(node.name())).ends_with("-style")) {
         data_styles_[AttrText(node, "name")] = FormatCode(node);
       }
@@ -270,6 +272,30 @@ void ReadOdfColumns(pugi::xml_node properties, PageSetup& page) {
   if (count > page.columns) page.columns = count;
   const std::string line = AttrText(Child(columns, "column-sep"), "style");
   if (count > 1 && !line.empty() && line != "none") page.column_line = true;
+}
+
+bool IsFrameReplacement(pugi::xml_node node) {
+  if (!Is(node.parent(), "frame")) return false;
+  for (pugi::xml_node before = node.previous_sibling(); before;
+       before = before.previous_sibling()) {
+    for (const char* content :
+         {"text-box", "image", "object", "object-ole", "table", "applet", "plugin"}) {
+      if (Is(before, content)) return true;
+    }
+  }
+  return false;
+}
+
+std::optional<std::vector<std::string>> OdfStyles::PresentationLayout(
+    const std::string& name) const {
+  auto it = presentation_layouts_.find(name);
+  if (it == presentation_layouts_.end()) return std::nullopt;
+  std::vector<std::string> objects;
+  for (pugi::xml_node placeholder = it->second.first_child(); placeholder;
+       placeholder = placeholder.next_sibling()) {
+    if (Is(placeholder, "placeholder")) objects.push_back(AttrText(placeholder, "object"));
+  }
+  return objects;
 }
 
 std::vector<pugi::xml_node> OdfStyles::Chain(const std::string& family,

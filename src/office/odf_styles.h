@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -16,6 +17,11 @@ namespace pingfen::office {
 // style:columns of a page layout's or a section's properties: the count
 // (the most wins) and the line between.
 void ReadOdfColumns(pugi::xml_node properties, PageSetup& page);
+
+// Whether `node` is a frame's replacement: a draw:frame holds its content
+// first and then, for readers that cannot show it, a picture of it (a table
+// or chart's preview image), which is not a picture of the document.
+bool IsFrameReplacement(pugi::xml_node node);
 
 class OdfStyles {
  public:
@@ -49,6 +55,9 @@ class OdfStyles {
   std::optional<double> PageAdvanceSeconds(const std::string& name) const;
   // The page of the first master page (or of the named one).
   PageSetup Page() const;
+  // The objects of a presentation page layout's placeholders (LibreOffice's
+  // "AL1T0": title, subtitle); none when styles.xml has no such layout.
+  std::optional<std::vector<std::string>> PresentationLayout(const std::string& name) const;
   // A style of `family` and its parents, the family's default style first
   // and the style itself last.
   std::vector<pugi::xml_node> Chain(const std::string& family, const std::string& name) const;
@@ -69,7 +78,9 @@ class OdfStyles {
   std::map<std::string, std::string> fonts_;        // font face -> family
   std::map<std::string, std::string> data_styles_;  // name -> format code
   std::map<std::string, pugi::xml_node> page_layouts_;
+  std::map<std::string, pugi::xml_node> presentation_layouts_;
   std::string first_master_layout_;
+  pugi::xml_document own_styles_;  // styles.xml when the caller keeps no tree of it
 };
 
 }  // namespace pingfen::office

@@ -1,5 +1,6 @@
 // ODF presentations: pages in show order with their title (the frame of
-// class "title"), texts, pictures, layout (from the placeholder frames) and
+// class "title"), texts, pictures, layout (the placeholders of the layout it
+// names, else its own placeholder frames) and
 // transition (from the page's drawing-page style).
 #include "office/odf_styles.h"
 #include "office/readers.h"
@@ -34,7 +35,9 @@ void Shapes(pugi::xml_node node, Slide& slide, LayoutPlaceholders& placeholders)
     placeholders.Add(kind);
     std::string all;
     ForEachElement(shape, [&](pugi::xml_node element) {
-      if (Is(element, "image") && !AttrText(element, "href").empty()) ++slide.pictures;
+      if (Is(element, "image") && !AttrText(element, "href").empty() &&
+          !IsFrameReplacement(element))
+        ++slide.pictures;
       if (Is(element, "p") || Is(element, "h")) {
         std::string text;
         AppendText(element, text);
@@ -84,6 +87,13 @@ Problem ReadOdp(Package& package, const pugi::xml_document& content, Presentatio
     LayoutPlaceholders placeholders;
     Shapes(page, slide, placeholders);
     slide.layout = placeholders.Layout();
+    // The layout the slide was given, as the suite shows it whatever
+    // placeholders the slide kept; without one, the slide's own frames.
+    if (auto objects = styles.PresentationLayout(AttrText(page, "presentation-page-layout-name"))) {
+      LayoutPlaceholders given;
+      for (const std::string& object : *objects) given.Add(object);
+      slide.layout = given.Layout();
+    }
     slide.transition = styles.PageTransition(AttrText(page, "style-name"));
     slide.advance_seconds = styles.PageAdvanceSeconds(AttrText(page, "style-name"));
     slide.background = styles.PageBackground(AttrText(page, "style-name"));

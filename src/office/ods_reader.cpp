@@ -112,10 +112,13 @@ Problem ReadCharts(Package& package, pugi::xml_node table, Sheet& sheet) {
     chart.type = kind;
     std::string ranges = AttrText(plot, "cell-range-address");
     if (ranges.empty()) ranges = AttrText(object, "notify-on-update-of-ranges");
+    // Ranges are separated by blanks; a quoted sheet name may hold one.
     std::size_t start = 0;
     while (start < ranges.size()) {
-      std::size_t end = ranges.find(' ', start);
-      if (end == std::string::npos) end = ranges.size();
+      std::size_t end = start;
+      for (bool quoted = false; end < ranges.size() && (quoted || ranges[end] != ' '); ++end) {
+        if (ranges[end] == '\'') quoted = !quoted;
+      }
       // "Sheet1.$A$1:.$B$5" -> "Sheet1!A1:B5" through the formula converter.
       if (end > start) {
         chart.ranges.push_back(
@@ -131,6 +134,12 @@ Problem ReadCharts(Package& package, pugi::xml_node table, Sheet& sheet) {
 Problem ReadTable(Package& package, const OdfStyles& styles, OdfCellStyles& cell_styles,
                   pugi::xml_node table, Sheet& sheet, WorkBudget& budget) {
   sheet.name = AttrText(table, "name");
+  // The tab's colour is also in the table's style (table:tab-color, before
+  // ODF 1.3 tableooo:tab-color): a save without a view writes only that.
+  for (pugi::xml_node style : styles.Chain("table", AttrText(table, "style-name"))) {
+    const std::string tab = AttrText(Child(style, "table-properties"), "tab-color");
+    if (!tab.empty()) sheet.tab_color = ColorHex(tab);
+  }
   sheet.default_column_width = ColumnCharacters(PointPixels(kDefaultColumnPoints));
   sheet.default_row_height = kDefaultRowPoints;
   std::vector<std::string> column_cell_styles;

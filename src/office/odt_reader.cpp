@@ -37,7 +37,7 @@ class TextReader {
       } else if (IsShape(child)) {
         Frame(child);
       } else if (Is(child, "image")) {
-        ++out_.pictures;
+        if (!IsFrameReplacement(child)) ++out_.pictures;
       } else {
         if (Is(child, "table-of-content")) out_.table_of_contents = true;
         if (Is(child, "section")) {
@@ -107,8 +107,12 @@ class TextReader {
       } else if (IsShape(child)) {
         frames.push_back(child);
       } else if (Is(child, "a")) {
+        // The link's text style ("Internet link": blue, underlined) shows
+        // as a span's does.
+        RunFormat linked = format;
+        Overlay(linked, styles_.Run("text", AttrText(child, "style-name")));
         const std::size_t first = paragraph.runs.size();
-        Spans(child, format, paragraph, frames);
+        Spans(child, linked, paragraph, frames);
         TextDocument::Hyperlink link;
         for (std::size_t i = first; i < paragraph.runs.size(); ++i)
           link.text += paragraph.runs[i].text;

@@ -71,5 +71,16 @@ for pair in "report.docx budget.xlsx" "missing.docx report.docx"; do
   [ "$status" = 2 ] || fail "--derive $pair: status $status"
   grep -Eq '无法比较|找不到文件' "$work/stderr" || fail "--derive $pair: $(cat "$work/stderr")"
 done
+# One that cannot be read, and one over the limits, the same.
+printf 'not a zip' > "$work/broken.docx"
+status=0
+"$grader" --derive "$work/broken.docx" "$fixtures/report.docx" >/dev/null 2>"$work/stderr" || status=$?
+[ "$status" = 2 ] || fail "--derive on an unreadable document: status $status"
+grep -q '不是Word文档，无法评分' "$work/stderr" || fail "--derive unreadable: $(cat "$work/stderr")"
+status=0
+PINGFEN_OFFICEMAXUNPACKEDBYTES=100 "$grader" --derive "$fixtures/report.docx" "$fixtures/report.docx" \
+  >/dev/null 2>"$work/stderr" || status=$?
+[ "$status" = 2 ] || fail "--derive over the limits: status $status"
+grep -q '过大或内容过多，无法评分' "$work/stderr" || fail "--derive over the limits: $(cat "$work/stderr")"
 "$grader" --derive "$fixtures/report.docx" 2>/dev/null && fail "--derive with one document"
 echo "pingfen-office-grader smoke test passed"

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "office/decoration.h"
+#include "office/page_readers.h"
 #include "office/readers.h"
 #include "office/values.h"
 #include "office/xml_names.h"
@@ -392,6 +393,7 @@ class BodyReader {
     const RunFormat& paragraph_run = resolved.run;
     paragraph.format = resolved.paragraph;
     Overlay(paragraph.format, ReadParagraphFormat(ppr));
+    paragraph.drop_cap = ReadWordDropCap(ppr);
     paragraph.font_size_pt = paragraph_run.size_pt.value_or(10.5);
     // Room for the paragraph's own runs at once (a run is large to move).
     std::size_t runs = 0;
@@ -663,6 +665,7 @@ Problem ReadDocxBody(Package& package, const DocxParts& parts, const pugi::xml_d
     });
   }
   ReadPage(sect, out.page);
+  ReadWordPageMarks(sect, out.page);
   // Columns may be set by any section: the body's last and each one a
   // paragraph ends.
   ReadWordColumns(sect, out.page);
@@ -673,6 +676,7 @@ Problem ReadDocxBody(Package& package, const DocxParts& parts, const pugi::xml_d
   BodyReader reader(styles, theme, out, budget);
   reader.Walk(body, false, false, true);
   if (budget.exhausted()) return Problem::kTooLarge;
+  JoinWordDropCaps(out);
   problem =
       ReadWordNotes(package, RelationshipOfType(rels, "footnotes"), "footnote", out.footnotes);
   if (problem != Problem::kNone) return problem;
@@ -693,6 +697,7 @@ Problem ReadDocxBody(Package& package, const DocxParts& parts, const pugi::xml_d
       return problem;
     }
     std::string text = PlainText(part.document_element());
+    ReadWordHeaderFooterMarks(part.document_element(), header, out);
     (header ? out.header : out.footer) += text + "\n";
   }
   return Problem::kNone;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "office/decoration.h"
+#include "office/page_readers.h"
 #include "office/slide_layout.h"
 #include "office/values.h"
 #include "office/xml_names.h"
@@ -340,6 +341,7 @@ PageSetup OdfStyles::Page() const {
   page.left_pt = LengthPoints(AttrText(props, "margin-left"));
   page.right_pt = LengthPoints(AttrText(props, "margin-right"));
   ReadOdfColumns(props, page);
+  ReadOdfPageMarks(props, page);
   const std::string orientation = AttrText(props, "print-orientation");
   if (!orientation.empty()) {
     page.landscape = orientation == "landscape";

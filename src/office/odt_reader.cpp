@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "office/odf_styles.h"
+#include "office/page_readers.h"
 #include "office/readers.h"
 #include "office/xml_names.h"
 #include "textnum/textnum.h"
@@ -75,6 +76,7 @@ class TextReader {
     std::vector<pugi::xml_node> frames;
     Spans(p, base, paragraph, frames);
     for (const Run& run : paragraph.runs) paragraph.text += run.text;
+    paragraph.drop_cap = OdfDropCap(styles_, style, paragraph.text, base);
     out_.paragraphs.push_back(std::move(paragraph));
     for (pugi::xml_node frame : frames) Frame(frame);
   }
@@ -204,17 +206,20 @@ Problem ReadOdt(Package& package, const pugi::xml_document& content, TextDocumen
     return problem;
   WorkBudget& budget = package.budget();
   TextReader reader(styles, out, budget);
-  reader.Walk(Child(Child(content.document_element(), "body"), "text"), false);
+  pugi::xml_node text = Child(Child(content.document_element(), "body"), "text");
+  reader.Walk(text, false);
   if (budget.exhausted()) return Problem::kTooLarge;
   const PageSetup sections = out.page;  // the columns sections set
   out.page = styles.Page();
   out.page.columns = std::max(out.page.columns, sections.columns);
   out.page.column_line = out.page.column_line || sections.column_line;
+  out.page.number_start = OdfFirstPageNumber(styles, text);
   pugi::xml_node masters = Child(styles_doc.document_element(), "master-styles");
   for (pugi::xml_node master = masters.first_child(); master; master = master.next_sibling()) {
     if (!Is(master, "master-page")) continue;
     out.header += TextOf(Child(master, "header"));
     out.footer += TextOf(Child(master, "footer"));
+    ReadOdfMasterPageMarks(styles, master, out);
   }
   return Problem::kNone;
 }

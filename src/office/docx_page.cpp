@@ -220,7 +220,11 @@ void JoinWordDropCaps(TextDocument& doc) {
         next.text = p.text + next.text;
         next.runs.insert(next.runs.begin(), std::make_move_iterator(p.runs.begin()),
                          std::make_move_iterator(p.runs.end()));
-        continue;  // the letters' own paragraph is gone
+        // The letters' own paragraph is gone; the one they start is kept
+        // as it is (it is no frame of letters itself).
+        paragraphs[kept++] = std::move(next);
+        ++i;
+        continue;
       }
     }
     if (kept != i) paragraphs[kept] = std::move(p);

@@ -60,7 +60,7 @@ class MasterPageMarks {
           doc_.page_numbers.push_back({header_, OdfNumberFormat(AttrText(child, "num-format"))});
         continue;
       }
-      if (header_ && Is(child, "custom-shape") && Fontwork(child)) {
+      if (header_ && IsOdfTextWatermark(child)) {
         std::string text;
         AppendText(child, text);
         Add({false, textnum::Trim(text)});
@@ -77,14 +77,6 @@ class MasterPageMarks {
  private:
   void Add(Watermark mark) {
     if (doc_.watermarks.size() < kMaxPageMarks) doc_.watermarks.push_back(std::move(mark));
-  }
-
-  // LibreOffice's Format > Watermark writes a fontwork shape named
-  // PowerPlusWaterMarkObject into the header.
-  static bool Fontwork(pugi::xml_node shape) {
-    const std::string type = AttrText(Child(shape, "enhanced-geometry"), "type");
-    return type.starts_with("fontwork") ||
-           AttrText(shape, "name").starts_with("PowerPlusWaterMarkObject");
   }
 
   // A picture in the header is a watermark when it runs behind the text
@@ -117,6 +109,15 @@ std::string Inherited(const std::vector<pugi::xml_node>& chain, const char* prop
 }
 
 }  // namespace
+
+// LibreOffice's Format > Watermark writes a fontwork shape named
+// PowerPlusWaterMarkObject into the header.
+bool IsOdfTextWatermark(pugi::xml_node shape) {
+  if (!Is(shape, "custom-shape")) return false;
+  const std::string type = AttrText(Child(shape, "enhanced-geometry"), "type");
+  return type.starts_with("fontwork") ||
+         AttrText(shape, "name").starts_with("PowerPlusWaterMarkObject");
+}
 
 void ReadOdfPageMarks(pugi::xml_node properties, PageSetup& page) {
   for (const char* side :

@@ -11,14 +11,21 @@
 namespace pingfen::office {
 namespace {
 
-std::string TextOf(pugi::xml_node node) {
-  std::string text;
-  ForEachElement(node, [&](pugi::xml_node element) {
+// A watermark's text is not the header's (Word keeps it in an attribute).
+void AppendTextOf(pugi::xml_node node, std::string& text) {
+  for (pugi::xml_node element = node.first_child(); element; element = element.next_sibling()) {
+    if (element.type() != pugi::node_element || IsOdfTextWatermark(element)) continue;
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
       if (child.type() == pugi::node_pcdata) text += child.value();
     }
     if (Is(element, "p") || Is(element, "h")) text += '\n';
-  });
+    AppendTextOf(element, text);
+  }
+}
+
+std::string TextOf(pugi::xml_node node) {
+  std::string text;
+  AppendTextOf(node, text);
   return text;
 }
 

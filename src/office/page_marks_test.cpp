@@ -157,6 +157,8 @@ const std::initializer_list<Case> kMarks = {
     {"watermark text 内部资料", ""},
     {"watermark 文字 机密", "水印的文字不是“机密”"},
     {"watermark picture", "文档中没有图片水印"},
+    {"header 公司文件", ""},
+    {"header 内部资料", "页眉中没有“内部资料”"},  // the watermark's text is its own
     {"not watermark", "文档中不应有水印"},
     {"not page-number format 小写罗马数字", "页码的格式不应是小写罗马数字"},
     {"not page border", "页面不应设置边框"},

@@ -30,6 +30,8 @@ void ReadOdfPageMarks(pugi::xml_node page_layout_properties, PageSetup& page);
 // paragraph's (for the font of its first letter), `base` its own format.
 std::optional<DropCap> OdfDropCap(const OdfStyles& styles, const std::string& paragraph_style,
                                   const std::string& text, const RunFormat& base);
+// A text watermark's shape (its text is not the header's).
+bool IsOdfTextWatermark(pugi::xml_node shape);
 // text:page-number fields and watermarks of a master page's headers and
 // footers; the number the first paragraph restarts the pages at.
 void ReadOdfMasterPageMarks(const OdfStyles& styles, pugi::xml_node master, TextDocument& doc);

@@ -88,15 +88,22 @@ class HeaderFooterMarks {
       } else if (SameText(local, "fldChar")) {
         const std::string type = AttrText(child, "fldCharType");
         if (type == "begin") {
-          open_.push_back({});
-        } else if (!open_.empty() && (type == "separate" || type == "end")) {
+          // Fields nest a few deep; past the bound only their ends are counted.
+          if (open_.size() < kMaxOpenFields) {
+            open_.push_back({});
+          } else {
+            ++unheld_;
+          }
+        } else if (unheld_ > 0 && type == "end") {
+          --unheld_;
+        } else if (unheld_ == 0 && !open_.empty() && (type == "separate" || type == "end")) {
           if (!open_.back().done) Field(open_.back().instruction);
           open_.back().done = true;
           if (type == "end") open_.pop_back();
         }
       } else if (SameText(local, "instrText")) {
         // A field's instruction may come in several pieces; a bounded one.
-        if (!open_.empty() && open_.back().instruction.size() < 1024)
+        if (unheld_ == 0 && !open_.empty() && open_.back().instruction.size() < 1024)
           open_.back().instruction += child.text().get();
       } else if (SameText(local, "shape") && VmlShape(child)) {
         continue;
@@ -156,9 +163,11 @@ class HeaderFooterMarks {
     return true;
   }
 
+  static constexpr std::size_t kMaxOpenFields = 16;
   bool header_;
   TextDocument& doc_;
   std::vector<OpenField> open_;
+  std::size_t unheld_ = 0;  // fields begun past kMaxOpenFields, not yet ended
 };
 
 }  // namespace

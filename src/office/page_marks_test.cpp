@@ -287,6 +287,33 @@ TEST(PageMarksTest, WhatWordWrites) {
                   {"page border", "页面没有设置边框"}});
 }
 
+// Fields nested deeper than any suite writes are only counted to their
+// ends: the page number after them is still found, and one thousand page
+// numbers are as good as a few.
+TEST(PageMarksTest, FieldsInAFooterAreBounded) {
+  std::string footer = "<w:p>";
+  for (int i = 0; i < 40; ++i) footer += "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>";
+  footer += "<w:r><w:instrText> PAGE </w:instrText></w:r>";
+  for (int i = 0; i < 40; ++i) footer += "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+  footer +=
+      "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> PAGE \\* "
+      "roman </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+  for (int i = 0; i < 1000; ++i) footer += "<w:fldSimple w:instr=\"PAGE\"/>";
+  footer += "</w:p>";
+  const std::string docx =
+      Ooxml("word/document.xml",
+            Part("document",
+                 "<w:body><w:p><w:r><w:t>正文</w:t></w:r></w:p><w:sectPr><w:footerReference "
+                 "w:type=\"default\" r:id=\"rId1\"/></w:sectPr></w:body>"),
+            {{"footer", "word/footer1.xml", Part("ftr", footer)}});
+  ExpectVerdicts("a.docx", docx,
+                 {{"page-number footer", ""},
+                  {"page-number format lower-roman", ""},
+                  {"page-number format decimal", ""}});
+  const auto loaded = LoadDocumentBytes(docx, Limits{});
+  EXPECT_LE(loaded.text.page_numbers.size(), kMaxPageMarks);
+}
+
 TEST(PageMarksTest, RefusesWordsThatDoNotFit) {
   const std::pair<const char*, const char*> cases[] = {
       {"paragraph 1 drop-cap-distance 2", "长度要带单位（cm、mm、pt或in）"},

@@ -216,6 +216,26 @@ TEST(PageMarksTest, WhatLibreOfficeWrites) {
   }
 }
 
+// Chinese numerals from the page style (Word's taiwaneseCountingThousand in
+// LibreOffice's .docx), a dotted border on two sides.
+TEST(PageMarksTest, ChineseNumeralsAndABorderOnSomeSides) {
+  for (const char* file :
+       {"suite-made/page/page-chinese.odt", "suite-made/page/page-chinese.docx"}) {
+    SCOPED_TRACE(file);
+    ExpectVerdicts(file, FixtureBytes(file),
+                   {{"page-number format 中文数字", ""},
+                    {"page-number format chinese", ""},
+                    {"page-number format decimal", "页码的格式不是阿拉伯数字"},
+                    {"page-number footer", ""},
+                    {"page border", ""},
+                    {"page border-style dotted", ""},
+                    {"page border-style 点线", ""},
+                    {"page border-style dashed", "页面边框不是虚线"},
+                    {"page border-color 0000FF", ""},
+                    {"watermark", "文档中没有水印"}});
+  }
+}
+
 // None of them: the page number typed as text, a logo in front of the
 // text, a drop cap of one line.
 TEST(PageMarksTest, EachAbsentMarkHasItsOwnNote) {

@@ -11,15 +11,17 @@
 namespace pingfen::office {
 namespace {
 
-// A watermark's text is not the header's (Word keeps it in an attribute).
+// The texts in the order they show (a field's shown value where it
+// stands: "第1页"), one line per paragraph; a watermark's text is not the
+// header's (Word keeps it in an attribute).
 void AppendTextOf(pugi::xml_node node, std::string& text) {
-  for (pugi::xml_node element = node.first_child(); element; element = element.next_sibling()) {
-    if (element.type() != pugi::node_element || IsOdfTextWatermark(element)) continue;
-    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-      if (child.type() == pugi::node_pcdata) text += child.value();
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_pcdata) {
+      text += child.value();
+    } else if (child.type() == pugi::node_element && !IsOdfTextWatermark(child)) {
+      AppendTextOf(child, text);
+      if (Is(child, "p") || Is(child, "h")) text += '\n';
     }
-    if (Is(element, "p") || Is(element, "h")) text += '\n';
-    AppendTextOf(element, text);
   }
 }
 

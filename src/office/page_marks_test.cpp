@@ -227,6 +227,7 @@ TEST(PageMarksTest, ChineseNumeralsAndABorderOnSomeSides) {
                     {"page-number format chinese", ""},
                     {"page-number format decimal", "页码的格式不是阿拉伯数字"},
                     {"page-number footer", ""},
+                    {"footer 第一页", ""},  // the field's shown number where it stands
                     {"page border", ""},
                     {"page border-style dotted", ""},
                     {"page border-style 点线", ""},

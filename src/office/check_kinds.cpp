@@ -9,6 +9,7 @@
 
 #include "office/decoration.h"
 #include "office/grade_common.h"
+#include "office/page_words.h"
 #include "office/values.h"
 #include "textnum/textnum.h"
 
@@ -68,6 +69,30 @@ const std::vector<CheckKind> kKinds = {
      "{c1}页边距不应是{l2}"},
     {"header TEXT", Kind::kText, GradeText, "页眉中不应有{q1}"},
     {"footer TEXT", Kind::kText, GradeText, "页脚中不应有{q1}"},
+    {"page border [yes|no]", Kind::kText, GradePageMarks, "页面{n2}设置边框"},
+    {"page border-style "
+     "single|double|dotted|dashed|wavy|art|单线|实线|双线|点线|虚线|波浪线|艺术型",
+     Kind::kText, GradePageMarks, "页面边框不应是{c2}"},
+    {"page border-color RRGGBB", Kind::kText, GradePageMarks, "页面边框的颜色不应是{2}"},
+    {"page-number", Kind::kText, GradePageMarks, "页眉和页脚中不应插入页码"},
+    {"page-number header|footer|页眉|页脚", Kind::kText, GradePageMarks, "{c1}中不应插入页码"},
+    {"page-number format "
+     "decimal|upper-roman|lower-roman|roman|upper-letter|lower-letter|letter|chinese|阿拉伯数字|"
+     "大写罗马数字|小写罗马数字|罗马数字|大写字母|小写字母|字母|中文数字",
+     Kind::kText, GradePageMarks, "页码的格式不应是{c2}"},
+    {"page-number start N", Kind::kText, GradePageMarks, "页码的起始值不应是{2}"},
+    {"watermark", Kind::kText, GradePageMarks, "文档中不应有水印"},
+    {"watermark text|文字 [TEXT]", Kind::kText, GradePageMarks, "文档中不应有文字水印{q2}"},
+    {"watermark picture|图片", Kind::kText, GradePageMarks, "文档中不应有图片水印"},
+    {"paragraph SEL drop-cap [yes|no]", Kind::kText, GradePageMarks, "{p1}{n3}设置首字下沉"},
+    {"paragraph SEL drop-cap drop|margin|下沉|悬挂", Kind::kText, GradePageMarks,
+     "{p1}的首字下沉位置不应是{c3}"},
+    {"paragraph SEL drop-cap-lines N", Kind::kText, GradePageMarks,
+     "{p1}的首字下沉行数不应是{3}行"},
+    {"paragraph SEL drop-cap-distance MARGIN", Kind::kText, GradePageMarks,
+     "{p1}的首字下沉距正文不应是{l3}"},
+    {"paragraph SEL drop-cap-font NAME", Kind::kText, GradePageMarks,
+     "{p1}的下沉首字字体不应是{3}"},
     {"table N rows R", Kind::kText, GradeTable, "第{1}个表格不应是{3}行"},
     {"table N columns C", Kind::kText, GradeTable, "第{1}个表格不应是{3}列"},
     {"table N merged R C [ROWS] [COLUMNS]", Kind::kText, GradeTable,
@@ -342,7 +367,9 @@ std::string ChineseWord(const std::string& word) {
   if (auto it = kAlignNames.find(align); it != kAlignNames.end()) return it->second;
   if (auto it = kWordNames.find(textnum::ToLowerAscii(word)); it != kWordNames.end())
     return it->second;
-  for (const Aliases* aliases : {&kChartAliases, &kLayoutAliases, &kTransitionAliases}) {
+  for (const Aliases* aliases :
+       {&kChartAliases, &kLayoutAliases, &kTransitionAliases, &kPageBorderAliases,
+        &kPageNumberAliases, &kDropCapAliases, &kHeaderFooterAliases}) {
     const std::string canonical = Canonical(word, *aliases);
     const std::string name = ChineseName(canonical, *aliases);
     if (name != canonical) return name;

@@ -10,6 +10,7 @@
 #include "office/character_layout.h"
 #include "office/derive.h"
 #include "office/derive_diff.h"
+#include "office/derive_page.h"
 #include "office/grade_common.h"
 #include "office/values.h"
 #include "textnum/textnum.h"
@@ -130,6 +131,7 @@ void HeaderFooter(const char* keyword, const std::string& a, const std::string& 
 void ParagraphFormats(const std::string& sel, const Paragraph& a, const Paragraph& b,
                       std::vector<Finding>* out) {
   const ParagraphFormat &f = a.format, &g = b.format;
+  DeriveDropCap(sel, a, b, out);
   if (StyleKey(a.style) != StyleKey(b.style) && !b.style.empty()) {
     out->push_back(CheckFinding(Words{"paragraph", sel, "style", b.style}));
   }
@@ -498,6 +500,7 @@ std::vector<Finding> DeriveText(const TextDocument& original, const TextDocument
   Page(original.page, answer.page, &out);
   HeaderFooter("header", original.header, answer.header, &out);
   HeaderFooter("footer", original.footer, answer.footer, &out);
+  DerivePageMarks(original, answer, &out);
   Body(original, answer, &out);
   out.push_back(HeadingFinding("文本框"));
   Frames(original, answer, &out);

@@ -72,6 +72,16 @@ struct Run {
   std::shared_ptr<const RunFormat> record;  // keeps `format`, for copies of the run too
 };
 
+// A paragraph's drop cap (首字下沉): Word's w:framePr w:dropCap (the letters'
+// own framed paragraph, joined to the paragraph they start), ODF's
+// style:drop-cap.
+struct DropCap {
+  bool in_margin = false;             // 悬挂 (Word's "margin"), else 下沉 in the text
+  int lines = 0;                      // the lines it drops (0: unstated)
+  std::optional<double> distance_pt;  // from the text (距正文)
+  std::string font;                   // the first dropped letter's font ("" = unknown)
+};
+
 struct Paragraph {
   std::vector<Run> runs;
   std::string text;
@@ -82,6 +92,7 @@ struct Paragraph {
   // A text box, shape or frame: its text is found by text checks, but it is
   // not one of the numbered paragraphs of the body.
   bool in_frame = false;
+  std::optional<DropCap> drop_cap;
 };
 
 struct CellRange {
@@ -103,7 +114,33 @@ struct PageSetup {
   // line runs between them.
   int columns = 1;
   bool column_line = false;
+  // The page border (页面边框): its line (single, double, dotted, dashed,
+  // wavy, art or another word of the file; "none") and its colour "RRGGBB".
+  std::optional<std::string> border, border_color;
+  // Page numbering: the format (decimal, upper-roman, lower-roman,
+  // upper-letter, lower-letter, chinese or another word; "" = decimal)
+  // and the first page's number when the document restarts it.
+  std::string number_format;
+  std::optional<int> number_start;
 };
+
+// A PAGE field in a header or footer (页码: a field, not its text), with
+// the format the field sets itself ("" = the page's).
+struct PageNumberField {
+  bool in_header = false;
+  std::string format;
+};
+
+// A watermark (水印): Word's header shape (VML text path, or a picture
+// behind the text), LibreOffice's fontwork shape or picture in the header.
+struct Watermark {
+  bool picture = false;
+  std::string text;  // a text watermark's text
+};
+
+// At most this many page-number fields and watermarks are kept (a header
+// repeats them per section; more tell nothing new).
+inline constexpr std::size_t kMaxPageMarks = 64;
 
 struct TextDocument {
   // Body order, table and frame paragraphs included; a deque, so that a
@@ -121,6 +158,8 @@ struct TextDocument {
   std::vector<Hyperlink> hyperlinks;
   bool table_of_contents = false;                // a TOC field, content control or index
   std::vector<std::string> footnotes, endnotes;  // each note's text
+  std::vector<PageNumberField> page_numbers;
+  std::vector<Watermark> watermarks;
 };
 
 struct Cell {

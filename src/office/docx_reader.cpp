@@ -10,6 +10,7 @@
 
 #include "office/character_layout.h"
 #include "office/decoration.h"
+#include "office/page_readers.h"
 #include "office/readers.h"
 #include "office/run_formats.h"
 #include "office/values.h"
@@ -397,6 +398,7 @@ class BodyReader {
     const Styles::Resolved& resolved = styles_.ParagraphStyle(style_id);
     paragraph.format = resolved.paragraph;
     if (ppr) Overlay(paragraph.format, OwnParagraphFormat(ppr));
+    paragraph.drop_cap = ReadWordDropCap(ppr);
     paragraph.font_size_pt = resolved.run.size_pt.value_or(10.5);
     // The record of the style's run format, found once for a row of
     // paragraphs of one style.
@@ -706,6 +708,7 @@ Problem ReadDocxBody(Package& package, const DocxParts& parts, const pugi::xml_d
     });
   }
   ReadPage(sect, out.page);
+  ReadWordPageMarks(sect, out.page);
   // Columns may be set by any section: the body's last and each one a
   // paragraph ends.
   ReadWordColumns(sect, out.page);
@@ -716,6 +719,7 @@ Problem ReadDocxBody(Package& package, const DocxParts& parts, const pugi::xml_d
   BodyReader reader(styles, theme, out, budget);
   reader.Walk(body, false, false, true);
   if (budget.exhausted()) return Problem::kTooLarge;
+  JoinWordDropCaps(out);
   problem =
       ReadWordNotes(package, RelationshipOfType(rels, "footnotes"), "footnote", out.footnotes);
   if (problem != Problem::kNone) return problem;
@@ -736,6 +740,7 @@ Problem ReadDocxBody(Package& package, const DocxParts& parts, const pugi::xml_d
       return problem;
     }
     std::string text = PlainText(part.document_element());
+    ReadWordHeaderFooterMarks(part.document_element(), header, out);
     (header ? out.header : out.footer) += text + "\n";
   }
   return Problem::kNone;

@@ -23,6 +23,8 @@ std::string GradeRunCheck(const LoadedDocument& doc, const Words& w);
 std::string GradeLayout(const LoadedDocument& doc, const Words& w);
 // Hyperlinks and the table of contents (grade_links.cpp).
 std::string GradeLinks(const LoadedDocument& doc, const Words& w);
+// Page borders, page numbers, watermarks, drop caps (grade_page_marks.cpp).
+std::string GradePageMarks(const LoadedDocument& doc, const Words& w);
 // Text decorations (grade_decoration.cpp).
 std::string GradeDecoration(const LoadedDocument& doc, const Words& w);
 // Character spacing, scale and emphasis marks (grade_character.cpp).

@@ -6,6 +6,7 @@
 
 #include "office/character_layout.h"
 #include "office/decoration.h"
+#include "office/page_readers.h"
 #include "office/slide_layout.h"
 #include "office/values.h"
 #include "office/xml_names.h"
@@ -368,6 +369,7 @@ PageSetup OdfStyles::Page() const {
   page.left_pt = LengthPoints(AttrText(props, "margin-left"));
   page.right_pt = LengthPoints(AttrText(props, "margin-right"));
   ReadOdfColumns(props, page);
+  ReadOdfPageMarks(props, page);
   const std::string orientation = AttrText(props, "print-orientation");
   if (!orientation.empty()) {
     page.landscape = orientation == "landscape";

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "office/odf_styles.h"
+#include "office/page_readers.h"
 #include "office/readers.h"
 #include "office/run_formats.h"
 #include "office/xml_names.h"
@@ -11,14 +12,23 @@
 namespace pingfen::office {
 namespace {
 
+// The texts in the order they show (a field's shown value where it
+// stands: "第1页"), one line per paragraph; a watermark's text is not the
+// header's (Word keeps it in an attribute).
+void AppendTextOf(pugi::xml_node node, std::string& text) {
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_pcdata) {
+      text += child.value();
+    } else if (child.type() == pugi::node_element && !IsOdfTextWatermark(child)) {
+      AppendTextOf(child, text);
+      if (Is(child, "p") || Is(child, "h")) text += '\n';
+    }
+  }
+}
+
 std::string TextOf(pugi::xml_node node) {
   std::string text;
-  ForEachElement(node, [&](pugi::xml_node element) {
-    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-      if (child.type() == pugi::node_pcdata) text += child.value();
-    }
-    if (Is(element, "p") || Is(element, "h")) text += '\n';
-  });
+  AppendTextOf(node, text);
   return text;
 }
 
@@ -76,6 +86,7 @@ class TextReader {
     std::vector<pugi::xml_node> frames;
     Spans(p, base, paragraph, frames);
     for (const Run& run : paragraph.runs) paragraph.text += run.text;
+    paragraph.drop_cap = OdfDropCap(styles_, style, paragraph.text, base);
     out_.paragraphs.push_back(std::move(paragraph));
     for (pugi::xml_node frame : frames) Frame(frame);
   }
@@ -212,17 +223,20 @@ Problem ReadOdt(Package& package, const pugi::xml_document& content, TextDocumen
     return problem;
   WorkBudget& budget = package.budget();
   TextReader reader(styles, out, budget);
-  reader.Walk(Child(Child(content.document_element(), "body"), "text"), false);
+  pugi::xml_node text = Child(Child(content.document_element(), "body"), "text");
+  reader.Walk(text, false);
   if (budget.exhausted()) return Problem::kTooLarge;
   const PageSetup sections = out.page;  // the columns sections set
   out.page = styles.Page();
   out.page.columns = std::max(out.page.columns, sections.columns);
   out.page.column_line = out.page.column_line || sections.column_line;
+  out.page.number_start = OdfFirstPageNumber(styles, text);
   pugi::xml_node masters = Child(styles_doc.document_element(), "master-styles");
   for (pugi::xml_node master = masters.first_child(); master; master = master.next_sibling()) {
     if (!Is(master, "master-page")) continue;
     out.header += TextOf(Child(master, "header"));
     out.footer += TextOf(Child(master, "footer"));
+    ReadOdfMasterPageMarks(styles, master, out);
   }
   return Problem::kNone;
 }

@@ -25,6 +25,9 @@ CHECKS = {
     "presentation": "slides 1; slide 1 title a; slide 1 text a; slide 1 layout title; "
                     "slide 1 picture; slide 1 transition",
 }
+# The page's marks: borders, page-number fields, watermarks, drop caps.
+CHECKS["text"] += ("; page border-style art; page-number format roman; page-number start 2; "
+                   "watermark text a; watermark picture; paragraph 1 drop-cap-font 宋体")
 KINDS = {"docx": "text", "docm": "text", "odt": "text", "xlsx": "spreadsheet",
          "xlsm": "spreadsheet", "ods": "spreadsheet", "pptx": "presentation",
          "pptm": "presentation", "odp": "presentation"}

@@ -26,6 +26,10 @@ std::string GradeLayout(const LoadedDocument& doc, const Words& w);
 std::string GradeLinks(const LoadedDocument& doc, const Words& w);
 // Text decorations (grade_decoration.cpp).
 std::string GradeDecoration(const LoadedDocument& doc, const Words& w);
+// Tables' borders, shading, alignments, sizes and style (grade_tables.cpp).
+std::string GradeTableLook(const LoadedDocument& doc, const Words& w);
+// Pictures' size and wrap, text boxes and WordArt (grade_drawings.cpp).
+std::string GradeDrawing(const LoadedDocument& doc, const Words& w);
 // Spreadsheets (grade_sheet.cpp).
 std::string GradeSpreadsheet(const LoadedDocument& doc, const Words& w);  // sheet, cell, range, ...
 std::string GradeChartCheck(const LoadedDocument& doc, const Words& w);

@@ -1,0 +1,220 @@
+// Checks on the looks of text documents' tables: borders (every line, or
+// their style and width outside or inside), a cell's shading and
+// alignments, a row's height, a column's width, the table's alignment on
+// the page and its style.
+#include <algorithm>
+#include <cstring>
+
+#include "office/grade_common.h"
+#include "office/grade_kinds.h"
+#include "office/table_words.h"
+#include "office/values.h"
+#include "textnum/textnum.h"
+
+namespace pingfen::office {
+
+using textnum::EqualsNoCase;
+
+const Aliases kLineAliases = {{"单实线", "single"}, {"双实线", "double"},   {"点线", "dotted"},
+                              {"虚线", "dashed"},   {"点划线", "dash-dot"}, {"波浪线", "wavy"},
+                              {"粗线", "thick"}};
+const Aliases kScopeAliases = {{"外框", "outside"}, {"内框", "inside"}};
+
+std::string TableStyleKey(const std::string& name) {
+  std::string key;
+  for (char c : textnum::ToLowerAscii(name)) {
+    if (c != ' ' && c != '_' && c != '-') key += c;
+  }
+  // Word's Chinese names, longest first where one holds another.
+  static const std::pair<const char*, const char*> kWords[] = {{"网格型浅色", "tablegridlight"},
+                                                               {"网格型", "tablegrid"},
+                                                               {"普通表格", "tablenormal"},
+                                                               {"网格表", "gridtable"},
+                                                               {"清单表", "listtable"},
+                                                               {"无格式表格", "plaintable"},
+                                                               {"浅色底纹", "lightshading"},
+                                                               {"浅色列表", "lightlist"},
+                                                               {"浅色网格", "lightgrid"},
+                                                               {"中等深浅底纹", "mediumshading"},
+                                                               {"中等深浅列表", "mediumlist"},
+                                                               {"中等深浅网格", "mediumgrid"},
+                                                               {"深色", "dark"},
+                                                               {"浅色", "light"},
+                                                               {"彩色", "colorful"},
+                                                               {"强调文字颜色", "accent"},
+                                                               {"着色", "accent"}};
+  for (const auto& [chinese, english] : kWords) {
+    for (std::size_t at = key.find(chinese); at != std::string::npos; at = key.find(chinese, at)) {
+      key.replace(at, std::strlen(chinese), english);
+      at += std::strlen(english);
+    }
+  }
+  return key;
+}
+
+namespace {
+
+constexpr double kLengthTolerance = 0.6;  // points: what a dialog's 0.01 cm rounds to
+constexpr double kWidthTolerance = 0.13;  // points: Word keeps line widths in eighths
+
+// One side of a cell as shown: its own line, else its neighbour's across it.
+struct Side {
+  BorderLine line;
+  bool outside = false;
+  int row = 0, column = 0, side = 0;  // side: left, right, top, bottom
+};
+
+// The cell whose look a grid cell shows: the first of the merge it is in.
+const CellLook& LookAt(const Table& table, int row, int column) {
+  for (const CellRange& m : table.merged) {
+    if (row >= m.first_row && row <= m.last_row && column >= m.first_column &&
+        column <= m.last_column) {
+      const auto r = static_cast<std::size_t>(m.first_row);
+      const auto c = static_cast<std::size_t>(m.first_column);
+      if (r < table.looks.size() && c < table.looks[r].size()) return table.looks[r][c];
+      break;
+    }
+  }
+  return table.looks[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+bool SameMerge(const Table& table, int r1, int c1, int r2, int c2) {
+  return std::any_of(table.merged.begin(), table.merged.end(), [&](const CellRange& m) {
+    auto in = [&](int r, int c) {
+      return r >= m.first_row && r <= m.last_row && c >= m.first_column && c <= m.last_column;
+    };
+    return in(r1, c1) && in(r2, c2);
+  });
+}
+
+// Every side of every cell, but those inside a merged cell.
+std::vector<Side> Sides(const Table& table) {
+  std::vector<Side> sides;
+  const int rows = static_cast<int>(table.looks.size());
+  for (int r = 0; r < rows; ++r) {
+    const int columns = static_cast<int>(table.looks[static_cast<std::size_t>(r)].size());
+    for (int c = 0; c < columns; ++c) {
+      const CellLook& look = LookAt(table, r, c);
+      static constexpr int kStep[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+      static constexpr int kOpposite[4] = {1, 0, 3, 2};
+      for (int s = 0; s < 4; ++s) {
+        const int nr = r + kStep[s][0], nc = c + kStep[s][1];
+        const bool exists = nr >= 0 && nr < rows && nc >= 0 &&
+                            nc < static_cast<int>(table.looks[static_cast<std::size_t>(nr)].size());
+        if (exists && SameMerge(table, r, c, nr, nc)) continue;
+        Side side{look.borders[s], !exists, r, c, s};
+        if (side.line.style.empty() && exists)
+          side.line = LookAt(table, nr, nc).borders[kOpposite[s]];
+        sides.push_back(side);
+      }
+    }
+  }
+  return sides;
+}
+
+std::string CellName(const std::string& table, const Side& side) {
+  static const char* const kNames[4] = {"左", "右", "上", "下"};
+  return table + "第" + std::to_string(side.row + 1) + "行第" + std::to_string(side.column + 1) +
+         "列的" + kNames[side.side] + "边";
+}
+
+std::string Borders(const std::string& name, const Table& table, const Words& w) {
+  const std::vector<Side> sides = Sides(table);
+  if (EqualsNoCase(w[2], "border")) {
+    const bool want = w.size() < 4 || !EqualsNoCase(w[3], "no");
+    for (const Side& side : sides) {
+      const bool lined = !side.line.style.empty();
+      if (want && !lined) return name + "的边框不完整（" + CellName(name, side) + "没有框线）";
+      if (!want && lined) return name + "不应有边框";
+    }
+    if (want && sides.empty()) return name + "没有边框";
+    return "";
+  }
+  // border-style STYLE [WIDTH] [outside|inside]
+  const std::string style = Canonical(w[3], kLineAliases);
+  const bool sized = w.size() > 4 && LengthPoints(w[4]);
+  const double width = sized ? LengthWord(w[4]).first : 0;
+  const std::string scope = w.size() > 4 ? Canonical(w.back(), kScopeAliases) : "";
+  const std::string which = scope == "outside" ? "外框线" : scope == "inside" ? "内框线" : "边框";
+  bool any = false;
+  for (const Side& side : sides) {
+    if ((scope == "outside" && !side.outside) || (scope == "inside" && side.outside)) continue;
+    if (side.line.style.empty()) continue;
+    any = true;
+    if (side.line.style != style)
+      return name + "的" + which + "不是" + ChineseName(style, kLineAliases);
+    if (sized && !NearlyEqual(side.line.width_pt, width, kWidthTolerance))
+      return name + "的" + which + "宽度不是" + LengthText(w[4]);
+  }
+  return any ? "" : name + "没有" + which;
+}
+
+}  // namespace
+
+std::string GradeTableLook(const LoadedDocument& doc, const Words& w) {
+  const std::size_t index = static_cast<std::size_t>(std::stoi(w[1]));
+  const std::string name = "第" + w[1] + "个表格";
+  if (index > doc.text.tables.size()) return "文档中没有" + name;
+  const Table& table = doc.text.tables[index - 1];
+  const std::string what = textnum::ToLowerAscii(w[2]);
+  if (what == "border" || what == "border-style") return Borders(name, table, w);
+  if (what == "align") {
+    const std::string want = Canonical(w[3], kAlignAliases);
+    return table.align.value_or("left") == want ? "" : name + "不是" + kAlignNames.at(want);
+  }
+  if (what == "style") {
+    if (table.style.empty()) return name + "没有应用表格样式" + Quoted(w[3]);
+    return TableStyleKey(table.style) == TableStyleKey(w[3])
+               ? ""
+               : name + "没有应用表格样式" + Quoted(w[3]);
+  }
+  if (what == "column-width") {
+    const auto column = static_cast<std::size_t>(std::stoi(w[3]));
+    const std::string where = name + "第" + w[3] + "列";
+    if (column > table.column_widths_pt.size()) return name + "中没有" + "第" + w[3] + "列";
+    const auto& width = table.column_widths_pt[column - 1];
+    if (width && NearlyEqual(*width, LengthWord(w[4]).first, kLengthTolerance)) return "";
+    return where + "的列宽不是" + LengthText(w[4]);
+  }
+  if (what == "row-height") {  // row-height R [at-least|exactly] HEIGHT
+    const auto row = static_cast<std::size_t>(std::stoi(w[3]));
+    if (row > table.row_heights.size()) return name + "中没有" + "第" + w[3] + "行";
+    const Table::RowHeight& height = table.row_heights[row - 1];
+    const bool ruled = w.size() > 5;
+    const std::string& length = w.back();
+    std::string rule;
+    if (ruled) {
+      const bool at_least = EqualsNoCase(w[4], "at-least") || w[4] == "最小值";
+      rule = at_least ? "最小值" : "固定值";
+      if (height.points && height.at_least != at_least)
+        return name + "第" + w[3] + "行的行高不是" + rule + LengthText(length);
+    }
+    if (!height.points) return name + "第" + w[3] + "行没有设置行高";
+    if (NearlyEqual(*height.points, LengthWord(length).first, kLengthTolerance)) return "";
+    return name + "第" + w[3] + "行的行高不是" + rule + LengthText(length);
+  }
+  // shading / cell-align / cell-valign R C VALUE
+  const auto row = static_cast<std::size_t>(std::stoi(w[3]));
+  const auto column = static_cast<std::size_t>(std::stoi(w[4]));
+  const std::string where = name + "第" + w[3] + "行第" + w[4] + "列";
+  if (row > table.looks.size() || column > table.looks[row - 1].size())
+    return name + "中没有" + "第" + w[3] + "行第" + w[4] + "列";
+  const CellLook& look = LookAt(table, static_cast<int>(row) - 1, static_cast<int>(column) - 1);
+  if (what == "shading") {
+    const std::string want = ColorHex(w[5]).value_or(w[5]);
+    if (!look.shading || *look.shading == "none") return where + "没有设置底纹";
+    return *look.shading == want ? "" : where + "的底纹颜色不是" + want;
+  }
+  if (what == "cell-align") {
+    const std::string want = Canonical(w[5], kAlignAliases);
+    return look.align.value_or("left") == want ? "" : where + "不是" + kAlignNames.at(want);
+  }
+  static const Aliases kVertical = {
+      {"顶端对齐", "top"}, {"垂直居中", "center"}, {"底端对齐", "bottom"}};
+  const std::string want = Canonical(w[5], kVertical);
+  return look.valign.value_or("top") == want
+             ? ""
+             : where + "的垂直对齐方式不是" + ChineseName(want, kVertical);
+}
+
+}  // namespace pingfen::office

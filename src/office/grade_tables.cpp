@@ -122,12 +122,14 @@ std::string Borders(const std::string& name, const Table& table, const Words& w)
   const std::vector<Side> sides = Sides(table);
   if (EqualsNoCase(w[2], "border")) {
     const bool want = w.size() < 4 || !EqualsNoCase(w[3], "no");
+    const bool any = std::any_of(sides.begin(), sides.end(),
+                                 [](const Side& side) { return !side.line.style.empty(); });
+    if (want && !any) return name + "没有边框";
     for (const Side& side : sides) {
       const bool lined = !side.line.style.empty();
       if (want && !lined) return name + "的边框不完整（" + CellName(name, side) + "没有框线）";
       if (!want && lined) return name + "不应有边框";
     }
-    if (want && sides.empty()) return name + "没有边框";
     return "";
   }
   // border-style STYLE [WIDTH] [outside|inside]

@@ -26,7 +26,7 @@ TEST_P(SuiteMadeTables, Borders) {
       {"table 1 border yes", ""},
       {"not table 1 border", "第1个表格不应有边框"},
       {"table 2 border no", ""},
-      {"table 2 border", "第2个表格的边框不完整（第2个表格第1行第1列的左边没有框线）"},
+      {"table 2 border", "第2个表格没有边框"},
       {"table 1 border no", "第1个表格不应有边框"},
       {"table 1 border-style single", ""},
       {"table 1 border-style 单实线 0.5pt", ""},

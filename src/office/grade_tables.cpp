@@ -52,20 +52,7 @@ std::string TableStyleKey(const std::string& name) {
   return key;
 }
 
-namespace {
-
-constexpr double kLengthTolerance = 0.6;  // points: what a dialog's 0.01 cm rounds to
-constexpr double kWidthTolerance = 0.13;  // points: Word keeps line widths in eighths
-
-// One side of a cell as shown: its own line, else its neighbour's across it.
-struct Side {
-  BorderLine line;
-  bool outside = false;
-  int row = 0, column = 0, side = 0;  // side: left, right, top, bottom
-};
-
-// The cell whose look a grid cell shows: the first of the merge it is in.
-const CellLook& LookAt(const Table& table, int row, int column) {
+const CellLook& ShownLook(const Table& table, int row, int column) {
   for (const CellRange& m : table.merged) {
     if (row >= m.first_row && row <= m.last_row && column >= m.first_column &&
         column <= m.last_column) {
@@ -78,33 +65,55 @@ const CellLook& LookAt(const Table& table, int row, int column) {
   return table.looks[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
 }
 
-bool SameMerge(const Table& table, int r1, int c1, int r2, int c2) {
-  return std::any_of(table.merged.begin(), table.merged.end(), [&](const CellRange& m) {
-    auto in = [&](int r, int c) {
-      return r >= m.first_row && r <= m.last_row && c >= m.first_column && c <= m.last_column;
-    };
-    return in(r1, c1) && in(r2, c2);
-  });
-}
-
-// Every side of every cell, but those inside a merged cell.
-std::vector<Side> Sides(const Table& table) {
-  std::vector<Side> sides;
+std::vector<TableSide> ShownSides(const Table& table) {
+  // Which merge each grid cell is in (-1: none), filled once: the work is
+  // the grid's, however many merges a file lists (overlapping ones stop at
+  // four times the cells).
   const int rows = static_cast<int>(table.looks.size());
+  std::vector<std::vector<int>> owner(table.looks.size());
+  std::size_t cells = 0;
+  for (std::size_t r = 0; r < owner.size(); ++r) {
+    owner[r].assign(table.looks[r].size(), -1);
+    cells += owner[r].size();
+  }
+  std::size_t filled = 0;
+  for (std::size_t i = 0; i < table.merged.size() && filled <= 4 * cells; ++i) {
+    const CellRange& m = table.merged[i];
+    for (int r = std::max(m.first_row, 0); r <= m.last_row && r < rows; ++r) {
+      auto& row = owner[static_cast<std::size_t>(r)];
+      for (int c = std::max(m.first_column, 0);
+           c <= m.last_column && c < static_cast<int>(row.size()); ++c, ++filled)
+        row[static_cast<std::size_t>(c)] = static_cast<int>(i);
+    }
+  }
+  auto look_at = [&](int r, int c) -> const CellLook& {
+    const int merge = owner[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+    if (merge >= 0) {
+      const CellRange& m = table.merged[static_cast<std::size_t>(merge)];
+      if (m.first_row >= 0 && m.first_row < rows && m.first_column >= 0 &&
+          m.first_column < static_cast<int>(owner[static_cast<std::size_t>(m.first_row)].size()))
+        return table
+            .looks[static_cast<std::size_t>(m.first_row)][static_cast<std::size_t>(m.first_column)];
+    }
+    return table.looks[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+  };
+  std::vector<TableSide> sides;
   for (int r = 0; r < rows; ++r) {
-    const int columns = static_cast<int>(table.looks[static_cast<std::size_t>(r)].size());
+    const int columns = static_cast<int>(owner[static_cast<std::size_t>(r)].size());
     for (int c = 0; c < columns; ++c) {
-      const CellLook& look = LookAt(table, r, c);
+      const CellLook& look = look_at(r, c);
+      const int merge = owner[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
       static constexpr int kStep[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
       static constexpr int kOpposite[4] = {1, 0, 3, 2};
       for (int s = 0; s < 4; ++s) {
         const int nr = r + kStep[s][0], nc = c + kStep[s][1];
         const bool exists = nr >= 0 && nr < rows && nc >= 0 &&
-                            nc < static_cast<int>(table.looks[static_cast<std::size_t>(nr)].size());
-        if (exists && SameMerge(table, r, c, nr, nc)) continue;
-        Side side{look.borders[s], !exists, r, c, s};
-        if (side.line.style.empty() && exists)
-          side.line = LookAt(table, nr, nc).borders[kOpposite[s]];
+                            nc < static_cast<int>(owner[static_cast<std::size_t>(nr)].size());
+        if (exists && merge >= 0 &&
+            owner[static_cast<std::size_t>(nr)][static_cast<std::size_t>(nc)] == merge)
+          continue;  // inside one merged cell
+        TableSide side{look.borders[s], !exists, r, c, s};
+        if (side.line.style.empty() && exists) side.line = look_at(nr, nc).borders[kOpposite[s]];
         sides.push_back(side);
       }
     }
@@ -112,20 +121,25 @@ std::vector<Side> Sides(const Table& table) {
   return sides;
 }
 
-std::string CellName(const std::string& table, const Side& side) {
+namespace {
+
+constexpr double kLengthTolerance = 0.6;  // points: what a dialog's 0.01 cm rounds to
+constexpr double kWidthTolerance = 0.13;  // points: Word keeps line widths in eighths
+
+std::string CellName(const std::string& table, const TableSide& side) {
   static const char* const kNames[4] = {"左", "右", "上", "下"};
   return table + "第" + std::to_string(side.row + 1) + "行第" + std::to_string(side.column + 1) +
          "列的" + kNames[side.side] + "边";
 }
 
 std::string Borders(const std::string& name, const Table& table, const Words& w) {
-  const std::vector<Side> sides = Sides(table);
+  const std::vector<TableSide> sides = ShownSides(table);
   if (EqualsNoCase(w[2], "border")) {
     const bool want = w.size() < 4 || !EqualsNoCase(w[3], "no");
     const bool any = std::any_of(sides.begin(), sides.end(),
-                                 [](const Side& side) { return !side.line.style.empty(); });
+                                 [](const TableSide& side) { return !side.line.style.empty(); });
     if (want && !any) return name + "没有边框";
-    for (const Side& side : sides) {
+    for (const TableSide& side : sides) {
       const bool lined = !side.line.style.empty();
       if (want && !lined) return name + "的边框不完整（" + CellName(name, side) + "没有框线）";
       if (!want && lined) return name + "不应有边框";
@@ -139,7 +153,7 @@ std::string Borders(const std::string& name, const Table& table, const Words& w)
   const std::string scope = w.size() > 4 ? Canonical(w.back(), kScopeAliases) : "";
   const std::string which = scope == "outside" ? "外框线" : scope == "inside" ? "内框线" : "边框";
   bool any = false;
-  for (const Side& side : sides) {
+  for (const TableSide& side : sides) {
     if ((scope == "outside" && !side.outside) || (scope == "inside" && side.outside)) continue;
     if (side.line.style.empty()) continue;
     any = true;
@@ -201,7 +215,7 @@ std::string GradeTableLook(const LoadedDocument& doc, const Words& w) {
   const std::string where = name + "第" + w[3] + "行第" + w[4] + "列";
   if (row > table.looks.size() || column > table.looks[row - 1].size())
     return name + "中没有" + "第" + w[3] + "行第" + w[4] + "列";
-  const CellLook& look = LookAt(table, static_cast<int>(row) - 1, static_cast<int>(column) - 1);
+  const CellLook& look = ShownLook(table, static_cast<int>(row) - 1, static_cast<int>(column) - 1);
   if (what == "shading") {
     const std::string want = ColorHex(w[5]).value_or(w[5]);
     if (!look.shading || *look.shading == "none") return where + "没有设置底纹";

@@ -5,6 +5,7 @@
 #include "office/derive_tables.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "office/derive_words.h"
 #include "office/grade_common.h"
@@ -50,8 +51,8 @@ bool NoneLined(const std::vector<TableSide>& sides) {
 }
 
 void Borders(const Table* a, const Table& b, const std::string& n, std::vector<Finding>* out) {
-  const std::vector<TableSide> after = ShownSides(b);
-  const std::vector<TableSide> before = a ? ShownSides(*a) : std::vector<TableSide>{};
+  const std::vector<TableSide> after = ShownTable(b).Sides();
+  const std::vector<TableSide> before = a ? ShownTable(*a).Sides() : std::vector<TableSide>{};
   if (AllLined(after) && !AllLined(before)) {
     out->push_back(CheckFinding(Words{"table", n, "border"}));
   } else if (NoneLined(after) && !NoneLined(before)) {
@@ -77,14 +78,15 @@ void Cells(const Table* a, const Table& b, const std::string& n, std::vector<Fin
     }
     out->push_back(CheckFinding(std::move(words)));
   };
-  for (std::size_t r = 0; r < b.looks.size(); ++r) {
-    for (std::size_t c = 0; c < b.looks[r].size(); ++c) {
-      const int row = static_cast<int>(r), column = static_cast<int>(c);
-      const bool merged_away = &ShownLook(b, row, column) != &b.looks[r][c];
-      if (merged_away) continue;  // a merge shows its first cell's look
-      const CellLook& now = b.looks[r][c];
-      const bool had = a && r < a->looks.size() && c < a->looks[r].size();
-      const CellLook before = had ? ShownLook(*a, row, column) : CellLook{};
+  const ShownTable now_table(b);
+  const std::optional<ShownTable> before_table =
+      a ? std::optional<ShownTable>(std::in_place, *a) : std::nullopt;
+  for (int r = 0; r < now_table.rows(); ++r) {
+    for (int c = 0; c < now_table.columns(r); ++c) {
+      if (now_table.Covered(r, c)) continue;  // a merge shows its first cell's look
+      const CellLook& now = now_table.Look(r, c);
+      const CellLook before =
+          before_table && before_table->Has(r, c) ? before_table->Look(r, c) : CellLook{};
       const std::string rs = std::to_string(r + 1), cs = std::to_string(c + 1);
       if (now.shading && *now.shading != "none" && now.shading != before.shading)
         add(Words{"table", n, "shading", rs, cs, *now.shading});

@@ -14,9 +14,7 @@ namespace {
 constexpr double kEmuPerPoint = 12700;
 
 std::optional<double> Emu(pugi::xml_node node, const char* name) {
-  auto number = Number(AttrText(node, name));
-  if (!number) return std::nullopt;
-  return *number / kEmuPerPoint;
+  return PointsAttr(node, name, kEmuPerPoint);
 }
 
 std::string AnchorWrap(pugi::xml_node anchor) {
@@ -33,17 +31,29 @@ std::string AnchorWrap(pugi::xml_node anchor) {
 
 // The text of a w:txbxContent, one line per paragraph, and whether its runs
 // carry Word 2010's WordArt text effects (w14:textFill, w14:textOutline).
+// A drawing inside it is not entered: it is read when its paragraph is, so
+// every element is visited once however deep boxes nest.
+void BoxText(pugi::xml_node node, std::string& text, bool* text_effects) {
+  for (pugi::xml_node element = node.first_child(); element; element = element.next_sibling()) {
+    if (element.type() != pugi::node_element) continue;
+    const char* local = LocalName(element.name());
+    if (SameText(local, "drawing") || SameText(local, "pict") || SameText(local, "object") ||
+        SameText(local, "AlternateContent"))
+      continue;
+    if (SameText(local, "t")) {
+      text += element.text().get();
+    } else if (SameText(local, "textFill") || SameText(local, "textOutline")) {
+      *text_effects = true;
+    } else {
+      if (SameText(local, "p") && !text.empty() && text.back() != '\n') text += '\n';
+      BoxText(element, text, text_effects);
+    }
+  }
+}
+
 std::string BoxText(pugi::xml_node content, bool* text_effects, WorkBudget& budget) {
   std::string text;
-  ForEachElement(content, [&](pugi::xml_node element) {
-    if (Is(element, "t")) {
-      text += element.text().get();
-    } else if (Is(element, "p")) {
-      if (!text.empty() && text.back() != '\n') text += '\n';
-    } else if (Is(element, "textFill") || Is(element, "textOutline")) {
-      *text_effects = true;
-    }
-  });
+  BoxText(content, text, text_effects);
   while (!text.empty() && text.back() == '\n') text.pop_back();
   if (!budget.Spend(text.size())) text.clear();
   return text;

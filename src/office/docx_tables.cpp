@@ -15,9 +15,7 @@ namespace {
 constexpr double kTwipsPerPoint = 20;
 
 std::optional<double> TwipsOf(pugi::xml_node node, const char* name) {
-  auto number = Number(AttrText(node, name));
-  if (!number) return std::nullopt;
-  return *number / kTwipsPerPoint;
+  return PointsAttr(node, name, kTwipsPerPoint);
 }
 
 BorderLine ReadLine(pugi::xml_node side) {
@@ -73,6 +71,12 @@ std::optional<std::string> VerticalAlign(pugi::xml_node valign) {
 }
 
 }  // namespace
+
+std::optional<double> PointsAttr(pugi::xml_node node, const char* name, double units_per_point) {
+  auto number = Number(AttrText(node, name));
+  if (!number) return std::nullopt;
+  return *number / units_per_point;
+}
 
 std::string WordLineStyle(const std::string& value) {
   if (value.empty() || value == "nil" || value == "none") return "";

@@ -52,68 +52,63 @@ std::string TableStyleKey(const std::string& name) {
   return key;
 }
 
-const CellLook& ShownLook(const Table& table, int row, int column) {
-  for (const CellRange& m : table.merged) {
-    if (row >= m.first_row && row <= m.last_row && column >= m.first_column &&
-        column <= m.last_column) {
-      const auto r = static_cast<std::size_t>(m.first_row);
-      const auto c = static_cast<std::size_t>(m.first_column);
-      if (r < table.looks.size() && c < table.looks[r].size()) return table.looks[r][c];
-      break;
-    }
-  }
-  return table.looks[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
-}
-
-std::vector<TableSide> ShownSides(const Table& table) {
-  // Which merge each grid cell is in (-1: none), filled once: the work is
-  // the grid's, however many merges a file lists (overlapping ones stop at
-  // four times the cells).
-  const int rows = static_cast<int>(table.looks.size());
-  std::vector<std::vector<int>> owner(table.looks.size());
+ShownTable::ShownTable(const Table& table) : table_(table), owner_(table.looks.size()) {
+  // Filled once: the work is the grid's, however many merges a file lists
+  // (overlapping ones stop at four times the cells).
   std::size_t cells = 0;
-  for (std::size_t r = 0; r < owner.size(); ++r) {
-    owner[r].assign(table.looks[r].size(), -1);
-    cells += owner[r].size();
+  for (std::size_t r = 0; r < owner_.size(); ++r) {
+    owner_[r].assign(table.looks[r].size(), -1);
+    cells += owner_[r].size();
   }
   std::size_t filled = 0;
   for (std::size_t i = 0; i < table.merged.size() && filled <= 4 * cells; ++i) {
     const CellRange& m = table.merged[i];
-    for (int r = std::max(m.first_row, 0); r <= m.last_row && r < rows; ++r) {
-      auto& row = owner[static_cast<std::size_t>(r)];
-      for (int c = std::max(m.first_column, 0);
-           c <= m.last_column && c < static_cast<int>(row.size()); ++c, ++filled)
-        row[static_cast<std::size_t>(c)] = static_cast<int>(i);
+    if (!Has(m.first_row, m.first_column)) continue;
+    for (int r = std::max(m.first_row, 0); r <= m.last_row && r < rows(); ++r) {
+      for (int c = std::max(m.first_column, 0); c <= m.last_column && c < columns(r); ++c, ++filled)
+        owner_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = static_cast<int>(i);
     }
   }
-  auto look_at = [&](int r, int c) -> const CellLook& {
-    const int merge = owner[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-    if (merge >= 0) {
-      const CellRange& m = table.merged[static_cast<std::size_t>(merge)];
-      if (m.first_row >= 0 && m.first_row < rows && m.first_column >= 0 &&
-          m.first_column < static_cast<int>(owner[static_cast<std::size_t>(m.first_row)].size()))
-        return table
-            .looks[static_cast<std::size_t>(m.first_row)][static_cast<std::size_t>(m.first_column)];
-    }
-    return table.looks[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-  };
+}
+
+bool ShownTable::Has(int row, int column) const {
+  return row >= 0 && row < rows() && column >= 0 && column < columns(row);
+}
+
+int ShownTable::Owner(int row, int column) const {
+  return owner_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+const CellLook& ShownTable::Look(int row, int column) const {
+  if (const int merge = Owner(row, column); merge >= 0) {
+    const CellRange& m = table_.merged[static_cast<std::size_t>(merge)];
+    row = m.first_row;
+    column = m.first_column;
+  }
+  return table_.looks[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+bool ShownTable::Covered(int row, int column) const {
+  const int merge = Owner(row, column);
+  if (merge < 0) return false;
+  const CellRange& m = table_.merged[static_cast<std::size_t>(merge)];
+  return m.first_row != row || m.first_column != column;
+}
+
+std::vector<TableSide> ShownTable::Sides() const {
   std::vector<TableSide> sides;
-  for (int r = 0; r < rows; ++r) {
-    const int columns = static_cast<int>(owner[static_cast<std::size_t>(r)].size());
-    for (int c = 0; c < columns; ++c) {
-      const CellLook& look = look_at(r, c);
-      const int merge = owner[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+  for (int r = 0; r < rows(); ++r) {
+    for (int c = 0; c < columns(r); ++c) {
+      const CellLook& look = Look(r, c);
+      const int merge = Owner(r, c);
       static constexpr int kStep[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
       static constexpr int kOpposite[4] = {1, 0, 3, 2};
       for (int s = 0; s < 4; ++s) {
         const int nr = r + kStep[s][0], nc = c + kStep[s][1];
-        const bool exists = nr >= 0 && nr < rows && nc >= 0 &&
-                            nc < static_cast<int>(owner[static_cast<std::size_t>(nr)].size());
-        if (exists && merge >= 0 &&
-            owner[static_cast<std::size_t>(nr)][static_cast<std::size_t>(nc)] == merge)
-          continue;  // inside one merged cell
+        const bool exists = Has(nr, nc);
+        if (exists && merge >= 0 && Owner(nr, nc) == merge) continue;  // inside one merge
         TableSide side{look.borders[s], !exists, r, c, s};
-        if (side.line.style.empty() && exists) side.line = look_at(nr, nc).borders[kOpposite[s]];
+        if (side.line.style.empty() && exists) side.line = Look(nr, nc).borders[kOpposite[s]];
         sides.push_back(side);
       }
     }
@@ -133,7 +128,7 @@ std::string CellName(const std::string& table, const TableSide& side) {
 }
 
 std::string Borders(const std::string& name, const Table& table, const Words& w) {
-  const std::vector<TableSide> sides = ShownSides(table);
+  const std::vector<TableSide> sides = ShownTable(table).Sides();
   if (EqualsNoCase(w[2], "border")) {
     const bool want = w.size() < 4 || !EqualsNoCase(w[3], "no");
     const bool any = std::any_of(sides.begin(), sides.end(),
@@ -215,7 +210,8 @@ std::string GradeTableLook(const LoadedDocument& doc, const Words& w) {
   const std::string where = name + "第" + w[3] + "行第" + w[4] + "列";
   if (row > table.looks.size() || column > table.looks[row - 1].size())
     return name + "中没有" + "第" + w[3] + "行第" + w[4] + "列";
-  const CellLook& look = ShownLook(table, static_cast<int>(row) - 1, static_cast<int>(column) - 1);
+  const CellLook& look =
+      ShownTable(table).Look(static_cast<int>(row) - 1, static_cast<int>(column) - 1);
   if (what == "shading") {
     const std::string want = ColorHex(w[5]).value_or(w[5]);
     if (!look.shading || *look.shading == "none") return where + "没有设置底纹";

@@ -69,6 +69,10 @@ class WordTableLook {
   std::vector<Table::RowHeight> heights_;
 };
 
+// A number attribute in points: its value over `units_per_point` (20 for
+// Word's twips, 12700 for DrawingML's EMUs); nullopt when it is not one.
+std::optional<double> PointsAttr(pugi::xml_node node, const char* name, double units_per_point);
+
 // A Word line style (w:val of a border side) as the model names it.
 std::string WordLineStyle(const std::string& value);
 

@@ -233,6 +233,26 @@ TEST(WordTablesTest, OdfTemplatesContoursAndShapesWithText) {
                  });
 }
 
+// Spans past the grid and merges over merges: what the grid has is read,
+// the rest ignored, and every check still answers.
+TEST(WordTablesTest, MergesPastTheGridAndOverEachOther) {
+  std::string cells;
+  for (int i = 0; i < 50; ++i) {
+    cells +=
+        "<table:table-cell table:number-columns-spanned=\"1024\" "
+        "table:number-rows-spanned=\"1024\" table:number-columns-repeated=\"20\"/>";
+  }
+  const std::string odt = testing::Odt("<table:table><table:table-row>" + cells +
+                                       "</table:table-row><table:table-row>" + cells +
+                                       "</table:table-row></table:table>");
+  ExpectVerdicts("a.odt", odt,
+                 {
+                     {"table 1 border", "第1个表格没有边框"},
+                     {"table 1 shading 2 999 FFFFFF", "第1个表格第2行第999列没有设置底纹"},
+                     {"table 1 cell-valign 1 1001 top", "第1个表格中没有第1行第1001列"},
+                 });
+}
+
 TEST(WordTablesTest, TableStylesMatchByTheirBuiltInIdentity) {
   const struct {
     const char* a;

@@ -81,6 +81,17 @@ TEST_P(SuiteMadeTables, TableAlignment) {
   });
 }
 
+// LibreOffice keeps a table's template in ODF only: its Word copy carries
+// the template's formats as the table's own.
+TEST(SuiteMadeTablesStyle, TemplateNameInOdfOnly) {
+  ExpectVerdicts("tables.odt", testing::FixtureBytes("suite-made/table/tables.odt"),
+                 {{"table 2 style \"Default Style\"", ""},
+                  {"table 2 style defaultstyle", ""},
+                  {"table 1 style \"Default Style\"", "第1个表格没有应用表格样式“Default Style”"}});
+  ExpectVerdicts("tables.docx", testing::FixtureBytes("suite-made/table/tables.docx"),
+                 {{"table 2 style \"Default Style\"", "第2个表格没有应用表格样式“Default Style”"}});
+}
+
 TEST_P(SuiteMadeTables, PicturesSizeAndWrap) {
   Expect({
       {"picture 6", ""},

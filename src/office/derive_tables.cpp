@@ -21,14 +21,15 @@ using Words = std::vector<std::string>;
 constexpr std::size_t kMaxCellLooks = 100;
 constexpr double kLengthTolerance = 0.6;
 
-// Every line of the table's edges (outside) or between its cells (inside)
-// in one style and width: (style, width); ("", 0) when there is no line,
-// ("mixed", 0) when they differ.
+// The lines drawn on the table's edges (outside) or between its cells
+// (inside), as the border-style check reads them (sides without a line
+// skipped), in one style and width: (style, width); ("", 0) when there is
+// no line, ("mixed", 0) when they differ.
 std::pair<std::string, double> Uniform(const std::vector<TableSide>& sides, bool outside) {
   std::pair<std::string, double> found;
   bool first = true;
   for (const TableSide& side : sides) {
-    if (side.outside != outside) continue;
+    if (side.outside != outside || side.line.style.empty()) continue;
     const std::pair<std::string, double> line{side.line.style, side.line.width_pt};
     if (first) {
       found = line;

@@ -69,5 +69,39 @@ TEST(DeriveTablesTest, TableLooksAndDrawingsRoundTripInBothFormats) {
   }
 }
 
+// Word's own table borders: double lines top and bottom, thin ones between
+// the rows, none at the sides. The styles of the lines drawn are named; the
+// table is not "bordered" all round.
+TEST(DeriveTablesTest, WordTableBordersByWhereTheyAreDrawn) {
+  auto docx = [](const std::string& borders) {
+    std::string rows;
+    for (const char* text : {"甲", "乙"}) {
+      rows += std::string("<w:tr><w:tc><w:p><w:r><w:t>") + text +
+              "</w:t></w:r></w:p></w:tc><w:tc><w:p/></w:tc></w:tr>";
+    }
+    return testing::DocxWithDocument(
+        "<?xml version=\"1.0\"?><w:document "
+        "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+        "<w:tbl><w:tblPr>" +
+        borders +
+        "</w:tblPr><w:tblGrid><w:gridCol w:w=\"1000\"/><w:gridCol w:w=\"1000\"/>"
+        "</w:tblGrid>" +
+        rows + "</w:tbl><w:p/></w:body></w:document>");
+  };
+  const LoadedDocument original = LoadDocumentBytes(docx(""), Limits{});
+  const LoadedDocument answer = LoadDocumentBytes(
+      docx("<w:tblBorders><w:top w:val=\"double\" w:sz=\"12\"/><w:bottom w:val=\"double\" "
+           "w:sz=\"12\"/><w:insideH w:val=\"single\" w:sz=\"4\"/></w:tblBorders>"),
+      Limits{});
+  auto derived = DeriveCheckList(original, "original", answer, "answer", "a.docx");
+  ASSERT_TRUE(std::holds_alternative<std::string>(derived));
+  const std::string& list = std::get<std::string>(derived);
+  EXPECT_NE(list.find("\ntable 1 border-style double 1.5pt outside\n"), std::string::npos) << list;
+  EXPECT_NE(list.find("\ntable 1 border-style single 0.5pt inside\n"), std::string::npos) << list;
+  EXPECT_EQ(list.find("\ntable 1 border\n"), std::string::npos) << list;
+  EXPECT_EQ(Score(list, answer), 100) << list;
+  EXPECT_EQ(Score(list, original), 0) << list;
+}
+
 }  // namespace
 }  // namespace pingfen::office

@@ -10,6 +10,7 @@
 #include "office/decoration.h"
 #include "office/grade_common.h"
 #include "office/page_words.h"
+#include "office/table_words.h"
 #include "office/values.h"
 #include "textnum/textnum.h"
 
@@ -98,12 +99,41 @@ const std::vector<CheckKind> kKinds = {
     {"table N merged R C [ROWS] [COLUMNS]", Kind::kText, GradeTable,
      "第{1}个表格第{3}行第{4}列不应合并单元格"},
     {"table N cell R C TEXT", Kind::kText, GradeTable, "第{1}个表格第{3}行第{4}列的内容不应是{q5}"},
+    {"table N border [yes|no]", Kind::kText, GradeTableLook, "第{1}个表格{n3}有边框"},
+    {"table N border-style "
+     "single|double|dotted|dashed|dash-dot|wavy|thick|单实线|双实线|点线|虚线|点划线|波浪线|粗线 "
+     "[WIDTH] [outside|inside|外框|内框]",
+     Kind::kText, GradeTableLook, "第{1}个表格的框线不应是{c3}"},
+    {"table N shading R C RRGGBB", Kind::kText, GradeTableLook,
+     "第{1}个表格第{3}行第{4}列的底纹颜色不应是{5}"},
+    {"table N cell-align R C left|center|right|justify|左对齐|居中|右对齐|两端对齐", Kind::kText,
+     GradeTableLook, "第{1}个表格第{3}行第{4}列不应是{c5}"},
+    {"table N cell-valign R C top|center|bottom|顶端对齐|垂直居中|底端对齐", Kind::kText,
+     GradeTableLook, "第{1}个表格第{3}行第{4}列的垂直对齐方式不应是{c5}"},
+    {"table N row-height R HEIGHT", Kind::kText, GradeTableLook,
+     "第{1}个表格第{3}行的行高不应是{l4}"},
+    {"table N row-height R at-least|exactly|最小值|固定值 HEIGHT", Kind::kText, GradeTableLook,
+     "第{1}个表格第{3}行的行高不应是{c4}{l5}"},
+    {"table N column-width C WIDTH", Kind::kText, GradeTableLook,
+     "第{1}个表格第{3}列的列宽不应是{l4}"},
+    {"table N align left|center|right|左对齐|居中|右对齐", Kind::kText, GradeTableLook,
+     "第{1}个表格不应是{c3}"},
+    {"table N style NAME", Kind::kText, GradeTableLook, "第{1}个表格不应应用表格样式{q3}"},
     {"columns N [line]", Kind::kText, GradeLayout, "文档不应分为{1}栏"},
     {"footnote [TEXT]", Kind::kText, GradeLayout, "文档中不应有脚注{q1}"},
     {"endnote [TEXT]", Kind::kText, GradeLayout, "文档中不应有尾注{q1}"},
     {"hyperlink TEXT [TARGET]", Kind::kText, GradeLinks, "文档中不应有文字为{q1}的超链接"},
     {"toc", Kind::kText, GradeLinks, "文档中不应插入目录"},
     {"picture [N]", Kind::kText, GradeText, "文档中不应插入图片"},
+    {"picture N size WIDTH HEIGHT", Kind::kText, GradeDrawing, "第{1}张图片的大小不应是{l3}×{l4}"},
+    {"picture N width WIDTH", Kind::kText, GradeDrawing, "第{1}张图片的宽度不应是{l3}"},
+    {"picture N height HEIGHT", Kind::kText, GradeDrawing, "第{1}张图片的高度不应是{l3}"},
+    {"picture N wrap "
+     "inline|square|tight|through|top-bottom|behind|front|嵌入型|四周型|紧密型|穿越型|上下型|"
+     "衬于文字下方|浮于文字上方",
+     Kind::kText, GradeDrawing, "第{1}张图片的环绕方式不应是{c3}"},
+    {"textbox [TEXT]", Kind::kText, GradeDrawing, "文档中不应有文本框{q1}"},
+    {"wordart [TEXT]", Kind::kText, GradeDrawing, "文档中不应有艺术字{q1}"},
     // Spreadsheets.
     {"sheet NAME", Kind::kSpreadsheet, GradeSpreadsheet, "工作簿中不应有名为{q1}的工作表"},
     {"sheet NAME tab-color RRGGBB", Kind::kSpreadsheet, GradeSheetView,
@@ -369,7 +399,8 @@ std::string ChineseWord(const std::string& word) {
     return it->second;
   for (const Aliases* aliases :
        {&kChartAliases, &kLayoutAliases, &kTransitionAliases, &kPageBorderAliases,
-        &kPageNumberAliases, &kDropCapAliases, &kHeaderFooterAliases}) {
+        &kPageNumberAliases, &kDropCapAliases, &kHeaderFooterAliases, &kWrapAliases,
+        &kLineAliases}) {
     const std::string canonical = Canonical(word, *aliases);
     const std::string name = ChineseName(canonical, *aliases);
     if (name != canonical) return name;

@@ -11,6 +11,8 @@
 #include "office/derive.h"
 #include "office/derive_diff.h"
 #include "office/derive_page.h"
+#include "office/derive_tables.h"
+#include "office/derive_words.h"
 #include "office/grade_common.h"
 #include "office/values.h"
 #include "textnum/textnum.h"
@@ -26,20 +28,6 @@ constexpr std::size_t kMaxParagraphEdits = 2000;
 constexpr std::size_t kMaxNewCells = 100;
 // The fewest characters a changed text is named by.
 constexpr std::size_t kShortestChange = 3;
-
-std::string Fixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  std::string s = text;
-  if (s.find('.') != std::string::npos) {
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-  }
-  return s == "-0" ? "0" : s;
-}
-
-std::string Centimetres(double points) { return Fixed(points / kPointsPerCm, 2) + "cm"; }
-std::string Points(double points) { return Fixed(points, 1) + "pt"; }
 
 bool Differ(const std::optional<double>& a, const std::optional<double>& b, double tolerance) {
   return !NearlyEqual(a.value_or(0), b.value_or(0), tolerance);
@@ -505,6 +493,7 @@ std::vector<Finding> DeriveText(const TextDocument& original, const TextDocument
   out.push_back(HeadingFinding("文本框"));
   Frames(original, answer, &out);
   Tables(original, answer, &out);
+  DeriveTableLooks(original, answer, &out);
   if (answer.page.columns != original.page.columns) {
     out.push_back(
         CheckFinding(Words{"columns", std::to_string(answer.page.columns)}, "分栏和注释"));
@@ -539,6 +528,7 @@ std::vector<Finding> DeriveText(const TextDocument& original, const TextDocument
     out.push_back(CommentFinding(
         "删除了" + std::to_string(original.pictures - answer.pictures) + "张图片", "图片"));
   }
+  DeriveDrawings(original, answer, &out);
   return out;
 }
 

@@ -100,10 +100,56 @@ struct CellRange {
   bool operator==(const CellRange&) const = default;
 };
 
+// One side of a table cell: the line's style (single, double, dotted,
+// dashed, wavy, thick, other; "" = no line) and width in points (0 when the
+// file gives none).
+struct BorderLine {
+  std::string style;
+  double width_pt = 0;
+  bool operator==(const BorderLine&) const = default;
+};
+
+// A table cell's look as shown: the lines on its sides (the cell's own,
+// else the table's, else its style's), shading, the horizontal alignment of
+// its first paragraph and its vertical alignment; unset when nothing sets it.
+struct CellLook {
+  BorderLine borders[4];               // left, right, top, bottom
+  std::optional<std::string> shading;  // "RRGGBB"
+  std::optional<std::string> align;    // left, center, right, justify
+  std::optional<std::string> valign;   // top, center, bottom
+  bool operator==(const CellLook&) const = default;
+};
+
 struct Table {
   std::vector<std::vector<std::string>> rows;  // cell texts
   int columns = 0;
   std::vector<CellRange> merged;  // merged cells, by grid row and column
+  // The looks of the cells, as `rows` holds their texts (a cell spanning
+  // columns repeats its look on each).
+  std::vector<std::vector<CellLook>> looks;
+  // Each row's height as set (none: as its text needs) and whether it is a
+  // minimum (最小值) rather than exact (固定值).
+  struct RowHeight {
+    std::optional<double> points;
+    bool at_least = true;
+    bool operator==(const RowHeight&) const = default;
+  };
+  std::vector<RowHeight> row_heights;
+  std::vector<std::optional<double>> column_widths_pt;  // by grid column
+  std::optional<std::string> align;                     // on the page: left, center, right
+  std::string style;                                    // the table style's name ("" = none)
+};
+
+// A picture, text box or WordArt of the body, in document order: its size,
+// how text wraps around it, and the text a box or WordArt holds.
+struct Drawing {
+  enum class Type { kPicture, kTextBox, kWordArt };
+  Type type = Type::kPicture;
+  std::optional<double> width_pt, height_pt;
+  // inline (嵌入型), square (四周型), tight (紧密型), through (穿越型),
+  // top-bottom (上下型), behind (衬于文字下方), front (浮于文字上方); "" unknown.
+  std::string wrap;
+  std::string text;  // one line per paragraph
 };
 
 struct PageSetup {
@@ -160,6 +206,7 @@ struct TextDocument {
   std::vector<std::string> footnotes, endnotes;  // each note's text
   std::vector<PageNumberField> page_numbers;
   std::vector<Watermark> watermarks;
+  std::vector<Drawing> drawings;
 };
 
 struct Cell {

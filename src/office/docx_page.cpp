@@ -227,8 +227,12 @@ void JoinWordDropCaps(TextDocument& doc) {
       if (!next.drop_cap && next.in_table == p.in_table && next.in_frame == p.in_frame) {
         next.drop_cap = std::move(p.drop_cap);
         next.text = p.text + next.text;
-        next.runs.insert(next.runs.begin(), std::make_move_iterator(p.runs.begin()),
-                         std::make_move_iterator(p.runs.end()));
+        // Runs share their format by reference: built anew, not shifted.
+        std::vector<Run> runs;
+        runs.reserve(p.runs.size() + next.runs.size());
+        for (Run& run : p.runs) runs.push_back(std::move(run));
+        for (Run& run : next.runs) runs.push_back(std::move(run));
+        next.runs = std::move(runs);
         // The letters' own paragraph is gone; the one they start is kept
         // as it is (it is no frame of letters itself).
         paragraphs[kept++] = std::move(next);

@@ -13,6 +13,7 @@
 #include "office/page_readers.h"
 #include "office/readers.h"
 #include "office/run_formats.h"
+#include "office/table_readers.h"
 #include "office/values.h"
 #include "office/xml_names.h"
 #include "textnum/textnum.h"
@@ -246,6 +247,7 @@ struct Styles {
   RunFormat default_run;
   ParagraphFormat default_paragraph;
   std::string default_paragraph_style;
+  WordTableStyles tables;
 
   // The style's formats with its bases under it (a cycle stops the walk).
   void Resolve(const std::string& id, RunFormat& run, ParagraphFormat* paragraph) const {
@@ -330,6 +332,7 @@ Styles ReadStyles(Package& package, const std::string& part, const ThemeFonts& t
     if (AttrText(node, "type") == "paragraph" && (is_default == "1" || is_default == "true")) {
       styles.default_paragraph_style = id;
     }
+    if (AttrText(node, "type") == "table") styles.tables.Add(id, style.name, node);
     styles.by_id[id] = std::move(style);
   }
   return styles;
@@ -416,10 +419,13 @@ class BodyReader {
     paragraph.runs.reserve(runs);
     std::vector<pugi::xml_node> boxes;
     Runs(p, paragraph_run, paragraph, boxes);
+    std::vector<std::string> word_art = std::move(loose_texts_);
+    loose_texts_.clear();
     for (const Run& run : paragraph.runs) paragraph.text += run.text;
     out_.paragraphs.push_back(std::move(paragraph));
     // Text boxes and shapes anchored here follow their paragraph.
     for (pugi::xml_node box : boxes) Walk(box, false, true);
+    for (std::string& text : word_art) FrameText(std::move(text));
   }
 
   // The paragraph properties of the markup, read once for each markup.
@@ -481,6 +487,7 @@ class BodyReader {
           } else if (SameText(local, "drawing") || SameText(local, "pict") ||
                      SameText(local, "object")) {
             Drawing(part, boxes);
+            ReadWordDrawings(part, out_.drawings, loose_texts_, budget_);
           }
         }
         if (!budget_.Spend(sizeof(Run) + text.size())) return;
@@ -521,9 +528,20 @@ class BodyReader {
     }
   }
 
+  // A text no paragraph holds (VML WordArt's), as a paragraph of a frame.
+  void FrameText(std::string text) {
+    if (!budget_.Spend(sizeof(office::Paragraph) + sizeof(Run) + 2 * text.size())) return;
+    office::Paragraph& paragraph = out_.paragraphs.emplace_back();
+    paragraph.in_frame = true;
+    paragraph.text = text;
+    bool added = false;  // the plain format: paid for with the paragraph
+    paragraph.runs.emplace_back(std::move(text), formats_.Share(RunFormat{}, &added));
+  }
+
   void Table(pugi::xml_node tbl, bool in_frame) {
     const std::size_t index = out_.tables.size();
     out_.tables.emplace_back();
+    WordTableLook look(tbl, styles_.tables, budget_);
     int grid = 0;
     for (pugi::xml_node col = Child(Child(tbl, "tblGrid"), "gridCol"); col;
          col = col.next_sibling()) {
@@ -535,6 +553,7 @@ class BodyReader {
     std::map<int, std::size_t> open_down;  // grid column -> merge running down it
     for (pugi::xml_node tr = tbl.first_child(); tr; tr = tr.next_sibling()) {
       if (!Is(tr, "tr")) continue;
+      look.Row(tr);
       std::vector<std::string> row;
       int columns = 0;
       for (pugi::xml_node tc = tr.first_child(); tc; tc = tc.next_sibling()) {
@@ -549,6 +568,9 @@ class BodyReader {
         }
         const int span =
             std::clamp(Attr(Child(Child(tc, "tcPr"), "gridSpan"), "val").as_int(1), 1, 64);
+        look.Cell(
+            tc, columns, span,
+            first < out_.paragraphs.size() ? out_.paragraphs[first].format.align : std::nullopt);
         for (int s = 0; s < span && budget_.Spend(kCellCost + (s == 0 ? text.size() : 0)); ++s) {
           row.push_back(s == 0 ? text : "");
         }
@@ -560,6 +582,7 @@ class BodyReader {
     out_.tables[index].rows = std::move(rows);
     out_.tables[index].columns = grid > 0 ? grid : widest;
     out_.tables[index].merged = std::move(merged);
+    look.Finish(out_.tables[index]);
   }
 
   // w:gridSpan merges across; w:vMerge="restart" starts a merge down that
@@ -591,6 +614,7 @@ class BodyReader {
   std::string key_;  // the markup key being looked up
   std::unordered_map<std::string, ParagraphFormat> paragraph_formats_;
   std::unordered_map<std::string, std::shared_ptr<const RunFormat>> run_formats_;
+  std::vector<std::string> loose_texts_;  // WordArt texts of the paragraph being read
 };
 
 void ReadPage(pugi::xml_node sect, PageSetup& page) {

@@ -29,6 +29,10 @@ std::string GradePageMarks(const LoadedDocument& doc, const Words& w);
 std::string GradeDecoration(const LoadedDocument& doc, const Words& w);
 // Character spacing, scale and emphasis marks (grade_character.cpp).
 std::string GradeCharacterLayout(const LoadedDocument& doc, const Words& w);
+// Tables' borders, shading, alignments, sizes and style (grade_tables.cpp).
+std::string GradeTableLook(const LoadedDocument& doc, const Words& w);
+// Pictures' size and wrap, text boxes and WordArt (grade_drawings.cpp).
+std::string GradeDrawing(const LoadedDocument& doc, const Words& w);
 // Spreadsheets (grade_sheet.cpp).
 std::string GradeSpreadsheet(const LoadedDocument& doc, const Words& w);  // sheet, cell, range, ...
 std::string GradeChartCheck(const LoadedDocument& doc, const Words& w);

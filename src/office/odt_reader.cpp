@@ -6,6 +6,7 @@
 #include "office/page_readers.h"
 #include "office/readers.h"
 #include "office/run_formats.h"
+#include "office/table_readers.h"
 #include "office/xml_names.h"
 #include "textnum/textnum.h"
 
@@ -71,7 +72,10 @@ class TextReader {
     return false;
   }
 
-  void Frame(pugi::xml_node frame) { Walk(frame, false, true); }
+  void Frame(pugi::xml_node frame) {
+    ReadOdfDrawing(frame, styles_, out_.drawings, budget_);
+    Walk(frame, false, true);
+  }
 
   void Paragraph(pugi::xml_node p, bool in_table, bool in_frame) {
     if (!budget_.Spend(sizeof(office::Paragraph))) return;
@@ -149,10 +153,12 @@ class TextReader {
   void Table(pugi::xml_node table, bool in_frame) {
     const std::size_t index = out_.tables.size();
     out_.tables.emplace_back();
+    OdfTableLook look(table, styles_, budget_);
     int declared = 0, widest = 0;
     std::vector<std::vector<std::string>> rows;
     std::vector<CellRange> merged;
     ForRows(table, [&](pugi::xml_node row) {
+      look.Row(row);
       std::vector<std::string> cells;
       for (pugi::xml_node cell = row.first_child(); cell; cell = cell.next_sibling()) {
         if (!Is(cell, "table-cell") && !Is(cell, "covered-table-cell")) continue;
@@ -163,6 +169,9 @@ class TextReader {
           text += (i > first ? "\n" : "") + out_.paragraphs[i].text;
         }
         const int repeat = std::clamp(Attr(cell, "number-columns-repeated").as_int(1), 1, 1024);
+        look.Cell(
+            cell, repeat,
+            first < out_.paragraphs.size() ? out_.paragraphs[first].format.align : std::nullopt);
         const int across = std::clamp(Attr(cell, "number-columns-spanned").as_int(1), 1, 1024);
         const int down = std::clamp(Attr(cell, "number-rows-spanned").as_int(1), 1, 1024);
         if ((across > 1 || down > 1) && budget_.Spend(sizeof(CellRange))) {
@@ -180,6 +189,7 @@ class TextReader {
     out_.tables[index].rows = std::move(rows);
     out_.tables[index].columns = declared > 0 ? declared : widest;
     out_.tables[index].merged = std::move(merged);
+    look.Finish(out_.tables[index]);
   }
 
   static int CountColumns(pugi::xml_node node) {

@@ -9,6 +9,7 @@
 
 #include "office/grade_common.h"
 #include "office/grade_kinds.h"
+#include "office/sheet_rules.h"
 #include "office/values.h"
 #include "textnum/textnum.h"
 
@@ -292,31 +293,6 @@ std::string SortedByKeys(const Sheet& sheet, const std::string& where, const std
   return "";
 }
 
-// The function a SUBTOTAL formula names ("=SUBTOTAL(9,B2:B3)" -> sum).
-std::string SubtotalFunction(const std::string& formula) {
-  const std::string upper = textnum::ToUpperAscii(formula);
-  const std::size_t at = upper.find("SUBTOTAL(");
-  if (at == std::string::npos) return "";
-  const int code = static_cast<int>(textnum::LeadingNumber(upper.substr(at + 9))) % 100;
-  switch (code) {
-    case 1:
-      return "average";
-    case 2:
-    case 3:
-      return "count";
-    case 4:
-      return "max";
-    case 5:
-      return "min";
-    case 6:
-      return "product";
-    case 9:
-      return "sum";
-    default:
-      return "other";
-  }
-}
-
 // subtotals [FUNCTION] [COLUMN]: SUBTOTAL formulas (of that function, in
 // that column) on rows grouped in an outline, as the subtotal command
 // leaves them.
@@ -358,6 +334,30 @@ std::string Subtotals(const LoadedDocument& doc, const Words& w) {
 }
 
 }  // namespace
+
+std::string SubtotalFunction(const std::string& formula) {
+  const std::string upper = textnum::ToUpperAscii(formula);
+  const std::size_t at = upper.find("SUBTOTAL(");
+  if (at == std::string::npos) return "";
+  const int code = static_cast<int>(textnum::LeadingNumber(upper.substr(at + 9))) % 100;
+  switch (code) {
+    case 1:
+      return "average";
+    case 2:
+    case 3:
+      return "count";
+    case 4:
+      return "max";
+    case 5:
+      return "min";
+    case 6:
+      return "product";
+    case 9:
+      return "sum";
+    default:
+      return "other";
+  }
+}
 
 std::string GradeSheetRules(const LoadedDocument& doc, const Words& w) {
   const std::string head = textnum::ToLowerAscii(w[0]);

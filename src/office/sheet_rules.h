@@ -32,6 +32,10 @@ int OdsGroupedRows(pugi::xml_node table);
 // chart is, ODF's from the chart object's document and its chart:chart.
 void ReadExcelChartParts(pugi::xml_node chart_space, pugi::xml_node kind, Chart& chart);
 void ReadOdfChartParts(pugi::xml_node object_root, pugi::xml_node chart_node, Chart& chart);
+// The function a SUBTOTAL formula names: sum, average, count, max, min,
+// product, other; "" for a formula without SUBTOTAL.
+std::string SubtotalFunction(const std::string& formula);
+
 // Series named by a cell whose text the chart does not keep take it from
 // the workbook's cells.
 void NameSeriesFromCells(Workbook& workbook);

@@ -12,8 +12,9 @@
 namespace pingfen::office {
 
 // Excel's dataValidations of a worksheet, and the ones newer Excel keeps
-// in its extension list (lists from another sheet).
-void ReadExcelValidations(pugi::xml_node worksheet, Sheet& sheet);
+// in its extension list (lists from another sheet); each range kept costs
+// the budget.
+Problem ReadExcelValidations(pugi::xml_node worksheet, Sheet& sheet, WorkBudget& budget);
 // The filterColumn elements of a worksheet's autoFilter.
 void ReadExcelFilterCriteria(pugi::xml_node auto_filter, Sheet& sheet);
 

@@ -3,6 +3,7 @@
 // on the shapes Excel writes where LibreOffice writes otherwise or cannot.
 #include <gtest/gtest.h>
 
+#include "office/grade.h"
 #include "office/testing/suite_cases.h"
 #include "office/testing/zip_builder.h"
 
@@ -244,6 +245,32 @@ TEST(SheetRulesTest, ExcelChartShapes) {
                  });
 }
 
+// A title element of no text: Excel shows a lone series' name.
+TEST(SheetRulesTest, ExcelAutomaticTitleIsTheSeriesName) {
+  const std::string chart =
+      "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart>"
+      "<c:title><c:overlay val=\"0\"/></c:title><c:autoTitleDeleted val=\"0\"/><c:plotArea>"
+      "<c:lineChart><c:ser><c:tx><c:strRef><c:f>数据!$B$1</c:f><c:strCache><c:pt idx=\"0\">"
+      "<c:v>利润</c:v></c:pt></c:strCache></c:strRef></c:tx></c:ser></c:lineChart></c:plotArea>"
+      "</c:chart></c:chartSpace>";
+  const std::string xlsx = Ooxml(
+      "xl/workbook.xml",
+      Element("workbook", "<sheets><sheet name=\"数据\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"),
+      {{"worksheet", "xl/worksheets/sheet1.xml",
+        Element("worksheet", "<sheetData/><drawing r:id=\"rId1\"/>")}},
+      {testing::Relationships("xl/worksheets/sheet1.xml",
+                              {{"drawing", "../drawings/drawing1.xml"}}),
+       {"xl/drawings/drawing1.xml", "<xdr:wsDr xmlns:xdr=\"urn:x\"/>"},
+       testing::Relationships("xl/drawings/drawing1.xml", {{"chart", "../charts/chart1.xml"}}),
+       {"xl/charts/chart1.xml", chart}});
+  ExpectVerdicts("a.xlsx", xlsx,
+                 {
+                     {"chart 1 title 利润", ""},
+                     {"chart 1 legend none", ""},
+                     {"chart 1 data-labels no", ""},
+                 });
+}
+
 // What LibreOffice reads but does not write from a flat source of ours: a
 // top-values filter, a text filter, validations by text length and from a
 // range, labels on one data point only.
@@ -295,6 +322,30 @@ TEST(SheetRulesTest, OdfShapes) {
                      {"chart 1 data-labels", ""},
                      {"chart 1 title", "第1个图表没有标题"},
                  });
+}
+
+// A validation's cells listed one by one cost what they take: a short file
+// cannot buy a long list of ranges.
+TEST(SheetRulesTest, ValidationRangesCountAgainstTheWork) {
+  auto workbook = [](const std::string& cells) {
+    return Ooxml(
+        "xl/workbook.xml",
+        Element("workbook", "<sheets><sheet name=\"数据\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"),
+        {{"worksheet", "xl/worksheets/sheet1.xml",
+          Element("worksheet",
+                  "<sheetData/><dataValidations><dataValidation type=\"whole\" sqref=\"" + cells +
+                      "\"><formula1>1</formula1></dataValidation>"
+                      "</dataValidations>")}});
+  };
+  std::string many, none;
+  for (int i = 0; i < 300000; ++i) {
+    many += "A1 ";
+    none += "?? ";  // as long, and no range in it
+  }
+  Limits limits;
+  limits.max_work_bytes = 4 << 20;
+  EXPECT_EQ(LoadDocumentBytes(workbook(none), limits).problem, Problem::kNone);
+  EXPECT_EQ(LoadDocumentBytes(workbook(many), limits).problem, Problem::kTooLarge);
 }
 
 }  // namespace

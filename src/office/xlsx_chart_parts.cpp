@@ -77,6 +77,10 @@ void ReadExcelChartParts(pugi::xml_node chart_space, pugi::xml_node kind, Chart&
     chart.series.push_back(std::move(series));
     chart.data_labels = chart.data_labels || ShowsLabels(Child(ser, "dLbls"));
   }
+  // A title of no text of its own is Excel's automatic one: a lone
+  // series' name.
+  if (chart.title && chart.title->empty() && chart.series.size() == 1)
+    chart.title = chart.series[0].name;
   // The axes this chart draws on: a category (or date) axis, and value
   // axes; a scatter chart's horizontal value axis is its x axis.
   std::vector<std::string> ids;

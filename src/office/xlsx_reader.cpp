@@ -280,7 +280,9 @@ Problem ReadSheet(Package& package, const std::string& part,
   }
   ReadSheetView(root, sheet);
   ReadExcelFilterCriteria(Child(root, "autoFilter"), sheet);
-  ReadExcelValidations(root, sheet);
+  if (const Problem rules = ReadExcelValidations(root, sheet, package.budget());
+      rules != Problem::kNone)
+    return rules;
   for (pugi::xml_node col = Child(Child(root, "cols"), "col"); col; col = col.next_sibling()) {
     if (!Is(col, "col")) continue;
     const int first = std::max(1, Attr(col, "min").as_int(1));
@@ -312,8 +314,7 @@ Problem ReadXlsx(Package& package, const std::string& main_part, const pugi::xml
   const auto strings =
       ReadSharedStrings(package, RelationshipOfType(rels, "sharedStrings"), &problem);
   if (problem != Problem::kNone) return problem;
-  const auto formats =
-      ReadCellFormats(package, RelationshipOfType(rels, "styles"), &problem, &out);
+  const auto formats = ReadCellFormats(package, RelationshipOfType(rels, "styles"), &problem, &out);
   if (problem != Problem::kNone) return problem;
   pugi::xml_node sheets = Child(main.document_element(), "sheets");
   // Room for every sheet at once: a sheet's cells are never copied as the

@@ -16,13 +16,17 @@ std::string Unreferenced(std::string text) {
   return text;
 }
 
-std::vector<CellRange> Ranges(const std::string& sqref) {
+// Each range kept costs the budget: a long sqref is many small ranges.
+std::vector<CellRange> Ranges(const std::string& sqref, WorkBudget& budget) {
   std::vector<CellRange> ranges;
   std::size_t at = 0;
   while (at < sqref.size()) {
     std::size_t end = sqref.find(' ', at);
     if (end == std::string::npos) end = sqref.size();
-    if (auto range = RangeAddress(sqref.substr(at, end - at))) ranges.push_back(*range);
+    if (auto range = RangeAddress(sqref.substr(at, end - at))) {
+      if (!budget.Spend(sizeof(CellRange))) break;
+      ranges.push_back(*range);
+    }
     at = end + 1;
   }
   return ranges;
@@ -59,11 +63,11 @@ std::vector<std::string> ListSource(const std::string& formula) {
 }
 
 void AddValidation(pugi::xml_node node, const std::string& sqref, const std::string& formula1,
-                   const std::string& formula2, Sheet& sheet) {
+                   const std::string& formula2, Sheet& sheet, WorkBudget& budget) {
   const char* type = ValidationType(AttrText(node, "type"));
   if (!type) return;
   Sheet::Validation validation;
-  validation.ranges = Ranges(sqref);
+  validation.ranges = Ranges(sqref, budget);
   if (validation.ranges.empty()) return;
   validation.type = type;
   if (validation.type == "list") {
@@ -96,12 +100,12 @@ std::pair<std::string, std::string> CustomCondition(const std::string& excel_op,
 
 }  // namespace
 
-void ReadExcelValidations(pugi::xml_node worksheet, Sheet& sheet) {
+Problem ReadExcelValidations(pugi::xml_node worksheet, Sheet& sheet, WorkBudget& budget) {
   for (pugi::xml_node node = Child(Child(worksheet, "dataValidations"), "dataValidation"); node;
        node = node.next_sibling()) {
     if (!Is(node, "dataValidation")) continue;
     AddValidation(node, AttrText(node, "sqref"), Child(node, "formula1").text().get(),
-                  Child(node, "formula2").text().get(), sheet);
+                  Child(node, "formula2").text().get(), sheet, budget);
   }
   // x14:dataValidations: the formulas and the cells are elements (xm:f,
   // xm:sqref).
@@ -112,9 +116,10 @@ void ReadExcelValidations(pugi::xml_node worksheet, Sheet& sheet) {
       if (!Is(node, "dataValidation")) continue;
       AddValidation(node, Child(node, "sqref").text().get(),
                     Child(Child(node, "formula1"), "f").text().get(),
-                    Child(Child(node, "formula2"), "f").text().get(), sheet);
+                    Child(Child(node, "formula2"), "f").text().get(), sheet, budget);
     }
   }
+  return budget.exhausted() ? Problem::kTooLarge : Problem::kNone;
 }
 
 void ReadExcelFilterCriteria(pugi::xml_node auto_filter, Sheet& sheet) {

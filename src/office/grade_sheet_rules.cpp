@@ -10,6 +10,7 @@
 #include "office/grade_common.h"
 #include "office/grade_kinds.h"
 #include "office/sheet_rules.h"
+#include "office/text_order.h"
 #include "office/values.h"
 #include "textnum/textnum.h"
 
@@ -237,7 +238,7 @@ struct SortKey {
 
 // -1, 0, 1 as `a` sorts before, with or after `b` on a key; an empty cell
 // goes last either way, as the suites sort.
-int Order(const Cell* a, const Cell* b, bool numbers, bool descending) {
+int Order(const Cell* a, const Cell* b, bool numbers, bool descending, TextOrder texts) {
   const bool a_empty = !a || (a->text.empty() && !a->number);
   const bool b_empty = !b || (b->text.empty() && !b->number);
   if (a_empty || b_empty) return a_empty == b_empty ? 0 : (a_empty ? 1 : -1);
@@ -245,9 +246,22 @@ int Order(const Cell* a, const Cell* b, bool numbers, bool descending) {
   if (numbers) {
     order = *a->number < *b->number ? -1 : (*b->number < *a->number ? 1 : 0);
   } else {
-    order = a->text < b->text ? -1 : (b->text < a->text ? 1 : 0);
+    order = CompareTexts(a->text, b->text, texts);
   }
   return descending ? -order : order;
+}
+
+bool InOrder(const Sheet& sheet, const CellRange& range, const std::vector<SortKey>& keys,
+             const std::vector<bool>& numbers, TextOrder texts) {
+  for (int row = range.first_row + 1; row <= range.last_row; ++row) {
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      const int order = Order(sheet.Find(row - 1, keys[k].column), sheet.Find(row, keys[k].column),
+                              numbers[k], keys[k].descending, texts);
+      if (order > 0) return false;
+      if (order < 0) break;  // this key decides; the later ones do not matter
+    }
+  }
+  return true;
 }
 
 // range RANGE sorted COLUMN DIRECTION then COLUMN DIRECTION [then COLUMN DIRECTION]
@@ -282,15 +296,10 @@ std::string SortedByKeys(const Sheet& sheet, const std::string& where, const std
     }
     numbers.push_back(all);
   }
-  for (int row = range.first_row + 1; row <= range.last_row; ++row) {
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-      const int order = Order(sheet.Find(row - 1, keys[k].column), sheet.Find(row, keys[k].column),
-                              numbers[k], keys[k].descending);
-      if (order > 0) return note;
-      if (order < 0) break;  // this key decides; the later ones do not matter
-    }
-  }
-  return "";
+  const bool sorted =
+      std::any_of(std::begin(kTextOrders), std::end(kTextOrders),
+                  [&](TextOrder texts) { return InOrder(sheet, range, keys, numbers, texts); });
+  return sorted ? "" : note;
 }
 
 // subtotals [FUNCTION] [COLUMN]: SUBTOTAL formulas (of that function, in

@@ -65,18 +65,25 @@ TEST(SheetRulesTest, ConditionalFormatsLook) {
 }
 
 TEST(SheetRulesTest, SortedBySeveralKeys) {
-  ExpectBoth("rules",
-             {
-                 {"range 数据!A2:C6 sorted B ascending then C descending", ""},
-                 {"range 数据!A2:C6 sorted B 升序 then C 降序", ""},
-                 // Empty rows at the end sort last either way.
-                 {"range 数据!A2:C8 sorted B ascending then C descending", ""},
-                 {"range 数据!A2:C6 sorted B ascending then C ascending",
-                  "工作表“数据”中区域A2:C6没有按B列升序、C列升序排序"},
-                 {"range 数据!A2:C6 sorted C descending then B ascending",
-                  "工作表“数据”中区域A2:C6没有按C列降序、B列升序排序"},
-                 {"range 数据!A2:C6 sorted B ascending then C descending then A ascending", ""},
-             });
+  ExpectBoth(
+      "rules",
+      {
+          {"range 数据!A2:C6 sorted B ascending then C descending", ""},
+          {"range 数据!A2:C6 sorted B 升序 then C 降序", ""},
+          // Empty rows at the end sort last either way.
+          {"range 数据!A2:C8 sorted B ascending then C descending", ""},
+          {"range 数据!A2:C6 sorted B ascending then C ascending",
+           "工作表“数据”中区域A2:C6没有按B列升序、C列升序排序"},
+          {"range 数据!A2:C6 sorted C descending then B ascending",
+           "工作表“数据”中区域A2:C6没有按C列降序、B列升序排序"},
+          {"range 数据!A2:C6 sorted B ascending then C descending then A ascending", ""},
+          // By pinyin (财 cai, 人 ren, 行 xing), as Excel sorts Chinese; not by code.
+          {"range 排序!A2:B5 sorted A 升序 then B 降序", ""},
+          {"range 排序!A2:B5 sorted A", ""},
+          {"range 排序!A2:B5 sorted A descending", "工作表“排序”中区域A2:B5没有按A列降序排序"},
+          {"range 排序!A2:B5 sorted A descending then B descending",
+           "工作表“排序”中区域A2:B5没有按A列降序、B列降序排序"},
+      });
 }
 
 TEST(SheetRulesTest, AutofilterCriteria) {

@@ -14,12 +14,6 @@ using Words = std::vector<std::string>;
 // A long list of ranges is named by its first ones only.
 constexpr std::size_t kMaxRanges = 20;
 
-std::string Joined(const std::vector<std::string>& values) {
-  std::string text;
-  for (const auto& value : values) text += (text.empty() ? "" : ",") + value;
-  return text;
-}
-
 bool SameValidation(const Sheet::Validation& x, const Sheet::Validation& y) {
   return x.type == y.type && x.op == y.op && x.values == y.values && x.ranges == y.ranges;
 }
@@ -33,7 +27,7 @@ void Validations(const Sheet& was, const Sheet& b, const std::string& prefix,
     for (std::size_t i = 0; i < v.ranges.size() && i < kMaxRanges; ++i) {
       Words words = {"validation", prefix + RangeName(v.ranges[i]), v.type};
       if (v.type == "list") {
-        words.push_back(Joined(v.values));
+        words.push_back(JoinList(v.values));
       } else if (!v.op.empty()) {
         words.push_back(v.op);
         words.insert(words.end(), v.values.begin(), v.values.end());
@@ -74,7 +68,7 @@ void Filters(const Sheet& was, const Sheet& b, const std::string& prefix,
       }
     }
     if (!shown.empty())
-      out->push_back(CheckFinding(Words{"autofilter", column, "values", Joined(shown)}));
+      out->push_back(CheckFinding(Words{"autofilter", column, "values", JoinList(shown)}));
     if (!c.top.empty()) {
       Words words = {"autofilter", column, c.top, NumberText(c.top_count)};
       if (c.top_percent) words.push_back("percent");

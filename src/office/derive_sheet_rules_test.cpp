@@ -4,14 +4,7 @@
 // the original none.
 #include <gtest/gtest.h>
 
-#include <sstream>
-#include <variant>
-
-#include "office/checks.h"
-#include "office/derive.h"
-#include "office/grade.h"
-#include "office/testing/zip_builder.h"
-#include "office/testing/zip_edit.h"
+#include "office/testing/derived_pairs.h"
 
 namespace pingfen::office {
 namespace {
@@ -63,41 +56,9 @@ const std::vector<Pair> kPairs = {
       "chart 1 series 北京", "chart 1 series 上海", "chart 1 data-labels"}},
 };
 
-std::vector<std::string> CheckLines(const std::string& list) {
-  std::vector<std::string> lines;
-  std::istringstream in(list);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line[0] != '#' && !line.starts_with("office ") &&
-        !line.starts_with("file "))
-      lines.push_back(line);
-  }
-  return lines;
-}
-
-double Score(const std::string& list, const LoadedDocument& doc) {
-  auto parsed = ParseChecks(list);
-  if (!std::holds_alternative<CheckList>(parsed)) {
-    ADD_FAILURE() << std::get<NotationError>(parsed).message << "\n" << list;
-    return -1;
-  }
-  return GradeChecks(
-             std::get<CheckList>(parsed), [&](const std::string&) { return doc; }, 100)
-      .score;
-}
-
 TEST(DeriveSheetRulesTest, EachPairYieldsItsRulesAndRoundTrips) {
-  for (const Pair& pair : kPairs) {
-    const LoadedDocument answer = LoadDocumentBytes(testing::FixtureBytes(pair.fixture), Limits{});
-    const LoadedDocument original =
-        LoadDocumentBytes(testing::EditedFixture(pair.fixture, pair.undone), Limits{});
-    ASSERT_EQ(original.problem, Problem::kNone) << pair.fixture;
-    auto derived = DeriveCheckList(original, "original", answer, "answer", pair.fixture);
-    ASSERT_TRUE(std::holds_alternative<std::string>(derived)) << pair.fixture;
-    const std::string& list = std::get<std::string>(derived);
-    EXPECT_EQ(CheckLines(list), pair.checks) << pair.fixture << ":\n" << list;
-    EXPECT_EQ(Score(list, answer), 100) << pair.fixture << ":\n" << list;
-    EXPECT_EQ(Score(list, original), 0) << pair.fixture << ":\n" << list;
-  }
+  for (const Pair& pair : kPairs)
+    testing::ExpectDerivedPair(pair.fixture, pair.undone, pair.checks);
 }
 
 }  // namespace

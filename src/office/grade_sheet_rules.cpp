@@ -82,24 +82,10 @@ bool SameWord(std::string have, std::string want) {
 }
 
 // "a,b,c" (or "a，b，c") as a set of trimmed items.
-std::multiset<std::string> Items(const std::string& list) {
-  std::multiset<std::string> items;
-  std::string text = list;
-  for (std::size_t at; (at = text.find("，")) != std::string::npos;) text.replace(at, 3, ",");
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find(',', start);
-    if (end == std::string::npos) end = text.size();
-    items.insert(textnum::Trim(text.substr(start, end - start)));
-    start = end + 1;
-  }
-  return items;
-}
-
-std::string Joined(const std::vector<std::string>& values) {
-  std::string text;
-  for (const auto& value : values) text += (text.empty() ? "" : ",") + value;
-  return text;
+std::multiset<std::string> Items(std::string list) {
+  for (std::size_t at; (at = list.find("，")) != std::string::npos;) list.replace(at, 3, ",");
+  const std::vector<std::string> items = SplitList(list);
+  return {items.begin(), items.end()};
 }
 
 std::int64_t Area(const CellRange& r) {
@@ -145,8 +131,8 @@ std::string Validation(const Sheet& sheet, const std::string& where, const std::
       const bool is_range = want[0].find(':') != std::string::npos || v.values.size() == 1;
       const bool same =
           is_range && v.values.size() == 1
-              ? EqualsNoCase(v.values[0], want[0]) || Items(Joined(v.values)) == Items(want[0])
-              : Items(Joined(v.values)) == Items(want[0]);
+              ? EqualsNoCase(v.values[0], want[0]) || Items(JoinList(v.values)) == Items(want[0])
+              : Items(JoinList(v.values)) == Items(want[0]);
       if (!same) continue;
     }
     if (!op.empty()) {
@@ -186,7 +172,8 @@ std::string FilterCriteria(const Sheet& sheet, const std::string& where, const s
     for (const auto& [op, value] : criterion->conditions) {
       if (op == "equal") shown.push_back(value);
     }
-    return Items(Joined(shown)) == Items(w[3]) ? "" : name + "的筛选条件不是只显示" + Quoted(w[3]);
+    return Items(JoinList(shown)) == Items(w[3]) ? ""
+                                                 : name + "的筛选条件不是只显示" + Quoted(w[3]);
   }
   if (how == "top" || how == "bottom" || w[2] == "最大" || w[2] == "最小") {
     const bool top = how == "top" || w[2] == "最大";

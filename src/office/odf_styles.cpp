@@ -80,8 +80,8 @@ std::optional<bool> Weight(const std::string& value) {
 
 Problem OdfStyles::LoadDocument(Package& package, const pugi::xml_document& content,
                                 pugi::xml_document* styles_part) {
-  pugi::xml_document own;
-  pugi::xml_document& styles_doc = styles_part ? *styles_part : own;
+  // The styles keep nodes of the part: it lives as long as they do.
+  pugi::xml_document& styles_doc = styles_part ? *styles_part : own_styles_;
   Problem problem = Problem::kNone;
   if (package.ReadXml("styles.xml", styles_doc, &problem)) {
     Load(styles_doc.document_element());

@@ -30,6 +30,15 @@ TEST(SheetRulesTest, IndentOfACell) {
                       });
 }
 
+// A cell style of styles.xml (not an automatic one of the content) is read
+// from a part the reader keeps as long as the styles.
+TEST(SheetRulesTest, NamedCellStyleOfTheStylesPart) {
+  ExpectBoth("rules", {
+                          {"cell 数据!D1 fill C6EFCE", ""},
+                          {"cell 数据!D1 color 006100", ""},
+                      });
+}
+
 TEST(SheetRulesTest, DataValidation) {
   ExpectBoth("rules",
              {
@@ -209,6 +218,21 @@ TEST(SheetRulesTest, ExcelShapes) {
                  });
 }
 
+// A workbook of one sheet, 数据 (`cells` its sheetData's rows), with one
+// chart drawn on it.
+std::string WorkbookWithChart(const std::string& cells, const std::string& chart) {
+  return Ooxml(
+      "xl/workbook.xml",
+      Element("workbook", "<sheets><sheet name=\"数据\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"),
+      {{"worksheet", "xl/worksheets/sheet1.xml",
+        Element("worksheet", "<sheetData>" + cells + "</sheetData><drawing r:id=\"rId1\"/>")}},
+      {testing::Relationships("xl/worksheets/sheet1.xml",
+                              {{"drawing", "../drawings/drawing1.xml"}}),
+       {"xl/drawings/drawing1.xml", "<xdr:wsDr xmlns:xdr=\"urn:x\"/>"},
+       testing::Relationships("xl/drawings/drawing1.xml", {{"chart", "../charts/chart1.xml"}}),
+       {"xl/charts/chart1.xml", chart}});
+}
+
 // Excel's bar chart: categories up the vertical axis, the title deleted, a
 // legend without a place (on the right), a series named in the chart and
 // one by a cell it keeps no text of, labels asked for on the chart type.
@@ -228,18 +252,8 @@ TEST(SheetRulesTest, ExcelChartShapes) {
       "<a:p><a:r><a:t>门店</a:t></a:r></a:p></c:rich></c:tx></c:title><c:crossAx val=\"2\"/>"
       "</c:catAx><c:valAx><c:axId val=\"2\"/><c:axPos val=\"b\"/><c:crossAx val=\"1\"/></c:valAx>"
       "</c:plotArea><c:legend><c:overlay val=\"0\"/></c:legend></c:chart></c:chartSpace>";
-  const std::string xlsx = Ooxml(
-      "xl/workbook.xml",
-      Element("workbook", "<sheets><sheet name=\"数据\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"),
-      {{"worksheet", "xl/worksheets/sheet1.xml",
-        Element("worksheet",
-                "<sheetData><row r=\"1\"><c r=\"C1\" t=\"inlineStr\"><is><t>目标</t></is></c>"
-                "</row></sheetData><drawing r:id=\"rId1\"/>")}},
-      {testing::Relationships("xl/worksheets/sheet1.xml",
-                              {{"drawing", "../drawings/drawing1.xml"}}),
-       {"xl/drawings/drawing1.xml", "<xdr:wsDr xmlns:xdr=\"urn:x\"/>"},
-       testing::Relationships("xl/drawings/drawing1.xml", {{"chart", "../charts/chart1.xml"}}),
-       {"xl/charts/chart1.xml", chart}});
+  const std::string xlsx = WorkbookWithChart(
+      "<row r=\"1\"><c r=\"C1\" t=\"inlineStr\"><is><t>目标</t></is></c></row>", chart);
   ExpectVerdicts("a.xlsx", xlsx,
                  {
                      {"chart 1 title", "第1个图表没有标题"},
@@ -260,16 +274,7 @@ TEST(SheetRulesTest, ExcelAutomaticTitleIsTheSeriesName) {
       "<c:lineChart><c:ser><c:tx><c:strRef><c:f>数据!$B$1</c:f><c:strCache><c:pt idx=\"0\">"
       "<c:v>利润</c:v></c:pt></c:strCache></c:strRef></c:tx></c:ser></c:lineChart></c:plotArea>"
       "</c:chart></c:chartSpace>";
-  const std::string xlsx = Ooxml(
-      "xl/workbook.xml",
-      Element("workbook", "<sheets><sheet name=\"数据\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"),
-      {{"worksheet", "xl/worksheets/sheet1.xml",
-        Element("worksheet", "<sheetData/><drawing r:id=\"rId1\"/>")}},
-      {testing::Relationships("xl/worksheets/sheet1.xml",
-                              {{"drawing", "../drawings/drawing1.xml"}}),
-       {"xl/drawings/drawing1.xml", "<xdr:wsDr xmlns:xdr=\"urn:x\"/>"},
-       testing::Relationships("xl/drawings/drawing1.xml", {{"chart", "../charts/chart1.xml"}}),
-       {"xl/charts/chart1.xml", chart}});
+  const std::string xlsx = WorkbookWithChart("", chart);
   ExpectVerdicts("a.xlsx", xlsx,
                  {
                      {"chart 1 title 利润", ""},

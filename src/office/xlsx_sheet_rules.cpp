@@ -50,16 +50,7 @@ const char* ValidationType(const std::string& type) {
 std::vector<std::string> ListSource(const std::string& formula) {
   const std::string text = textnum::Trim(formula);
   if (text.size() < 2 || text.front() != '"' || text.back() != '"') return {Unreferenced(text)};
-  std::vector<std::string> items;
-  const std::string inside = text.substr(1, text.size() - 2);
-  std::size_t at = 0;
-  while (at <= inside.size()) {
-    std::size_t end = inside.find(',', at);
-    if (end == std::string::npos) end = inside.size();
-    items.push_back(textnum::Trim(inside.substr(at, end - at)));
-    at = end + 1;
-  }
-  return items;
+  return SplitList(std::string_view(text).substr(1, text.size() - 2));
 }
 
 void AddValidation(pugi::xml_node node, const std::string& sqref, const std::string& formula1,

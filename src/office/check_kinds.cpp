@@ -118,7 +118,8 @@ const std::vector<CheckKind> kKinds = {
      "区域{1}的序列来源不应是{q3}"},
     {"autofilter COLUMN values V", Kind::kSpreadsheet, GradeSheetRules, "{1}列不应只筛选出{q3}"},
     {"autofilter COLUMN greater|less|equal|not-equal|greater-equal|less-equal|contains|"
-     "not-contains|begins|ends|大于|小于|等于|不等于|大于或等于|小于或等于|包含|不包含|开头是|结尾是 V",
+     "not-contains|begins|ends|大于|小于|等于|不等于|大于或等于|小于或等于|包含|不包含|开头是|"
+     "结尾是 V",
      Kind::kSpreadsheet, GradeSheetRules, "{1}列不应设置这样的自定义筛选"},
     {"autofilter COLUMN top|bottom|最大|最小 N [percent|百分比]", Kind::kSpreadsheet,
      GradeSheetRules, "{1}列不应筛选前{3}项"},

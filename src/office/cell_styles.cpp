@@ -1,9 +1,11 @@
 #include "office/cell_styles.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "office/formula.h"
+#include "office/sheet_rules.h"
 #include "office/values.h"
 #include "office/xml_names.h"
 #include "textnum/textnum.h"
@@ -92,6 +94,8 @@ std::vector<CellStyle> XlsxCellStyles(pugi::xml_node root) {
       if (auto v = OptionalAttr(alignment, "vertical")) style.valign = Vertical(*v);
       const std::string wrap = AttrText(alignment, "wrapText");
       style.wrap = wrap == "1" || wrap == "true";
+      if (pugi::xml_attribute indent = Attr(alignment, "indent"))
+        style.indent = std::clamp(indent.as_int(), 0, 250);
     }
     styles.push_back(style);
   }
@@ -129,6 +133,10 @@ int OdfCellStyles::Of(const std::string& name) {
     if (pugi::xml_node paragraph = Child(node, "paragraph-properties")) {
       const std::string align = AttrText(paragraph, "text-align");
       if (!align.empty()) style.align = Horizontal(align);
+      // LibreOffice keeps an indent level as 10 pt of left margin.
+      if (auto margin = LengthPoints(AttrText(paragraph, "margin-left"))) {
+        style.indent = static_cast<int>(std::clamp(std::lround(*margin / 10), 0L, 250L));
+      }
     }
   }
   out_.push_back(style);
@@ -157,17 +165,8 @@ namespace {
 
 std::string ExcelRule(const std::string& type, const std::string& op) {
   if (type == "cellIs") {
-    static const std::map<std::string, std::string> kOperators = {
-        {"greaterThan", "greater"},
-        {"lessThan", "less"},
-        {"between", "between"},
-        {"equal", "equal"},
-        {"notEqual", "not-equal"},
-        {"greaterThanOrEqual", "greater-equal"},
-        {"lessThanOrEqual", "less-equal"},
-        {"notBetween", "not-between"}};
-    auto it = kOperators.find(op);
-    return it == kOperators.end() ? "other" : it->second;
+    const std::string name = ExcelOperator(op);
+    return name.empty() ? "other" : name;
   }
   if (type == "expression") return "formula";
   if (type == "dataBar") return "data-bar";
@@ -180,15 +179,9 @@ std::string ExcelRule(const std::string& type, const std::string& op) {
 
 // calcext:value: ">100", "between(1,5)", "formula-is(A1>0)", "duplicate".
 void OdfCondition(const std::string& value, Sheet::Conditional& rule) {
-  static const std::pair<const char*, const char*> kPrefixes[] = {
-      {">=", "greater-equal"}, {"<=", "less-equal"}, {"!=", "not-equal"},
-      {">", "greater"},        {"<", "less"},        {"=", "equal"}};
-  for (const auto& [prefix, name] : kPrefixes) {
-    if (value.starts_with(prefix)) {
-      rule.rule = name;
-      rule.values = {textnum::Trim(value.substr(std::string(prefix).size()))};
-      return;
-    }
+  if (const std::size_t length = OdfComparison(value, &rule.rule)) {
+    rule.values = {textnum::Trim(value.substr(length))};
+    return;
   }
   const std::size_t open = value.find('(');
   const std::string head = value.substr(0, open);
@@ -233,6 +226,54 @@ std::optional<CellRange> OdfRange(const std::string& address) {
 
 }  // namespace
 
+std::string ExcelOperator(const std::string& op) {
+  static const std::map<std::string, std::string> kOperators = {
+      {"greaterThan", "greater"},
+      {"lessThan", "less"},
+      {"between", "between"},
+      {"equal", "equal"},
+      {"notEqual", "not-equal"},
+      {"greaterThanOrEqual", "greater-equal"},
+      {"lessThanOrEqual", "less-equal"},
+      {"notBetween", "not-between"}};
+  auto it = kOperators.find(op);
+  return it == kOperators.end() ? "" : it->second;
+}
+
+std::size_t OdfComparison(std::string_view text, std::string* op) {
+  static const std::pair<std::string_view, const char*> kPrefixes[] = {
+      {">=", "greater-equal"}, {"<=", "less-equal"}, {"!=", "not-equal"},
+      {">", "greater"},        {"<", "less"},        {"=", "equal"}};
+  for (const auto& [prefix, name] : kPrefixes) {
+    if (text.starts_with(prefix)) {
+      *op = name;
+      return prefix.size();
+    }
+  }
+  return 0;
+}
+
+std::vector<CellStyle> XlsxDifferentialFormats(pugi::xml_node style_sheet) {
+  return Items(Child(style_sheet, "dxfs"), "dxf", [](pugi::xml_node dxf) {
+    CellStyle style;
+    if (pugi::xml_node font = Child(dxf, "font")) {
+      style.font.bold = ExcelToggle(Child(font, "b"));
+      style.font.italic = ExcelToggle(Child(font, "i"));
+      style.font.underline = ExcelToggle(Child(font, "u"));
+      if (pugi::xml_node color = Child(font, "color")) style.font.color = ExcelColor(color);
+    }
+    // A differential fill's colour is its background (Excel writes no
+    // pattern type); a solid one written in full has it as foreground.
+    pugi::xml_node pattern = Child(Child(dxf, "fill"), "patternFill");
+    if (pugi::xml_node background = Child(pattern, "bgColor")) {
+      style.fill = ExcelColor(background);
+    } else if (AttrText(pattern, "patternType") == "solid") {
+      style.fill = ExcelColor(Child(pattern, "fgColor"));
+    }
+    return style;
+  });
+}
+
 void ReadExcelConditionals(pugi::xml_node worksheet, Sheet& sheet) {
   for (pugi::xml_node format = worksheet.first_child(); format; format = format.next_sibling()) {
     if (!Is(format, "conditionalFormatting")) continue;
@@ -243,6 +284,7 @@ void ReadExcelConditionals(pugi::xml_node worksheet, Sheet& sheet) {
       if (!Is(rule, "cfRule")) continue;
       Sheet::Conditional conditional{
           *range, ExcelRule(AttrText(rule, "type"), AttrText(rule, "operator")), {}};
+      if (pugi::xml_attribute dxf = Attr(rule, "dxfId")) conditional.format = dxf.as_int(-1);
       for (pugi::xml_node f = rule.first_child(); f; f = f.next_sibling()) {
         if (Is(f, "formula")) conditional.values.push_back(textnum::Trim(f.text().get()));
       }
@@ -251,7 +293,8 @@ void ReadExcelConditionals(pugi::xml_node worksheet, Sheet& sheet) {
   }
 }
 
-void ReadOdsConditionals(pugi::xml_node table, Sheet& sheet) {
+void ReadOdsConditionals(pugi::xml_node table, Sheet& sheet,
+                         const std::function<int(const std::string&)>& format_of) {
   pugi::xml_node formats = Child(table, "conditional-formats");
   for (pugi::xml_node format = formats.first_child(); format; format = format.next_sibling()) {
     if (!Is(format, "conditional-format")) continue;
@@ -261,6 +304,7 @@ void ReadOdsConditionals(pugi::xml_node table, Sheet& sheet) {
       Sheet::Conditional conditional{*range, "", {}};
       if (Is(rule, "condition")) {
         OdfCondition(AttrText(rule, "value"), conditional);
+        conditional.format = format_of(AttrText(rule, "apply-style-name"));
       } else if (Is(rule, "data-bar")) {
         conditional.rule = "data-bar";
       } else if (Is(rule, "color-scale")) {
@@ -286,7 +330,9 @@ void ReadOdsFilters(pugi::xml_node spreadsheet, Workbook& workbook) {
     if (dot == std::string::npos) continue;
     const std::string name = SheetName(address.substr(0, dot));
     for (Sheet& sheet : workbook.sheets) {
-      if (sheet.name == name) sheet.autofilter = RangeAddress(OdfCells(address));
+      if (sheet.name != name) continue;
+      sheet.autofilter = RangeAddress(OdfCells(address));
+      if (sheet.autofilter) ReadOdsFilterCriteria(range, *sheet.autofilter, sheet);
     }
   }
 }

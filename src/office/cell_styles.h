@@ -3,9 +3,11 @@
 // autofilter, the tab's colour.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <pugixml.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "office/document.h"
@@ -29,7 +31,18 @@ void ReadOdsFilters(pugi::xml_node spreadsheet, Workbook& workbook);
 // Conditional formats: Excel's conditionalFormatting of a worksheet,
 // LibreOffice's calcext:conditional-formats of a table.
 void ReadExcelConditionals(pugi::xml_node worksheet, Sheet& sheet);
-void ReadOdsConditionals(pugi::xml_node table, Sheet& sheet);
+// `format_of` gives the index in Workbook::conditional_formats of the
+// style a rule applies (-1 for none).
+void ReadOdsConditionals(pugi::xml_node table, Sheet& sheet,
+                         const std::function<int(const std::string&)>& format_of);
+// The looks Excel's conditional formats apply (the styles part's dxfs).
+std::vector<CellStyle> XlsxDifferentialFormats(pugi::xml_node style_sheet);
+// Excel's operator names ("greaterThan") as the conditional formats call
+// them ("greater"; "" for another).
+std::string ExcelOperator(const std::string& op);
+// An ODF comparison at the start of `text` (">=", "!=", ...): its operator
+// in `op` and its length, 0 when there is none.
+std::size_t OdfComparison(std::string_view text, std::string* op);
 Problem ReadOdsViewSettings(Package& package, Workbook& workbook);
 
 // ODF cell styles by name, each worked out once (through its parents and

@@ -169,6 +169,39 @@ const std::vector<CheckKind> kKinds = {
      "公式|数据条|色阶|图标集|前几项|重复值] [V]",
      Kind::kSpreadsheet, GradeSheetView, "区域{1}不应设置条件格式"},
     {"chart TYPE [RANGE]", Kind::kSpreadsheet, GradeChartCheck, "工作簿中不应有{c1}"},
+    {"cell REF indent N", Kind::kSpreadsheet, GradeCellStyle, "单元格{1}的缩进不应是{3}"},
+    {"validation RANGE [whole|decimal|list|date|time|text-length|custom|整数|小数|序列|日期|时间|"
+     "文本长度|自定义]",
+     Kind::kSpreadsheet, GradeSheetRules, "区域{1}不应设置数据验证"},
+    {"validation RANGE whole|decimal|date|time|text-length|整数|小数|日期|时间|文本长度 "
+     "between|not-between|equal|not-equal|greater|less|greater-equal|less-equal|介于|未介于|等于|"
+     "不等于|大于|小于|大于或等于|小于或等于 V [V]",
+     Kind::kSpreadsheet, GradeSheetRules, "区域{1}不应设置这样的数据验证"},
+    {"validation RANGE list|序列 V", Kind::kSpreadsheet, GradeSheetRules,
+     "区域{1}的序列来源不应是{q3}"},
+    {"autofilter COLUMN values V", Kind::kSpreadsheet, GradeSheetRules, "{1}列不应只筛选出{q3}"},
+    {"autofilter COLUMN greater|less|equal|not-equal|greater-equal|less-equal|contains|"
+     "not-contains|begins|ends|大于|小于|等于|不等于|大于或等于|小于或等于|包含|不包含|开头是|"
+     "结尾是 V",
+     Kind::kSpreadsheet, GradeSheetRules, "{1}列不应设置这样的自定义筛选"},
+    {"autofilter COLUMN top|bottom|最大|最小 N [percent|百分比]", Kind::kSpreadsheet,
+     GradeSheetRules, "{1}列不应筛选前{3}项"},
+    {"conditional RANGE fill|color RRGGBB", Kind::kSpreadsheet, GradeSheetRules,
+     "区域{1}的条件格式不应使用颜色{3}"},
+    {"range RANGE sorted COLUMN ascending|descending|升序|降序 then COLUMN "
+     "ascending|descending|升序|降序 [then] [COLUMN] [ascending|descending|升序|降序]",
+     Kind::kSpreadsheet, GradeSheetRules, "区域{1}不应按这些关键字排序"},
+    {"subtotals [sum|average|count|max|min|product|求和|平均值|计数|最大值|最小值|乘积] [COLUMN]",
+     Kind::kSpreadsheet, GradeSheetRules, "工作簿中不应有分类汇总"},
+    {"chart N title [TEXT]", Kind::kSpreadsheet, GradeChartParts, "第{1}个图表不应有标题{q3}"},
+    {"chart N x-title|y-title|横坐标轴标题|纵坐标轴标题 [TEXT]", Kind::kSpreadsheet,
+     GradeChartParts, "第{1}个图表不应有坐标轴标题{q3}"},
+    {"chart N legend right|left|top|bottom|top-right|none|靠右|靠左|顶部|底部|右上|无",
+     Kind::kSpreadsheet, GradeChartParts, "第{1}个图表的图例不应在此位置"},
+    {"chart N series TEXT", Kind::kSpreadsheet, GradeChartParts,
+     "第{1}个图表中不应有名为{q3}的系列"},
+    {"chart N data-labels [yes|no]", Kind::kSpreadsheet, GradeChartParts,
+     "第{1}个图表{n3}显示数据标签"},
     // Presentations.
     {"slides N", Kind::kPresentation, GradeSlides, "演示文稿不应是{1}张幻灯片"},
     {"slide N title TEXT", Kind::kPresentation, GradeSlides, "第{1}张幻灯片的标题不应是{q3}"},

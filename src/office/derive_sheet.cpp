@@ -7,6 +7,7 @@
 #include <set>
 
 #include "office/derive.h"
+#include "office/derive_sheet_rules.h"
 #include "office/grade_common.h"
 #include "office/values.h"
 #include "textnum/textnum.h"
@@ -138,6 +139,12 @@ void Looks(const Workbook& original, const Workbook& answer, const Sheet* a, con
       out->push_back(CheckFinding(Words{"cell", ref, "valign", now.valign.value_or("bottom")}));
     }
     toggle("wrap", was.wrap, now.wrap);
+    if (now.indent.value_or(0) != was.indent.value_or(0)) {
+      out->push_back(CheckFinding(
+          now.indent.value_or(0) > 0
+              ? Words{"cell", ref, "indent", std::to_string(*now.indent)}
+              : Words{"not", "cell", ref, "indent", std::to_string(was.indent.value_or(0))}));
+    }
     const bool boxed = now.borders[0] && now.borders[1] && now.borders[2] && now.borders[3];
     const bool had = was.borders[0] && was.borders[1] && was.borders[2] && was.borders[3];
     if (boxed != had) toggle("border", had, boxed);
@@ -286,6 +293,7 @@ std::vector<Finding> DeriveSheets(const Workbook& original, const Workbook& answ
     out.push_back(CommentFinding(
         "删除了" + std::to_string(original.sheets.size() - answer.sheets.size()) + "个工作表"));
   }
+  std::size_t charts = 0;  // before this sheet's, through the workbook
   for (std::size_t s = 0; s < answer.sheets.size(); ++s) {
     const Sheet& b = answer.sheets[s];
     const Sheet* a = s < original.sheets.size() ? &original.sheets[s] : nullptr;
@@ -297,7 +305,10 @@ std::vector<Finding> DeriveSheets(const Workbook& original, const Workbook& answ
     Layout(a, b, prefix, &out);
     RowsColumns(a, b, prefix, &out);
     View(a, b, prefix, &out);
+    DeriveSheetRules(original, answer, a, b, prefix, &out);
     Charts(a, b, &out);
+    DeriveChartParts(original, b, charts, &out);
+    charts += b.charts.size();
   }
   return out;
 }

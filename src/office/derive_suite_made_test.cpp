@@ -103,7 +103,8 @@ TEST(DeriveSuiteMadeTest, SpreadsheetPairsYieldTheirEdits) {
           {"lo-sheet",
            "pair3",
            {"sheet 1 name 预算", "cell A2 fill FFFF00", "autofilter A2:B8",
-            "conditional B3:B7 greater 1000", "sheet 预算 tab-color FF0000"}},
+            "conditional B3:B7 greater 1000", "sheet 预算 tab-color FF0000",
+            "conditional B3:B7 fill C6EFCE"}},
       });
 }
 

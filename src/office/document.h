@@ -225,7 +225,8 @@ struct CellStyle {
   std::optional<std::string> align;   // left, center, right, justify, fill ("" = general)
   std::optional<std::string> valign;  // top, center, bottom
   bool wrap = false;
-  bool borders[4] = {};  // left, right, top, bottom: a line drawn
+  bool borders[4] = {};       // left, right, top, bottom: a line drawn
+  std::optional<int> indent;  // levels (缩进): Excel's indent, LibreOffice's 10 pt each
 };
 
 // A sheet's cells by (row, column), 0-based. Readers add them in the order
@@ -252,6 +253,17 @@ class CellTable {
 struct Chart {
   std::string type;                 // column, bar, line, pie, area, scatter, doughnut, radar, ...
   std::vector<std::string> ranges;  // "Sheet!A1:B5", as referenced
+  // The chart's title and its axes' (nullopt: none shown), the legend's
+  // place (right, left, top, bottom, top-right; "none" without one), the
+  // series in order and whether any series shows data labels.
+  std::optional<std::string> title, category_title, value_title;
+  std::string legend = "none";
+  struct Series {
+    std::string name;
+    std::string name_cell;  // "Sheet!B1" when the name is a cell's and not cached
+  };
+  std::vector<Series> series;
+  bool data_labels = false;
 };
 
 struct Sheet {
@@ -283,14 +295,42 @@ struct Sheet {
     CellRange range;
     std::string rule;
     std::vector<std::string> values;
+    int format = -1;  // the look it applies, in Workbook::conditional_formats
   };
   std::vector<Conditional> conditionals;
+  // Data validation (数据验证): the cells it covers, the kind of value
+  // (whole, decimal, list, date, time, text-length, custom), the operator
+  // (between, not-between, equal, not-equal, greater, less, greater-equal,
+  // less-equal; "" for a list or custom) and its values: the bounds, a
+  // list's items, or the range a list takes them from ("A2:A4").
+  struct Validation {
+    std::vector<CellRange> ranges;
+    std::string type, op;
+    std::vector<std::string> values;
+  };
+  std::vector<Validation> validations;
+  // The autofilter's criteria, one per filtered column (on the sheet,
+  // 0-based): the values shown, custom conditions (operator as the
+  // conditional formats name them, or contains / not-contains / begins /
+  // ends, and the value), or the top / bottom items.
+  struct FilterCriterion {
+    int column = 0;
+    std::vector<std::string> values;
+    std::vector<std::pair<std::string, std::string>> conditions;
+    std::string top;  // "top", "bottom" ("" = none)
+    double top_count = 0;
+    bool top_percent = false;
+  };
+  std::vector<FilterCriterion> filters;
+  int grouped_rows = 0;  // rows in an outline group (分级显示), as subtotals leave them
   const Cell* Find(int row, int column) const;
 };
 
 struct Workbook {
   std::vector<Sheet> sheets;
   std::vector<CellStyle> cell_styles;  // what Cell::style indexes
+  // What conditional formats apply: Excel's dxfs, LibreOffice's styles.
+  std::vector<CellStyle> conditional_formats;
 };
 
 struct Slide {

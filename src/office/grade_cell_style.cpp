@@ -67,6 +67,10 @@ std::string GradeCellStyle(const LoadedDocument& doc, const Words& w) {
     return style.font.color.value_or("000000") == w.Color(3) ? ""
                                                              : name + "的字体颜色不是" + w.Color(3);
   }
+  if (prop == "indent") {
+    if (style.indent.value_or(0) == 0) return name + "没有设置缩进";
+    return *style.indent == std::stoi(w[3]) ? "" : name + "的缩进不是" + w[3];
+  }
   if (prop == "fill") {
     if (!style.fill) return name + "没有设置填充颜色";
     return *style.fill == w.Color(3) ? "" : name + "的填充颜色不是" + w.Color(3);

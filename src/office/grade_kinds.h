@@ -42,6 +42,12 @@ std::string GradeRowsColumns(const LoadedDocument& doc, const Words& w);
 std::string GradeSheetView(const LoadedDocument& doc, const Words& w);
 // A cell's look (grade_cell_style.cpp).
 std::string GradeCellStyle(const LoadedDocument& doc, const Words& w);
+// Data validation, filter criteria, conditional looks, sorting by several
+// keys, subtotals (grade_sheet_rules.cpp).
+std::string GradeSheetRules(const LoadedDocument& doc, const Words& w);
+// A chart's title, axis titles, legend, series, data labels
+// (grade_chart_parts.cpp).
+std::string GradeChartParts(const LoadedDocument& doc, const Words& w);
 // Presentations (grade_slides.cpp).
 std::string GradeSlides(const LoadedDocument& doc, const Words& w);
 // Speaker notes and timing (grade_slide_show.cpp).

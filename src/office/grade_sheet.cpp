@@ -5,6 +5,7 @@
 #include "office/formula.h"
 #include "office/grade_common.h"
 #include "office/grade_kinds.h"
+#include "office/text_order.h"
 #include "office/values.h"
 #include "textnum/textnum.h"
 
@@ -60,15 +61,21 @@ std::string Sorted(const Sheet& sheet, const std::string& range_word, const Word
     cells.push_back(cell);
   }
   if (cells.size() < 2) return note;
-  for (std::size_t i = 1; i < cells.size(); ++i) {
-    const Cell& a = *cells[i - 1];
-    const Cell& b = *cells[i];
-    const bool in_order = all_numbers
-                              ? (descending ? *a.number >= *b.number : *a.number <= *b.number)
-                              : (descending ? a.text >= b.text : a.text <= b.text);
-    if (!in_order) return note;
-  }
-  return "";
+  // Texts in any order a spreadsheet sorts them (character code, pinyin,
+  // strokes).
+  auto in_order = [&](TextOrder texts) {
+    for (std::size_t i = 1; i < cells.size(); ++i) {
+      const Cell& a = *cells[i - 1];
+      const Cell& b = *cells[i];
+      const int order = all_numbers ? (*a.number < *b.number   ? -1
+                                       : *b.number < *a.number ? 1
+                                                               : 0)
+                                    : CompareTexts(a.text, b.text, texts);
+      if (descending ? order < 0 : order > 0) return false;
+    }
+    return true;
+  };
+  return std::any_of(std::begin(kTextOrders), std::end(kTextOrders), in_order) ? "" : note;
 }
 
 }  // namespace

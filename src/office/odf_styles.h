@@ -29,8 +29,8 @@ class OdfStyles {
   // office:document-content); `automatic` parts hide nothing from users.
   void Load(pugi::xml_node root);
   // Loads styles.xml (when the package has one, into `styles_part` when
-  // given) and then the content's own styles; kNone, or why styles.xml could
-  // not be read.
+  // given, else kept here as long as the styles are) and then the content's
+  // own styles; kNone, or why styles.xml could not be read.
   Problem LoadDocument(Package& package, const pugi::xml_document& content,
                        pugi::xml_document* styles_part = nullptr);
 
@@ -77,10 +77,11 @@ class OdfStyles {
   std::map<std::string, pugi::xml_node> defaults_;  // family -> default style
   std::map<std::string, std::string> fonts_;        // font face -> family
   std::map<std::string, std::string> data_styles_;  // name -> format code
+  // styles.xml when the caller keeps no copy: the nodes above point into it.
+  pugi::xml_document own_styles_;
   std::map<std::string, pugi::xml_node> page_layouts_;
   std::map<std::string, pugi::xml_node> presentation_layouts_;
   std::string first_master_layout_;
-  pugi::xml_document own_styles_;  // styles.xml when the caller keeps no tree of it
 };
 
 }  // namespace pingfen::office

@@ -7,6 +7,7 @@
 #include "office/formula.h"
 #include "office/odf_styles.h"
 #include "office/readers.h"
+#include "office/sheet_rules.h"
 #include "office/values.h"
 #include "office/xml_names.h"
 #include "textnum/textnum.h"
@@ -110,6 +111,7 @@ Problem ReadCharts(Package& package, pugi::xml_node table, Sheet& sheet) {
     if (kind == "ring") kind = "doughnut";
     if (kind == "filled-radar") kind = "radar";
     chart.type = kind;
+    ReadOdfChartParts(doc.document_element(), chart_node, chart);
     std::string ranges = AttrText(plot, "cell-range-address");
     if (ranges.empty()) ranges = AttrText(object, "notify-on-update-of-ranges");
     // Ranges are separated by blanks; a quoted sheet name may hold one.
@@ -278,10 +280,21 @@ Problem ReadOds(Package& package, const pugi::xml_document& content, Workbook& o
     if (const Problem problem = ReadTable(package, styles, cell_styles, table, sheet, budget);
         problem != Problem::kNone)
       return problem;
-    ReadOdsConditionals(table, sheet);
+    // A rule's style is copied out once per rule that applies it.
+    ReadOdsConditionals(table, sheet, [&](const std::string& name) {
+      const int style = cell_styles.Of(name);
+      if (style < 0) return -1;
+      out.conditional_formats.push_back(out.cell_styles[static_cast<std::size_t>(style)]);
+      return static_cast<int>(out.conditional_formats.size() - 1);
+    });
+    if (const Problem problem = ReadOdsValidations(body, table, sheet, budget);
+        problem != Problem::kNone)
+      return problem;
+    sheet.grouped_rows = OdsGroupedRows(table);
     out.sheets.push_back(std::move(sheet));
   }
   ReadOdsFilters(body, out);
+  NameSeriesFromCells(out);
   return ReadOdsViewSettings(package, out);
 }
 

@@ -283,4 +283,25 @@ const Cell* CellTable::Find(int row, int column) const {
 
 const Cell* Sheet::Find(int row, int column) const { return cells.Find(row, column); }
 
+std::vector<std::string> SplitList(std::string_view text, char separator) {
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(separator, start);
+    if (end == std::string_view::npos) end = text.size();
+    items.push_back(textnum::Trim(text.substr(start, end - start)));
+    start = end + 1;
+  }
+  return items;
+}
+
+std::string JoinList(const std::vector<std::string>& items, char separator) {
+  std::string text;
+  for (const auto& item : items) {
+    if (!text.empty()) text += separator;
+    text += item;
+  }
+  return text;
+}
+
 }  // namespace pingfen::office

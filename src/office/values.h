@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "office/document.h"
 
@@ -55,5 +56,10 @@ char32_t NextCodePoint(std::string_view text, std::size_t& at);
 // complex font, the rest in the high-ANSI font (or the East Asian one for
 // the shared punctuation when the run carries the East Asian hint).
 Script ScriptOf(char32_t c, bool east_asian_hint);
+
+// A list written in one word, "a, b,c": its items between the separators,
+// trimmed; and the items joined so again.
+std::vector<std::string> SplitList(std::string_view text, char separator = ',');
+std::string JoinList(const std::vector<std::string>& items, char separator = ',');
 
 }  // namespace pingfen::office

@@ -7,6 +7,7 @@
 #include "office/cell_styles.h"
 #include "office/formula.h"
 #include "office/readers.h"
+#include "office/sheet_rules.h"
 #include "office/values.h"
 #include "office/xml_names.h"
 #include "textnum/textnum.h"
@@ -111,7 +112,7 @@ std::vector<std::string> ReadSharedStrings(Package& package, const std::string& 
 // Number format code of every cell style index (cellXfs order); a styles
 // part that is there but cannot be read is the workbook's problem.
 std::vector<std::string> ReadCellFormats(Package& package, const std::string& part,
-                                         Problem* problem, std::vector<CellStyle>* styles) {
+                                         Problem* problem, Workbook* workbook) {
   std::vector<std::string> formats;
   pugi::xml_document doc;
   *problem = Problem::kNone;
@@ -122,7 +123,8 @@ std::vector<std::string> ReadCellFormats(Package& package, const std::string& pa
   }
   std::map<int, std::string> custom;
   pugi::xml_node root = doc.document_element();
-  *styles = XlsxCellStyles(root);
+  workbook->cell_styles = XlsxCellStyles(root);
+  workbook->conditional_formats = XlsxDifferentialFormats(root);
   for (pugi::xml_node fmt = Child(Child(root, "numFmts"), "numFmt"); fmt;
        fmt = fmt.next_sibling()) {
     if (Is(fmt, "numFmt")) custom[Attr(fmt, "numFmtId").as_int()] = AttrText(fmt, "formatCode");
@@ -169,6 +171,7 @@ Problem ReadCharts(Package& package, const std::string& sheet_part, Sheet& sheet
         ForEachElement(kind, [&](pugi::xml_node element) {
           if (Is(element, "f")) chart.ranges.push_back(element.text().get());
         });
+        ReadExcelChartParts(doc.document_element(), kind, chart);
         sheet.charts.push_back(std::move(chart));
       }
     }
@@ -193,6 +196,7 @@ Problem ReadSheet(Package& package, const std::string& part,
     if (row_index < 0 || row_index >= 1048576) continue;
     next_row = row_index + 1;
     if (Attr(row, "hidden").as_bool()) sheet.hidden_rows.push_back({row_index, row_index});
+    if (Attr(row, "outlineLevel").as_int() > 0) ++sheet.grouped_rows;
     if (Attr(row, "customHeight").as_bool() && Attr(row, "ht")) {
       sheet.row_heights.push_back({row_index, row_index, Attr(row, "ht").as_double()});
     }
@@ -275,6 +279,10 @@ Problem ReadSheet(Package& package, const std::string& part,
     if (auto range = RangeAddress(AttrText(merge, "ref"))) sheet.merged.push_back(*range);
   }
   ReadSheetView(root, sheet);
+  ReadExcelFilterCriteria(Child(root, "autoFilter"), sheet);
+  if (const Problem rules = ReadExcelValidations(root, sheet, package.budget());
+      rules != Problem::kNone)
+    return rules;
   for (pugi::xml_node col = Child(Child(root, "cols"), "col"); col; col = col.next_sibling()) {
     if (!Is(col, "col")) continue;
     const int first = std::max(1, Attr(col, "min").as_int(1));
@@ -306,8 +314,7 @@ Problem ReadXlsx(Package& package, const std::string& main_part, const pugi::xml
   const auto strings =
       ReadSharedStrings(package, RelationshipOfType(rels, "sharedStrings"), &problem);
   if (problem != Problem::kNone) return problem;
-  const auto formats =
-      ReadCellFormats(package, RelationshipOfType(rels, "styles"), &problem, &out.cell_styles);
+  const auto formats = ReadCellFormats(package, RelationshipOfType(rels, "styles"), &problem, &out);
   if (problem != Problem::kNone) return problem;
   pugi::xml_node sheets = Child(main.document_element(), "sheets");
   // Room for every sheet at once: a sheet's cells are never copied as the
@@ -333,6 +340,7 @@ Problem ReadXlsx(Package& package, const std::string& main_part, const pugi::xml
     }
     out.sheets.push_back(std::move(sheet));
   }
+  NameSeriesFromCells(out);
   return Problem::kNone;
 }
 

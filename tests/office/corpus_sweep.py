@@ -21,7 +21,10 @@ CHECKS = {
             "table 1 cell 1 1 a; picture",
     "spreadsheet": "sheet 1 name a; cell A1 value 1; cell B2 formula =SUM(A1:A2); "
                    "cell A1 format General; column A width 8; merged A1:B1; range A1:B9 sorted; "
-                   "chart column; chart pie A1:B5",
+                   "chart column; chart pie A1:B5; cell A1 indent 1; validation A1:B2; "
+                   "autofilter A values a; autofilter B top 3; conditional A1:A2 fill FF0000; "
+                   "range A1:C9 sorted A ascending then B descending; subtotals; chart 1 title; "
+                   "chart 1 x-title; chart 1 legend right; chart 1 series a; chart 1 data-labels",
     "presentation": "slides 1; slide 1 title a; slide 1 text a; slide 1 layout title; "
                     "slide 1 picture; slide 1 transition",
 }

@@ -2,6 +2,7 @@
 // class "title"), texts, pictures, layout (from the placeholder frames) and
 // transition (from the page's drawing-page style).
 #include "office/odf_styles.h"
+#include "office/odp_objects.h"
 #include "office/readers.h"
 #include "office/slide_layout.h"
 #include "office/xml_names.h"
@@ -75,14 +76,29 @@ std::vector<RunFormat> TitleRuns(pugi::xml_node page, const OdfStyles& styles) {
 
 Problem ReadOdp(Package& package, const pugi::xml_document& content, Presentation& out) {
   OdfStyles styles;
-  if (const Problem problem = styles.LoadDocument(package, content); problem != Problem::kNone)
+  pugi::xml_document styles_part;
+  if (const Problem problem = styles.LoadDocument(package, content, &styles_part);
+      problem != Problem::kNone)
     return problem;
+  std::map<std::string, int> masters;
+  ReadOdpMasters(styles_part.document_element(), styles, out, masters);
+  ReadOdpMasters(content.document_element(), styles, out, masters);
   pugi::xml_node body = Child(Child(content.document_element(), "body"), "presentation");
+  OdpPageNumbers pages;
+  for (pugi::xml_node page = body.first_child(); page; page = page.next_sibling()) {
+    if (Is(page, "page")) pages.emplace(AttrText(page, "name"), static_cast<int>(pages.size() + 1));
+  }
   for (pugi::xml_node page = body.first_child(); page; page = page.next_sibling()) {
     if (!Is(page, "page")) continue;
     Slide slide;
     LayoutPlaceholders placeholders;
     Shapes(page, slide, placeholders);
+    std::map<std::string, int> shape_ids;
+    ReadOdpShapes(page, styles, pages, slide, shape_ids);
+    ReadOdpAnimations(page, shape_ids, slide);
+    ReadOdpTransitionTiming(page, styles, slide);
+    if (auto master = masters.find(AttrText(page, "master-page-name")); master != masters.end())
+      slide.master = master->second;
     slide.layout = placeholders.Layout();
     slide.transition = styles.PageTransition(AttrText(page, "style-name"));
     slide.advance_seconds = styles.PageAdvanceSeconds(AttrText(page, "style-name"));

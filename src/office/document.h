@@ -240,7 +240,8 @@ struct Slide {
   std::vector<SlideAnimation> animations;
   std::vector<SlideLink> links;
   // The transition's speed (slow, medium, fast; "" when the file says
-  // none) and how long it lasts, and whether a click moves on.
+  // none: PowerPoint's is then fast, ODF's medium) and how long it lasts,
+  // and whether a click moves on.
   std::string transition_speed;
   std::optional<double> transition_seconds;
   bool advance_on_click = true;

@@ -22,7 +22,10 @@ std::string GradeSlideTiming(const LoadedDocument& doc, const Words& w) {
   if (slide->transition.empty()) return name + "没有设置切换效果";
   if (prop == "transition-speed") {
     const std::string want = Canonical(w[3], kSpeedAliases);
-    if (slide->transition_speed == want) return "";
+    const std::string speed = !slide->transition_speed.empty() ? slide->transition_speed
+                              : doc.format == Format::kOdf     ? "medium"
+                                                               : "fast";
+    if (speed == want) return "";
     return name + "的切换速度不是" + ChineseName(want, kSpeedAliases);
   }
   // transition-duration SECONDS

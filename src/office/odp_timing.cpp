@@ -55,21 +55,16 @@ void ReadOdpAnimations(pugi::xml_node page, const std::map<std::string, int>& id
 
 void ReadOdpTransitionTiming(pugi::xml_node page, const OdfStyles& styles, Slide& slide) {
   const auto chain = styles.Chain("drawing-page", AttrText(page, "style-name"));
-  bool transition = false;
   for (pugi::xml_node style : chain) {
     pugi::xml_node props = Child(style, "drawing-page-properties");
-    if (!AttrText(props, "type").empty() || !AttrText(props, "transition-style").empty())
-      transition = true;
     const std::string speed = AttrText(props, "transition-speed");
     if (!speed.empty()) slide.transition_speed = speed;
   }
   for (pugi::xml_node par = TimingRoot(page).first_child(); par; par = par.next_sibling()) {
     pugi::xml_node filter = Child(par, "transitionFilter");
     if (!Is(par, "par") || !filter || Attr(filter, "targetElement")) continue;
-    transition = true;
     slide.transition_seconds = ClockSeconds(AttrText(filter, "dur"));
   }
-  if (transition && slide.transition_speed.empty()) slide.transition_speed = "medium";
 }
 
 }  // namespace pingfen::office

@@ -158,7 +158,6 @@ void ReadPptxShapes(pugi::xml_node tree, const PptxLinkContext& links, Slide& sl
 void ReadPptxTransitionTiming(pugi::xml_node transition, Slide& slide) {
   if (!transition) return;
   const std::string speed = AttrText(transition, "spd");
-  slide.transition_speed = "fast";  // the schema's default
   if (speed == "slow") slide.transition_speed = "slow";
   if (speed == "med") slide.transition_speed = "medium";
   if (speed == "fast") slide.transition_speed = "fast";

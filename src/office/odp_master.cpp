@@ -2,6 +2,7 @@
 // the design's, the frames without a presentation:class are what was put on
 // it, the title frame's presentation style is the slides' title format.
 #include "office/odp_objects.h"
+#include "office/readers.h"
 #include "office/xml_names.h"
 
 namespace pingfen::office {
@@ -17,8 +18,8 @@ void AllText(pugi::xml_node node, std::string& text) {
 
 }  // namespace
 
-void ReadOdpMasters(pugi::xml_node styles_root, const OdfStyles& styles, Presentation& out,
-                    std::map<std::string, int>& by_name) {
+void ReadOdpMasters(pugi::xml_node styles_root, const OdfStyles& styles, WorkBudget& budget,
+                    Presentation& out, std::map<std::string, int>& by_name) {
   pugi::xml_node list = Child(styles_root, "master-styles");
   for (pugi::xml_node page = list.first_child(); page; page = page.next_sibling()) {
     if (!Is(page, "master-page")) continue;
@@ -37,7 +38,8 @@ void ReadOdpMasters(pugi::xml_node styles_root, const OdfStyles& styles, Present
         if (!Is(p, "p")) return;
         std::string text;
         AllText(p, text);
-        if (!text.empty()) master.texts.push_back(text);
+        if (!text.empty() && budget.Spend(sizeof text + HeapBytes(text)))
+          master.texts.push_back(text);
       });
     });
     master.title = styles.Run("presentation", title_style);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "office/readers.h"
 #include "office/values.h"
 #include "office/xml_names.h"
 #include "textnum/textnum.h"
@@ -17,6 +18,7 @@ namespace {
 
 struct Context {
   const OdfStyles& styles;
+  WorkBudget& budget;
   const OdpPageNumbers& pages;
   Slide& slide;
   std::map<std::string, int>& ids;
@@ -75,7 +77,8 @@ void Runs(pugi::xml_node node, const RunFormat& format, Context& c, std::vector<
       std::string link;
       Runs(child, format, c, runs, &link);
       const std::string target = HrefTarget(AttrText(child, "href"), c.pages);
-      if (!target.empty()) c.slide.links.push_back({link, target, false});
+      if (!target.empty() && c.budget.Spend(sizeof(SlideLink) + link.size() + target.size()))
+        c.slide.links.push_back({link, target, false});
       if (linked) *linked += link;
       continue;
     } else if (child.type() == pugi::node_element) {
@@ -84,6 +87,7 @@ void Runs(pugi::xml_node node, const RunFormat& format, Context& c, std::vector<
     }
     if (text.empty()) continue;
     if (linked) *linked += text;
+    if (!c.budget.Spend(sizeof(Run) + HeapBytes(text))) return;
     runs.push_back({std::move(text), format});
   }
 }
@@ -133,17 +137,19 @@ void Shapes(pugi::xml_node parent, Context& c, const std::string& shape_link) {
       if (!first) out.text += '\n';
       out.text += text;
       first = false;
-      c.slide.paragraphs.push_back(std::move(runs));
+      if (c.budget.Spend(sizeof(std::vector<Run>))) c.slide.paragraphs.push_back(std::move(runs));
     });
     for (pugi::xml_attribute a = shape.first_attribute(); a; a = a.next_attribute()) {
       if (SameText(LocalName(a.name()), "id"))
         c.ids.emplace(a.value(), static_cast<int>(c.slide.shapes.size()));
     }
+    if (!c.budget.Spend(sizeof(SlideShape) + sizeof(SlideLink) + 3 * HeapBytes(out.text))) return;
     if (!shape_link.empty()) c.slide.links.push_back({out.text, shape_link, true});
     ForEachElement(Child(shape, "event-listeners"), [&](pugi::xml_node listener) {
       if (!Is(listener, "event-listener")) return;
       const std::string target = ActionTarget(listener, c.pages);
-      if (!target.empty()) c.slide.links.push_back({out.text, target, true});
+      if (!target.empty() && c.budget.Spend(sizeof(SlideLink) + HeapBytes(out.text)))
+        c.slide.links.push_back({out.text, target, true});
     });
     c.slide.shapes.push_back(std::move(out));
   }
@@ -152,8 +158,8 @@ void Shapes(pugi::xml_node parent, Context& c, const std::string& shape_link) {
 }  // namespace
 
 void ReadOdpShapes(pugi::xml_node page, const OdfStyles& styles, const OdpPageNumbers& pages,
-                   Slide& slide, std::map<std::string, int>& ids) {
-  Context c{styles, pages, slide, ids};
+                   WorkBudget& budget, Slide& slide, std::map<std::string, int>& ids) {
+  Context c{styles, budget, pages, slide, ids};
   Shapes(page, c, "");
 }
 

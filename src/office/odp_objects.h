@@ -17,12 +17,15 @@ using OdpPageNumbers = std::map<std::string, int>;
 
 // Fills slide.shapes, paragraphs and links from a draw:page; `ids` gets
 // each shape's draw:id / xml:id -> its index in slide.shapes.
+// Each reader below charges what it stores to the document's budget and
+// stops storing when it is spent (the caller then gives up with kTooLarge).
 void ReadOdpShapes(pugi::xml_node page, const OdfStyles& styles, const OdpPageNumbers& pages,
-                   Slide& slide, std::map<std::string, int>& ids);
+                   WorkBudget& budget, Slide& slide, std::map<std::string, int>& ids);
 
 // The page's effects (anim:par with a presentation:preset-class) in the
 // order they play.
-void ReadOdpAnimations(pugi::xml_node page, const std::map<std::string, int>& ids, Slide& slide);
+void ReadOdpAnimations(pugi::xml_node page, const std::map<std::string, int>& ids,
+                       WorkBudget& budget, Slide& slide);
 
 // The transition's speed (presentation:transition-speed) and duration (the
 // timing root's anim:transitionFilter, as LibreOffice writes it).
@@ -30,7 +33,7 @@ void ReadOdpTransitionTiming(pugi::xml_node page, const OdfStyles& styles, Slide
 
 // The master pages of styles.xml as out.masters; `by_name` gets each one's
 // style:name -> its index.
-void ReadOdpMasters(pugi::xml_node styles_root, const OdfStyles& styles, Presentation& out,
-                    std::map<std::string, int>& by_name);
+void ReadOdpMasters(pugi::xml_node styles_root, const OdfStyles& styles, WorkBudget& budget,
+                    Presentation& out, std::map<std::string, int>& by_name);
 
 }  // namespace pingfen::office

@@ -81,8 +81,9 @@ Problem ReadOdp(Package& package, const pugi::xml_document& content, Presentatio
       problem != Problem::kNone)
     return problem;
   std::map<std::string, int> masters;
-  ReadOdpMasters(styles_part.document_element(), styles, out, masters);
-  ReadOdpMasters(content.document_element(), styles, out, masters);
+  WorkBudget& budget = package.budget();
+  ReadOdpMasters(styles_part.document_element(), styles, budget, out, masters);
+  ReadOdpMasters(content.document_element(), styles, budget, out, masters);
   pugi::xml_node body = Child(Child(content.document_element(), "body"), "presentation");
   OdpPageNumbers pages;
   for (pugi::xml_node page = body.first_child(); page; page = page.next_sibling()) {
@@ -94,8 +95,9 @@ Problem ReadOdp(Package& package, const pugi::xml_document& content, Presentatio
     LayoutPlaceholders placeholders;
     Shapes(page, slide, placeholders);
     std::map<std::string, int> shape_ids;
-    ReadOdpShapes(page, styles, pages, slide, shape_ids);
-    ReadOdpAnimations(page, shape_ids, slide);
+    ReadOdpShapes(page, styles, pages, budget, slide, shape_ids);
+    ReadOdpAnimations(page, shape_ids, budget, slide);
+    if (budget.exhausted()) return Problem::kTooLarge;
     ReadOdpTransitionTiming(page, styles, slide);
     if (auto master = masters.find(AttrText(page, "master-page-name")); master != masters.end())
       slide.master = master->second;

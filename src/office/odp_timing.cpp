@@ -36,9 +36,11 @@ std::optional<double> ClockSeconds(const std::string& value) {
 
 }  // namespace
 
-void ReadOdpAnimations(pugi::xml_node page, const std::map<std::string, int>& ids, Slide& slide) {
+void ReadOdpAnimations(pugi::xml_node page, const std::map<std::string, int>& ids,
+                       WorkBudget& budget, Slide& slide) {
   ForEachElement(TimingRoot(page), [&](pugi::xml_node node) {
-    if (!Is(node, "par")) return;
+    if (!Is(node, "par") || !Attr(node, "preset-class")) return;
+    if (!budget.Spend(sizeof(SlideAnimation))) return;
     const std::string kind = OdfEffectKind(AttrText(node, "preset-class"));
     if (kind.empty()) return;
     SlideAnimation animation;

@@ -29,10 +29,10 @@ void ReadTitle(pugi::xml_node master, pugi::xml_node tree, RunFormat& title) {
   }
 }
 
-void ReadPlaced(pugi::xml_node tree, SlideMaster& master) {
+void ReadPlaced(pugi::xml_node tree, WorkBudget& budget, SlideMaster& master) {
   for (pugi::xml_node shape = tree.first_child(); shape; shape = shape.next_sibling()) {
     if (Is(shape, "grpSp")) {
-      ReadPlaced(shape, master);
+      ReadPlaced(shape, budget, master);
       continue;
     }
     if (!PptxPlaceholderType(shape).empty()) continue;
@@ -43,7 +43,8 @@ void ReadPlaced(pugi::xml_node tree, SlideMaster& master) {
       ForEachElement(p, [&](pugi::xml_node t) {
         if (Is(t, "t")) text += t.text().get();
       });
-      if (!text.empty()) master.texts.push_back(text);
+      if (!text.empty() && budget.Spend(sizeof text + HeapBytes(text)))
+        master.texts.push_back(text);
     });
   }
 }
@@ -87,7 +88,11 @@ int PptxMasters::Read(const std::string& part, Presentation& out, Problem* probl
   SlideMaster master;
   pugi::xml_node root = doc.document_element();
   pugi::xml_node tree = Child(Child(root, "cSld"), "spTree");
-  ReadPlaced(tree, master);
+  ReadPlaced(tree, package_.budget(), master);
+  if (package_.budget().exhausted()) {
+    *problem = Problem::kTooLarge;
+    return -1;
+  }
   ReadTitle(root, tree, master.title);
   const auto rels = ReadRelationships(package_, part, problem);
   if (*problem != Problem::kNone) return -1;

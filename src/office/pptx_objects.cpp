@@ -62,11 +62,14 @@ std::string ClickTarget(pugi::xml_node click, const PptxLinkContext& links) {
 
 // The runs of one a:p, and the links on them (neighbouring runs with one
 // target make one link).
-std::vector<Run> ParagraphRuns(pugi::xml_node p, const PptxLinkContext& links, Slide& slide) {
+std::vector<Run> ParagraphRuns(pugi::xml_node p, const PptxLinkContext& links, WorkBudget& budget,
+                               Slide& slide) {
   std::vector<Run> runs;
   std::string linked, target;
   auto flush = [&] {
-    if (!linked.empty() && !target.empty()) slide.links.push_back({linked, target, false});
+    if (!linked.empty() && !target.empty() &&
+        budget.Spend(sizeof(SlideLink) + linked.size() + target.size()))
+      slide.links.push_back({linked, target, false});
     linked.clear();
     target.clear();
   };
@@ -79,7 +82,8 @@ std::vector<Run> ParagraphRuns(pugi::xml_node p, const PptxLinkContext& links, S
     if (to != target) flush();
     target = to;
     if (!to.empty()) linked += run.text;
-    runs.push_back(std::move(run));
+    if (!run.text.empty() && budget.Spend(sizeof(Run) + HeapBytes(run.text)))
+      runs.push_back(std::move(run));
   }
   flush();
   return runs;
@@ -94,8 +98,8 @@ std::string ShapeText(const std::vector<std::vector<Run>>& paragraphs, std::size
   return text;
 }
 
-void Shapes(pugi::xml_node tree, const Placement& place, const PptxLinkContext& links, Slide& slide,
-            std::map<std::string, int>& ids) {
+void Shapes(pugi::xml_node tree, const Placement& place, const PptxLinkContext& links,
+            WorkBudget& budget, Slide& slide, std::map<std::string, int>& ids) {
   for (pugi::xml_node shape = tree.first_child(); shape; shape = shape.next_sibling()) {
     const bool group = Is(shape, "grpSp");
     if (!group && !Is(shape, "sp") && !Is(shape, "pic") && !Is(shape, "cxnSp") &&
@@ -124,18 +128,23 @@ void Shapes(pugi::xml_node tree, const Placement& place, const PptxLinkContext& 
       inner.child_y0 = Emu(child_off, "y").value_or(0);
       inner.scale_x = place.scale_x * (ccx > 0 ? cx / ccx : 1);
       inner.scale_y = place.scale_y * (ccy > 0 ? cy / ccy : 1);
-      Shapes(shape, inner, links, slide, ids);
+      Shapes(shape, inner, links, budget, slide, ids);
       continue;
     }
     const std::size_t first = slide.paragraphs.size();
     ForEachElement(shape, [&](pugi::xml_node p) {
-      if (Is(p, "p")) slide.paragraphs.push_back(ParagraphRuns(p, links, slide));
+      if (Is(p, "p") && budget.Spend(sizeof(std::vector<Run>)))
+        slide.paragraphs.push_back(ParagraphRuns(p, links, budget, slide));
     });
     out.text = ShapeText(slide.paragraphs, first);
+    if (!budget.Spend(sizeof(SlideShape) + sizeof(std::pair<std::string, int>) +
+                      2 * HeapBytes(out.text)))
+      return;
     const std::string id = AttrText(names, "id");
     if (!id.empty()) ids.emplace(id, static_cast<int>(slide.shapes.size()));
     const std::string target = ClickTarget(Child(names, "hlinkClick"), links);
-    if (!target.empty()) slide.links.push_back({out.text, target, true});
+    if (!target.empty() && budget.Spend(sizeof(SlideLink) + HeapBytes(out.text)))
+      slide.links.push_back({out.text, target, true});
     slide.shapes.push_back(std::move(out));
   }
 }
@@ -150,9 +159,9 @@ std::string PptxPlaceholderType(pugi::xml_node shape) {
   return type.empty() ? "body" : type;  // a placeholder without type is a body
 }
 
-void ReadPptxShapes(pugi::xml_node tree, const PptxLinkContext& links, Slide& slide,
-                    std::map<std::string, int>& ids) {
-  Shapes(tree, Placement{}, links, slide, ids);
+void ReadPptxShapes(pugi::xml_node tree, const PptxLinkContext& links, WorkBudget& budget,
+                    Slide& slide, std::map<std::string, int>& ids) {
+  Shapes(tree, Placement{}, links, budget, slide, ids);
 }
 
 void ReadPptxTransitionTiming(pugi::xml_node transition, Slide& slide) {

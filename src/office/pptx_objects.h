@@ -25,11 +25,14 @@ struct PptxLinkContext {
 
 // Fills slide.shapes, paragraphs and links from a p:spTree; `ids` gets
 // each shape's p:cNvPr id -> its index in slide.shapes.
-void ReadPptxShapes(pugi::xml_node tree, const PptxLinkContext& links, Slide& slide,
-                    std::map<std::string, int>& ids);
+// Each reader below charges what it stores to the document's budget and
+// stops storing when it is spent (the caller then gives up with kTooLarge).
+void ReadPptxShapes(pugi::xml_node tree, const PptxLinkContext& links, WorkBudget& budget,
+                    Slide& slide, std::map<std::string, int>& ids);
 
 // The main sequence of p:timing as slide.animations (`ids` from above).
-void ReadPptxAnimations(pugi::xml_node timing, const std::map<std::string, int>& ids, Slide& slide);
+void ReadPptxAnimations(pugi::xml_node timing, const std::map<std::string, int>& ids,
+                        WorkBudget& budget, Slide& slide);
 
 // p:transition's speed, duration (p14:dur) and advClick.
 void ReadPptxTransitionTiming(pugi::xml_node transition, Slide& slide);

@@ -146,8 +146,9 @@ Problem ReadPptx(Package& package, const std::string& main_part, const pugi::xml
     if (problem != Problem::kNone) return problem;
     std::map<std::string, int> shape_ids;
     ReadPptxShapes(Child(Child(sld, "cSld"), "spTree"), PptxLinkContext{slide_rels, slide_numbers},
-                   slide, shape_ids);
-    ReadPptxAnimations(Child(sld, "timing"), shape_ids, slide);
+                   package.budget(), slide, shape_ids);
+    ReadPptxAnimations(Child(sld, "timing"), shape_ids, package.budget(), slide);
+    if (package.budget().exhausted()) return Problem::kTooLarge;
     ReadPptxTransitionTiming(TransitionNode(sld), slide);
     pugi::xml_document layout;
     const std::string layout_part = RelationshipOfType(slide_rels, "slideLayout");

@@ -9,9 +9,10 @@
 namespace pingfen::office {
 
 void ReadPptxAnimations(pugi::xml_node timing, const std::map<std::string, int>& ids,
-                        Slide& slide) {
+                        WorkBudget& budget, Slide& slide) {
   ForEachElement(timing, [&](pugi::xml_node node) {
-    if (!Is(node, "cTn")) return;
+    if (!Is(node, "cTn") || !Attr(node, "presetClass")) return;
+    if (!budget.Spend(sizeof(SlideAnimation))) return;
     const std::string kind = PptxEffectKind(AttrText(node, "presetClass"));
     if (kind.empty()) return;
     SlideAnimation animation;

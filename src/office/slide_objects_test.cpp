@@ -356,5 +356,30 @@ TEST(SlideObjectsTest, DeriveNamesEveryEdit) {
   }
 }
 
+// What the new readers keep is charged to the document's budget: runs cost
+// more in the model than in the XML, so a slide of short runs that parses
+// within the budget is refused, not read into several times its size.
+TEST(SlideObjectsTest, RunsAreChargedToTheBudget) {
+  std::string pptx_runs, odp_spans;
+  for (int i = 0; i < 200000; ++i) {
+    pptx_runs += "<a:r><a:t>x</a:t></a:r>";
+    odp_spans += "<text:span>x</text:span>";
+  }
+  Limits limits;
+  limits.max_work_bytes = 64 << 20;
+  const std::string pptx = testing::EditedFixture(
+      std::string(kShow) + ".pptx",
+      {{kSlide1, "<a:t>员工三百人</a:t></a:r>", "<a:t>员工三百人</a:t></a:r>" + pptx_runs}});
+  const std::string odp = testing::EditedFixture(
+      std::string(kShow) + ".odp", {{"content.xml", "<text:p>员工三百人</text:p>",
+                                     "<text:p>员工三百人" + odp_spans + "</text:p>"}});
+  EXPECT_EQ(LoadDocumentBytes(pptx, limits).problem, Problem::kTooLarge);
+  EXPECT_EQ(LoadDocumentBytes(odp, limits).problem, Problem::kTooLarge);
+  // The same runs with room for them are read.
+  limits.max_work_bytes = 384ull << 20;
+  EXPECT_EQ(LoadDocumentBytes(pptx, limits).problem, Problem::kNone);
+  EXPECT_EQ(LoadDocumentBytes(odp, limits).problem, Problem::kNone);
+}
+
 }  // namespace
 }  // namespace pingfen::office

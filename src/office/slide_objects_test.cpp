@@ -356,6 +356,33 @@ TEST(SlideObjectsTest, DeriveNamesEveryEdit) {
   }
 }
 
+// ODF's other ways to a click: a shape in a group that shows page 1, a
+// picture inside draw:a.
+TEST(SlideObjectsTest, OdfShapeLinksAndGroups) {
+  const std::string odp = testing::EditedFixture(
+      std::string(kShow) + ".odp",
+      {{"content.xml",
+        "<anim:par presentation:node-type=\"timing-root\"><anim:par smil:begin=\"id4.begin\">",
+        "<draw:g><draw:custom-shape svg:x=\"1cm\" svg:y=\"12cm\" svg:width=\"3cm\" "
+        "svg:height=\"1cm\"><office:event-listeners><presentation:event-listener "
+        "script:event-name=\"dom:click\" presentation:action=\"show\" xlink:href=\"#page1\"/>"
+        "</office:event-listeners><text:p>目录</text:p></draw:custom-shape></draw:g>"
+        "<draw:a xlink:href=\"https://www.example.org/about\"><draw:frame svg:x=\"5cm\" "
+        "svg:y=\"12cm\" svg:width=\"2cm\" svg:height=\"2cm\"><draw:image "
+        "xlink:href=\"Pictures/x.png\"/></draw:frame></draw:a>"
+        "<anim:par presentation:node-type=\"timing-root\"><anim:par smil:begin=\"id4.begin\">"}});
+  testing::ExpectVerdicts(
+      "a.odp", odp,
+      {{"slide 2 action-button 1", ""},
+       {"slide 2 action-button https://www.example.org/about", ""},
+       {"slide 2 action-button www.example.org/about/", ""},
+       {"slide 2 hyperlink 目录 1", ""},
+       {"slide 2 hyperlink 目录 2", "第2张幻灯片中“目录”的超链接不是指向第2张幻灯片"},
+       {"slide 2 position 目录 1cm 12cm", ""},
+       {"slide 2 size picture 2cm 2cm", ""},
+       {"slide 2 position picture 5cm 13cm", "第2张幻灯片中图片的位置不是水平5厘米、垂直13厘米"}});
+}
+
 // What the new readers keep is charged to the document's budget: runs cost
 // more in the model than in the XML, so a slide of short runs that parses
 // within the budget is refused, not read into several times its size.

@@ -26,7 +26,8 @@ std::string FontOf(const RunFormat& f) {
   const auto& east = f.fonts[static_cast<int>(Script::kEastAsian)];
   return east ? *east : f.fonts[0].value_or("");
 }
-std::string YesNo(const std::optional<bool>& v) { return v ? (*v ? "yes" : "no") : ""; }
+// Unset reads as no, as the checks read it.
+std::string YesNo(const std::optional<bool>& v) { return v.value_or(false) ? "yes" : "no"; }
 
 struct Property {
   const char* name;  // bold, italic, size, color, font
@@ -47,16 +48,22 @@ std::string Joined(const std::vector<Run>& runs) {
   return text;
 }
 
-// The format the runs give the byte at `offset` of their text.
-const RunFormat* FormatAt(const std::vector<Run>& runs, std::size_t offset) {
+// The formats the runs give the bytes [from, to) of their text.
+std::vector<const RunFormat*> FormatsOver(const std::vector<Run>& runs, std::size_t from,
+                                          std::size_t to) {
+  std::vector<const RunFormat*> formats;
   std::size_t start = 0;
   for (const Run& run : runs) {
-    if (offset < start + run.text.size()) return &run.format;
-    start += run.text.size();
+    const std::size_t end = start + run.text.size();
+    if (end > from && start < to) formats.push_back(&run.format);
+    start = end;
   }
-  return nullptr;
+  return formats;
 }
 
+// Each run of a paragraph the original has too, against the original's
+// runs under the same characters: a value the answer's run has that some
+// of them lack becomes a check on the run's text.
 void TextFormats(const Slide& a, const Slide& b, const std::string& n, std::vector<Finding>* out) {
   for (const auto& runs : b.paragraphs) {
     const std::string text = Joined(runs);
@@ -66,14 +73,15 @@ void TextFormats(const Slide& a, const Slide& b, const std::string& n, std::vect
     std::size_t start = 0;
     for (const Run& run : runs) {
       const std::string piece = textnum::Trim(run.text);
-      const RunFormat* before = FormatAt(*same, start);
+      const auto before = FormatsOver(*same, start, start + run.text.size());
       start += run.text.size();
-      if (piece.empty() || !before) continue;
+      if (piece.empty()) continue;
       for (const Property& p : kProperties) {
-        const std::string now = p.value(run.format), was = p.value(*before);
-        if (now.empty() || now == was) continue;
+        const std::string now = p.value(run.format);
         const bool toggle = std::string(p.name) == "bold" || std::string(p.name) == "italic";
-        if (toggle && now == "no" && was.empty()) continue;  // unset already reads as no
+        const bool differs = std::any_of(before.begin(), before.end(),
+                                         [&](const RunFormat* f) { return p.value(*f) != now; });
+        if (now.empty() || !differs) continue;
         Words words = {"slide", n, std::string("text-") + p.name, piece};
         if (!toggle || now == "no") words.push_back(now);
         out->push_back(CheckFinding(words));
@@ -153,6 +161,21 @@ void Animations(const Slide& a, const Slide& b, const std::string& n, std::vecto
   }
 }
 
+// Animations taken off a shape the answer still has.
+void AnimationsRemoved(const Slide& a, const Slide& b, const std::string& n,
+                       std::vector<Finding>* out) {
+  for (std::size_t s = 0; s < a.shapes.size(); ++s) {
+    const bool had = std::any_of(a.animations.begin(), a.animations.end(),
+                                 [&](const auto& was) { return was.shape == static_cast<int>(s); });
+    const std::string key = ShapeKey(a, s);
+    const int now = had && !key.empty() ? FindShape(b, key) : -1;
+    if (now < 0) continue;
+    const bool has = std::any_of(b.animations.begin(), b.animations.end(),
+                                 [&](const auto& anim) { return anim.shape == now; });
+    if (!has) out->push_back(CheckFinding(Words{"not", "slide", n, "animation", key}));
+  }
+}
+
 void Timing(const Slide& a, const Slide& b, const std::string& n, std::vector<Finding>* out) {
   if (!b.transition.empty()) {
     if (!b.transition_speed.empty() && b.transition_speed != a.transition_speed)
@@ -168,6 +191,14 @@ void Timing(const Slide& a, const Slide& b, const std::string& n, std::vector<Fi
 }
 
 void Links(const Slide& a, const Slide& b, const std::string& n, std::vector<Finding>* out) {
+  for (const SlideLink& link : a.links) {  // links taken off a text
+    const std::string text = textnum::Trim(link.text.substr(0, link.text.find('\n')));
+    const bool kept = std::any_of(b.links.begin(), b.links.end(), [&](const SlideLink& now) {
+      return now.text.find(text) != std::string::npos;
+    });
+    if (!link.on_shape && !text.empty() && !kept)
+      out->push_back(CheckFinding(Words{"not", "slide", n, "hyperlink", text}));
+  }
   for (const SlideLink& link : b.links) {
     const bool had = std::any_of(a.links.begin(), a.links.end(), [&](const SlideLink& was) {
       return was.text == link.text && was.target == link.target && was.on_shape == link.on_shape;
@@ -214,11 +245,11 @@ void DeriveMasters(const Presentation& original, const Presentation& answer,
   if (now.pictures > (was ? was->pictures : 0))
     out->push_back(CheckFinding(Words{"master", "picture"}, heading));
   for (const Property& p : kProperties) {
-    const std::string value = p.value(now.title), old = was ? p.value(was->title) : "";
+    const std::string value = p.value(now.title),
+                      old = was ? p.value(was->title) : p.value(RunFormat{});
     if (value.empty() || value == old) continue;
-    const bool toggle = std::string(p.name) == "bold" || std::string(p.name) == "italic";
+    const bool toggle = std::string(p.name) == "bold";
     if (std::string(p.name) == "italic") continue;  // no master title-italic check
-    if (toggle && value == "no" && old.empty()) continue;
     Words words = {"master", std::string("title-") + p.name};
     if (!toggle || value == "no") words.push_back(value);
     out->push_back(CheckFinding(words, heading));
@@ -230,6 +261,7 @@ void DeriveSlideObjects(const Slide& a, const Slide& b, const std::string& n,
   TextFormats(a, b, n, out);
   Shapes(a, b, n, out);
   Animations(a, b, n, out);
+  AnimationsRemoved(a, b, n, out);
   Timing(a, b, n, out);
   Links(a, b, n, out);
 }

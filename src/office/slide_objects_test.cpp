@@ -167,7 +167,7 @@ TEST(SlideObjectsTest, WhatTheSuiteWritesDifferently) {
 constexpr const char* kSlide1 = "ppt/slides/slide1.xml";
 constexpr const char* kSlide2 = "ppt/slides/slide2.xml";
 
-// PowerPoint's own shapes of the same things: a named theme whose heading
+// PowerPoint's own shapes of the same things: a theme named in Chinese whose heading
 // fonts the master's title style takes ("+mj-ea"), a transition of medium
 // speed without PowerPoint 2010's duration that a click does not end, an
 // action button that ends the show, a group scaled from its own
@@ -216,7 +216,8 @@ std::string PowerPointShow() {
       "</p:timing>";
   return testing::EditedFixture(
       std::string(kShow) + ".pptx",
-      {{"ppt/theme/theme1.xml", "name=\"Office Theme\"", "name=\"离子会议室\""},
+      // PowerPoint leaves zero-width spaces in some theme names.
+      {{"ppt/theme/theme1.xml", "name=\"Office Theme\"", "name=\"离子会议室\u200b\u200b\""},
        {"ppt/theme/theme1.xml", "<a:ea typeface=\"DejaVu Sans\"/>        <a:cs",
         "<a:ea typeface=\"黑体\"/>        <a:cs"},
        {"ppt/slideMasters/slideMaster1.xml", "</p:sldMaster>",
@@ -353,6 +354,22 @@ TEST(SlideObjectsTest, DeriveNamesEveryEdit) {
     for (const char* check : both) EXPECT_NE(list.find(check), std::string::npos) << check << list;
     EXPECT_EQ(list.find("无法用检查项表达"), std::string::npos) << list;
     EXPECT_EQ(list.find("原文档已满足"), std::string::npos) << list;
+    // Undone, the edits come back as what was taken off.
+    auto undone = DeriveCheckList(
+        LoadDocumentBytes(Fixture(extension), Limits{}), "o",
+        LoadDocumentBytes(testing::FixtureBytes(std::string(kShow) + "-base" + extension),
+                          Limits{}),
+        "a", file);
+    ASSERT_TRUE(std::holds_alternative<std::string>(undone));
+    const std::string& back = std::get<std::string>(undone);
+    for (const char* check :
+         {"\nslide 1 text-bold 成立于二〇〇八年 no\n", "\nslide 1 text-size 成立于二〇〇八年 24\n",
+          "\nslide 1 position 主营业务 15cm 4cm\n", "\nnot slide 1 animation 主营业务\n",
+          "\nnot slide 1 animation picture\n", "\nnot slide 2 hyperlink 公司网站\n",
+          "\nnot slide 2 hyperlink 返回首页\n", "\nmaster title-size 44\n"}) {
+      EXPECT_NE(back.find(check), std::string::npos) << check << back;
+    }
+    EXPECT_EQ(back.find("无法用检查项表达"), std::string::npos) << back;
   }
 }
 

@@ -57,7 +57,7 @@ std::string GradeSlideLinks(const LoadedDocument& doc, const Words& w) {
   if (button) {
     return found ? name + "中的动作按钮不是链接到" + TargetText(target) : name + "中没有动作按钮";
   }
-  return found ? name + "中" + Quoted(text) + "的超链接不是指向" + TargetText(target)
+  return found ? name + "中" + Quoted(text) + "的超链接没有指向" + TargetText(target)
                : name + "中没有文字为" + Quoted(text) + "的超链接";
 }
 

@@ -1,6 +1,7 @@
 // ODF presentations: pages in show order with their title (the frame of
 // class "title"), texts, pictures, layout (from the placeholder frames) and
-// transition (from the page's drawing-page style).
+// transition (from the page's drawing-page style); its shapes, animations
+// and master pages are read by odp_objects.h.
 #include "office/odf_styles.h"
 #include "office/odp_objects.h"
 #include "office/readers.h"
@@ -84,6 +85,7 @@ Problem ReadOdp(Package& package, const pugi::xml_document& content, Presentatio
   WorkBudget& budget = package.budget();
   ReadOdpMasters(styles_part.document_element(), styles, budget, out, masters);
   ReadOdpMasters(content.document_element(), styles, budget, out, masters);
+  if (budget.exhausted()) return Problem::kTooLarge;
   pugi::xml_node body = Child(Child(content.document_element(), "body"), "presentation");
   OdpPageNumbers pages;
   for (pugi::xml_node page = body.first_child(); page; page = page.next_sibling()) {

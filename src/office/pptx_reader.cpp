@@ -1,5 +1,6 @@
 // PowerPoint presentations (PresentationML): slides in show order with their
-// title, texts, pictures, layout and transition.
+// title, texts, pictures, layout and transition; their shapes, animations
+// and masters are read by pptx_objects.h.
 #include "office/decoration.h"
 #include "office/pptx_objects.h"
 #include "office/readers.h"

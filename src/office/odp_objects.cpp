@@ -94,7 +94,11 @@ void Runs(pugi::xml_node node, const RunFormat& format, Context& c, std::vector<
 
 void Shapes(pugi::xml_node parent, Context& c, const std::string& shape_link) {
   for (pugi::xml_node shape = parent.first_child(); shape; shape = shape.next_sibling()) {
-    if (Is(shape, "g")) {
+    if (Is(shape, "g")) {  // an effect on the group shows on its first member
+      for (pugi::xml_attribute a = shape.first_attribute(); a; a = a.next_attribute()) {
+        if (SameText(LocalName(a.name()), "id"))
+          c.ids.emplace(a.value(), static_cast<int>(c.slide.shapes.size()));
+      }
       Shapes(shape, c, shape_link);
       continue;
     }

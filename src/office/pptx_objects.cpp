@@ -117,7 +117,8 @@ void Shapes(pugi::xml_node tree, const Placement& place, const PptxLinkContext& 
     if (auto y = Emu(off, "y")) out.y_pt = place.Y(*y) / kEmuPerPoint;
     if (auto cx = Emu(ext, "cx")) out.width_pt = *cx * place.scale_x / kEmuPerPoint;
     if (auto cy = Emu(ext, "cy")) out.height_pt = *cy * place.scale_y / kEmuPerPoint;
-    if (group) {
+    if (group) {  // an effect on the group shows on its first member
+      ids.emplace(AttrText(names, "id"), static_cast<int>(slide.shapes.size()));
       Placement inner = place;
       pugi::xml_node child_off = Child(xfrm, "chOff"), child_ext = Child(xfrm, "chExt");
       const double cx = Emu(ext, "cx").value_or(0), ccx = Emu(child_ext, "cx").value_or(0);

@@ -171,9 +171,9 @@ constexpr const char* kSlide2 = "ppt/slides/slide2.xml";
 // fonts the master's title style takes ("+mj-ea"), a transition of medium
 // speed without PowerPoint 2010's duration that a click does not end, an
 // action button that ends the show, a group scaled from its own
-// coordinates holding a shape that jumps to slide 1, and the effects it
-// and the button get (an emphasis with the previous one, an exit after it,
-// a motion path).
+// coordinates holding a shape that jumps to slide 1, and the effects it,
+// its group and the button get (an emphasis with the previous one, an exit
+// after it, a motion path).
 std::string PowerPointShow() {
   const std::string group =
       "<p:grpSp><p:nvGrpSpPr><p:cNvPr id=\"60\" name=\"组合 5\"/><p:cNvGrpSpPr/><p:nvPr/>"
@@ -209,6 +209,7 @@ std::string PowerPointShow() {
       effect(9, "exit", 10, "afterEffect", "61") + effect(11, "path", 42, "afterEffect", "46") +
       effect(13, "entr", 31, "afterEffect", "46") +
       effect(15, "exit", 99999999999, "afterEffect", "99") +
+      effect(17, "entr", 22, "clickEffect", "60") +
       "</p:childTnLst></p:cTn></p:par></p:childTnLst></p:cTn></p:par></p:childTnLst></p:cTn>"
       "<p:prevCondLst><p:cond evt=\"onPrev\" delay=\"0\"><p:tgtEl><p:sldTgt/></p:tgtEl></p:cond>"
       "</p:prevCondLst><p:nextCondLst><p:cond evt=\"onNext\" delay=\"0\"><p:tgtEl><p:sldTgt/>"
@@ -270,6 +271,8 @@ TEST(SlideObjectsTest, PowerPointsOwnShapes) {
        {"slide 2 animation 回到开头 fade-out", ""},
        {"slide 2 animation 回到开头 淡出", ""},
        {"slide 2 animation 回到开头 强调", ""},
+       {"slide 2 animation 回到开头 wipe", ""},  // on its group
+       {"slide 2 animation-order 回到开头 7", ""},
        {"slide 2 animation-trigger 回到开头 with-previous", ""},
        {"slide 2 animation-trigger 回到开头 after-previous", ""},
        {"slide 2 animation-order 回到开头 3", ""},

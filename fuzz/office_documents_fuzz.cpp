@@ -25,7 +25,13 @@ const char kEveryCheck[] =
     "table 1 rows 1\ntable 1 columns 1\ntable 1 cell 1 1 a\npicture\nsheet a\nsheet 1 name a\n"
     "cell A1 value 1\ncell A1 formula =SUM(A1:A2)\ncell A1 format 0.00\nrange A1:B9 sorted B\n"
     "merged A1:B1\ncolumn A width 9\nchart column A1:B2\nslides 1\nslide 1 title a\n"
-    "slide 1 text a\nslide 1 layout title\nslide 1 picture\nslide 1 transition fade\n";
+    "slide 1 text a\nslide 1 layout title\nslide 1 picture\nslide 1 transition fade\n"
+    "slide 1 text-bold a\nslide 1 text-font a 黑体\nslide 1 position a 1cm 1cm\n"
+    "slide 1 size picture2 1cm 1cm\nslide 1 animation a fly-in\nslide 1 animation-order a 2\n"
+    "slide 1 animation-trigger picture on-click\nslide 1 transition-speed slow\n"
+    "slide 1 transition-duration 1\nslide 1 advance-on-click no\nslide 1 hyperlink a 1\n"
+    "slide 1 action-button next\ntheme a\nslide 1 theme a\nmaster text a\nmaster picture\n"
+    "master title-size 40\n";
 
 const char kRels[] =
     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
@@ -85,7 +91,11 @@ std::string Package(std::string_view input) {
            {"ppt/slides/_rels/slide1.xml.rels",
             std::string(kRels) + Rel("rId1", "slideLayout", "../slideLayouts/slideLayout1.xml") +
                 "</Relationships>"},
-           {"ppt/slideLayouts/slideLayout1.xml", parts[1]}});
+           {"ppt/slideLayouts/slideLayout1.xml", parts[1]},
+           {"ppt/slideLayouts/_rels/slideLayout1.xml.rels",
+            std::string(kRels) + Rel("rId1", "slideMaster", "../slideMasters/slideMaster1.xml") +
+                "</Relationships>"},
+           {"ppt/slideMasters/slideMaster1.xml", parts[2]}});
     default:  // ODF: content.xml, styles.xml and an embedded chart
       return office::testing::ZipBytes({{"mimetype", "application/vnd.oasis.opendocument"},
                                         {"content.xml", parts[0]},

@@ -9,7 +9,9 @@
 
 #include "office/decoration.h"
 #include "office/grade_common.h"
+#include "office/grade_slide_select.h"
 #include "office/page_words.h"
+#include "office/slide_effects.h"
 #include "office/table_words.h"
 #include "office/values.h"
 #include "textnum/textnum.h"
@@ -227,6 +229,49 @@ const std::vector<CheckKind> kKinds = {
      "第{1}张幻灯片不应设置自动换片时间"},
     {"slide N transition [EFFECT]", Kind::kPresentation, GradeSlides,
      "第{1}张幻灯片不应设置切换效果"},
+    {"slide N text-font TEXT NAME", Kind::kPresentation, GradeSlideObjects,
+     "第{1}张幻灯片中{q3}的字体不应是{4}"},
+    {"slide N text-size TEXT POINTS", Kind::kPresentation, GradeSlideObjects,
+     "第{1}张幻灯片中{q3}的字号不应是{4}磅"},
+    {"slide N text-color TEXT RRGGBB", Kind::kPresentation, GradeSlideObjects,
+     "第{1}张幻灯片中{q3}的颜色不应是{4}"},
+    {"slide N text-bold TEXT [yes|no]", Kind::kPresentation, GradeSlideObjects,
+     "第{1}张幻灯片中{q3}{n4}加粗"},
+    {"slide N text-italic TEXT [yes|no]", Kind::kPresentation, GradeSlideObjects,
+     "第{1}张幻灯片中{q3}{n4}倾斜"},
+    {"slide N position SHAPE X Y", Kind::kPresentation, GradeSlideObjects,
+     "第{1}张幻灯片中{s3}的位置不应是水平{l4}、垂直{l5}"},
+    {"slide N size SHAPE WIDTH HEIGHT", Kind::kPresentation, GradeSlideObjects,
+     "第{1}张幻灯片中{s3}的大小不应是宽{l4}、高{l5}"},
+    {"slide N animation SHAPE [EFFECT]", Kind::kPresentation, GradeSlideAnimation,
+     "第{1}张幻灯片中{s3}不应设置{e4}动画"},
+    {"slide N animation-order SHAPE N", Kind::kPresentation, GradeSlideAnimation,
+     "第{1}张幻灯片中{s3}的动画不应是第{4}个播放"},
+    {"slide N animation-trigger SHAPE on-click|with-previous|after-previous|单击时|与上一动画同时|"
+     "上一动画之后",
+     Kind::kPresentation, GradeSlideAnimation, "第{1}张幻灯片中{s3}的动画开始方式不应是{c4}"},
+    {"slide N transition-speed slow|medium|fast|慢速|中速|快速", Kind::kPresentation,
+     GradeSlideTiming, "第{1}张幻灯片的切换速度不应是{c3}"},
+    {"slide N transition-duration SECONDS", Kind::kPresentation, GradeSlideTiming,
+     "第{1}张幻灯片的切换持续时间不应是{3}秒"},
+    {"slide N advance-on-click [yes|no]", Kind::kPresentation, GradeSlideTiming,
+     "第{1}张幻灯片{n3}设置单击鼠标时换片"},
+    {"slide N hyperlink TEXT [TARGET]", Kind::kPresentation, GradeSlideLinks,
+     "第{1}张幻灯片中不应有文字为{q3}的超链接"},
+    {"slide N action-button [TARGET]", Kind::kPresentation, GradeSlideLinks,
+     "第{1}张幻灯片中不应有动作按钮"},
+    {"slide N theme NAME", Kind::kPresentation, GradeSlideMaster,
+     "第{1}张幻灯片应用的主题不应是{q3}"},
+    {"theme NAME", Kind::kPresentation, GradeSlideMaster, "演示文稿应用的主题不应是{q1}"},
+    {"master text TEXT", Kind::kPresentation, GradeSlideMaster, "幻灯片母版中不应有文字{q2}"},
+    {"master picture", Kind::kPresentation, GradeSlideMaster, "幻灯片母版中不应有图片"},
+    {"master title-font NAME", Kind::kPresentation, GradeSlideMaster,
+     "幻灯片母版标题的字体不应是{2}"},
+    {"master title-size POINTS", Kind::kPresentation, GradeSlideMaster,
+     "幻灯片母版标题的字号不应是{2}磅"},
+    {"master title-color RRGGBB", Kind::kPresentation, GradeSlideMaster,
+     "幻灯片母版标题的颜色不应是{2}"},
+    {"master title-bold [yes|no]", Kind::kPresentation, GradeSlideMaster, "幻灯片母版标题{n2}加粗"},
 };
 
 bool AllDigits(const std::string& word) {
@@ -316,7 +361,7 @@ bool FitsPlaceholder(const std::string& placeholder, const std::string& word, st
     *why = "长度要带单位（cm、mm、pt、in或ch）";
     return false;
   }
-  if (p == "MARGIN" || p == "WIDTH" || p == "HEIGHT" || p == "DISTANCE") {
+  if (p == "MARGIN" || p == "WIDTH" || p == "HEIGHT" || p == "DISTANCE" || p == "X" || p == "Y") {
     if (auto length = LengthValue(word, false)) {
       *value = *length;
       return true;
@@ -432,8 +477,8 @@ std::string ChineseWord(const std::string& word) {
     return it->second;
   for (const Aliases* aliases :
        {&kChartAliases, &kLayoutAliases, &kTransitionAliases, &kPageBorderAliases,
-        &kPageNumberAliases, &kDropCapAliases, &kHeaderFooterAliases, &kWrapAliases,
-        &kLineAliases}) {
+        &kPageNumberAliases, &kDropCapAliases, &kHeaderFooterAliases, &kWrapAliases, &kLineAliases,
+        &kTriggerAliases, &kSpeedAliases}) {
     const std::string canonical = Canonical(word, *aliases);
     const std::string name = ChineseName(canonical, *aliases);
     if (name != canonical) return name;
@@ -483,6 +528,12 @@ std::string NegatedNote(const CheckKind& kind, const Words& words) {
         break;
       case 'c':
         note += ChineseWord(word);
+        break;
+      case 's':
+        note += ShapeLabel(word);
+        break;
+      case 'e':
+        note += word.empty() ? "" : Quoted(EffectName(word));
         break;
       case 'n':
         note += EqualsNoCase(word, "no") ? "应" : "不应";

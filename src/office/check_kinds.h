@@ -6,9 +6,9 @@
 //
 // Syntax: literal words in lower case (matched without regard to case),
 // "a|b|c" one of them, "[x]" optional, and placeholders in upper case:
-//   TEXT NAME V F CODE EFFECT TARGET  any word       SEL   a paragraph: number or text
+//   TEXT NAME V F CODE EFFECT TARGET SHAPE  any word  SEL   a paragraph: number or text
 //   N R C                      a count (1..)  POINTS W   a number
-//   LENGTH   a length: cm, mm, pt, in or ch   MARGIN WIDTH HEIGHT   cm, mm, pt or in
+//   LENGTH   a length: cm, mm, pt, in or ch   MARGIN WIDTH HEIGHT X Y   cm, mm, pt or in
 //   SPACING  a number (lines) or a LENGTH     RRGGBB a colour
 //   DISTANCE a length: cm, mm, pt or in       PERCENT a number, "%" or not
 //   PAPER    a paper name (A4, Letter, ...)   TYPE   a chart type
@@ -34,7 +34,8 @@ struct CheckKind {
   // passes it: "{2}" the third word as written, "{q2}" it in quotes, "{p1}"
   // the paragraph a selector names, "{l3}" a length or spacing in Chinese,
   // "{c3}" a value's Chinese name, "{n3}" "应" when the word is "no", else "不应", "{r3}" a
-  // percentage.
+  // percentage, "{s3}" the shape a word names on a slide, "{e3}" an animation
+  // effect's Chinese name in quotes ("" when the word is absent).
   const char* negated;
 };
 

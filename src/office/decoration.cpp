@@ -51,28 +51,31 @@ std::string WordHighlightColor(const std::string& name) {
   return it == kColors.end() ? "none" : it->second;
 }
 
+RunFormat DrawingRunFormat(pugi::xml_node props) {
+  RunFormat f;
+  auto flag = [&](const char* name) -> std::optional<bool> {
+    pugi::xml_attribute a = Attr(props, name);
+    if (!a) return std::nullopt;
+    return std::string(a.value()) == "1" || std::string(a.value()) == "true";
+  };
+  f.bold = flag("b");
+  f.italic = flag("i");
+  if (pugi::xml_attribute u = Attr(props, "u")) f.underline = std::string(u.value()) != "none";
+  if (auto size = Number(AttrText(props, "sz"))) f.size_pt = *size / 100;
+  if (auto latin = OptionalAttr(Child(props, "latin"), "typeface")) f.fonts[0] = latin;
+  if (auto east = OptionalAttr(Child(props, "ea"), "typeface")) {
+    f.fonts[static_cast<int>(Script::kEastAsian)] = east;
+  }
+  if (auto color = ColorHex(AttrText(Child(Child(props, "solidFill"), "srgbClr"), "val")))
+    f.color = color;
+  return f;
+}
+
 std::vector<RunFormat> DrawingRunFormats(pugi::xml_node body) {
   std::vector<RunFormat> runs;
   ForEachElement(body, [&](pugi::xml_node run) {
     if (!Is(run, "r") || std::string(Child(run, "t").text().get()).empty()) return;
-    RunFormat f;
-    pugi::xml_node props = Child(run, "rPr");
-    auto flag = [&](const char* name) -> std::optional<bool> {
-      pugi::xml_attribute a = Attr(props, name);
-      if (!a) return std::nullopt;
-      return std::string(a.value()) == "1" || std::string(a.value()) == "true";
-    };
-    f.bold = flag("b");
-    f.italic = flag("i");
-    if (pugi::xml_attribute u = Attr(props, "u")) f.underline = std::string(u.value()) != "none";
-    if (auto size = Number(AttrText(props, "sz"))) f.size_pt = *size / 100;
-    if (auto latin = OptionalAttr(Child(props, "latin"), "typeface")) f.fonts[0] = latin;
-    if (auto east = OptionalAttr(Child(props, "ea"), "typeface")) {
-      f.fonts[static_cast<int>(Script::kEastAsian)] = east;
-    }
-    if (auto color = ColorHex(AttrText(Child(Child(props, "solidFill"), "srgbClr"), "val")))
-      f.color = color;
-    runs.push_back(f);
+    runs.push_back(DrawingRunFormat(Child(run, "rPr")));
   });
   return runs;
 }

@@ -23,6 +23,9 @@ std::string WordHighlightColor(const std::string& name);
 // subscript or baseline.
 std::string OdfTextPosition(const std::string& position);
 
+// One DrawingML run's format (a:rPr, a:defRPr, a:endParaRPr): b, i, u,
+// sz, the a:latin / a:ea typefaces and an sRGB solid fill.
+RunFormat DrawingRunFormat(pugi::xml_node props);
 // The formats of the runs with text of a DrawingML text body (a:txBody):
 // a:rPr's b, i, u, sz, a:latin / a:ea typefaces and an sRGB solid fill.
 std::vector<RunFormat> DrawingRunFormats(pugi::xml_node body);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "office/derive.h"
+#include "office/derive_slide_objects.h"
 #include "office/grade_common.h"
 #include "textnum/textnum.h"
 
@@ -114,6 +115,7 @@ void CompareSlide(const Slide& a, const Slide& b, const std::string& n, std::vec
                                     ? Words{"not", "slide", n, "transition"}
                                     : Words{"slide", n, "transition", b.transition}));
   }
+  DeriveSlideObjects(a, b, n, out);
 }
 
 }  // namespace
@@ -124,6 +126,7 @@ std::vector<Finding> DeriveSlides(const Presentation& original, const Presentati
     out.push_back(
         CheckFinding(Words{"slides", std::to_string(answer.slides.size())}, "幻灯片张数"));
   }
+  DeriveMasters(original, answer, &out);
   const Slide blank;
   for (std::size_t s = 0; s < answer.slides.size(); ++s) {
     const std::string n = std::to_string(s + 1);

@@ -115,6 +115,11 @@ TEST(DeriveSuiteMadeTest, PresentationPairsYieldTheirEdits) {
           {"lo-slides",
            "pair1",
            {"slide 2 title 主要成绩", "slide 2 text 新增客户50家", "not slide 2 text 老客户50家",
+            "slide 2 transition fade", "slide 2 transition-duration 2"},
+           0,
+           // LibreOffice's .pptx keeps a 2-second transition of no effect on
+           // the original's slide too: the fade changes the effect only.
+           {"slide 2 title 主要成绩", "slide 2 text 新增客户50家", "not slide 2 text 老客户50家",
             "slide 2 transition fade"}},
           {"lo-slides",
            "pair2",

@@ -67,6 +67,9 @@ struct ParagraphFormat {
 struct Run {
   Run(std::string run_text, std::shared_ptr<const RunFormat> shared)
       : text(std::move(run_text)), format(*shared), record(std::move(shared)) {}
+  // A record of its own, for readers of few runs (slides' shapes).
+  Run(std::string run_text, const RunFormat& own)
+      : Run(std::move(run_text), std::make_shared<const RunFormat>(own)) {}
   std::string text;
   const RunFormat& format;
   std::shared_ptr<const RunFormat> record;  // keeps `format`, for copies of the run too
@@ -333,6 +336,31 @@ struct Workbook {
   std::vector<CellStyle> conditional_formats;
 };
 
+// A shape, text box or picture of a slide, in the order the slide draws
+// them: its text (paragraphs joined by line breaks), where it stands and
+// how big it is, in points from the slide's top left corner.
+struct SlideShape {
+  std::string text;
+  bool picture = false;
+  std::optional<double> x_pt, y_pt, width_pt, height_pt;
+};
+
+// An animation effect of a slide, in the order the slide plays them.
+struct SlideAnimation {
+  int shape = -1;       // in Slide::shapes; -1 when it names none of them
+  std::string effect;   // fly-in, fade, wipe, ... (slide_effects.h)
+  std::string kind;     // entrance, exit, emphasis, path
+  std::string trigger;  // on-click, with-previous, after-previous
+};
+
+// A click that goes somewhere: a hyperlink on a text, or an action set on a
+// whole shape (an action button).
+struct SlideLink {
+  std::string text;    // the linked text, or the shape's text
+  std::string target;  // a URL or file; a slide number ("3"); next, previous, first, last, end
+  bool on_shape = false;
+};
+
 struct Slide {
   std::string title;
   std::vector<std::string> texts;  // every paragraph of every shape, title included
@@ -347,10 +375,33 @@ struct Slide {
   // The slide's own background: "RRGGBB" for a colour, else picture,
   // gradient or pattern ("" = the master's).
   std::string background;
+  // Every paragraph of every shape (title included) as runs with the
+  // formats the slide gives them (a shape's own style and its list style
+  // under the runs' own; the master's are not read).
+  std::vector<std::vector<Run>> paragraphs;
+  std::vector<SlideShape> shapes;
+  std::vector<SlideAnimation> animations;
+  std::vector<SlideLink> links;
+  // The transition's speed (slow, medium, fast; "" when the file says
+  // none: PowerPoint's is then fast, ODF's medium) and how long it lasts,
+  // and whether a click moves on.
+  std::string transition_speed;
+  std::optional<double> transition_seconds;
+  bool advance_on_click = true;
+  int master = -1;  // in Presentation::masters; -1: none read
+};
+
+// A slide master (ODF: a master page) and what every slide on it shows.
+struct SlideMaster {
+  std::string theme;               // the theme's name (ODF: the master page's)
+  std::vector<std::string> texts;  // texts put on it, placeholders aside
+  int pictures = 0;
+  RunFormat title;  // the format the master gives slide titles
 };
 
 struct Presentation {
   std::vector<Slide> slides;
+  std::vector<SlideMaster> masters;
 };
 
 }  // namespace pingfen::office

@@ -118,6 +118,17 @@ const Aliases kFontAliases = {{"SimHei", "黑体"},
 
 }  // namespace
 
+std::string LinkTargetKey(std::string target) {
+  target = textnum::Trim(target);
+  while (!target.empty() && target.back() == '/') target.pop_back();
+  const std::size_t scheme = target.find("://");
+  const std::size_t host_end = scheme == std::string::npos ? 0 : target.find('/', scheme + 3);
+  const std::size_t lower_end = scheme == std::string::npos     ? 0
+                                : host_end == std::string::npos ? target.size()
+                                                                : host_end;
+  return textnum::ToLowerAscii(target.substr(0, lower_end)) + target.substr(lower_end);
+}
+
 std::string FontKey(const std::string& font) {
   for (const auto& [latin, chinese] : kFontAliases) {
     if (EqualsNoCase(font, latin)) return chinese;

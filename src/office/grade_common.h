@@ -32,6 +32,10 @@ std::string NumberText(double value);
 std::string Canonical(const std::string& word, const Aliases& aliases);
 // The Chinese name of a canonical value (its first alias, else the value).
 std::string ChineseName(const std::string& canonical, const Aliases& aliases);
+// A link's target as users write it: "http://example.com/" and
+// "HTTP://example.com" are one place (the scheme and host without regard
+// to case, a trailing "/" dropped).
+std::string LinkTargetKey(std::string target);
 // One key per font whatever name (Latin or Chinese) it goes by.
 std::string FontKey(const std::string& font);
 // One key per built-in style whatever language names it.

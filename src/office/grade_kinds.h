@@ -52,5 +52,15 @@ std::string GradeChartParts(const LoadedDocument& doc, const Words& w);
 std::string GradeSlides(const LoadedDocument& doc, const Words& w);
 // Speaker notes and timing (grade_slide_show.cpp).
 std::string GradeSlideShow(const LoadedDocument& doc, const Words& w);
+// A slide's texts' formats, shapes' places and sizes (grade_slide_objects.cpp).
+std::string GradeSlideObjects(const LoadedDocument& doc, const Words& w);
+// Animations (grade_slide_animation.cpp).
+std::string GradeSlideAnimation(const LoadedDocument& doc, const Words& w);
+// A transition's speed and duration, moving on by a click (grade_slide_timing.cpp).
+std::string GradeSlideTiming(const LoadedDocument& doc, const Words& w);
+// Hyperlinks and action buttons (grade_slide_links.cpp).
+std::string GradeSlideLinks(const LoadedDocument& doc, const Words& w);
+// Themes and slide masters (grade_slide_master.cpp).
+std::string GradeSlideMaster(const LoadedDocument& doc, const Words& w);
 
 }  // namespace pingfen::office

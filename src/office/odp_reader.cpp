@@ -1,8 +1,10 @@
 // ODF presentations: pages in show order with their title (the frame of
 // class "title"), texts, pictures, layout (the placeholders of the layout it
-// names, else its own placeholder frames) and
-// transition (from the page's drawing-page style).
+// names, else its own placeholder frames) and transition (from the page's
+// drawing-page style); its shapes, animations and master pages are read by
+// odp_objects.h.
 #include "office/odf_styles.h"
+#include "office/odp_objects.h"
 #include "office/readers.h"
 #include "office/slide_layout.h"
 #include "office/xml_names.h"
@@ -78,14 +80,32 @@ std::vector<RunFormat> TitleRuns(pugi::xml_node page, const OdfStyles& styles) {
 
 Problem ReadOdp(Package& package, const pugi::xml_document& content, Presentation& out) {
   OdfStyles styles;
-  if (const Problem problem = styles.LoadDocument(package, content); problem != Problem::kNone)
+  pugi::xml_document styles_part;
+  if (const Problem problem = styles.LoadDocument(package, content, &styles_part);
+      problem != Problem::kNone)
     return problem;
+  std::map<std::string, int> masters;
+  WorkBudget& budget = package.budget();
+  ReadOdpMasters(styles_part.document_element(), styles, budget, out, masters);
+  ReadOdpMasters(content.document_element(), styles, budget, out, masters);
+  if (budget.exhausted()) return Problem::kTooLarge;
   pugi::xml_node body = Child(Child(content.document_element(), "body"), "presentation");
+  OdpPageNumbers pages;
+  for (pugi::xml_node page = body.first_child(); page; page = page.next_sibling()) {
+    if (Is(page, "page")) pages.emplace(AttrText(page, "name"), static_cast<int>(pages.size() + 1));
+  }
   for (pugi::xml_node page = body.first_child(); page; page = page.next_sibling()) {
     if (!Is(page, "page")) continue;
     Slide slide;
     LayoutPlaceholders placeholders;
     Shapes(page, slide, placeholders);
+    std::map<std::string, int> shape_ids;
+    ReadOdpShapes(page, styles, pages, budget, slide, shape_ids);
+    ReadOdpAnimations(page, shape_ids, budget, slide);
+    if (budget.exhausted()) return Problem::kTooLarge;
+    ReadOdpTransitionTiming(page, styles, slide);
+    if (auto master = masters.find(AttrText(page, "master-page-name")); master != masters.end())
+      slide.master = master->second;
     slide.layout = placeholders.Layout();
     // The layout the slide was given, as the suite shows it whatever
     // placeholders the slide kept; without one, the slide's own frames.

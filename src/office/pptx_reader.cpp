@@ -1,6 +1,8 @@
 // PowerPoint presentations (PresentationML): slides in show order with their
-// title, texts, pictures, layout and transition.
+// title, texts, pictures, layout and transition; their shapes, animations
+// and masters are read by pptx_objects.h.
 #include "office/decoration.h"
+#include "office/pptx_objects.h"
 #include "office/readers.h"
 #include "office/slide_layout.h"
 #include "office/values.h"
@@ -24,21 +26,13 @@ std::string ParagraphsOf(pugi::xml_node body, std::vector<std::string>& texts) {
   return all;
 }
 
-std::string PlaceholderType(pugi::xml_node shape) {
-  pugi::xml_node nv = shape.first_child();  // nvSpPr / nvPicPr / ...
-  pugi::xml_node ph = Child(Child(nv, "nvPr"), "ph");
-  if (!ph) return "";
-  const std::string type = AttrText(ph, "type");
-  return type.empty() ? "body" : type;  // a placeholder without type is a body
-}
-
 void Shapes(pugi::xml_node tree, Slide& slide, LayoutPlaceholders& placeholders) {
   for (pugi::xml_node shape = tree.first_child(); shape; shape = shape.next_sibling()) {
     if (Is(shape, "grpSp")) {
       Shapes(shape, slide, placeholders);
       continue;
     }
-    const std::string ph = PlaceholderType(shape);
+    const std::string ph = PptxPlaceholderType(shape);
     placeholders.Add(ph);
     if (Is(shape, "pic")) ++slide.pictures;
     if (pugi::xml_node body = Child(shape, "txBody")) {
@@ -107,7 +101,7 @@ Problem ReadNotes(Package& package, const std::string& part, Slide& slide) {
   pugi::xml_node tree = Child(Child(doc.document_element(), "cSld"), "spTree");
   for (pugi::xml_node shape = tree.first_child(); shape; shape = shape.next_sibling()) {
     pugi::xml_node body = Child(shape, "txBody");
-    if (!body || PlaceholderType(shape) != "body") continue;
+    if (!body || PptxPlaceholderType(shape) != "body") continue;
     std::vector<std::string> lines;
     const std::string text = ParagraphsOf(body, lines);
     slide.notes += (slide.notes.empty() ? "" : "\n") + text;
@@ -123,6 +117,13 @@ Problem ReadPptx(Package& package, const std::string& main_part, const pugi::xml
   const auto rels = ReadRelationships(package, main_part, &problem);
   if (problem != Problem::kNone) return problem;
   pugi::xml_node list = Child(main.document_element(), "sldIdLst");
+  std::map<std::string, int> slide_numbers;  // for links that jump to a slide
+  for (pugi::xml_node id = list.first_child(); id; id = id.next_sibling()) {
+    auto rel = rels.find(RelationshipId(id));
+    if (Is(id, "sldId") && rel != rels.end() && !rel->second.external)
+      slide_numbers.emplace(rel->second.target, static_cast<int>(slide_numbers.size() + 1));
+  }
+  PptxMasters masters(package);
   for (pugi::xml_node id = list.first_child(); id; id = id.next_sibling()) {
     if (!Is(id, "sldId")) continue;
     auto rel = rels.find(RelationshipId(id));
@@ -144,6 +145,12 @@ Problem ReadPptx(Package& package, const std::string& main_part, const pugi::xml
     if (problem != Problem::kNone) return problem;
     problem = ReadNotes(package, RelationshipOfType(slide_rels, "notesSlide"), slide);
     if (problem != Problem::kNone) return problem;
+    std::map<std::string, int> shape_ids;
+    ReadPptxShapes(Child(Child(sld, "cSld"), "spTree"), PptxLinkContext{slide_rels, slide_numbers},
+                   package.budget(), slide, shape_ids);
+    ReadPptxAnimations(Child(sld, "timing"), shape_ids, package.budget(), slide);
+    if (package.budget().exhausted()) return Problem::kTooLarge;
+    ReadPptxTransitionTiming(TransitionNode(sld), slide);
     pugi::xml_document layout;
     const std::string layout_part = RelationshipOfType(slide_rels, "slideLayout");
     if (!layout_part.empty() && package.ReadXml(layout_part, layout, &problem)) {
@@ -161,6 +168,8 @@ Problem ReadPptx(Package& package, const std::string& main_part, const pugi::xml
       return problem;
     }
     if (slide.layout.empty()) slide.layout = placeholders.Layout();
+    slide.master = masters.OfLayout(layout_part, out, &problem);
+    if (problem != Problem::kNone) return problem;
     out.slides.push_back(std::move(slide));
   }
   return Problem::kNone;

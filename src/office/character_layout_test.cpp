@@ -10,6 +10,7 @@
 
 #include "office/derive.h"
 #include "office/grade.h"
+#include "office/testing/derived_lists.h"
 #include "office/testing/suite_cases.h"
 #include "office/testing/zip_builder.h"
 
@@ -17,8 +18,10 @@ namespace pingfen::office {
 namespace {
 
 using testing::Case;
+using testing::CheckLines;
 using testing::ExpectVerdicts;
 using testing::FixtureBytes;
+using testing::Score;
 
 // The same verdicts whichever format LibreOffice saved the document in.
 TEST(CharacterLayoutTest, ReadsWhatLibreOfficeWritesInBothFormats) {
@@ -130,26 +133,6 @@ TEST(CharacterLayoutTest, OneRunMarkupOverTwoParagraphStylesGivesTwoFormats) {
                      {"text 丙段 bold", ""},
                      {"text 丙段 spacing expanded 2pt", ""},
                  });
-}
-
-std::vector<std::string> CheckLines(const std::string& list) {
-  std::vector<std::string> lines;
-  std::istringstream in(list);
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#' || line.starts_with("office ") || line.starts_with("file "))
-      continue;
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-double Score(const std::string& list, const LoadedDocument& doc) {
-  auto parsed = ParseChecks(list);
-  EXPECT_TRUE(std::holds_alternative<CheckList>(parsed)) << list;
-  if (!std::holds_alternative<CheckList>(parsed)) return -1;
-  return GradeChecks(
-             std::get<CheckList>(parsed), [&](const std::string&) { return doc; }, 100)
-      .score;
 }
 
 // plain.* is character.* before its characters were spaced, scaled and

@@ -64,11 +64,18 @@ const Sheet* SheetOf(const LoadedDocument& doc, const std::string& word, std::st
 // range around them all; nullopt when it names none.
 std::optional<CellRange> ChartBox(const Chart& chart);
 
-// Whether some occurrence of `text` in the document's paragraphs has every
-// run it covers hold (`from`, `to`: the bytes of the run the occurrence
-// covers); nullopt when the text is nowhere.
-std::optional<bool> SomeOccurrence(
-    const TextDocument& doc, const std::string& text,
-    const std::function<bool(const Run& run, std::size_t from, std::size_t to)>& holds);
+// Whether the runs hold at `text`: nullopt when `text` is nowhere in
+// `joined` (the runs' texts one after another), true when some occurrence
+// has every run it covers hold (`from`, `to`: the bytes of the run the
+// occurrence covers; runs of blanks only are left out when
+// `skip_blank_runs`), else false.
+using RunHolds = std::function<bool(const Run& run, std::size_t from, std::size_t to)>;
+std::optional<bool> OccurrenceInRuns(const std::vector<Run>& runs, const std::string& joined,
+                                     const std::string& text, const RunHolds& holds,
+                                     bool skip_blank_runs);
+
+// The same over the document's paragraphs: true when some paragraph holds.
+std::optional<bool> SomeOccurrence(const TextDocument& doc, const std::string& text,
+                                   const RunHolds& holds);
 
 }  // namespace pingfen::office

@@ -71,26 +71,18 @@ std::string NoShapeNote(const std::string& name, const std::string& word) {
 
 std::optional<bool> SlideOccurrence(const Slide& slide, const std::string& text,
                                     const std::function<bool(const RunFormat&)>& holds) {
-  bool found = false;
+  const RunHolds run_holds = [&](const Run& run, std::size_t, std::size_t) {
+    return holds(run.format);
+  };
+  std::optional<bool> some;
   for (const auto& runs : slide.paragraphs) {
     std::string joined;
     for (const Run& run : runs) joined += run.text;
-    for (std::size_t at = joined.find(text); at != std::string::npos && !text.empty();
-         at = joined.find(text, at + 1)) {
-      found = true;
-      bool all = true;
-      std::size_t start = 0;
-      for (const Run& run : runs) {
-        const std::size_t end = start + run.text.size();
-        const bool covered = end > at && start < at + text.size();
-        if (covered && !textnum::Trim(run.text).empty()) all = all && holds(run.format);
-        start = end;
-      }
-      if (all) return true;
-    }
+    const std::optional<bool> here = OccurrenceInRuns(runs, joined, text, run_holds, true);
+    if (here == true) return true;
+    if (here) some = false;
   }
-  if (!found) return std::nullopt;
-  return false;
+  return some;
 }
 
 bool FormatHolds(const RunFormat& f, const std::string& property, const std::string& value) {

@@ -212,29 +212,39 @@ std::string GradeParagraphCheck(const LoadedDocument& doc, const Words& w) {
   return NearlyEqual(actual, expected, 0.6) ? "" : note;
 }
 
-std::optional<bool> SomeOccurrence(
-    const TextDocument& doc, const std::string& text,
-    const std::function<bool(const Run& run, std::size_t from, std::size_t to)>& holds) {
+std::optional<bool> OccurrenceInRuns(const std::vector<Run>& runs, const std::string& joined,
+                                     const std::string& text, const RunHolds& holds,
+                                     bool skip_blank_runs) {
   bool found = false;
-  for (const auto& p : doc.paragraphs) {
-    for (std::size_t at = p.text.find(text); at != std::string::npos && !text.empty();
-         at = p.text.find(text, at + 1)) {
-      found = true;
-      bool all = true;
-      std::size_t start = 0;
-      for (const office::Run& run : p.runs) {
-        const std::size_t end = start + run.text.size();
-        if (end > at && start < at + text.size() && !run.text.empty()) {
-          all = all &&
-                holds(run, std::max(at, start) - start, std::min(at + text.size(), end) - start);
-        }
-        start = end;
+  for (std::size_t at = joined.find(text); at != std::string::npos && !text.empty();
+       at = joined.find(text, at + 1)) {
+    found = true;
+    bool all = true;
+    std::size_t start = 0;
+    for (const Run& run : runs) {
+      const std::size_t end = start + run.text.size();
+      const bool skipped = run.text.empty() || (skip_blank_runs && textnum::Trim(run.text).empty());
+      if (end > at && start < at + text.size() && !skipped) {
+        all =
+            all && holds(run, std::max(at, start) - start, std::min(at + text.size(), end) - start);
       }
-      if (all) return true;
+      start = end;
     }
+    if (all) return true;
   }
   if (!found) return std::nullopt;
   return false;
+}
+
+std::optional<bool> SomeOccurrence(const TextDocument& doc, const std::string& text,
+                                   const RunHolds& holds) {
+  std::optional<bool> some;
+  for (const auto& p : doc.paragraphs) {
+    const std::optional<bool> here = OccurrenceInRuns(p.runs, p.text, text, holds, false);
+    if (here == true) return true;
+    if (here) some = false;
+  }
+  return some;
 }
 
 // Some occurrence of the text has the property in every run it covers.

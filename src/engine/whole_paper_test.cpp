@@ -96,7 +96,7 @@ class WholePaper {
     NoOperations operations;
     SilentProgress progress;
     GradingPass(paper_.grading(), operations, progress, "");
-    EXPECT_TRUE(CopyScoresToScoreSheet(paper_.grading()));
+    EXPECT_TRUE(CopyScoresToScoreSheet(paper_.grading(), paper_.run().context.admission_no));
     Outcome outcome;
     MissingLevels missing;
     outcome.level1 = LevelTotal(paper_.grading(), 1, missing);

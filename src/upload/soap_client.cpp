@@ -42,11 +42,11 @@ platform::Status SoapClient::Init(const std::string& wsdl_location) {
   if (platform::IsHttpUrl(wsdl_location)) {
     platform::HttpResult fetched =
         network_.HttpExchange({wsdl_location, std::nullopt, {}}, limits_);
-    if (!fetched.ok) return Unreachable(wsdl_location, fetched.error);
-    if (fetched.status != 200) {
-      return Unreachable(wsdl_location, "HTTP " + std::to_string(fetched.status));
+    if (!fetched) return Unreachable(wsdl_location, fetched.status().message());
+    if (fetched->status != 200) {
+      return Unreachable(wsdl_location, "HTTP " + std::to_string(fetched->status));
     }
-    text = std::move(fetched.body);
+    text = std::move(fetched->body);
   } else {
     platform::StatusOr<std::string> read = ReadLocalFile(wsdl_location, limits_.max_reply_bytes);
     if (!read) return read.status();
@@ -83,19 +83,20 @@ SoapReply SoapClient::Call(const std::string& operation_name,
                              {"Content-Type: text/xml; charset=utf-8",
                               "SOAPAction: \"" + operation->soap_action + "\"", "Expect:"}},
                             limits_);
-  if (!answer.ok) {
-    reply.error = "无法连接服务 " + description_->endpoint + ": " + answer.error;
+  if (!answer) {
+    reply.error = "无法连接服务 " + description_->endpoint + ": " + answer.status().message();
     return reply;
   }
-  reply = ParseResponse(answer.body);
+  reply = ParseResponse(answer->body);
   // A SOAP fault comes with status 500; any other non-2xx status is an error
   // of the HTTP layer, whatever the body says.
-  if (reply.ok && (answer.status < 200 || answer.status > 299)) {
+  const long status = answer->status;
+  if (reply.ok && (status < 200 || status > 299)) {
     reply.ok = false;
-    reply.error = "HTTP " + std::to_string(answer.status);
-  } else if (!reply.ok && (answer.status < 200 || answer.status > 299) &&
+    reply.error = "HTTP " + std::to_string(status);
+  } else if (!reply.ok && (status < 200 || status > 299) &&
              reply.error.rfind("SOAP Fault", 0) != 0) {
-    reply.error = "HTTP " + std::to_string(answer.status) + ", " + reply.error;
+    reply.error = "HTTP " + std::to_string(status) + ", " + reply.error;
   }
   return reply;
 }

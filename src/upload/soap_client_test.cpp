@@ -173,9 +173,8 @@ TEST(SoapClientTest, ExchangesGoThroughThePlatformsNetwork) {
   };
   for (const auto& c : cases) {
     platform.SetHttpScript([&](const platform::HttpRequest& request) {
-      if (!request.post_body)
-        return platform::HttpResult{true, 200, StubWsdl("http://svc/soap"), ""};
-      return platform::HttpResult{true, c.status, c.body, ""};
+      if (!request.post_body) return platform::HttpAnswer{200, StubWsdl("http://svc/soap")};
+      return platform::HttpAnswer{c.status, c.body};
     });
     SoapClient client(platform, ShortLimits());
     ASSERT_TRUE(client.Init("http://svc/wsdl"));

@@ -132,8 +132,8 @@ TEST_F(CopyDemoFileTest, FreeSpaceDecidesWhetherToCopy) {
   EXPECT_TRUE(platform().RemoveFile(demo.Root() + "/MediaFile/1A/Word/17.Swf"));
   blocks = 0;
   platform().SetFreeSpace(std::nullopt);
-  EXPECT_TRUE(CopyDemoFile(platform(), demo.session().log, places, "svr", "17.Swf",
-                           "MediaFile\\1A\\Word"));
+  EXPECT_TRUE(
+      CopyDemoFile(platform(), demo.session().log, places, "svr", "17.Swf", "MediaFile\\1A\\Word"));
 }
 
 TEST_F(CopyDemoFileTest, AFolderOnTheShareIsNoDemonstration) {

@@ -86,9 +86,8 @@ void Report(benchmark::State& state) {
     benchmark::DoNotOptimize(batch::ReportHtml(TheRoom().room, {"/room", "2026-12-15", {}}));
 }
 void Workbook(benchmark::State& state) {
-  std::string error;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(batch::WriteScoreWorkbook(TheRoom().room, TheRoom().folder, error));
+    benchmark::DoNotOptimize(batch::WriteScoreWorkbook(TheRoom().room, TheRoom().folder));
   }
 }
 void Pages(benchmark::State& state) {

@@ -11,15 +11,14 @@ using namespace pingfen;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view relative = fuzz::AsText(data, size);
-  std::string reason;
-  const auto names = platform::NamesInsideFolder(relative, &reason);
+  const auto names = platform::NamesInsideFolder(relative);
   const bool drive = relative.size() >= 2 && relative[1] == ':' &&
                      std::isalpha(static_cast<unsigned char>(relative[0]));
   // A drive prefix ("C:" at the start) is refused; elsewhere a colon is
   // only a character of a name inside the folder.
   if (drive && names) std::abort();
   if (!names) {
-    if (reason.empty()) std::abort();  // a refusal always says why
+    if (names.status().message().empty()) std::abort();  // a refusal always says why
     return 0;
   }
   std::string below = "/root";

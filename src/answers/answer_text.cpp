@@ -7,19 +7,20 @@
 
 namespace pingfen::answers {
 
-std::string ReadAnswerText(const engine::GradingContext& run, const db::Recordset& row,
+std::string ReadAnswerText(const engine::GradingStore& store, const db::Recordset& row,
                            std::string_view field) {
-  return engine::ReadAnswerField(run, row, field, /*null_as_empty=*/true);
+  return engine::ReadAnswerField(store, row, field, /*null_as_empty=*/true);
 }
 
-void WriteAnswerText(const engine::GradingContext& run, db::Recordset& row, std::string_view field,
+void WriteAnswerText(const engine::GradingStore& store, db::Recordset& row, std::string_view field,
                      const std::string& text) {
-  engine::SetGroupField(run, row, field, text, engine::group::kAnswer, engine::CipherMode::kAnswer);
+  engine::SetGroupField(store, row, field, text, engine::group::kAnswer,
+                        engine::CipherMode::kAnswer);
 }
 
-std::string EncodeAnswerText(const engine::GradingContext& run, const std::string& text) {
-  if (!engine::IsGroupEnciphered(run, engine::group::kAnswer)) return text;
-  return engine::EncipherField(run.cipher, text, engine::CipherMode::kAnswer);
+std::string EncodeAnswerText(const engine::GradingStore& store, const std::string& text) {
+  if (!engine::IsGroupEnciphered(store, engine::group::kAnswer)) return text;
+  return engine::EncipherField(store.cipher, text, engine::CipherMode::kAnswer);
 }
 
 std::string RemoveMarkers(std::string text, std::initializer_list<std::string_view> markers) {

@@ -10,20 +10,20 @@
 #include "dbengine/database.h"
 
 namespace pingfen::engine {
-struct GradingContext;
+struct GradingStore;
 }
 
 namespace pingfen::answers {
 
 // A convention or answer text of the paper (field group "m_answer"),
 // deciphered when the group is enciphered; Null gives the empty text.
-std::string ReadAnswerText(const engine::GradingContext& run, const db::Recordset& row,
+std::string ReadAnswerText(const engine::GradingStore& store, const db::Recordset& row,
                            std::string_view field);
 // Stores `text` in the field, enciphered when the group is enciphered.
-void WriteAnswerText(const engine::GradingContext& run, db::Recordset& row, std::string_view field,
+void WriteAnswerText(const engine::GradingStore& store, db::Recordset& row, std::string_view field,
                      const std::string& text);
 // `text` enciphered when the group "m_answer" is enciphered.
-std::string EncodeAnswerText(const engine::GradingContext& run, const std::string& text);
+std::string EncodeAnswerText(const engine::GradingStore& store, const std::string& text);
 
 // Removes every occurrence of the markers, letter case ignored.
 std::string RemoveMarkers(std::string text, std::initializer_list<std::string_view> markers);

@@ -6,8 +6,8 @@
 
 namespace pingfen::answers {
 
-std::string ExamineeFolderPath(const engine::GradingContext& run) {
-  return platform::WithTrailingSeparator(run.platform.NativePath(run.examinee_folder));
+std::string ExamineeFolderPath(const engine::GradingSetup& setup) {
+  return platform::WithTrailingSeparator(setup.platform.NativePath(setup.examinee_folder));
 }
 
 bool IsInsideFolder(const platform::FileSystem& platform, const std::string& root,

@@ -12,13 +12,13 @@ namespace pingfen::platform {
 class FileSystem;
 }
 namespace pingfen::engine {
-struct GradingContext;
+struct GradingSetup;
 }
 
 namespace pingfen::answers {
 
 // The examinee folder as a native path that ends in '/'.
-std::string ExamineeFolderPath(const engine::GradingContext& run);
+std::string ExamineeFolderPath(const engine::GradingSetup& setup);
 
 // True when `path`, with every symbolic link resolved, lies inside `root`
 // (also resolved). A path that cannot be resolved, or a symbolic link that

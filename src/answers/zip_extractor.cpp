@@ -72,7 +72,12 @@ bool ZipExtractor::ReadEntries(void* handle, std::vector<Entry>& entries) {
       entry.is_symlink = (mode & S_IFMT) == S_IFLNK;
       if ((mode & S_IFMT) == S_IFDIR) entry.is_folder = true;
     }
-    entry.components = platform::NamesInsideFolder(entry.name, &entry.refusal);
+    if (platform::StatusOr<std::vector<std::string>> names =
+            platform::NamesInsideFolder(entry.name)) {
+      entry.components = std::move(*names);
+    } else {
+      entry.refusal = names.status().message();
+    }
     if (entry.is_symlink) {
       entry.components.reset();
       entry.refusal = "符号链接";

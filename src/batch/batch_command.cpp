@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -85,14 +86,15 @@ bool HasOutputs(const platform::Platform& platform, const std::string& folder) {
 // The output folder: the one given (refused when it already holds a score
 // sheet or report: nothing is overwritten), or <base>/评分结果-<date>, with
 // "-2", "-3", ... when an earlier batch of the day has its outputs there.
-std::optional<std::string> ChooseOutFolder(const platform::Platform& platform,
-                                           const BatchOptions& options, const std::string& base,
-                                           std::string& error) {
+platform::StatusOr<std::string> ChooseOutFolder(const platform::Platform& platform,
+                                                const BatchOptions& options,
+                                                const std::string& base) {
   if (!options.out_folder.empty()) {
     const std::string folder = WithoutTrailingSlash(Absolute(options.out_folder));
     if (HasOutputs(platform, folder)) {
-      error = "输出文件夹中已有 scores.csv、scores.xlsx 或 report.html,请另选输出文件夹: " + folder;
-      return std::nullopt;
+      return platform::Status::Failure(
+          EEXIST, folder,
+          "输出文件夹中已有 scores.csv、scores.xlsx 或 report.html,请另选输出文件夹: " + folder);
     }
     return folder;
   }
@@ -119,8 +121,10 @@ int Fail(const std::string& message) {
 
 }  // namespace
 
-std::optional<BatchOptions> ParseBatchArguments(const std::vector<std::string>& args,
-                                                std::string& error) {
+platform::StatusOr<BatchOptions> ParseBatchArguments(const std::vector<std::string>& args) {
+  const auto usage = [](std::string text) {
+    return platform::Status::Failure(EINVAL, "", std::move(text));
+  };
   BatchOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -141,41 +145,34 @@ std::optional<BatchOptions> ParseBatchArguments(const std::vector<std::string>& 
     } else if (arg == "--only" && has_value) {
       options.only = SplitList(args[++i]);
       if (options.only.empty()) {
-        error = "--only 需要至少一个准考证号";
-        return std::nullopt;
+        return usage("--only 需要至少一个准考证号");
       }
     } else if (arg == "--jobs" && has_value) {
       if (!number(1, 256, value)) {
-        error = "--jobs 需要 1 到 256 之间的整数";
-        return std::nullopt;
+        return usage("--jobs 需要 1 到 256 之间的整数");
       }
       options.jobs = static_cast<int>(value);
     } else if (arg == "--timeout" && has_value) {
       if (!number(0, 7 * 24 * 3600, value)) {
-        error = "--timeout 需要不小于 0 的整数秒数";
-        return std::nullopt;
+        return usage("--timeout 需要不小于 0 的整数秒数");
       }
       options.timeout = std::chrono::seconds(value);
     } else if (arg == "--pass-mark" && has_value) {
       const std::optional<PassMark> mark = ParsePassMark(args[++i]);
       if (!mark) {
-        error = "--pass-mark 需要满分的百分比(如 60%)或分数(如 48)";
-        return std::nullopt;
+        return usage("--pass-mark 需要满分的百分比(如 60%)或分数(如 48)");
       }
       options.pass_mark = *mark;
     } else if (arg.rfind("--", 0) == 0 || arg.empty()) {
-      error = "未知的选项或缺少值: " + arg;
-      return std::nullopt;
+      return usage("未知的选项或缺少值: " + arg);
     } else if (options.base_folder.empty()) {
       options.base_folder = arg;
     } else {
-      error = "多余的参数: " + arg;
-      return std::nullopt;
+      return usage("多余的参数: " + arg);
     }
   }
   if (options.worker_folder.empty() && options.base_folder.empty() && options.list_file.empty()) {
-    error = "需要基础文件夹或 --list 名单";
-    return std::nullopt;
+    return usage("需要基础文件夹或 --list 名单");
   }
   return options;
 }
@@ -214,18 +211,17 @@ int RunBatch(const BatchOptions& options) {
   if (set.examinees.empty() && set.rejected.empty()) return Fail("没有找到考生: " + source);
 
   // The output folder and the job folders in it.
-  std::string error;
-  const std::optional<std::string> out = ChooseOutFolder(platform, options, base, error);
-  if (!out) return Fail(error);
+  const platform::StatusOr<std::string> out = ChooseOutFolder(platform, options, base);
+  if (!out) return Fail(out.status().message());
   // What killed batches left in the base's output folders goes first.
   if (!base.empty()) RemoveLeftJobFolders(platform, base, kOutFolderPrefix);
   const int jobs = options.jobs > 0
                        ? options.jobs
                        : std::max(1, static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN)));
   const std::string jobs_folder = *out + "/" + kJobsFolderName;
-  std::optional<std::unique_ptr<platform::FolderLock>> jobs_lock =
-      MakeJobsFolder(platform, jobs_folder, error);
-  if (!jobs_lock) return Fail(error);
+  platform::StatusOr<std::unique_ptr<platform::FolderLock>> jobs_lock =
+      MakeJobsFolder(platform, jobs_folder);
+  if (!jobs_lock) return Fail(jobs_lock.status().message());
 
   // Grading, with progress.
   const bool terminal = ::isatty(STDOUT_FILENO) == 1;
@@ -285,8 +281,7 @@ int RunBatch(const BatchOptions& options) {
   const platform::Status report_written =
       platform.WriteFile(report, ReportHtml(room, {source, generated, options.pass_mark}));
   const std::string workbook_path = *out + "/" + kWorkbookName;
-  std::string workbook_error;
-  const std::optional<std::string> workbook = WriteScoreWorkbook(room, jobs_folder, workbook_error);
+  const platform::StatusOr<std::string> workbook = WriteScoreWorkbook(room, jobs_folder);
   const platform::Status workbook_written =
       workbook ? platform.MoveFile(*workbook, workbook_path) : platform::Status();
   // Not left in the job folder, which then could not be removed.
@@ -302,7 +297,7 @@ int RunBatch(const BatchOptions& options) {
                  jobs_folder.c_str());
   if (!sheet_written) return Fail(platform::WithReason("无法写入成绩表: " + sheet, sheet_written));
   if (!report_written) return Fail(platform::WithReason("无法写入报告: " + report, report_written));
-  if (!workbook) return Fail(workbook_error);
+  if (!workbook) return Fail(workbook.status().message());
   if (!pages_written)
     return Fail(platform::WithReason("无法写入考生成绩单: " + pages_folder, pages_written));
   if (!workbook_written)

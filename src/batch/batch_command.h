@@ -3,11 +3,11 @@
 #pragma once
 
 #include <chrono>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "batch/pass_mark.h"
+#include "platform/status_or.h"
 
 namespace pingfen::batch {
 
@@ -31,9 +31,9 @@ struct BatchOptions {
   std::string worker_folder;  // set in the worker mode
 };
 
-// nullopt (and the reason in `error`) when the arguments do not make a batch.
-std::optional<BatchOptions> ParseBatchArguments(const std::vector<std::string>& args,
-                                                std::string& error);
+// The options, or (EINVAL) the reason the arguments make no batch as the
+// message, the text pingfen-batch shows above its usage.
+platform::StatusOr<BatchOptions> ParseBatchArguments(const std::vector<std::string>& args);
 
 inline constexpr const char* kUsageText =
     "用法: pingfen-batch 基础文件夹 [--out 输出文件夹] [--jobs N] [--only 考号,...]\n"

@@ -1,6 +1,7 @@
 #include "batch/examinees.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <set>
 
@@ -67,24 +68,27 @@ std::string Absolute(const std::string& folder, const std::string& list_folder) 
 
 }  // namespace
 
-std::string CommandLineProblem(const Examinee& examinee) {
+platform::Status CheckCommandLine(const Examinee& examinee) {
+  const auto refused = [](std::string reason) {
+    return platform::Status::Failure(EINVAL, "", std::move(reason));
+  };
   for (const std::string* field :
        {&examinee.admission_no, &examinee.examinee_folder, &examinee.grading_folder}) {
-    if (field->empty()) return "准考证号或文件夹为空";
+    if (field->empty()) return refused("准考证号或文件夹为空");
     if (textnum::Trim(*field) != *field)
-      return "准考证号或文件夹名首尾有空白,评分命令行无法传递: " + *field;
+      return refused("准考证号或文件夹名首尾有空白,评分命令行无法传递: " + *field);
     if (field->find(',') != std::string::npos)
-      return "准考证号或文件夹名含逗号,评分命令行无法传递: " + *field;
+      return refused("准考证号或文件夹名含逗号,评分命令行无法传递: " + *field);
   }
   try {
     const std::vector<std::string> fields =
         runcontrol::SplitFields(SilentCommandLine(examinee), ",");
     if (fields.size() == 5 && fields[1] == examinee.examinee_folder &&
         fields[2] == examinee.grading_folder && fields[3] == examinee.admission_no)
-      return "";
+      return {};
   } catch (const textnum::Error&) {
   }
-  return "准考证号或文件夹名无法用评分命令行传递";
+  return refused("准考证号或文件夹名无法用评分命令行传递");
 }
 
 ExamineeSet DiscoverExaminees(const platform::FileSystem& files, const runtime::Settings& settings,
@@ -135,7 +139,7 @@ ExamineeSet DiscoverExaminees(const platform::FileSystem& files, const runtime::
     }
     Examinee examinee{number, examinee_folders.empty() ? "" : examinee_folders[0],
                       grading_folders.empty() ? "" : grading_folders[0]};
-    if (reason.empty()) reason = CommandLineProblem(examinee);
+    if (reason.empty()) reason = CheckCommandLine(examinee).message();
     if (!reason.empty()) {
       set.rejected.push_back({number, reason});
     } else {
@@ -158,9 +162,9 @@ ExamineeSet ReadExamineeList(const std::string& csv_text, const std::string& lis
     }
     Examinee examinee{row.fields[0], Absolute(row.fields[1], list_folder),
                       Absolute(row.fields[2], list_folder)};
-    if (std::string reason = CommandLineProblem(examinee); !reason.empty()) {
-      set.rejected.push_back(
-          {examinee.admission_no, "名单第" + std::to_string(row.line) + "行: " + reason});
+    if (const platform::Status carried = CheckCommandLine(examinee); !carried) {
+      set.rejected.push_back({examinee.admission_no,
+                              "名单第" + std::to_string(row.line) + "行: " + carried.message()});
       continue;
     }
     set.examinees.push_back(std::move(examinee));

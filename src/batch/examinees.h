@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/examinee_result.h"
+#include "platform/status.h"
 
 namespace pingfen::platform {
 class FileSystem;
@@ -51,8 +52,9 @@ void KeepOnly(ExamineeSet& set, const std::vector<std::string>& only);
 // rejected for both.
 void RejectDuplicates(ExamineeSet& set);
 
-// Why the silent command line cannot carry the examinee ("" when it can):
-// a comma, blanks at either end, an empty field.
-std::string CommandLineProblem(const Examinee& examinee);
+// Whether the silent command line can carry the examinee; when it cannot
+// (a comma, blanks at either end, an empty field), EINVAL with the reason
+// the batch records as the message.
+platform::Status CheckCommandLine(const Examinee& examinee);
 
 }  // namespace pingfen::batch

@@ -49,7 +49,7 @@ TEST(DiscoverExamineesTest, FolderPairsWithoutClientDatabase) {
   EXPECT_EQ(set.rejected.size(), 3u) << reasons;
 }
 
-TEST(CommandLineProblemTest, WhatTheSilentCommandLineCannotCarry) {
+TEST(CheckCommandLineTest, WhatTheSilentCommandLineCannotCarry) {
   struct Case {
     Examinee examinee;
     bool carried;
@@ -63,7 +63,7 @@ TEST(CommandLineProblemTest, WhatTheSilentCommandLineCannotCarry) {
       {{"", "/room/1001.bak", "/room/1001"}, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(CommandLineProblem(c.examinee).empty(), c.carried)
+    EXPECT_EQ(CheckCommandLine(c.examinee).ok(), c.carried)
         << c.examinee.admission_no << " " << c.examinee.examinee_folder;
   }
 }

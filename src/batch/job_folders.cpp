@@ -1,5 +1,6 @@
 #include "batch/job_folders.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/platform.h"
@@ -61,27 +62,24 @@ void RemoveLeftJobFolders(platform::Platform& platform, const std::string& base,
   }
 }
 
-std::optional<std::unique_ptr<platform::FolderLock>> MakeJobsFolder(platform::Platform& platform,
-                                                                    const std::string& jobs_folder,
-                                                                    std::string& error) {
+platform::StatusOr<std::unique_ptr<platform::FolderLock>> MakeJobsFolder(
+    platform::Platform& platform, const std::string& jobs_folder) {
+  const std::string held = "另一个批量评分正在使用该输出文件夹: " + jobs_folder;
   if (platform.IsSymlink(jobs_folder)) {
-    error = "评分进程文件夹是符号链接,不使用: " + jobs_folder;
-    return std::nullopt;
+    return platform::Status::Failure(ELOOP, jobs_folder,
+                                     "评分进程文件夹是符号链接,不使用: " + jobs_folder);
   }
   if (!RemoveJobFolders(platform, jobs_folder)) {
-    error = "另一个批量评分正在使用该输出文件夹: " + jobs_folder;
-    return std::nullopt;
+    return platform::Status::Failure(EBUSY, jobs_folder, held);
   }
   if (const platform::Status made = platform.CreateFolders(jobs_folder); !made) {
-    error = platform::WithReason("无法建立输出文件夹: " + jobs_folder, made);
-    return std::nullopt;
+    return platform::Status::Failure(
+        made.error_number(), jobs_folder,
+        platform::WithReason("无法建立输出文件夹: " + jobs_folder, made));
   }
   platform::FolderLockResult locked =
       platform.LockFolders({jobs_folder}, std::chrono::milliseconds(0));
-  if (!locked.lock) {
-    error = "另一个批量评分正在使用该输出文件夹: " + jobs_folder;
-    return std::nullopt;
-  }
+  if (!locked.lock) return platform::Status::Failure(EBUSY, jobs_folder, held);
   return std::move(locked.lock);
 }
 

@@ -5,10 +5,10 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/folder_locks.h"
+#include "platform/status_or.h"
 
 namespace pingfen::platform {
 class Platform;
@@ -30,11 +30,11 @@ void RemoveLeftJobFolders(platform::Platform& platform, const std::string& base,
                           const std::string& out_prefix);
 
 // Makes `jobs_folder` (after removing what a killed batch left there) and
-// locks it for this batch; nullopt (and the reason) when it cannot, also
-// when another batch holds it.
-std::optional<std::unique_ptr<platform::FolderLock>> MakeJobsFolder(platform::Platform& platform,
-                                                                    const std::string& jobs_folder,
-                                                                    std::string& error);
+// locks it for this batch. When it cannot, also when another batch holds it
+// (EBUSY) or a link stands there (ELOOP), the Status's message is the text
+// pingfen-batch shows.
+platform::StatusOr<std::unique_ptr<platform::FolderLock>> MakeJobsFolder(
+    platform::Platform& platform, const std::string& jobs_folder);
 
 // The job folder "job-<number>" of `jobs_folder`.
 std::string JobFolder(const std::string& jobs_folder, int number);

@@ -17,9 +17,9 @@ namespace {
 
 int IntOf(const db::Value& value) { return value.IsNull() ? 0 : value.ToInt32(); }
 
-double ScoreOf(const engine::GradingContext& run, const db::Recordset& row,
+double ScoreOf(const engine::GradingStore& store, const db::Recordset& row,
                std::string_view field) {
-  return textnum::LeadingNumber(engine::ReadGroupField(run, row, field, engine::group::kScore,
+  return textnum::LeadingNumber(engine::ReadGroupField(store, row, field, engine::group::kScore,
                                                        engine::CipherMode::kScore, true));
 }
 
@@ -42,24 +42,24 @@ int AnswerBits(const std::string& text, bool true_false) {
 
 // A true/false answer that does not read as a number is enciphered,
 // whatever tbl_encrypt says (as the choice grader reads it).
-std::string TrueFalseText(const engine::GradingContext& run, std::string text) {
+std::string TrueFalseText(const engine::GradingStore& store, std::string text) {
   if (text.empty() || textnum::IsNumeric(textnum::Trim(text))) return text;
   try {
-    return engine::DecipherField(run.cipher, text, engine::CipherMode::kAnswer);
+    return engine::DecipherField(store.cipher, text, engine::CipherMode::kAnswer);
   } catch (const textnum::Error&) {
     return "";  // unreadable: counted as no answer
   }
 }
 
-std::string AnswerText(const engine::GradingContext& run, const db::Recordset& row,
+std::string AnswerText(const engine::GradingStore& store, const db::Recordset& row,
                        std::string_view field, bool true_false) {
   std::string text;
   try {
-    text = engine::ReadAnswerField(run, row, field, true);
+    text = engine::ReadAnswerField(store, row, field, true);
   } catch (const textnum::Error&) {
     return "";  // an answer the cipher cannot read is no answer here
   }
-  return true_false ? TrueFalseText(run, std::move(text)) : text;
+  return true_false ? TrueFalseText(store, std::move(text)) : text;
 }
 
 }  // namespace
@@ -100,10 +100,10 @@ void FillOptionCounts(const platform::FileSystem& files, const std::string& pass
   }
 }
 
-std::vector<QuestionResult> ReadPaperResults(const engine::GradingContext& run,
+std::vector<QuestionResult> ReadPaperResults(const engine::GradingStore& store,
                                              const std::map<int, int>& option_counts) {
-  if (run.grading_db == nullptr) throw textnum::Error(textnum::err::kObjectRequired);
-  db::Database& grading_db = *run.grading_db;
+  if (store.grading_db == nullptr) throw textnum::Error(textnum::err::kObjectRequired);
+  db::Database& grading_db = *store.grading_db;
 
   std::map<int, std::string> type_names;
   auto types = grading_db.OpenRecordset("select * from tbl_QuestionType");
@@ -128,21 +128,22 @@ std::vector<QuestionResult> ReadPaperResults(const engine::GradingContext& run,
     question.type_id = IntOf(paper->Get("I_TypeID"));
     question.type_name = type_names[question.type_id];
     question.level = levels.count(question.number) ? levels[question.number] : 0;
-    question.full_score = ScoreOf(run, *paper, "S_Score");
-    question.score = ScoreOf(run, *paper, "S_GetScore");
+    question.full_score = ScoreOf(store, *paper, "S_Score");
+    question.score = ScoreOf(store, *paper, "S_GetScore");
     if (paper->HasField("m_error") && !paper->Get("m_error").IsNull())
       question.notes = paper->Get("m_error").ToText();
     if (IsChoiceOrTrueFalse(question.type_id, question.type_name)) {
       const bool true_false = !engine::qtype::IsChoice(static_cast<std::int16_t>(question.type_id));
       question.objective_choice = true;
       question.chosen =
-          AnswerBits(AnswerText(run, *paper, "M_StudentAnswer", true_false), true_false);
-      question.standard = AnswerBits(AnswerText(run, *paper, "M_TopicAns", true_false), true_false);
+          AnswerBits(AnswerText(store, *paper, "M_StudentAnswer", true_false), true_false);
+      question.standard =
+          AnswerBits(AnswerText(store, *paper, "M_TopicAns", true_false), true_false);
       const auto found = option_counts.find(question.number);
       question.options = true_false ? 2 : found == option_counts.end() ? 0 : found->second;
     } else if (question.type_id == engine::qtype::kFillIn || question.type_name == "填空题") {
-      question.answer_text = AnswerText(run, *paper, "M_StudentAnswer", false);
-      question.standard_text = AnswerText(run, *paper, "M_TopicAns", false);
+      question.answer_text = AnswerText(store, *paper, "M_StudentAnswer", false);
+      question.standard_text = AnswerText(store, *paper, "M_TopicAns", false);
     }
     questions.push_back(std::move(question));
   }

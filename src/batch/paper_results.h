@@ -17,7 +17,7 @@ namespace pingfen::platform {
 class FileSystem;
 }
 namespace pingfen::engine {
-struct GradingContext;
+struct GradingStore;
 }
 
 namespace pingfen::batch {
@@ -30,7 +30,7 @@ namespace pingfen::batch {
 // the paper's own, whatever order the examinee saw) and the number of
 // options from `option_counts`. Throws pingfen::Error when a table cannot
 // be read.
-std::vector<QuestionResult> ReadPaperResults(const engine::GradingContext& run,
+std::vector<QuestionResult> ReadPaperResults(const engine::GradingStore& store,
                                              const std::map<int, int>& option_counts);
 
 // The number of options of each question (tbl_ChoiceVice of the question

@@ -2,6 +2,7 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "batch/cell_text.h"
@@ -76,19 +77,15 @@ void FailedSheet(lxw_workbook* book, const Formats& formats, const RoomResults& 
 
 }  // namespace
 
-std::optional<std::string> WriteScoreWorkbook(const RoomResults& room,
-                                              const std::string& scratch_folder,
-                                              std::string& error) {
+platform::StatusOr<std::string> WriteScoreWorkbook(const RoomResults& room,
+                                                   const std::string& scratch_folder) {
   const std::string path = scratch_folder + "/scores.xlsx";
   std::string tmpdir = scratch_folder;
   lxw_workbook_options options = {};
   options.constant_memory = LXW_TRUE;  // rows are written in order: little memory
   options.tmpdir = tmpdir.data();
   lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
-  if (book == nullptr) {
-    error = "无法建立 scores.xlsx: " + path;
-    return std::nullopt;
-  }
+  if (book == nullptr) return platform::Status::Failure(EIO, path, "无法建立 scores.xlsx: " + path);
   Formats formats{workbook_add_format(book), workbook_add_format(book), workbook_add_format(book),
                   workbook_add_format(book)};
   format_set_bold(formats.header);
@@ -104,9 +101,9 @@ std::optional<std::string> WriteScoreWorkbook(const RoomResults& room,
   if (room.FailedCount() > 0 || room.papers.empty()) FailedSheet(book, formats, room);
   const lxw_error closed = workbook_close(book);
   if (closed != LXW_NO_ERROR) {
-    error = std::string("无法写入 scores.xlsx: ") + lxw_strerror(closed);
     std::remove(path.c_str());
-    return std::nullopt;
+    return platform::Status::Failure(EIO, path,
+                                     std::string("无法写入 scores.xlsx: ") + lxw_strerror(closed));
   }
   return path;
 }

@@ -6,19 +6,19 @@
 // in view, scores carry number formats. Written with libxlsxwriter.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "batch/room_results.h"
+#include "platform/status_or.h"
 
 namespace pingfen::batch {
 
 // Writes the workbook to "scores.xlsx" in `scratch_folder`, a private
 // folder of the batch's (libxlsxwriter opens its files by name and keeps its
 // temporary files there too), and returns its path; the caller moves it into
-// place. nullopt (and the reason in `error`) when it cannot be made.
-std::optional<std::string> WriteScoreWorkbook(const RoomResults& room,
-                                              const std::string& scratch_folder,
-                                              std::string& error);
+// place. When it cannot be made, the Status's message is the text
+// pingfen-batch shows.
+platform::StatusOr<std::string> WriteScoreWorkbook(const RoomResults& room,
+                                                   const std::string& scratch_folder);
 
 }  // namespace pingfen::batch

@@ -47,9 +47,8 @@ TEST(ScoreWorkbookTest, NumbersAsTextFrozenHeaderAndTheFailedSheet) {
       {{"0012026121500001", "", ""}, {"1234567890123456789", "", ""}, {"=1+1\xFF", "", ""}},
       {graded, graded, FailedResult("没有评分文件夹")}, {});
   platform::testing::ScopedTempFolder scratch;
-  std::string error;
-  const std::optional<std::string> path = WriteScoreWorkbook(room, scratch.path(), error);
-  ASSERT_TRUE(path) << error;
+  const platform::StatusOr<std::string> path = WriteScoreWorkbook(room, scratch.path());
+  ASSERT_TRUE(path) << path.status().ToString();
   std::ifstream in(*path, std::ios::binary);
   std::stringstream read;
   read << in.rdbuf();

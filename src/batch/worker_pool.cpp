@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -12,7 +13,7 @@
 #include "batch/record_codec.h"
 #include "platform/file_system.h"
 #include "platform/processes.h"
-#include "platform/status.h"
+#include "platform/status_or.h"
 
 namespace pingfen::batch {
 namespace {
@@ -31,7 +32,7 @@ constexpr const char* kInterruptedText = "批量评分被中断,未评完";
 // A fresh job folder for each worker that did not end normally: a grader it
 // left running (graders lead process groups of their own) may still write
 // its score file, which must never reach another examinee's run.
-using FolderSource = std::function<std::optional<std::string>()>;
+using FolderSource = std::function<platform::StatusOr<std::string>()>;
 
 class WorkerProcess {
  public:
@@ -47,7 +48,8 @@ class WorkerProcess {
     std::string failure;
     for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
       if (!worker_) {
-        if (failure = Start(); !failure.empty()) return FailedResult(failure);
+        if (const platform::Status started = Start(); !started)
+          return FailedResult(started.message());
       }
       std::optional<ExamineeResult> result = Send(examinee);
       if (result) return *result;
@@ -69,21 +71,29 @@ class WorkerProcess {
  private:
   enum class LineRead { kLine, kClosed, kTimedOut, kInterrupted };
 
-  std::string Start() {
+  // A worker in a job folder; when none can start, the message of the
+  // Status is the examinee's failure text.
+  platform::Status Start() {
     buffer_.clear();
     if (folder_.empty()) {
-      std::optional<std::string> folder = new_folder_();
-      if (!folder) return "无法建立评分进程文件夹: " + options_.jobs_folder;
+      platform::StatusOr<std::string> folder = new_folder_();
+      if (!folder) {
+        return platform::Status::Failure(folder.status().error_number(), options_.jobs_folder,
+                                         "无法建立评分进程文件夹: " + options_.jobs_folder);
+      }
       folder_ = std::move(*folder);
     }
     worker_ = processes_.StartProcessWithInput(options_.worker_program, {kWorkerOption, folder_});
     if (!worker_) {
-      return platform::WithReason("无法启动评分进程 " + options_.worker_program, worker_.status);
+      return platform::Status::Failure(
+          worker_.status.error_number(), options_.worker_program,
+          platform::WithReason("无法启动评分进程 " + options_.worker_program, worker_.status));
     }
-    // A worker that cannot take it is dead: Send finds that out.
+    // Ignoring errors on purpose: a worker that cannot take it is dead, and
+    // Send finds that out.
     (void)processes_.WriteProcessInput(
         worker_, EnvironmentRecord(options_.worker_environment) + "\n", kWriteLimit);
-    return "";
+    return platform::Status();
   }
 
   bool Interrupted() const { return options_.interrupted && options_.interrupted->load(); }
@@ -202,18 +212,19 @@ void GradeAll(platform::Processes& processes, platform::FileSystem& files,
   std::mutex mutex;
   std::size_t next = 0;
   int folders = 0;
-  const FolderSource new_folder = [&]() -> std::optional<std::string> {
+  const FolderSource new_folder = [&]() -> platform::StatusOr<std::string> {
     int number;
     {
       std::lock_guard<std::mutex> lock(mutex);
       number = ++folders;
     }
     const std::string folder = JobFolder(options.jobs_folder, number);
-    if (files.IsSymlink(folder)) return std::nullopt;  // never a folder elsewhere
+    // Never a folder elsewhere.
+    if (files.IsSymlink(folder)) return platform::Status::Failure(ELOOP, folder);
     if (const platform::Status made = files.CreateFolders(folder); !made) {
       std::fprintf(stderr, "pingfen-batch: %s\n",
                    platform::WithReason("无法建立评分进程文件夹: " + folder, made).c_str());
-      return std::nullopt;
+      return made;
     }
     return folder;
   };

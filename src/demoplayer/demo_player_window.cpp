@@ -353,7 +353,7 @@ void DemoPlayerWindow::OnReady(int frames, double frame_rate) {
     clock_.SetPlaying(false, NowMs());
   }
   ApplyControls();
-  emit movieReady();
+  emit MovieReady();
 }
 
 void DemoPlayerWindow::ShowProblem(const QString& text) {
@@ -371,7 +371,7 @@ void DemoPlayerWindow::ShowProblem(const QString& text) {
         static_cast<QWidget*>(stop_button_), static_cast<QWidget*>(slider_)})
     control->setEnabled(false);
   qWarning().noquote() << "pingfen-demo-player:" << text;
-  emit movieFailed(text);
+  emit MovieFailed(text);
 }
 
 void DemoPlayerWindow::RunScript(const QString& script) {
@@ -434,7 +434,7 @@ void DemoPlayerWindow::OnTimer() {
     }
     model_.OnTimer(current_frame_);
     ApplyControls();
-    emit frameShown(current_frame_);
+    emit FrameShown(current_frame_);
   });
 }
 

@@ -39,15 +39,15 @@ class DemoPlayerWindow : public QDialog {
   // The movie path: kept only when a file of that name exists.
   void SetMovieFile(const QString& path);
   QString PlayFileName() const { return play_file_name_; }
-  void setQuestionTitle(const QString& rich_text) { question_title_ = rich_text; }
+  void SetQuestionTitle(const QString& rich_text) { question_title_ = rich_text; }
   QString QuestionTitle() const { return question_title_; }
   // Replaces the first "%user%" of the question text.
-  void setExamineeFolder(const QString& folder) { examinee_folder_ = folder; }
+  void SetExamineeFolder(const QString& folder) { examinee_folder_ = folder; }
   // The largest movie played (a Flash movie also by what it unpacks to).
-  void setMaxBytes(std::uint64_t max_bytes) { max_bytes_ = max_bytes; }
+  void SetMaxBytes(std::uint64_t max_bytes) { max_bytes_ = max_bytes; }
   // Code page of the question text's \'hh bytes when it names none (the
   // AnsiCodePage setting).
-  void setTextCodePage(std::string code_page) { text_code_page_ = std::move(code_page); }
+  void SetTextCodePage(std::string code_page) { text_code_page_ = std::move(code_page); }
 
   // Shows the movie modally and returns when the window closes; returns at
   // once, showing nothing, when there is no movie file.
@@ -69,9 +69,9 @@ class DemoPlayerWindow : public QDialog {
   int BlockedRequests() const;
 
  signals:
-  void movieReady();
-  void movieFailed(const QString& problem);
-  void frameShown(int frame);
+  void MovieReady();
+  void MovieFailed(const QString& problem);
+  void FrameShown(int frame);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -100,9 +100,9 @@ class PlayerTest : public ::testing::Test {
   std::unique_ptr<DemoPlayerWindow> Open(const QString& movie) {
     auto window = std::make_unique<DemoPlayerWindow>(PINGFEN_RUFFLE_DIR);
     window->SetMovieFile(movie);
-    window->setQuestionTitle("{\\rtf1\\ansi \\'b4\\'f2\\'bf\\'aa%user%\\par}");
-    window->setExamineeFolder("/home/ks/");
-    window->setTextCodePage("GB18030");
+    window->SetQuestionTitle("{\\rtf1\\ansi \\'b4\\'f2\\'bf\\'aa%user%\\par}");
+    window->SetExamineeFolder("/home/ks/");
+    window->SetTextCodePage("GB18030");
     window->OpenMovie();
     return window;
   }

@@ -134,12 +134,12 @@ int main(int argc, char** argv) {
     channel = std::make_unique<pingfen::demoplayer::StandbyChannel>(STDIN_FILENO);
     QEventLoop wait;
     bool handed = false;
-    QObject::connect(channel.get(), &pingfen::demoplayer::StandbyChannel::requestReceived, &wait,
+    QObject::connect(channel.get(), &pingfen::demoplayer::StandbyChannel::RequestReceived, &wait,
                      [&] {
                        handed = true;
                        wait.quit();
                      });
-    QObject::connect(channel.get(), &pingfen::demoplayer::StandbyChannel::closed, &wait,
+    QObject::connect(channel.get(), &pingfen::demoplayer::StandbyChannel::Closed, &wait,
                      [&](const QString& problem) {
                        if (!problem.isEmpty())
                          std::fprintf(stderr, "pingfen-demo-player: %s\n", qPrintable(problem));
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
     if (!request.code_page.empty()) args.code_page = QString::fromStdString(request.code_page);
     if (!QFileInfo(movie).isFile()) return 0;
     // The results window gone while the movie plays: the window closes.
-    QObject::connect(channel.get(), &pingfen::demoplayer::StandbyChannel::closed, &window,
+    QObject::connect(channel.get(), &pingfen::demoplayer::StandbyChannel::Closed, &window,
                      [&] { window.reject(); });
   }
 
@@ -164,20 +164,20 @@ int main(int argc, char** argv) {
     if (file.open(QIODevice::ReadOnly)) title = QString::fromUtf8(file.readAll());
   }
   window.SetMovieFile(movie);
-  window.setQuestionTitle(title);
-  window.setExamineeFolder(examinee_folder);
-  if (max_bytes > 0) window.setMaxBytes(max_bytes);
-  window.setTextCodePage(args.code_page.isEmpty() ? pingfen::runtime::Settings().Get(
+  window.SetQuestionTitle(title);
+  window.SetExamineeFolder(examinee_folder);
+  if (max_bytes > 0) window.SetMaxBytes(max_bytes);
+  window.SetTextCodePage(args.code_page.isEmpty() ? pingfen::runtime::Settings().Get(
                                                         pingfen::runtime::key::kAnsiCodePage)
                                                   : args.code_page.toStdString());
   int exit_code = 0;
   if (args.exit_when_shown) {
-    QObject::connect(&window, &pingfen::demoplayer::DemoPlayerWindow::movieReady, &window, [&] {
+    QObject::connect(&window, &pingfen::demoplayer::DemoPlayerWindow::MovieReady, &window, [&] {
       std::printf("shown after %lld ms, at %lld\n", static_cast<long long>(since_start.elapsed()),
                   static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
       window.done(0);
     });
-    QObject::connect(&window, &pingfen::demoplayer::DemoPlayerWindow::movieFailed, &window, [&] {
+    QObject::connect(&window, &pingfen::demoplayer::DemoPlayerWindow::MovieFailed, &window, [&] {
       exit_code = 1;
       QTimer::singleShot(0, &window, [&] { window.done(1); });
     });

@@ -17,7 +17,7 @@ void StandbyChannel::OnReadable() {
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
   if (n <= 0) {
     notifier_.setEnabled(false);
-    emit closed(n < 0 ? QStringLiteral("read error") : QString());
+    emit Closed(n < 0 ? QStringLiteral("read error") : QString());
     return;
   }
   // Once the movie is named, only the end of the channel matters.
@@ -26,11 +26,11 @@ void StandbyChannel::OnReadable() {
     case media::PlayerRequestReader::State::kIncomplete:
       break;
     case media::PlayerRequestReader::State::kComplete:
-      emit requestReceived();
+      emit RequestReceived();
       break;
     case media::PlayerRequestReader::State::kMalformed:
       notifier_.setEnabled(false);
-      emit closed(QString::fromStdString(reader_.problem()));
+      emit Closed(QString::fromStdString(reader_.problem()));
       break;
   }
 }

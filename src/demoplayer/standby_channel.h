@@ -20,10 +20,10 @@ class StandbyChannel : public QObject {
 
  signals:
   // The whole request has arrived.
-  void requestReceived();
+  void RequestReceived();
   // The other end closed (or sent something that is no request): the
   // results window no longer wants this player.
-  void closed(const QString& problem);
+  void Closed(const QString& problem);
 
  private:
   void OnReadable();

@@ -64,7 +64,7 @@ void GradeChoiceRow(const GradingContext& run, db::Recordset& paper, std::int16_
     // beyond 16 bits names no options: the score held, nothing, stands.
     Bitmask(standard);
   }
-  WriteQuestionScore(run, paper, score);
+  WriteQuestionScore(run, run.odd_tenths, paper, score);
 }
 
 }  // namespace

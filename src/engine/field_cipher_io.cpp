@@ -10,9 +10,9 @@
 
 namespace pingfen::engine {
 
-bool IsGroupEnciphered(const GradingContext& run, std::string_view group) {
-  if (!run.grading_db) throw textnum::Error(textnum::err::kObjectRequired);
-  return gradingdb::FieldGroupCipherMode(*run.grading_db, run.log, group) != 0;
+bool IsGroupEnciphered(const GradingStore& store, std::string_view group) {
+  if (!store.grading_db) throw textnum::Error(textnum::err::kObjectRequired);
+  return gradingdb::FieldGroupCipherMode(*store.grading_db, store.log, group) != 0;
 }
 
 std::string DecipherField(const FieldCipherKeys& keys, std::string text, CipherMode mode) {
@@ -24,7 +24,7 @@ std::string EncipherField(const FieldCipherKeys& keys, std::string text, CipherM
   return gradingdb::FieldEncipher(text, keys.encipher, static_cast<std::int32_t>(mode));
 }
 
-std::string ReadGroupField(const GradingContext& run, const db::Recordset& row,
+std::string ReadGroupField(const GradingStore& store, const db::Recordset& row,
                            std::string_view field, std::string_view group, CipherMode mode,
                            bool null_as_empty) {
   const db::Value& value = row.Get(field);
@@ -33,31 +33,31 @@ std::string ReadGroupField(const GradingContext& run, const db::Recordset& row,
     throw textnum::Error(textnum::err::kInvalidUseOfNull);
   }
   std::string text = value.ToText();
-  if (IsGroupEnciphered(run, group)) text = DecipherField(run.cipher, std::move(text), mode);
+  if (IsGroupEnciphered(store, group)) text = DecipherField(store.cipher, std::move(text), mode);
   return text;
 }
 
-std::string ReadScoreField(const GradingContext& run, const db::Recordset& row,
+std::string ReadScoreField(const GradingStore& store, const db::Recordset& row,
                            std::string_view field) {
-  return ReadGroupField(run, row, field, group::kScore, CipherMode::kScore);
+  return ReadGroupField(store, row, field, group::kScore, CipherMode::kScore);
 }
 
-std::string ReadAnswerField(const GradingContext& run, const db::Recordset& row,
+std::string ReadAnswerField(const GradingStore& store, const db::Recordset& row,
                             std::string_view field, bool null_as_empty) {
-  return ReadGroupField(run, row, field, group::kAnswer, CipherMode::kAnswer, null_as_empty);
+  return ReadGroupField(store, row, field, group::kAnswer, CipherMode::kAnswer, null_as_empty);
 }
 
-float ReadFullScore(const GradingContext& run, const db::Recordset& row) {
-  const double full = textnum::ToNumber(ReadScoreField(run, row, "S_Score"));
+float ReadFullScore(const GradingStore& store, const db::Recordset& row) {
+  const double full = textnum::ToNumber(ReadScoreField(store, row, "S_Score"));
   const float single = textnum::ToSingle(full);
   if (!std::isfinite(single))
     throw textnum::Error(textnum::err::kOverflow);  // beyond a single's range
   return single;
 }
 
-void SetGroupField(const GradingContext& run, db::Recordset& row, std::string_view field,
+void SetGroupField(const GradingStore& store, db::Recordset& row, std::string_view field,
                    std::string text, std::string_view group, CipherMode mode) {
-  if (IsGroupEnciphered(run, group)) text = EncipherField(run.cipher, std::move(text), mode);
+  if (IsGroupEnciphered(store, group)) text = EncipherField(store.cipher, std::move(text), mode);
   row.Set(field, db::Value(std::move(text)));
 }
 

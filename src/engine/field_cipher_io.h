@@ -13,7 +13,7 @@
 namespace pingfen::engine {
 
 struct FieldCipherKeys;
-struct GradingContext;
+struct GradingStore;
 
 namespace group {
 inline constexpr std::string_view kScore = "s_score";
@@ -24,9 +24,9 @@ inline constexpr std::string_view kAnswer = "m_answer";
 enum class CipherMode : std::int32_t { kAnswer = 0, kScore = 1 };
 
 // True when FieldGroupCipherMode(GradingDb, group) is non-zero.
-bool IsGroupEnciphered(const GradingContext& run, std::string_view group);
+bool IsGroupEnciphered(const GradingStore& store, std::string_view group);
 
-// The field cipher with the run's keys (GradingContext::cipher); throws pingfen::Error when the
+// The field cipher with the run's keys (GradingStore::cipher); throws pingfen::Error when the
 // cipher fails. The empty text comes back as the empty text.
 std::string DecipherField(const FieldCipherKeys& keys, std::string text, CipherMode mode);
 std::string EncipherField(const FieldCipherKeys& keys, std::string text, CipherMode mode);
@@ -34,25 +34,25 @@ std::string EncipherField(const FieldCipherKeys& keys, std::string text, CipherM
 // A field's text, deciphered when `group` is enciphered. A Null field throws
 // Error 94 (invalid use of Null) unless `null_as_empty`, when it gives "" (and
 // is not passed through the cipher).
-std::string ReadGroupField(const GradingContext& run, const db::Recordset& row,
+std::string ReadGroupField(const GradingStore& store, const db::Recordset& row,
                            std::string_view field, std::string_view group, CipherMode mode,
                            bool null_as_empty = false);
 
 // The usual reads: S_Score / S_GetScore (group "s_score", mode 1) and the
 // answer texts (group "m_answer", mode 0).
-std::string ReadScoreField(const GradingContext& run, const db::Recordset& row,
+std::string ReadScoreField(const GradingStore& store, const db::Recordset& row,
                            std::string_view field);
-std::string ReadAnswerField(const GradingContext& run, const db::Recordset& row,
+std::string ReadAnswerField(const GradingStore& store, const db::Recordset& row,
                             std::string_view field, bool null_as_empty = false);
 
 // A question's full score (S_Score): deciphered when needed, then read as a
 // single. Throws Error 94 for Null, 13 when the text is not a number and 6
 // beyond the range of a single.
-float ReadFullScore(const GradingContext& run, const db::Recordset& row);
+float ReadFullScore(const GradingStore& store, const db::Recordset& row);
 
 // Assigns `text` to `field` of the current row (the caller has called Edit),
 // enciphered first when `group` is enciphered.
-void SetGroupField(const GradingContext& run, db::Recordset& row, std::string_view field,
+void SetGroupField(const GradingStore& store, db::Recordset& row, std::string_view field,
                    std::string text, std::string_view group, CipherMode mode);
 
 }  // namespace pingfen::engine

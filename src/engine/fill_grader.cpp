@@ -39,7 +39,7 @@ void GradeFillRow(const GradingContext& run, db::Recordset& paper, std::int16_t 
     LogObjectiveTypeError(run.log, *compare.LastError(), type);
     score = 0.0f;
   }
-  WriteQuestionScore(run, paper, score);
+  WriteQuestionScore(run, run.odd_tenths, paper, score);
 }
 
 }  // namespace

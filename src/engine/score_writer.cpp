@@ -38,15 +38,16 @@ float RoundScoreTwoDecimals(float score) {
   return textnum::ToSingle(HasAtMostTwoDecimals(text) ? value : textnum::RoundTwoDecimals(value));
 }
 
-std::string ScoreFieldText(const GradingContext& run, float score) {
-  std::string text = FinishScore(RoundScoreTwoDecimals(score), run.odd_tenths);
-  if (IsGroupEnciphered(run, group::kScore))
-    text = EncipherField(run.cipher, std::move(text), CipherMode::kScore);
+std::string ScoreFieldText(const GradingStore& store, bool odd_tenths, float score) {
+  std::string text = FinishScore(RoundScoreTwoDecimals(score), odd_tenths);
+  if (IsGroupEnciphered(store, group::kScore))
+    text = EncipherField(store.cipher, std::move(text), CipherMode::kScore);
   return text;
 }
 
-void WriteQuestionScore(const GradingContext& run, db::Recordset& paper, float score) {
-  std::string text = ScoreFieldText(run, score);
+void WriteQuestionScore(const GradingStore& store, bool odd_tenths, db::Recordset& paper,
+                        float score) {
+  std::string text = ScoreFieldText(store, odd_tenths, score);
   paper.Edit();
   paper.Set("S_GetScore", db::Value(std::move(text)));
   paper.Update();
@@ -65,24 +66,24 @@ void CommitTypeWrites(runtime::RunLog& log, db::Transaction& transaction, std::i
   }
 }
 
-void GradeRowsOfType(const GradingContext& run, db::Recordset& paper, std::int16_t type,
+void GradeRowsOfType(const GradingStore& store, db::Recordset& paper, std::int16_t type,
                      const std::function<void(db::Recordset&)>& grade_row) {
-  db::Transaction transaction(*run.grading_db);
+  db::Transaction transaction(*store.grading_db);
   try {
     for (paper.MoveFirst(); !paper.Eof(); paper.MoveNext()) {
       try {
         grade_row(paper);
       } catch (const textnum::Error& error) {
-        LogObjectiveTypeError(run.log, error, type);
+        LogObjectiveTypeError(store.log, error, type);
       } catch (const std::exception& error) {  // a fault of ours: still only this row
-        LogObjectiveTypeError(run.log, textnum::Error(textnum::err::kInternalError, error.what()),
+        LogObjectiveTypeError(store.log, textnum::Error(textnum::err::kInternalError, error.what()),
                               type);
       }
     }
   } catch (const textnum::Error& error) {  // the walk itself failed: keep what was written
-    LogObjectiveTypeError(run.log, error, type);
+    LogObjectiveTypeError(store.log, error, type);
   }
-  CommitTypeWrites(run.log, transaction, type);
+  CommitTypeWrites(store.log, transaction, type);
 }
 
 }  // namespace pingfen::engine

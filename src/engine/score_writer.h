@@ -17,7 +17,7 @@ class RunLog;
 
 namespace pingfen::engine {
 
-struct GradingContext;
+struct GradingStore;
 
 // The score rounded to two decimals, as "##0.##" reads back (single).
 float RoundScoreTwoDecimals(float score);
@@ -25,11 +25,12 @@ float RoundScoreTwoDecimals(float score);
 // The text that goes into S_GetScore for `score`: rounded, FinishScore with
 // the run's odd-tenths flag, enciphered when "s_score" is enciphered.
 // Throws pingfen::Error when the cipher fails.
-std::string ScoreFieldText(const GradingContext& run, float score);
+std::string ScoreFieldText(const GradingStore& store, bool odd_tenths, float score);
 
 // Stores ScoreFieldText(score) in S_GetScore of the current row of `paper`
 // (a dynaset) and updates the row. Throws pingfen::Error on failure.
-void WriteQuestionScore(const GradingContext& run, db::Recordset& paper, float score);
+void WriteQuestionScore(const GradingStore& store, bool odd_tenths, db::Recordset& paper,
+                        float score);
 
 // The objective graders' error line in the run log (KRScore.log): the error
 // number and "错误来自KRChoosePing" + description + "   试题类型序号" + type.
@@ -42,7 +43,7 @@ void CommitTypeWrites(runtime::RunLog& log, db::Transaction& transaction, std::i
 // Grades every row of `paper` (one question type) with `grade_row` inside
 // one transaction: a failing row is logged and keeps its old score, a
 // failing walk keeps what was written, and the writes are committed.
-void GradeRowsOfType(const GradingContext& run, db::Recordset& paper, std::int16_t type,
+void GradeRowsOfType(const GradingStore& store, db::Recordset& paper, std::int16_t type,
                      const std::function<void(db::Recordset&)>& grade_row);
 
 }  // namespace pingfen::engine

@@ -30,14 +30,15 @@ TEST(RoundScoreTwoDecimalsTest, RoundsTheSinglesDecimalValue) {
 
 TEST(ScoreFieldTextTest, RoundsCutsAndEnciphersAsThePaperSays) {
   GradingFixture paper;
-  EXPECT_EQ(ScoreFieldText(paper.grading(), 2.0f / 3.0f), "0.6");
-  EXPECT_EQ(ScoreFieldText(paper.grading(), 1.96f), "1.9");
-  EXPECT_EQ(ScoreFieldText(paper.grading(), 1.996f), "2");  // rounded to 2 first
+  EXPECT_EQ(ScoreFieldText(paper.grading(), paper.run().odd_tenths, 2.0f / 3.0f), "0.6");
+  EXPECT_EQ(ScoreFieldText(paper.grading(), paper.run().odd_tenths, 1.96f), "1.9");
+  EXPECT_EQ(ScoreFieldText(paper.grading(), paper.run().odd_tenths, 1.996f),
+            "2");  // rounded to 2 first
   paper.run().odd_tenths = true;
-  EXPECT_EQ(ScoreFieldText(paper.grading(), 1.96f), "1.5");
+  EXPECT_EQ(ScoreFieldText(paper.grading(), paper.run().odd_tenths, 1.96f), "1.5");
 
   paper.SetEnciphered("s_score", 1);
-  const std::string stored = ScoreFieldText(paper.grading(), 1.96f);
+  const std::string stored = ScoreFieldText(paper.grading(), paper.run().odd_tenths, 1.96f);
   EXPECT_FALSE(textnum::IsNumeric(stored));
   EXPECT_EQ(DecipherField(paper.grading().cipher, stored, CipherMode::kScore), "1.5");
 }
@@ -48,7 +49,7 @@ TEST(WriteQuestionScoreTest, StoresTheTextInTheCurrentRow) {
   paper.AddQuestion({.number = 2, .type = 1, .convention = "1", .answer = "1"});
   auto rows = paper.grading_db().OpenRecordset(
       "select * from tbl_analysispaper where i_questionno=2", db::RecordsetType::kDynaset);
-  WriteQuestionScore(paper.grading(), *rows, 1.25f);
+  WriteQuestionScore(paper.grading(), paper.run().odd_tenths, *rows, 1.25f);
   EXPECT_EQ(paper.StoredScore(1), "old");
   EXPECT_EQ(paper.StoredScore(2), "1.2");
 }

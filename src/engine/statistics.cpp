@@ -26,9 +26,8 @@ void CommitWrittenRows(runtime::RunLog& log, db::Transaction& transaction) {
   }
 }
 
-void CopyQuestionScores(const GradingContext& run, db::Recordset& account) {
-  db::Database& grading_db = *run.grading_db;
-  const std::string& admission_no = run.admission_no;
+void CopyQuestionScores(db::Database& grading_db, const std::string& admission_no,
+                        db::Recordset& account) {
   // The paper read once: a query per score-sheet row would scan the whole
   // paper table for every question.
   auto paper = grading_db.OpenRecordset("select i_questionno, S_GetScore from tbl_analysispaper");
@@ -47,8 +46,7 @@ void CopyQuestionScores(const GradingContext& run, db::Recordset& account) {
 }
 
 // Score-sheet rows without a paper row still get the admission number.
-void StampAdmissionNo(const GradingContext& run, db::Recordset& account) {
-  const std::string& admission_no = run.admission_no;
+void StampAdmissionNo(const std::string& admission_no, db::Recordset& account) {
   if (admission_no.empty()) return;
   for (account.MoveFirst(); !account.Eof(); account.MoveNext()) {
     if (!account.Get("C_StudentID").IsNull()) continue;
@@ -66,9 +64,7 @@ void StampAdmissionNo(const GradingContext& run, db::Recordset& account) {
 // are texts (or Null), as the shell writes them; false (nothing written)
 // otherwise. (One UPDATE ... FROM a paper grouped by question costs SQLite
 // an index it builds for the join: more than the writes themselves.)
-bool CopyScoresByRowId(const GradingContext& run) {
-  db::Database& grading_db = *run.grading_db;
-  const std::string& admission_no = run.admission_no;
+bool CopyScoresByRowId(db::Database& grading_db, const std::string& admission_no) {
   if (!db::StoresTextAsGiven(grading_db, "tbl_account", "S_GetScore")) return false;
   if (!admission_no.empty() && !db::StoresTextAsGiven(grading_db, "tbl_account", "C_StudentID"))
     return false;
@@ -128,29 +124,29 @@ bool CopyScoresByRowId(const GradingContext& run) {
 
 }  // namespace
 
-bool CopyScoresToScoreSheet(const GradingContext& run) {
+bool CopyScoresToScoreSheet(const GradingStore& store, const std::string& admission_no) {
   try {
-    db::Database& grading_db = *run.grading_db;
+    db::Database& grading_db = *store.grading_db;
     db::Transaction transaction(grading_db);
     try {
       const std::optional<db::Value> rows =
           grading_db.QueryScalar("select count(*) from tbl_account", {});
       if (!rows || rows->ToInt64() == 0) throw textnum::Error(textnum::err::kNoCurrentRecord);
-      if (!CopyScoresByRowId(run)) {
+      if (!CopyScoresByRowId(grading_db, admission_no)) {
         auto account =
             grading_db.OpenRecordset("select * from tbl_account", db::RecordsetType::kDynaset);
-        CopyQuestionScores(run, *account);
-        StampAdmissionNo(run, *account);
+        CopyQuestionScores(grading_db, admission_no, *account);
+        StampAdmissionNo(admission_no, *account);
         account->Close();
       }
     } catch (const textnum::Error&) {
-      CommitWrittenRows(run.log, transaction);
+      CommitWrittenRows(store.log, transaction);
       throw;
     }
     transaction.Commit();
     return true;
   } catch (const textnum::Error& e) {
-    run.log.LogError(e.number(), "错误来自WriteTongJi", e.description());
+    store.log.LogError(e.number(), "错误来自WriteTongJi", e.description());
     return false;
   }
 }
@@ -159,17 +155,17 @@ namespace {
 
 // Adds one score-sheet row's score with at most two decimals; a Null score
 // (a question not graded) gives no points.
-void AddScore(const GradingContext& run, const db::Recordset& row, float& sum) {
+void AddScore(const GradingStore& store, const db::Recordset& row, float& sum) {
   if (row.Get("S_GetScore").IsNull()) return;
-  const std::string score = ReadScoreField(run, row, "S_GetScore");
+  const std::string score = ReadScoreField(store, row, "S_GetScore");
   sum = textnum::ToSingle(static_cast<double>(sum) +
                           textnum::RoundTwoDecimals(textnum::ToNumber(score)));
 }
 
-void LogTypeTotalError(const GradingContext& run, std::int16_t type, const textnum::Error& e) {
-  run.log.WriteScoreLog(textnum::logcode::kStatisticsError,
-                        "出现" + std::to_string(type) + "评分统计错误");
-  run.log.WriteScoreLog(textnum::logcode::kStatisticsError, e.description());
+void LogTypeTotalError(const GradingStore& store, std::int16_t type, const textnum::Error& e) {
+  store.log.WriteScoreLog(textnum::logcode::kStatisticsError,
+                          "出现" + std::to_string(type) + "评分统计错误");
+  store.log.WriteScoreLog(textnum::logcode::kStatisticsError, e.description());
 }
 
 // One level's score-sheet rows read once and found by type, in the order the
@@ -179,10 +175,10 @@ class LevelScores {
  public:
   // nullopt when the rows cannot be read so, or a type number is not stored
   // as an integer: the caller asks type by type then.
-  static std::optional<LevelScores> Read(const GradingContext& run, std::int16_t level) {
+  static std::optional<LevelScores> Read(const GradingStore& store, std::int16_t level) {
     try {
       LevelScores scores;
-      scores.rows_ = run.grading_db->Query(
+      scores.rows_ = store.grading_db->Query(
           "select I_TypeID, S_GetScore from tbl_account where i_distin=?", {level});
       for (; !scores.rows_->Eof(); scores.rows_->MoveNext()) {
         const db::Value& type = scores.rows_->Get("I_TypeID");
@@ -198,7 +194,7 @@ class LevelScores {
   }
 
   // LevelTypeTotal of one type.
-  float TypeTotal(const GradingContext& run, std::int16_t type, std::int16_t level,
+  float TypeTotal(const GradingStore& store, std::int16_t type, std::int16_t level,
                   MissingLevels& missing) {
     if (rows_->RecordCount() == 0) {
       missing += std::to_string(level);
@@ -210,10 +206,10 @@ class LevelScores {
     try {
       for (long position : found->second) {
         rows_->SetAbsolutePosition(position);
-        AddScore(run, *rows_, sum);
+        AddScore(store, *rows_, sum);
       }
     } catch (const textnum::Error& e) {
-      LogTypeTotalError(run, type, e);
+      LogTypeTotalError(store, type, e);
     }
     return sum;
   }
@@ -225,12 +221,12 @@ class LevelScores {
 
 }  // namespace
 
-float LevelTypeTotal(const GradingContext& run, std::int16_t type, std::int16_t level,
+float LevelTypeTotal(const GradingStore& store, std::int16_t type, std::int16_t level,
                      MissingLevels& missing) {
   float sum = 0.0f;
   std::unique_ptr<db::Recordset> rows;
   try {
-    db::Database& grading_db = *run.grading_db;
+    db::Database& grading_db = *store.grading_db;
     // Only what is used is read (a count, the scores), not every column of
     // the score sheet.
     const std::optional<db::Value> level_rows =
@@ -242,10 +238,10 @@ float LevelTypeTotal(const GradingContext& run, std::int16_t type, std::int16_t 
 
     rows = grading_db.Query("select S_GetScore from tbl_account where i_typeid=? and i_distin=?",
                             {type, level});
-    for (; !rows->Eof(); rows->MoveNext()) AddScore(run, *rows, sum);
+    for (; !rows->Eof(); rows->MoveNext()) AddScore(store, *rows, sum);
     rows->Close();
   } catch (const textnum::Error& e) {
-    LogTypeTotalError(run, type, e);
+    LogTypeTotalError(store, type, e);
     if (rows) {
       try {
         rows->Close();
@@ -256,15 +252,15 @@ float LevelTypeTotal(const GradingContext& run, std::int16_t type, std::int16_t 
   return sum;
 }
 
-float LevelTotal(const GradingContext& run, std::int16_t level, MissingLevels& missing) {
+float LevelTotal(const GradingStore& store, std::int16_t level, MissingLevels& missing) {
   try {
     float sum = 0.0f;
-    auto types = run.grading_db->OpenRecordset("tbl_QuestionType");
-    std::optional<LevelScores> scores = LevelScores::Read(run, level);
+    auto types = store.grading_db->OpenRecordset("tbl_QuestionType");
+    std::optional<LevelScores> scores = LevelScores::Read(store, level);
     for (; !types->Eof(); types->MoveNext()) {
       const std::int16_t type = types->Get("I_TypeID").ToInt16();
-      const float type_total = scores ? scores->TypeTotal(run, type, level, missing)
-                                      : LevelTypeTotal(run, type, level, missing);
+      const float type_total = scores ? scores->TypeTotal(store, type, level, missing)
+                                      : LevelTypeTotal(store, type, level, missing);
       sum = textnum::ToSingle(static_cast<double>(sum) +
                               textnum::ToNumber(textnum::SingleText(type_total)));
     }
@@ -272,25 +268,25 @@ float LevelTotal(const GradingContext& run, std::int16_t level, MissingLevels& m
     return sum;
   } catch (const textnum::Error& e) {
     // The level counts 0, but the total handed in must not hide why.
-    run.log.LogError(e.number(), "错误来自LevelTotal", e.description());
+    store.log.LogError(e.number(), "错误来自LevelTotal", e.description());
     return 0.0f;
   }
 }
 
-void AddBaseScore(const GradingContext& run, const std::string& table_name) {
+void AddBaseScore(const GradingStore& store, float base_score, const std::string& table_name) {
   auto rows =
-      run.grading_db->OpenRecordset("select * from " + table_name, db::RecordsetType::kDynaset);
+      store.grading_db->OpenRecordset("select * from " + table_name, db::RecordsetType::kDynaset);
   if (rows->Eof()) {
     rows->Close();
     return;
   }
   float score = 0.0f;
   if (!rows->Get("S_GetScore").IsNull()) {
-    score = textnum::ToSingle(textnum::ToNumber(ReadScoreField(run, *rows, "S_GetScore")));
+    score = textnum::ToSingle(textnum::ToNumber(ReadScoreField(store, *rows, "S_GetScore")));
   }
-  const std::string text = textnum::Trim(textnum::SingleText(score + run.base_score));
+  const std::string text = textnum::Trim(textnum::SingleText(score + base_score));
   rows->Edit();
-  SetGroupField(run, *rows, "S_GetScore", text, group::kScore, CipherMode::kScore);
+  SetGroupField(store, *rows, "S_GetScore", text, group::kScore, CipherMode::kScore);
   rows->Update();
   rows->Close();
 }

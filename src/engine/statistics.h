@@ -9,13 +9,13 @@
 
 namespace pingfen::engine {
 
-struct GradingContext;
+struct GradingStore;
 
 // Copies every paper row's S_GetScore, exactly as stored, into the score-sheet
 // row of the same question and stamps every score-sheet row with the admission
 // number (when there is one). False after a logged error (an empty score
 // sheet included); rows written before the error keep their new values.
-bool CopyScoresToScoreSheet(const GradingContext& run);
+bool CopyScoresToScoreSheet(const GradingStore& store, const std::string& admission_no);
 
 // The levels asked for that have no score-sheet row at all: the level's
 // digits are appended on every such request. The grading run empties it.
@@ -25,15 +25,15 @@ using MissingLevels = std::string;
 // two decimals. A level without any row adds its number to `missing` and
 // gives 0. A score that is not a number logs code 9004 twice and gives the
 // sum reached so far; a Null score (a question not graded) counts 0.
-float LevelTypeTotal(const GradingContext& run, std::int16_t type, std::int16_t level,
+float LevelTypeTotal(const GradingStore& store, std::int16_t type, std::int16_t level,
                      MissingLevels& missing);
 
 // Sum of LevelTypeTotal over every row of tbl_QuestionType; 0 after an error,
 // which is logged with "错误来自LevelTotal" + its description.
-float LevelTotal(const GradingContext& run, std::int16_t level, MissingLevels& missing);
+float LevelTotal(const GradingStore& store, std::int16_t level, MissingLevels& missing);
 
-// Adds the run's BaseScore to the first row's S_GetScore of `table_name`
+// Adds the run's `base_score` to the first row's S_GetScore of `table_name`
 // (a Null score counts 0). Errors (pingfen::Error) reach the caller.
-void AddBaseScore(const GradingContext& run, const std::string& table_name);
+void AddBaseScore(const GradingStore& store, float base_score, const std::string& table_name);
 
 }  // namespace pingfen::engine

@@ -65,7 +65,7 @@ TEST_F(StatisticsTest, ScoreSheetCopyCopiesScoresAsStoredAndStampsTheAdmissionNu
       "insert into tbl_Account (I_QuestionNo, I_TypeID, I_Distin, S_GetScore, C_StudentID) "
       "values (4, 1, 1, 'kept too', 'earlier')");
 
-  ASSERT_TRUE(CopyScoresToScoreSheet(session_.Grading()));
+  ASSERT_TRUE(CopyScoresToScoreSheet(session_.Grading(), session_.context.admission_no));
 
   EXPECT_EQ(AccountField(1, "S_GetScore"), enciphered);  // not deciphered on the way
   EXPECT_TRUE(AccountField(2, "S_GetScore").IsNull());   // Null copied as Null
@@ -84,14 +84,14 @@ TEST_F(StatisticsTest, ScoreSheetCopyWithoutAdmissionNumberLeavesTheStudentIdAlo
   AddAccountRow(1, 1, 1, db::Value());
   AddAccountRow(2, 1, 1, db::Value());
 
-  ASSERT_TRUE(CopyScoresToScoreSheet(session_.Grading()));
+  ASSERT_TRUE(CopyScoresToScoreSheet(session_.Grading(), session_.context.admission_no));
   EXPECT_EQ(AccountField(1, "S_GetScore"), db::Value("3"));
   EXPECT_TRUE(AccountField(1, "C_StudentID").IsNull());
   EXPECT_TRUE(AccountField(2, "C_StudentID").IsNull());
 }
 
 TEST_F(StatisticsTest, ScoreSheetCopyFailsOnAnEmptyScoreSheet) {
-  EXPECT_FALSE(CopyScoresToScoreSheet(session_.Grading()));
+  EXPECT_FALSE(CopyScoresToScoreSheet(session_.Grading(), session_.context.admission_no));
   EXPECT_NE(Log().find("3021,\"错误来自WriteTongJi"), std::string::npos) << Log();
 }
 
@@ -100,7 +100,7 @@ TEST_F(StatisticsTest, ScoreSheetCopyKeepsTheRowsWrittenBeforeAnError) {
   AddAccountRow(1, 1, 1, db::Value());
   Exec("insert into tbl_Account (I_QuestionNo, I_TypeID, I_Distin) values (NULL, 1, 1)");
 
-  EXPECT_FALSE(CopyScoresToScoreSheet(session_.Grading()));
+  EXPECT_FALSE(CopyScoresToScoreSheet(session_.Grading(), session_.context.admission_no));
   EXPECT_NE(Log().find("错误来自WriteTongJi"), std::string::npos);
   EXPECT_EQ(AccountField(1, "S_GetScore"), db::Value("3"));
 }
@@ -115,7 +115,7 @@ TEST_F(StatisticsTest, ScoreSheetCopyTakesTheFirstPaperRowOfAQuestion) {
   AddAccountRow(2, 1, 1, db::Value());
   AddAccountRow(2, 1, 1, db::Value());  // two score-sheet rows of one question
 
-  ASSERT_TRUE(CopyScoresToScoreSheet(session_.Grading()));
+  ASSERT_TRUE(CopyScoresToScoreSheet(session_.Grading(), session_.context.admission_no));
   EXPECT_EQ(AccountField(1, "S_GetScore"), db::Value("3"));
   EXPECT_EQ(paper_.grading_db()
                 .QueryScalar("select group_concat(S_GetScore || C_StudentID) from tbl_Account "
@@ -200,7 +200,7 @@ TEST_F(StatisticsTest, AddBaseScoreAddsToTheFirstRowOnly) {
   AddAccountRow(1, 1, 1, db::Value("2.5"));
   AddAccountRow(2, 1, 1, db::Value("3"));
 
-  AddBaseScore(session_.Grading(), "tbl_Account");
+  AddBaseScore(session_.Grading(), session_.context.base_score, "tbl_Account");
   EXPECT_EQ(AccountField(1, "S_GetScore"), db::Value("7.5"));
   EXPECT_EQ(AccountField(2, "S_GetScore"), db::Value("3"));
 }
@@ -210,7 +210,7 @@ TEST_F(StatisticsTest, AddBaseScoreKeepsTheScoreEncipheredAndCountsNullAsZero) {
   session_.context.base_score = 2.5f;
   AddAccountRow(1, 1, 1, db::Value());
 
-  AddBaseScore(session_.Grading(), "tbl_Account");
+  AddBaseScore(session_.Grading(), session_.context.base_score, "tbl_Account");
   const db::Value stored = AccountField(1, "S_GetScore");
   ASSERT_TRUE(stored.IsText());
   EXPECT_FALSE(textnum::IsNumeric(stored.ToText()));

@@ -16,9 +16,9 @@ constexpr int kMarkFieldSize = 200;
 
 }  // namespace
 
-std::int16_t MarkSubjectiveQuestions(const GradingContext& run) {
-  db::Database& grading_db = *run.grading_db;
-  const bool enciphered = IsGroupEnciphered(run, group::kAnswer);
+std::int16_t MarkSubjectiveQuestions(const GradingStore& store) {
+  db::Database& grading_db = *store.grading_db;
+  const bool enciphered = IsGroupEnciphered(store, group::kAnswer);
 
   if (!db::HasField(grading_db, kPaperTable, kMarkField)) {
     grading_db.AppendField(kPaperTable, {kMarkField, db::FieldType::kLong, kMarkFieldSize});
@@ -33,7 +33,7 @@ std::int16_t MarkSubjectiveQuestions(const GradingContext& run) {
     if (stored.IsNull()) continue;
     std::string convention = stored.ToText();
     if (enciphered)
-      convention = DecipherField(run.cipher, std::move(convention), CipherMode::kAnswer);
+      convention = DecipherField(store.cipher, std::move(convention), CipherMode::kAnswer);
     const bool has_hand_marked_part =
         textnum::FindNoCase(convention, "/*Subjective") != std::string::npos;
     paper->Edit();

@@ -139,7 +139,7 @@ void GradeTypingType(const GradingContext& run, std::int16_t type) {
           TypedCountFromFile(run.platform, run.examinee_folder, type);
       if (typed) score = TypingScore(*convention, type, *typed, full_score);
     }
-    WriteQuestionScore(run, *paper, score);
+    WriteQuestionScore(run, run.odd_tenths, *paper, score);
     paper->Close();
   } catch (const textnum::Error& e) {
     run.log.LogError(e.number(), "错误来自pingEtype", e.description());

@@ -5,41 +5,44 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/field_cipher_io.h"
 #include "engine/grading_pass.h"
 #include "engine/statistics.h"
 #include "engine/testing/grading_fixture.h"
+#include "gradingdb/paper_writer.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::engine {
 namespace {
 
-struct Question {
-  int number;
-  int type;
-  int level;
-  const char* full_score;
-  const char* convention;
-  const char* answer;  // nullptr: no answer recorded
-};
+gradingdb::PaperQuestion Row(int number, int type, int level, const char* full_score,
+                             const char* convention, std::optional<std::string> answer) {
+  return {.number = number,
+          .type = type,
+          .full_score = full_score,
+          .convention = convention,
+          .answer = std::move(answer),
+          .level = level};
+}
 
-constexpr Question kPaper[] = {
-    {1, 1, 1, "2", "5", "1"},  // AC against A
-    {2, 1, 1, "2", "7", "7"},
-    {3, 1, 1, "3", "3", "03"},
-    {4, 1, 1, "2", "7", "15"},
-    {5, 11, 1, "2.5", "15", "15"},
-    {6, 27, 1, "2", "-1", "-1"},
-    {7, 27, 1, "2", "0", nullptr},
-    {8, 26, 2, "4", "[NN]Abc@d#E", "abc@e"},
-    {9, 26, 2, "3", "a\\@b@c", "a\\@b@c"},
-    {10, 26, 2, "2", "[YY]A b@c", "Ab@C"},
-    {11, 28, 2, "3", "A@B@C", "A@C@B"},
-    {12, 2, 2, "10", "100,200,10,1", nullptr},
-    {13, 3, 2, "10", "100,200,10,1,0.6", nullptr},
-    {14, 12, 2, "10", "100,200,10,1", nullptr},
+const gradingdb::PaperQuestion kPaper[] = {
+    Row(1, 1, 1, "2", "5", "1"),  // AC against A
+    Row(2, 1, 1, "2", "7", "7"),
+    Row(3, 1, 1, "3", "3", "03"),
+    Row(4, 1, 1, "2", "7", "15"),
+    Row(5, 11, 1, "2.5", "15", "15"),
+    Row(6, 27, 1, "2", "-1", "-1"),
+    Row(7, 27, 1, "2", "0", std::nullopt),
+    Row(8, 26, 2, "4", "[NN]Abc@d#E", "abc@e"),
+    Row(9, 26, 2, "3", "a\\@b@c", "a\\@b@c"),
+    Row(10, 26, 2, "2", "[YY]A b@c", "Ab@C"),
+    Row(11, 28, 2, "3", "A@B@C", "A@C@B"),
+    Row(12, 2, 2, "10", "100,200,10,1", std::nullopt),
+    Row(13, 3, 2, "10", "100,200,10,1,0.6", std::nullopt),
+    Row(14, 12, 2, "10", "100,200,10,1", std::nullopt),
 };
 
 struct TypeName {
@@ -78,14 +81,7 @@ class WholePaper {
                 .answers_enciphered = enciphered,
                 .more_choice_rule = 2}) {  // proportional scoring of several correct options
     for (const TypeName& t : kTypes) paper_.AddType(t.type, t.name);
-    for (const Question& q : kPaper) {
-      paper_.AddQuestion({.number = q.number,
-                          .type = q.type,
-                          .full_score = q.full_score,
-                          .convention = q.convention,
-                          .answer = q.answer ? std::optional<std::string>(q.answer) : std::nullopt,
-                          .level = q.level});
-    }
+    for (const gradingdb::PaperQuestion& q : kPaper) paper_.AddQuestion(q);
     const std::string& examinee = paper_.run().context.examinee_folder;
     EXPECT_TRUE(paper_.platform().WriteFile(examinee + "engl000.log", "175,12\r\n"));
     EXPECT_TRUE(paper_.platform().WriteFile(examinee + "chin000.log", "121\r\n"));
@@ -96,7 +92,7 @@ class WholePaper {
     NoOperations operations;
     SilentProgress progress;
     GradingPass(paper_.grading(), operations, progress, "");
-    EXPECT_TRUE(CopyScoresToScoreSheet(paper_.grading()));
+    EXPECT_TRUE(CopyScoresToScoreSheet(paper_.grading(), paper_.run().context.admission_no));
     Outcome outcome;
     MissingLevels missing;
     outcome.level1 = LevelTotal(paper_.grading(), 1, missing);

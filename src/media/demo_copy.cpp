@@ -1,6 +1,7 @@
 #include "media/demo_copy.h"
 
 #include <cctype>
+#include <cerrno>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -54,44 +55,45 @@ bool IsLeftByInterruptedFetch(std::string_view name) {
 
 }  // namespace
 
-bool CopyDemoFile(platform::Platform& platform, runtime::RunLog& log, const DemoCopyPlaces& places,
-                  const std::string& server, const std::string& file_name,
-                  const std::string& relative_folder, std::string& message) {
+platform::Status CopyDemoFile(platform::Platform& platform, runtime::RunLog& log,
+                              const DemoCopyPlaces& places, const std::string& server,
+                              const std::string& file_name, const std::string& relative_folder) {
   const std::vector<std::string> folder_names = platform::SplitRelativeFolder(relative_folder);
   std::vector<std::string> file_names = folder_names;
   file_names.push_back(file_name);
   const std::string local_root = DemoLocalRoot(places.program_folder);
 
   // 1. Present locally already: never copied again.
-  if (FindPathNoCase(platform, local_root, file_names)) return true;
+  if (FindPathNoCase(platform, local_root, file_names)) return {};
 
   // 2. The source on the share. A share that cannot be reached is told
   // apart from a demonstration that is not on it.
   const std::optional<std::string> share =
       FindPathNoCase(platform, places.share_root, {server, kShareName});
   if (!share) {
-    message = demo_text::kShareUnreachable;
-    return false;
+    return platform::Status::Failure(EHOSTUNREACH, places.share_root + "/" + server,
+                                     demo_text::kShareUnreachable);
   }
   const std::optional<std::string> source = FindPathNoCase(platform, *share, file_names);
   if (!source || !platform.FileExists(*source)) {
-    message = demo_text::kNoDemo;
-    return false;
+    return platform::Status::Failure(ENOENT, *share + "/" + relative_folder + "/" + file_name,
+                                     demo_text::kNoDemo);
   }
 
   // 3. Room for it on the program folder's file system.
   const std::int32_t free_kb = FreeSpaceKb(platform, places.program_folder);
   if (free_kb != -1 && free_kb <= kDemoCopyMinFreeKb) {
-    message = demo_text::kDiskFull;
-    return false;
+    return platform::Status::Failure(ENOSPC, places.program_folder, demo_text::kDiskFull);
   }
 
   // 4. Copy to a temporary name beside the target, then rename.
   const std::optional<std::string> target_folder =
       FindPathNoCase(platform, local_root, folder_names);
   std::string failure;
+  platform::Status why;
   if (!target_folder) {
     failure = "目标目录不存在";
+    why = platform::Status::Failure(ENOENT, local_root + "/" + relative_folder);
   } else {
     const std::string target = *target_folder + "/" + file_name;
     const std::string partial = *target_folder + "/." + file_name + std::string(kPartSuffix);
@@ -104,18 +106,19 @@ bool CopyDemoFile(platform::Platform& platform, runtime::RunLog& log, const Demo
     });
     if (const platform::Status copied = platform.CopyFile(*source, partial, true); !copied) {
       failure = platform::WithReason("复制" + *source + "失败", copied);
+      why = copied;
     } else if (const platform::Status moved = platform.MoveFile(partial, target);
                !moved && !platform.FileExists(target)) {
       failure = platform::WithReason("改名为" + target + "失败", moved);
+      why = moved;
     }
     // Ignoring errors on purpose: gone after a rename; what stays is removed
     // by the next fetch into this folder.
     (void)platform.RemoveFile(partial);
   }
-  if (failure.empty()) return true;
-  message = demo_text::kCopyFailed;
+  if (failure.empty()) return {};
   log.WriteScoreLog(demo_text::kLogCode, std::string(demo_text::kLogCopy) + failure);
-  return false;
+  return platform::Status::Failure(why.error_number(), why.path(), demo_text::kCopyFailed);
 }
 
 }  // namespace pingfen::media

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/status.h"
+
 namespace pingfen::platform {
 class Platform;
 }
@@ -28,10 +30,12 @@ inline constexpr std::int32_t kDemoCopyMinFreeKb = 5120;
 // from the server share into the local tree unless it is there already.
 // The copy goes to a temporary name in the target folder and is renamed
 // when complete, so an interrupted copy never passes for a demonstration.
-// False with `message` set when the share cannot be reached, the file is
-// not on it, the disk is (nearly) full or the copy fails.
-bool CopyDemoFile(platform::Platform& platform, runtime::RunLog& log, const DemoCopyPlaces& places,
-                  const std::string& server, const std::string& file_name,
-                  const std::string& relative_folder, std::string& message);
+// Fails when the share cannot be reached (EHOSTUNREACH), the file is not on
+// it (ENOENT), the disk is (nearly) full (ENOSPC) or the copy fails (its
+// errno, logged with the reason); the message is the text the examinee is
+// shown.
+platform::Status CopyDemoFile(platform::Platform& platform, runtime::RunLog& log,
+                              const DemoCopyPlaces& places, const std::string& server,
+                              const std::string& file_name, const std::string& relative_folder);
 
 }  // namespace pingfen::media

@@ -17,10 +17,11 @@ class CopyDemoFileTest : public ::testing::Test {
     EXPECT_TRUE(demo.paper.platform().CreateFolders(demo.Root() + "/MediaFile/1A/Word"));
   }
   bool Copy(const std::string& name = "17.Swf") {
-    message.clear();
     platform().SetFreeSpace(blocks * 4096);
-    return CopyDemoFile(demo.paper.platform(), demo.session().log, places, "svr", name,
-                        "MediaFile\\1A\\Word", message);
+    const platform::Status copied = CopyDemoFile(demo.paper.platform(), demo.session().log, places,
+                                                 "svr", name, "MediaFile\\1A\\Word");
+    message = copied.message();
+    return copied.ok();
   }
   platform::testing::FakePlatform& platform() { return demo.paper.platform(); }
 
@@ -131,8 +132,8 @@ TEST_F(CopyDemoFileTest, FreeSpaceDecidesWhetherToCopy) {
   EXPECT_TRUE(platform().RemoveFile(demo.Root() + "/MediaFile/1A/Word/17.Swf"));
   blocks = 0;
   platform().SetFreeSpace(std::nullopt);
-  EXPECT_TRUE(CopyDemoFile(platform(), demo.session().log, places, "svr", "17.Swf",
-                           "MediaFile\\1A\\Word", message));
+  EXPECT_TRUE(
+      CopyDemoFile(platform(), demo.session().log, places, "svr", "17.Swf", "MediaFile\\1A\\Word"));
 }
 
 TEST_F(CopyDemoFileTest, AFolderOnTheShareIsNoDemonstration) {

@@ -1,5 +1,6 @@
 #include "media/demonstration.h"
 
+#include <cerrno>
 #include <optional>
 
 #include "media/demo_file_check.h"
@@ -128,9 +129,12 @@ Demonstrations::Resolution Demonstrations::Resolve(int question_no) {
   }
 
   const std::string local_root = DemoLocalRoot(platform.NativePath(platform.ProgramFolder()));
-  if (source_.is_net && !context.local_demo_only && !Fetch(folders, file_names, result.message)) {
-    result.outcome = Outcome::kFetchFailed;
-    return result;
+  if (source_.is_net && !context.local_demo_only) {
+    if (const platform::Status fetched = Fetch(folders, file_names); !fetched) {
+      result.message = fetched.message();
+      result.outcome = Outcome::kFetchFailed;
+      return result;
+    }
   }
   log.WriteScoreLog(demo_text::kLogCode, std::string(demo_text::kLogFolder) + local_root + "/" +
                                              kMediaFolder + "/" + level + "/" + type + "/" +
@@ -169,17 +173,15 @@ std::string Demonstrations::SearchCdDrives(const std::vector<std::string>& folde
   return "";
 }
 
-bool Demonstrations::Fetch(const std::vector<std::string>& folders,
-                           const std::vector<std::string>& file_names, std::string& message) {
+platform::Status Demonstrations::Fetch(const std::vector<std::string>& folders,
+                                       const std::vector<std::string>& file_names) {
   platform::Platform& platform = session_.platform;
   const std::string program_folder = platform.NativePath(platform.ProgramFolder());
   const std::string local_root = DemoLocalRoot(program_folder);
-  if (!FindBelow(local_root, folders, file_names).empty()) return true;
+  if (!FindBelow(local_root, folders, file_names).empty()) return {};
   for (const std::string& name : folders) {
-    if (!platform::IsPlainName(name)) {
-      message = demo_text::kNoDemo;
-      return false;
-    }
+    if (!platform::IsPlainName(name))
+      return platform::Status::Failure(EINVAL, name, demo_text::kNoDemo);
   }
   if (!FindPathNoCase(platform, local_root, folders))
     MakePath(platform, session_.log, FolderToCreate(platform, local_root, folders));
@@ -189,13 +191,11 @@ bool Demonstrations::Fetch(const std::vector<std::string>& folders,
   // The Flash movie first, then the video recordings; a failure other than
   // "not on the share" ends the search with its own message.
   for (const std::string& name : file_names) {
-    message.clear();
-    if (CopyDemoFile(platform, session_.log, places, source_.server_name, name, relative, message))
-      return true;
-    if (message != demo_text::kNoDemo) return false;
+    const platform::Status copied =
+        CopyDemoFile(platform, session_.log, places, source_.server_name, name, relative);
+    if (copied || copied.message() != demo_text::kNoDemo) return copied;
   }
-  message = demo_text::kNoDemo;
-  return false;
+  return platform::Status::Failure(ENOENT, relative, demo_text::kNoDemo);
 }
 
 void Demonstrations::Play(int question_no, const std::string& file) {

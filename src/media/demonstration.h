@@ -87,8 +87,10 @@ class Demonstrations {
                         const std::vector<std::string>& file_names) const;
   std::string SearchCdDrives(const std::vector<std::string>& folders,
                              const std::vector<std::string>& file_names) const;
-  bool Fetch(const std::vector<std::string>& folders, const std::vector<std::string>& file_names,
-             std::string& message);
+  // The demonstration copied from the share unless it is here already; the
+  // failure's message is what the examinee is shown.
+  platform::Status Fetch(const std::vector<std::string>& folders,
+                         const std::vector<std::string>& file_names);
   void Play(int question_no, const std::string& file);
 
   session::Session& session_;

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cerrno>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -83,35 +84,51 @@ CURLcode Perform(CURL* easy, const std::function<void()>& idle) {
   return result;
 }
 
+// The errno nearest to a transfer's failure, for the Status that carries
+// curl's own text.
+int ErrnoOf(CURLcode code) {
+  switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+      return ETIMEDOUT;
+    case CURLE_COULDNT_CONNECT:
+      return ECONNREFUSED;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return EHOSTUNREACH;
+    case CURLE_OUT_OF_MEMORY:
+      return ENOMEM;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+      return EPROTO;
+    default:
+      return EIO;
+  }
+}
+
 }  // namespace
 
 platform::HttpResult CurlNetwork::HttpExchange(const platform::HttpRequest& request,
                                                const platform::HttpLimits& limits) {
   GlobalInit();
-  platform::HttpResult result;
   if (!platform::IsHttpUrl(request.url)) {
-    result.error = "地址不是 http 或 https 地址: " + request.url;
-    return result;
+    return platform::Status::Failure(EINVAL, request.url,
+                                     "地址不是 http 或 https 地址: " + request.url);
   }
   const bool post = request.post_body.has_value();
   std::string url = request.url;
   for (int hop = 0; hop <= kMaxRedirects; ++hop) {
     std::string location;
-    result = Transfer(url, request, limits, location);
-    if (!result.ok || result.status < 300 || result.status > 399 || location.empty()) return result;
-    const bool repeats_post = result.status == 307 || result.status == 308;
+    platform::HttpResult result = Transfer(url, request, limits, location);
+    if (!result || result->status < 300 || result->status > 399 || location.empty()) return result;
+    const bool repeats_post = result->status == 307 || result->status == 308;
     auto from = OriginOf(url);
     auto to = OriginOf(location);
     if (!from || !to || *from != *to || (post && !repeats_post)) {
-      result.ok = false;
-      result.error = "拒绝跟随重定向到 " + location;
-      return result;
+      return platform::Status::Failure(EPERM, location, "拒绝跟随重定向到 " + location);
     }
     url = location;
   }
-  result.ok = false;
-  result.error = "重定向次数过多";
-  return result;
+  return platform::Status::Failure(ELOOP, url, "重定向次数过多");
 }
 
 platform::HttpResult CurlNetwork::Transfer(const std::string& url,
@@ -119,18 +136,15 @@ platform::HttpResult CurlNetwork::Transfer(const std::string& url,
                                            const platform::HttpLimits& limits,
                                            std::string& redirect) const {
   const std::string* post_body = request.post_body ? &*request.post_body : nullptr;
-  platform::HttpResult result;
+  platform::HttpAnswer answer;
   Easy easy(curl_easy_init(), &curl_easy_cleanup);
-  if (!easy) {
-    result.error = "无法创建网络连接";
-    return result;
-  }
+  if (!easy) return platform::Status::Failure(ENOMEM, url, "无法创建网络连接");
   curl_slist* list = nullptr;
   for (const std::string& header : request.headers) {
     if (curl_slist* grown = curl_slist_append(list, header.c_str())) list = grown;
   }
   HeaderList header_list(list, &curl_slist_free_all);
-  Sink sink{&result.body, limits.max_reply_bytes};
+  Sink sink{&answer.body, limits.max_reply_bytes};
   char error_text[CURL_ERROR_SIZE] = "";
   CURL* h = easy.get();
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
@@ -152,20 +166,19 @@ platform::HttpResult CurlNetwork::Transfer(const std::string& url,
   }
   CURLcode code = Perform(h, limits.idle);
   if (sink.overflowed) {
-    result.error = "服务应答超过 " + std::to_string(limits.max_reply_bytes) + " 字节";
-    return result;
+    return platform::Status::Failure(
+        EFBIG, url, "服务应答超过 " + std::to_string(limits.max_reply_bytes) + " 字节");
   }
   if (code != CURLE_OK) {
-    result.error = std::string(curl_easy_strerror(code));
-    if (error_text[0] != '\0') result.error += " (" + std::string(error_text) + ")";
-    return result;
+    std::string text = curl_easy_strerror(code);
+    if (error_text[0] != '\0') text += " (" + std::string(error_text) + ")";
+    return platform::Status::Failure(ErrnoOf(code), url, std::move(text));
   }
-  result.ok = true;
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.status);
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &answer.status);
   char* location = nullptr;
   curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
   if (location) redirect = location;
-  return result;
+  return answer;
 }
 
 }  // namespace pingfen::network

@@ -126,8 +126,8 @@ class LinuxPlatform : public Platform {
       const std::string& folder, const std::function<bool(const FolderFile&)>& select) override;
 
   // ---- recycle bin (linux_trash.cpp) ---------------------------------------
-  bool MoveToRecycleBin(const std::string& path) override;
-  bool EmptyRecycleBin(const std::string& path) override;
+  Status MoveToRecycleBin(const std::string& path) override;
+  Status EmptyRecycleBin(const std::string& path) override;
   // The Trash folders of the volume holding `path` (native), existing or
   // not: the home Trash when it lies on that volume, then the volume's
   // "$topdir/.Trash/$uid" (when ".Trash" is a sticky folder) and

@@ -7,6 +7,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/testing/test_support.h"
@@ -429,8 +430,9 @@ TEST_F(LinuxPlatformTest, FreeSpaceOfAFolderAndNoneOfAMissingOne) {
 
 TEST_F(LinuxPlatformTest, WithoutATransportNoExchangeIsMade) {
   const HttpResult result = platform_.HttpExchange({"http://127.0.0.1:1/", {}, {}}, {});
-  EXPECT_FALSE(result.ok);
-  EXPECT_FALSE(result.error.empty());
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.status().error_number(), ENOTSUP);
+  EXPECT_FALSE(result.status().message().empty());
 }
 
 }  // namespace

@@ -65,13 +65,17 @@ std::string MountTop(const std::string& path, dev_t device) {
   }
 }
 
-bool MakeFolder(const std::string& folder, mode_t mode) {
+Status MakeFolder(const std::string& folder, mode_t mode) {
   std::error_code error;
   fs::create_directories(folder, error);
   struct stat st;
-  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  if ((st.st_mode & 07777) != mode) ::chmod(folder.c_str(), mode);
-  return true;
+  if (::lstat(folder.c_str(), &st) != 0) {
+    return Status::Failure(error ? error.value() : errno, folder);
+  }
+  if (!S_ISDIR(st.st_mode)) return Status::Failure(ENOTDIR, folder);
+  // Ignoring errors on purpose: a Trash folder the user made wider stays usable.
+  if ((st.st_mode & 07777) != mode) (void)::chmod(folder.c_str(), mode);
+  return {};
 }
 
 // Splits "report.docx" into "report" and ".docx" (no split for ".profile").
@@ -87,12 +91,12 @@ void SplitExtension(const std::string& name, std::string& stem, std::string& ext
 }
 
 // Moves `path` into the trash folder `trash`, recording `recorded_path`.
-bool TrashInto(const std::string& trash, const std::string& path,
-               const std::string& recorded_path) {
+Status TrashInto(const std::string& trash, const std::string& path,
+                 const std::string& recorded_path) {
   std::string files = trash + "/files";
   std::string info = trash + "/info";
-  if (!MakeFolder(trash, 0700) || !MakeFolder(files, 0700) || !MakeFolder(info, 0700)) {
-    return false;
+  for (const std::string& folder : {trash, files, info}) {
+    if (Status made = MakeFolder(folder, 0700); !made) return made;
   }
   std::string stem, extension;
   SplitExtension(BaseName(path), stem, extension);
@@ -106,7 +110,7 @@ bool TrashInto(const std::string& trash, const std::string& path,
     UniqueFd fd(::open(info_file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!fd.valid()) {
       if (errno == EEXIST) continue;
-      return false;
+      return Status::FromErrno(info_file);
     }
     std::string target = files + "/" + name;
     struct stat st;
@@ -117,22 +121,33 @@ bool TrashInto(const std::string& trash, const std::string& path,
     }
     bool written = WriteAll(fd.get(), contents.data(), contents.size());
     written = (::close(fd.Release()) == 0) && written;
-    if (written && ::rename(path.c_str(), target.c_str()) == 0) return true;
+    Status moved;
+    if (!written) {
+      moved = Status::FromErrno(info_file);
+    } else if (::rename(path.c_str(), target.c_str()) != 0) {
+      moved = Status::FromErrno(path);
+    } else {
+      return {};
+    }
     ::unlink(info_file.c_str());
-    return false;
+    return moved;
   }
-  return false;
+  return Status::Failure(EEXIST, files);  // every name taken
 }
 
 }  // namespace
 
-bool LinuxPlatform::MoveToRecycleBin(const std::string& path) {
-  auto resolved_parent = ResolvePath(ParentOf(NativePath(path)));
-  std::string name = BaseName(NativePath(path));
-  if (!resolved_parent || name.empty() || name == "." || name == ".." || name == "/") return false;
+Status LinuxPlatform::MoveToRecycleBin(const std::string& path) {
+  const std::string native = NativePath(path);
+  auto resolved_parent = ResolvePath(ParentOf(native));
+  std::string name = BaseName(native);
+  if (!resolved_parent) return Status::Failure(ENOENT, native);
+  if (name.empty() || name == "." || name == ".." || name == "/") {
+    return Status::Failure(EINVAL, native);
+  }
   std::string absolute = (*resolved_parent == "/" ? "" : *resolved_parent) + "/" + name;
   struct stat st;
-  if (::lstat(absolute.c_str(), &st) != 0) return false;
+  if (::lstat(absolute.c_str(), &st) != 0) return Status::FromErrno(absolute);
 
   std::string home_trash = DataHome() + "/Trash";
   // The device of the home trash, or of its nearest existing ancestor.
@@ -140,7 +155,7 @@ bool LinuxPlatform::MoveToRecycleBin(const std::string& path) {
   struct stat home_st;
   while (::stat(probe.c_str(), &home_st) != 0) {
     std::string parent = ParentOf(probe);
-    if (parent == probe) return false;
+    if (parent == probe) return Status::Failure(ENOENT, home_trash);
     probe = parent;
   }
   if (home_st.st_dev == st.st_dev) return TrashInto(home_trash, absolute, absolute);
@@ -166,39 +181,51 @@ namespace {
 enum class TrashFolder { kOwn, kAbsent, kRefused };
 
 // Opens the folder `name` under `at` as the user's own: a real folder (no
-// link), owned by this user. Anything else in its place is not entered.
-TrashFolder OpenOwnFolderAt(int at, const std::string& name, UniqueFd& fd) {
+// link), owned by this user. Anything else in its place is not entered;
+// `error` then says why (EPERM for another user's folder).
+TrashFolder OpenOwnFolderAt(int at, const std::string& name, UniqueFd& fd, int& error) {
   fd.Reset(::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (!fd.valid()) return errno == ENOENT ? TrashFolder::kAbsent : TrashFolder::kRefused;
-  struct stat st;
-  if (::fstat(fd.get(), &st) != 0 || st.st_uid != ::getuid()) {
-    fd.Reset();
-    return TrashFolder::kRefused;
+  if (!fd.valid()) {
+    error = errno;
+    return error == ENOENT ? TrashFolder::kAbsent : TrashFolder::kRefused;
   }
-  return TrashFolder::kOwn;
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0) {
+    error = errno;
+  } else if (st.st_uid != ::getuid()) {
+    error = EPERM;
+  } else {
+    return TrashFolder::kOwn;
+  }
+  fd.Reset();
+  return TrashFolder::kRefused;
 }
 
 // The entry `name` of files/ and its .trashinfo, both relative to their
 // open folders: a file or link is deleted, a folder removed only when
-// empty; the info goes with the entry. True when the entry went or was to
-// stay (a folder with content). An entry swapped for another kind between
-// the look and the removal fails the removal rather than being followed.
-bool EmptyTrashEntry(int files_fd, int info_fd, const std::string& name, const struct stat& st) {
+// empty; the info goes with the entry. Success when the entry went or was
+// to stay (a folder with content); `path` names it in a failure. An entry
+// swapped for another kind between the look and the removal fails the
+// removal rather than being followed.
+Status EmptyTrashEntry(int files_fd, int info_fd, const std::string& name, const struct stat& st,
+                       const std::string& path) {
   if (S_ISDIR(st.st_mode)) {
     if (::unlinkat(files_fd, name.c_str(), AT_REMOVEDIR) != 0) {
-      return errno == ENOTEMPTY || errno == EEXIST;
+      return errno == ENOTEMPTY || errno == EEXIST ? Status() : Status::FromErrno(path);
     }
   } else if (::unlinkat(files_fd, name.c_str(), 0) != 0) {
-    return false;
+    return Status::FromErrno(path);
   }
-  if (info_fd < 0) return true;
+  if (info_fd < 0) return {};
   const std::string info = name + ".trashinfo";
   struct stat info_st;
   if (::fstatat(info_fd, info.c_str(), &info_st, AT_SYMLINK_NOFOLLOW) == 0 &&
       S_ISREG(info_st.st_mode)) {
-    ::unlinkat(info_fd, info.c_str(), 0);
+    // Ignoring errors on purpose: the entry is gone; an info file without
+    // one lists nothing.
+    (void)::unlinkat(info_fd, info.c_str(), 0);
   }
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -229,31 +256,37 @@ std::vector<std::string> LinuxPlatform::VolumeTrashFolders(const std::string& pa
   return trashes;
 }
 
-bool LinuxPlatform::EmptyRecycleBin(const std::string& path) {
-  bool ok = true;
+Status LinuxPlatform::EmptyRecycleBin(const std::string& path) {
+  Status first;  // the first failure; the rest is emptied regardless
+  const auto keep = [&first](Status status) {
+    if (first.ok()) first = std::move(status);
+  };
   for (const std::string& trash : VolumeTrashFolders(NativePath(path))) {
     // A missing Trash or files/ is empty, a missing info/ holds nothing to
     // remove; a link or someone else's folder where one belongs is not
     // entered. Everything below is reached through the opened folders.
     UniqueFd trash_fd, files_fd, info_fd;
-    TrashFolder trash_state = OpenOwnFolderAt(AT_FDCWD, trash, trash_fd);
+    int error = 0;
+    TrashFolder trash_state = OpenOwnFolderAt(AT_FDCWD, trash, trash_fd, error);
     if (trash_state == TrashFolder::kAbsent) continue;
-    TrashFolder files_state = TrashFolder::kRefused;
-    TrashFolder info_state = TrashFolder::kRefused;
-    if (trash_state == TrashFolder::kOwn) {
-      files_state = OpenOwnFolderAt(trash_fd.get(), "files", files_fd);
-      info_state = OpenOwnFolderAt(trash_fd.get(), "info", info_fd);
+    if (trash_state == TrashFolder::kRefused) {
+      keep(Status::Failure(error, trash));
+      continue;
     }
-    if (trash_state == TrashFolder::kRefused || files_state == TrashFolder::kRefused ||
-        info_state == TrashFolder::kRefused) {
-      ok = false;
+    int files_error = 0, info_error = 0;
+    TrashFolder files_state = OpenOwnFolderAt(trash_fd.get(), "files", files_fd, files_error);
+    TrashFolder info_state = OpenOwnFolderAt(trash_fd.get(), "info", info_fd, info_error);
+    if (files_state == TrashFolder::kRefused || info_state == TrashFolder::kRefused) {
+      keep(files_state == TrashFolder::kRefused ? Status::Failure(files_error, trash + "/files")
+                                                : Status::Failure(info_error, trash + "/info"));
       continue;
     }
     if (files_state == TrashFolder::kAbsent) continue;
     for (const std::string& name : EntryNames(files_fd.get())) {
+      const std::string entry_path = trash + "/files/" + name;
       struct stat st;
       if (::fstatat(files_fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        ok = false;
+        keep(Status::FromErrno(entry_path));
         continue;
       }
       // Hidden and system entries stay, as they stay in a Windows recycle bin.
@@ -261,10 +294,10 @@ bool LinuxPlatform::EmptyRecycleBin(const std::string& path) {
                                    (kAttrHidden | kAttrSystem)) != 0) {
         continue;
       }
-      ok = EmptyTrashEntry(files_fd.get(), info_fd.get(), name, st) && ok;
+      keep(EmptyTrashEntry(files_fd.get(), info_fd.get(), name, st, entry_path));
     }
   }
-  return ok;
+  return first;
 }
 
 }  // namespace pingfen::platform

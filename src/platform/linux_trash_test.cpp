@@ -161,7 +161,9 @@ TEST_F(TrashTest, ALinkInPlaceOfATrashFolderIsRefused) {
       ASSERT_TRUE(platform_.RemoveFolder(Trash(linked), true));
       ASSERT_EQ(::symlink(elsewhere.Sub(linked).c_str(), Trash(linked).c_str()), 0);
     }
-    EXPECT_FALSE(platform_.EmptyRecycleBin(temp_.path()));
+    const Status emptied = platform_.EmptyRecycleBin(temp_.path());
+    EXPECT_FALSE(emptied);
+    EXPECT_EQ(emptied.path(), linked.empty() ? trash : Trash(linked)) << emptied.ToString();
     for (const char* kept : {"document.txt", "files/document.txt", "info/document.txt.trashinfo"})
       EXPECT_EQ(platform_.ReadFile(elsewhere.Sub(kept)), "keep") << kept;
     ::unlink(trash.c_str());
@@ -185,10 +187,23 @@ TEST_F(TrashTest, ALinkedInfoFileIsNeitherFollowedNorRemoved) {
   EXPECT_EQ(::lstat(info.c_str(), &st), 0);
 }
 
-TEST_F(TrashTest, MissingPathsAreRefused) {
-  EXPECT_FALSE(platform_.MoveToRecycleBin(temp_.Sub("missing.txt")));
-  EXPECT_FALSE(platform_.MoveToRecycleBin(temp_.Sub("missing/deeper.txt")));
-  EXPECT_FALSE(platform_.MoveToRecycleBin(""));
+TEST_F(TrashTest, MissingPathsAreRefusedWithTheReason) {
+  const struct {
+    std::string path;
+    int error_number;
+  } cases[] = {
+      {temp_.Sub("missing.txt"), ENOENT},
+      {temp_.Sub("missing/deeper.txt"), ENOENT},
+      {"", EINVAL},
+  };
+  for (const auto& c : cases) {
+    const Status trashed = platform_.MoveToRecycleBin(c.path);
+    EXPECT_FALSE(trashed) << c.path;
+    EXPECT_EQ(trashed.error_number(), c.error_number) << trashed.ToString();
+    if (!c.path.empty()) {
+      EXPECT_EQ(trashed.path(), c.path);
+    }
+  }
   EXPECT_FALSE(platform_.FolderExists(Trash("")));
 }
 
@@ -230,7 +245,7 @@ TEST_F(OtherVolumeTest, TrashGoesToTheVolumesOwnTrash) {
   std::string trash = "/dev/shm/.Trash-" + std::to_string(::getuid());
   if (platform_.FolderExists(trash)) GTEST_SKIP() << trash << " exists already: not ours to touch";
   ASSERT_TRUE(platform_.WriteFile(shm_->Sub("report.doc"), "r"));
-  bool trashed = platform_.MoveToRecycleBin(shm_->Sub("report.doc"));
+  const platform::Status trashed = platform_.MoveToRecycleBin(shm_->Sub("report.doc"));
   auto info = platform_.ReadFile(trash + "/info/report.doc.trashinfo");
   auto contents = platform_.ReadFile(trash + "/files/report.doc");
   EXPECT_TRUE(platform_.RemoveFolder(trash, true));
@@ -255,7 +270,7 @@ TEST_F(OtherVolumeTest, EmptyingWorksOnTheTrashOfThePathsVolume) {
   ASSERT_TRUE(platform_.WriteFile(temp_.Sub("home.doc"), "home"));
   ASSERT_TRUE(platform_.MoveToRecycleBin(shm_->Sub("exam.doc")));
   ASSERT_TRUE(platform_.MoveToRecycleBin(temp_.Sub("home.doc")));
-  bool emptied = platform_.EmptyRecycleBin(shm_->path());
+  const platform::Status emptied = platform_.EmptyRecycleBin(shm_->path());
   bool exam_left = platform_.FileExists(trash + "/files/exam.doc");
   bool exam_info_left = platform_.FileExists(trash + "/info/exam.doc.trashinfo");
   EXPECT_TRUE(platform_.RemoveFolder(trash, true));

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/status_or.h"
+
 namespace pingfen::platform {
 
 struct HttpLimits {
@@ -24,12 +26,16 @@ struct HttpRequest {
   std::vector<std::string> headers;      // "Name: value"
 };
 
-struct HttpResult {
-  bool ok = false;    // an HTTP answer arrived (any status)
-  long status = 0;    // HTTP status code
-  std::string body;   // reply body
-  std::string error;  // why no answer arrived
+// An HTTP answer (any status).
+struct HttpAnswer {
+  long status = 0;   // HTTP status code
+  std::string body;  // reply body
 };
+
+// The answer, or why none arrived: the errno nearest to the transport's
+// reason (ETIMEDOUT, ECONNREFUSED, EFBIG for a reply over the limit, EPERM
+// for a refused redirect, ...) with the address, its text as the message.
+using HttpResult = StatusOr<HttpAnswer>;
 
 class Network {
  public:
@@ -40,7 +46,7 @@ class Network {
   // certificates are verified against the system's store. A redirect is
   // followed only to the same scheme, host and port (a few times at most),
   // and never for a POST unless the server asks to repeat the POST (307,
-  // 308). Not ok, with the reason in `error`, when no answer arrived.
+  // 308). A failure, with the reason, when no answer arrived.
   virtual HttpResult HttpExchange(const HttpRequest& request, const HttpLimits& limits) = 0;
 };
 

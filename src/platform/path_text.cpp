@@ -1,5 +1,7 @@
 #include "platform/path_text.h"
 
+#include <cerrno>
+
 namespace pingfen::platform {
 
 bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
@@ -35,12 +37,9 @@ std::vector<std::string> SplitRelativeFolder(std::string_view folder) {
   return names;
 }
 
-std::optional<std::vector<std::string>> NamesInsideFolder(std::string_view relative,
-                                                          std::string* reason) {
-  auto refuse = [&](const char* why) -> std::optional<std::vector<std::string>> {
-    if (reason) *reason = why;
-    return std::nullopt;
-  };
+StatusOr<std::vector<std::string>> NamesInsideFolder(std::string_view relative) {
+  // The path is not repeated: it may hold a NUL byte.
+  auto refuse = [](const char* why) { return Status::Failure(EINVAL, "", why); };
   if (relative.find('\0') != std::string_view::npos) return refuse("名称含有空字符");
   if (!relative.empty() && IsPathSeparator(relative.front())) return refuse("绝对路径");
   if (relative.size() >= 2 && relative[1] == ':' &&

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/status_or.h"
+
 namespace pingfen::platform {
 
 // '/' or '\'.
@@ -37,12 +39,11 @@ bool IsPlainName(std::string_view name);
 std::vector<std::string> SplitRelativeFolder(std::string_view folder);
 
 // The names of a path relative to a folder, empty and "." steps dropped,
-// each one IsPlainName; nullopt, with the reason, when following the path
-// could lead out of the folder: an absolute path, a drive prefix ("C:"), a
-// ".." step, or a NUL byte (the system reads a path only up to it). The
-// empty path gives no names: the folder itself.
-std::optional<std::vector<std::string>> NamesInsideFolder(std::string_view relative,
-                                                          std::string* reason = nullptr);
+// each one IsPlainName. EINVAL, the reason as the message, when following
+// the path could lead out of the folder: an absolute path, a drive prefix
+// ("C:"), a ".." step, or a NUL byte (the system reads a path only up to
+// it). The empty path gives no names: the folder itself.
+StatusOr<std::vector<std::string>> NamesInsideFolder(std::string_view relative);
 
 // True when `path` is `folder` itself or lies below it, compared as text with
 // '/' separators (both already resolved; the folder's trailing separators

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -73,11 +74,11 @@ TEST(NamesInsideFolderTest, KeepsEveryNameInsideTheFolder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.relative);
-    std::string reason;
-    auto names = NamesInsideFolder(c.relative, &reason);
-    ASSERT_EQ(names.has_value(), c.inside);
+    auto names = NamesInsideFolder(c.relative);
+    ASSERT_EQ(names.ok(), c.inside);
     if (!c.inside) {
-      EXPECT_FALSE(reason.empty());
+      EXPECT_EQ(names.status().error_number(), EINVAL);
+      EXPECT_FALSE(names.status().message().empty());
       continue;
     }
     std::string joined;

@@ -159,7 +159,7 @@ GradingRunResult RunGrading(session::Session& session, GradingRunServices& servi
     throw textnum::ProcessEnd(runtime::exitcode::kFatal);
   }
   step([&] { batch.Open(); });
-  if (!engine::CopyScoresToScoreSheet(session.Grading())) {
+  if (!engine::CopyScoresToScoreSheet(session.Grading(), context.admission_no)) {
     commit_batch();  // the rows written before the failure stay written
     session.log.WriteScoreLog(textnum::logcode::kStatisticsFailed, "统计出现错误,导致系统异常退出");
     throw textnum::ProcessEnd(runtime::exitcode::kFatal);
@@ -180,7 +180,8 @@ GradingRunResult RunGrading(session::Session& session, GradingRunServices& servi
   result.total = result.level1 + result.level2 + result.level3;
   result.total = context.base_score + result.total;
   step([&] {
-    if (context.base_score > 0) engine::AddBaseScore(session.Grading(), "tbl_Account");
+    if (context.base_score > 0)
+      engine::AddBaseScore(session.Grading(), context.base_score, "tbl_Account");
   });
   if (!commit_batch()) {
     // The scores never reached the score sheet: the shell must not read them.

@@ -90,7 +90,7 @@ std::string LoginForm::SendScore(const LoginEntries& entries) {
     const std::string score_text =
         ScrambleNumber(std::to_string(score), std::to_string(run_.subject_no), false);
     const std::string identity = ScrambleString(entries.id, request_key, false);
-    if (!ready) return ReplyText({false, "", ready.message()});
+    if (!ready) return ReplyText(ready);
     return ReplyText(client.Call("UploadTestScore", {score_text, std::to_string(run_.subject_no),
                                                      std::to_string(run_.exam_kind), identity}));
   } catch (const textnum::Error& error) {

@@ -42,11 +42,11 @@ platform::Status SoapClient::Init(const std::string& wsdl_location) {
   if (platform::IsHttpUrl(wsdl_location)) {
     platform::HttpResult fetched =
         network_.HttpExchange({wsdl_location, std::nullopt, {}}, limits_);
-    if (!fetched.ok) return Unreachable(wsdl_location, fetched.error);
-    if (fetched.status != 200) {
-      return Unreachable(wsdl_location, "HTTP " + std::to_string(fetched.status));
+    if (!fetched) return Unreachable(wsdl_location, fetched.status().message());
+    if (fetched->status != 200) {
+      return Unreachable(wsdl_location, "HTTP " + std::to_string(fetched->status));
     }
-    text = std::move(fetched.body);
+    text = std::move(fetched->body);
   } else {
     platform::StatusOr<std::string> read = ReadLocalFile(wsdl_location, limits_.max_reply_bytes);
     if (!read) return read.status();
@@ -63,17 +63,15 @@ platform::Status SoapClient::Init(const std::string& wsdl_location) {
 
 SoapReply SoapClient::Call(const std::string& operation_name,
                            const std::vector<std::string>& arguments) {
-  SoapReply reply;
   if (!description_) {
-    reply.error = "客户端没有从服务描述初始化";
-    return reply;
+    return platform::Status::Failure(ENOTCONN, "", "客户端没有从服务描述初始化");
   }
   const WsdlOperation* operation = description_->Find(operation_name);
   if (!operation) {
     auto unusable = description_->unusable.find(operation_name);
-    reply.error = "服务没有操作 " + operation_name;
-    if (unusable != description_->unusable.end()) reply.error += ": " + unusable->second;
-    return reply;
+    std::string why = "服务没有操作 " + operation_name;
+    if (unusable != description_->unusable.end()) why += ": " + unusable->second;
+    return platform::Status::Failure(EOPNOTSUPP, description_->endpoint, std::move(why));
   }
   std::string header;
   if (header_ && header_->WillWriteHeaders()) header = header_->WriteHeaders();
@@ -83,25 +81,25 @@ SoapReply SoapClient::Call(const std::string& operation_name,
                              {"Content-Type: text/xml; charset=utf-8",
                               "SOAPAction: \"" + operation->soap_action + "\"", "Expect:"}},
                             limits_);
-  if (!answer.ok) {
-    reply.error = "无法连接服务 " + description_->endpoint + ": " + answer.error;
-    return reply;
+  if (!answer) {
+    return platform::Status::Failure(
+        answer.status().error_number(), description_->endpoint,
+        "无法连接服务 " + description_->endpoint + ": " + answer.status().message());
   }
-  reply = ParseResponse(answer.body);
+  SoapReply reply = ParseResponse(answer->body);
   // A SOAP fault comes with status 500; any other non-2xx status is an error
   // of the HTTP layer, whatever the body says.
-  if (reply.ok && (answer.status < 200 || answer.status > 299)) {
-    reply.ok = false;
-    reply.error = "HTTP " + std::to_string(answer.status);
-  } else if (!reply.ok && (answer.status < 200 || answer.status > 299) &&
-             reply.error.rfind("SOAP Fault", 0) != 0) {
-    reply.error = "HTTP " + std::to_string(answer.status) + ", " + reply.error;
-  }
-  return reply;
+  const long status = answer->status;
+  if (status >= 200 && status <= 299) return reply;
+  const std::string http = "HTTP " + std::to_string(status);
+  if (reply) return platform::Status::Failure(EPROTO, description_->endpoint, http);
+  if (reply.status().message().rfind("SOAP Fault", 0) == 0) return reply;
+  return platform::Status::Failure(EPROTO, description_->endpoint,
+                                   http + ", " + reply.status().message());
 }
 
 std::string ReplyText(const SoapReply& reply) {
-  return reply.ok ? reply.value : "Exception: " + reply.error;
+  return reply ? *reply : "Exception: " + reply.status().message();
 }
 
 }  // namespace pingfen::upload

@@ -46,7 +46,7 @@ TEST(SoapClientTest, SendsTheHeaderActionAndArgumentsAndReadsTheResult) {
   client.SetHeaderHandler(&header);
   ASSERT_TRUE(client.Init(service.WsdlUrl()));
   SoapReply reply = client.Call("CheckCurrentCampaign", {"C&1"});
-  EXPECT_TRUE(reply.ok) << reply.error;
+  EXPECT_TRUE(reply.ok()) << reply.status().ToString();
   EXPECT_EQ(ReplyText(reply), "Checked");
   auto requests = service.Requests();
   ASSERT_EQ(requests.size(), 2u);
@@ -85,7 +85,7 @@ TEST(SoapClientTest, ADescriptionThatCannotBeReadFailsTheInitialisation) {
     // Bounded by the time-outs (1 s), with room for a slow machine.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << location;
     SoapReply reply = client.Call("CheckCurrentCampaign", {"C1"});
-    EXPECT_FALSE(reply.ok);
+    EXPECT_FALSE(reply.ok());
     EXPECT_NE(ReplyText(reply).find("Exception"), std::string::npos);
   }
 }
@@ -113,7 +113,7 @@ TEST(SoapClientTest, EveryBadReplyBecomesAnExceptionText) {
     ASSERT_TRUE(client.Init(service.WsdlUrl())) << c.what;
     auto start = std::chrono::steady_clock::now();
     SoapReply reply = client.Call("CheckCurrentCampaign", {"C1"});
-    EXPECT_FALSE(reply.ok) << c.what;
+    EXPECT_FALSE(reply.ok()) << c.what;
     std::string text = ReplyText(reply);
     EXPECT_EQ(text.rfind("Exception: ", 0), 0u) << c.what << ": " << text;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.what;
@@ -136,8 +136,8 @@ TEST(SoapClientTest, AnUnknownOperationIsNotSent) {
   SoapClient client(Curl(), ShortLimits());
   ASSERT_TRUE(client.Init(service.WsdlUrl()));
   SoapReply reply = client.Call("DeleteAllScores", {"1"});
-  EXPECT_FALSE(reply.ok);
-  EXPECT_NE(reply.error.find("DeleteAllScores"), std::string::npos);
+  EXPECT_FALSE(reply.ok());
+  EXPECT_NE(reply.status().message().find("DeleteAllScores"), std::string::npos);
   EXPECT_EQ(service.Requests().size(), 1u);  // the WSDL only
 }
 
@@ -173,14 +173,13 @@ TEST(SoapClientTest, ExchangesGoThroughThePlatformsNetwork) {
   };
   for (const auto& c : cases) {
     platform.SetHttpScript([&](const platform::HttpRequest& request) {
-      if (!request.post_body)
-        return platform::HttpResult{true, 200, StubWsdl("http://svc/soap"), ""};
-      return platform::HttpResult{true, c.status, c.body, ""};
+      if (!request.post_body) return platform::HttpAnswer{200, StubWsdl("http://svc/soap")};
+      return platform::HttpAnswer{c.status, c.body};
     });
     SoapClient client(platform, ShortLimits());
     ASSERT_TRUE(client.Init("http://svc/wsdl"));
     const SoapReply reply = client.Call("CheckCurrentCampaign", {"C1"});
-    EXPECT_EQ(reply.ok, c.ok) << c.status;
+    EXPECT_EQ(reply.ok(), c.ok) << c.status;
     EXPECT_EQ(ReplyText(reply), c.text);
   }
   const platform::HttpRequest& call = platform.HttpRequests().back();
@@ -196,7 +195,7 @@ TEST(SoapClientTest, AnEndpointThatIsNotHttpIsRefused) {
   SoapClient client(Curl(), ShortLimits());
   ASSERT_TRUE(client.Init(stub.Url("/wsdl")));
   SoapReply reply = client.Call("CheckCurrentCampaign", {"C1"});
-  EXPECT_FALSE(reply.ok);
+  EXPECT_FALSE(reply.ok());
 }
 
 }  // namespace
@@ -214,7 +213,7 @@ TEST(SoapClientTest, TheWindowMayRepaintWhileTheServiceIsAwaited) {
   limits.idle = [&idle_calls] { ++idle_calls; };
   SoapClient client(Curl(), limits);
   ASSERT_TRUE(client.Init(silent.WsdlUrl()));
-  EXPECT_FALSE(client.Call("CheckCurrentCampaign", {"C1"}).ok);
+  EXPECT_FALSE(client.Call("CheckCurrentCampaign", {"C1"}).ok());
   EXPECT_GT(idle_calls, 5);  // a 1 s wait, offered every 50 ms
 }
 

@@ -1,5 +1,6 @@
 #include "upload/soap_envelope.h"
 
+#include <cerrno>
 #include <pugixml.hpp>
 
 #include "textnum/textnum.h"
@@ -42,32 +43,26 @@ std::string BuildRequest(const WsdlOperation& operation, const std::vector<std::
 }
 
 SoapReply ParseResponse(const std::string& xml) {
-  SoapReply reply;
+  const auto refused = [](std::string why) {
+    return platform::Status::Failure(EBADMSG, "", std::move(why));
+  };
   pugi::xml_document document;
-  if (!document.load_buffer(xml.data(), xml.size())) {
-    reply.error = "服务应答不是 XML";
-    return reply;
-  }
+  if (!document.load_buffer(xml.data(), xml.size())) return refused("服务应答不是 XML");
   pugi::xml_node envelope = document.document_element();
   pugi::xml_node body = Child(envelope, kSoapEnvelopeNs, "Body");
   if (!IsElement(envelope, kSoapEnvelopeNs, "Envelope") || !body) {
-    reply.error = "服务应答不是 SOAP 1.1 消息";
-    return reply;
+    return refused("服务应答不是 SOAP 1.1 消息");
   }
   if (pugi::xml_node fault = Child(body, kSoapEnvelopeNs, "Fault")) {
     // faultcode and faultstring are unqualified children of the Fault.
-    reply.error = "SOAP Fault " + TextOf(fault.child("faultcode")) + ": " +
-                  TextOf(fault.child("faultstring"));
-    return reply;
+    return platform::Status::Failure(EREMOTEIO, "",
+                                     "SOAP Fault " + TextOf(fault.child("faultcode")) + ": " +
+                                         TextOf(fault.child("faultstring")));
   }
   pugi::xml_node wrapper = FirstElement(body);
-  if (!wrapper) {
-    reply.error = "服务应答的正文为空";
-    return reply;
-  }
-  reply.ok = true;
-  if (pugi::xml_node result = FirstElement(wrapper)) reply.value = TextOf(result);
-  return reply;
+  if (!wrapper) return refused("服务应答的正文为空");
+  pugi::xml_node result = FirstElement(wrapper);
+  return result ? TextOf(result) : std::string();
 }
 
 }  // namespace pingfen::upload

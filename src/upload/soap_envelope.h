@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/status_or.h"
 #include "upload/wsdl.h"
 
 namespace pingfen::upload {
@@ -15,15 +16,14 @@ namespace pingfen::upload {
 std::string BuildRequest(const WsdlOperation& operation, const std::vector<std::string>& arguments,
                          const std::string& header_xml);
 
-struct SoapReply {
-  bool ok = false;
-  std::string value;  // the result text when ok
-  std::string error;  // what went wrong otherwise (a fault's code and text)
-};
+// The result text, or what went wrong (a fault's code and text, a reply
+// that is no SOAP message, the transport's reason) as the Status's message.
+using SoapReply = platform::StatusOr<std::string>;
 
 // Reads a reply: the text of the first child of the body's wrapper element
 // (empty when the result is absent). A reply that is not XML, not a SOAP 1.1
-// envelope, has an empty body or carries a fault is not ok.
+// envelope or has an empty body fails with EBADMSG, one that carries a
+// fault with EREMOTEIO.
 SoapReply ParseResponse(const std::string& xml);
 
 }  // namespace pingfen::upload

@@ -128,12 +128,12 @@ TEST(SoapReplyTest, ReadsTheResultOrSaysWhyThereIsNone) {
   };
   for (const Case& c : cases) {
     SoapReply reply = ParseResponse(c.xml);
-    EXPECT_EQ(reply.ok, c.ok) << c.what;
+    EXPECT_EQ(reply.ok(), c.ok) << c.what;
     if (c.ok) {
-      EXPECT_EQ(reply.value, c.value_or_error_part) << c.what;
+      EXPECT_EQ(*reply, c.value_or_error_part) << c.what;
     } else {
-      EXPECT_NE(reply.error.find(c.value_or_error_part), std::string::npos)
-          << c.what << ": " << reply.error;
+      EXPECT_NE(reply.status().message().find(c.value_or_error_part), std::string::npos)
+          << c.what << ": " << reply.status().message();
     }
   }
 }

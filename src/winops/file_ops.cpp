@@ -186,7 +186,7 @@ void FileOps::ShellDelete(const std::string& path, bool to_recycle_bin) {
   auto target = Writable(path);
   if (!target) return;
   if (to_recycle_bin) {
-    platform_.MoveToRecycleBin(*target);
+    Done(platform_.MoveToRecycleBin(*target));
   } else if (platform_.FolderExists(*target) && !platform_.IsSymlink(*target)) {
     Done(platform_.RemoveFolder(*target, true));
   } else {

@@ -70,6 +70,11 @@ TEST_F(WriteFaultsTest, EveryGuardedChangeReportsItsFailureWithTheReason) {
        [&](FileOps& ops) { return ops.CreateOneFolder(E("sub")); }},
       {"remove", FakeOperation::kRemoveFile, E("source.txt"),
        [&](FileOps& ops) { return ops.RemoveFile(E("source.txt")); }},
+      {"recycle", FakeOperation::kMoveToRecycleBin, E("source.txt"),
+       [&](FileOps& ops) {
+         ops.ShellDelete(E("source.txt"), true);
+         return !platform().FileExists(E("source.txt"));
+       }},
   };
   for (const Case& c : cases) {
     for (const auto& [error_number, reason] : kFaults) {

@@ -18,10 +18,10 @@ int main(int argc, char** argv) {
     std::puts("pingfen-batch " PINGFEN_BATCH_VERSION);
     return 0;
   }
-  std::string error;
-  const std::optional<batch::BatchOptions> options = batch::ParseBatchArguments(args, error);
+  const pingfen::platform::StatusOr<batch::BatchOptions> options = batch::ParseBatchArguments(args);
   if (!options) {
-    std::fprintf(stderr, "pingfen-batch: %s\n\n%s", error.c_str(), batch::kUsageText);
+    std::fprintf(stderr, "pingfen-batch: %s\n\n%s", options.status().message().c_str(),
+                 batch::kUsageText);
     return batch::batchexit::kUsage;
   }
   try {

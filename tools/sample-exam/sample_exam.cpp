@@ -3,11 +3,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "dbengine/database.h"
-#include "gradingdb/field_cipher.h"
+#include "gradingdb/paper_writer.h"
 #include "gradingdb/shell_tables.h"
 #include "office_documents.h"
 
@@ -74,76 +75,57 @@ std::unique_ptr<db::Database> CreateDb(const fs::path& path) {
   return db::Database::Create(path.string());
 }
 
-void BuildGradingDb(const fs::path& file, const Options& options) {
-  auto db = CreateDb(file);
-  gradingdb::CreateGradingTables(*db);
-
-  db::Transaction tx(*db);
-  for (const auto& t : kTypes) {
-    db->Execute("insert into tbl_QuestionType values (?, ?, ?)", {t.id, t.style, t.grader});
-  }
-  for (const auto& q : kQuestions) {
-    if (options.generated_only) break;
-    db->Execute(
-        "insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_Score, M_TopicAns, "
-        "M_StudentAnswer, m_analysis) values (?, ?, ?, ?, ?, ?)",
-        {q.number, q.type, q.full_score, q.convention, q.answer ? db::Value(q.answer) : db::Value(),
-         "参考解析。"});
-    db->Execute(
-        "insert into tbl_Account (I_QuestionNo, I_TypeID, I_Distin, I_Difficult, I_RecNo, "
-        "S_Score) values (?, ?, ?, 1, ?, ?)",
-        {q.number, q.type, q.level, 1000 + q.number, q.full_score});
-  }
-  // Generated choice questions for benchmarks: numbers from 101 on.
-  for (int i = 0; i < options.objective_questions; ++i) {
-    const int number = 101 + i;
-    const int mask = 1 + i % 15;
-    const std::string standard = std::to_string(mask);
-    const std::string answer = std::to_string(i % 3 == 0 ? mask : 1 + (i * 7) % 15);
-    db->Execute(
-        "insert into tbl_AnalysisPaper (I_QuestionNo, I_TypeID, S_Score, M_TopicAns, "
-        "M_StudentAnswer) values (?, 1, '1', ?, ?)",
-        {number, standard, answer});
-    db->Execute(
-        "insert into tbl_Account (I_QuestionNo, I_TypeID, I_Distin, I_Difficult, I_RecNo, "
-        "S_Score) values (?, 1, 1, 1, ?, '1')",
-        {number, 1000 + number});
-  }
-  tx.Commit();
-}
-
 std::string Setting(const char* env, const char* fallback) {
   const char* value = std::getenv(env);
   return value ? value : fallback;
 }
 
-// Enciphers the score and answer field groups the way the exam shell would,
-// and marks them in tbl_encrypt.
-void EncipherGroups(const fs::path& file) {
-  const std::string key = Setting("PINGFEN_ENCIPHERKEY", "PelkaSorVi");
-  auto db = db::Database::Open(file.string());
-  db::Transaction tx(*db);
-  for (const char* table : {"tbl_AnalysisPaper", "tbl_Account"}) {
-    auto rows =
-        db->OpenRecordset(std::string("select * from ") + table, db::RecordsetType::kDynaset);
-    const bool paper = std::string(table) == "tbl_AnalysisPaper";
-    for (; !rows->Eof(); rows->MoveNext()) {
-      rows->Edit();
-      rows->Set("S_Score", gradingdb::FieldEncipher(rows->Get("S_Score").ToText(), key,
-                                                    gradingdb::kScoreMode));
-      if (paper) {
-        for (const char* field : {"M_TopicAns", "M_StudentAnswer"}) {
-          const db::Value& value = rows->Get(field);
-          if (!value.IsNull()) {
-            rows->Set(field, gradingdb::FieldEncipher(value.ToText(), key, gradingdb::kAnswerMode));
-          }
-        }
-      }
-      rows->Update();
-    }
+// Enciphered, the score and answer field groups are marked in tbl_encrypt
+// and their fields enciphered the way the exam shell does.
+void BuildGradingDb(const fs::path& file, const Options& options) {
+  auto db = CreateDb(file);
+  gradingdb::CreateGradingTables(*db);
+
+  gradingdb::PaperCipher cipher;
+  if (options.encipher) {
+    cipher = {.scores = true, .answers = true, .key = Setting("PINGFEN_ENCIPHERKEY", "PelkaSorVi")};
   }
-  db->Execute("insert into tbl_encrypt values ('s_score', 1)");
-  db->Execute("insert into tbl_encrypt values ('m_answer', 1)");
+  db::Transaction tx(*db);
+  for (const auto& t : kTypes)
+    gradingdb::AddQuestionType(*db, t.id, t.style, std::string(t.grader));
+  for (const auto& q : kQuestions) {
+    if (options.generated_only) break;
+    gradingdb::AddPaperQuestion(
+        *db,
+        {.number = q.number,
+         .type = q.type,
+         .full_score = q.full_score,
+         .convention = q.convention,
+         .answer = q.answer ? std::optional<std::string>(q.answer) : std::nullopt,
+         .level = q.level,
+         .analysis = "参考解析。",
+         .record_no = 1000 + q.number,
+         .difficulty = 1},
+        cipher);
+  }
+  // Generated choice questions for benchmarks: numbers from 101 on.
+  for (int i = 0; i < options.objective_questions; ++i) {
+    const int number = 101 + i;
+    const int mask = 1 + i % 15;
+    gradingdb::AddPaperQuestion(*db,
+                                {.number = number,
+                                 .type = 1,
+                                 .full_score = "1",
+                                 .convention = std::to_string(mask),
+                                 .answer = std::to_string(i % 3 == 0 ? mask : 1 + (i * 7) % 15),
+                                 .record_no = 1000 + number,
+                                 .difficulty = 1},
+                                cipher);
+  }
+  if (options.encipher) {
+    gradingdb::SetGroupEnciphered(*db, "s_score", 1);
+    gradingdb::SetGroupEnciphered(*db, "m_answer", 1);
+  }
   tx.Commit();
 }
 
@@ -154,15 +136,14 @@ void BuildQuestionBank(const fs::path& file, const Options& options, const std::
   db->Execute("insert into tbl_paper values (2)");  // multiple choice: proportional
   for (const auto& q : kQuestions) {
     if (options.generated_only) break;
-    db->Execute("insert into tbl_Title values (?, ?, ?, ?)", {q.number, q.title, q.type, q.level});
+    gradingdb::AddBankTitle(*db, q.number, q.title, q.type, q.level);
     if (q.type != 1) continue;
     for (const char* letter : kOptions) {
-      db->Execute("insert into tbl_ChoiceVice values (?, ?, ?)",
-                  {q.number, letter, std::string("选项") + letter});
+      gradingdb::AddBankOption(*db, q.number, letter, std::string("选项") + letter);
     }
   }
   for (int i = 0; i < options.objective_questions; ++i) {
-    db->Execute("insert into tbl_Title values (?, '生成的选择题', 1, 1)", {101 + i});
+    gradingdb::AddBankTitle(*db, 101 + i, "生成的选择题", 1, 1);
   }
   tx.Commit();
   db->Close();
@@ -233,7 +214,6 @@ Layout Build(const Options& options) {
   // environment override so both sides agree.
   const std::string bank_password = Setting("PINGFEN_QUESTIONBANKPASSWORD", "qdelt823147");
   BuildGradingDb(fs::path(layout.grading) / "analysis.mdb", options);
-  if (options.encipher) EncipherGroups(fs::path(layout.grading) / "analysis.mdb");
   BuildQuestionBank(fs::path(layout.grading) / "pbase.mdb", options, bank_password);
   // An installed program folder may hold the tables of an earlier sample.
   RemoveDatabaseFile(program / "torvex.mdb");

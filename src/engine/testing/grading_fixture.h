@@ -25,6 +25,7 @@
 #include "dbengine/database.h"
 #include "engine/field_cipher_io.h"
 #include "engine/testing/run_state.h"
+#include "gradingdb/paper_writer.h"
 #include "gradingdb/shell_tables.h"
 #include "platform/testing/fake_platform.h"
 #include "runtime/settings.h"
@@ -44,21 +45,8 @@ struct FixtureOptions {
 };
 
 // One question of the paper. Texts are given plain; the fixture enciphers
-// them when their group is enciphered. nullopt stores Null. Every member has
-// an initialiser, so a designated initialiser may leave any of them out.
-struct NewQuestion {
-  int number = 1;
-  int type = 1;
-  std::optional<std::string> full_score = "2";
-  std::optional<std::string> convention = std::nullopt;
-  std::optional<std::string> answer = std::nullopt;
-  int level = 1;                                           // tbl_Account.I_Distin
-  std::optional<std::string> subjective = std::nullopt;    // C_IsSubjective (with that column)
-  std::optional<std::string> score = std::nullopt;         // S_GetScore before grading (plain)
-  std::optional<std::string> media = std::nullopt;         // C_Media
-  std::optional<std::string> current_date = std::nullopt;  // d_currentdate
-  int record_no = 0;                                       // tbl_Account.I_RecNo
-};
+// them when their group is enciphered.
+using NewQuestion = gradingdb::PaperQuestion;
 
 template <typename Run>
 class BasicGradingFixture {
@@ -100,46 +88,24 @@ class BasicGradingFixture {
   // --- set-up ----------------------------------------------------------------
 
   void AddType(int type, std::string_view name, std::optional<std::string> grader = {}) {
-    grading_db().Execute(
-        "insert into tbl_QuestionType (I_TypeID, C_TestStyle, C_PingExe) values (?, ?, ?)",
-        {type, std::string(name), Nullable(grader)});
+    gradingdb::AddQuestionType(grading_db(), type, name, grader);
   }
 
-  // A row in tbl_AnalysisPaper and one in tbl_Account.
+  // A row in tbl_AnalysisPaper and one in tbl_Account, enciphered as
+  // tbl_encrypt says now.
   void AddQuestion(const NewQuestion& q) {
-    const db::Value full = Stored(q.full_score, CipherMode::kScore);
-    std::string columns =
-        "I_QuestionNo, I_TypeID, S_Score, S_GetScore, M_TopicAns, M_StudentAnswer, C_Media, "
-        "d_currentdate";
-    std::string marks = "?, ?, ?, ?, ?, ?, ?, ?";
-    std::vector<db::Value> values = {q.number,
-                                     q.type,
-                                     full,
-                                     Stored(q.score, CipherMode::kScore),
-                                     Stored(q.convention, CipherMode::kAnswer),
-                                     Stored(q.answer, CipherMode::kAnswer),
-                                     Nullable(q.media),
-                                     Nullable(q.current_date)};
-    if (options_.subjective_flag_column) {
-      columns += ", C_IsSubjective";
-      marks += ", ?";
-      values.push_back(Nullable(q.subjective));
-    }
-    grading_db().Execute("insert into tbl_AnalysisPaper (" + columns + ") values (" + marks + ")",
-                         values);
-    grading_db().Execute(
-        "insert into tbl_Account (I_QuestionNo, I_TypeID, I_Distin, I_RecNo, S_Score) "
-        "values (?, ?, ?, ?, ?)",
-        {q.number, q.type, q.level, q.record_no, full});
+    const GradingContext run = grading();
+    gradingdb::AddPaperQuestion(grading_db(), q,
+                                {.scores = IsGroupEnciphered(run, group::kScore),
+                                 .answers = IsGroupEnciphered(run, group::kAnswer),
+                                 .key = run.cipher.encipher},
+                                options_.subjective_flag_column);
   }
 
   // Sets i_encryptno of a group in the grading database (rows exist for
   // "s_score" and "m_answer" from the start).
   void SetEnciphered(std::string_view group_name, int encrypt_no) {
-    grading_db().Execute("delete from tbl_encrypt where c_fieldname = ?",
-                         {std::string(group_name)});
-    grading_db().Execute("insert into tbl_encrypt (c_fieldname, i_encryptno) values (?, ?)",
-                         {std::string(group_name), encrypt_no});
+    gradingdb::SetGroupEnciphered(grading_db(), group_name, encrypt_no);
   }
 
   // Replaces the rows of the question bank's tbl_paper (nullopt: no row;
@@ -152,14 +118,10 @@ class BasicGradingFixture {
 
   // A question text and its options in the question bank.
   void AddTitle(int number, int type, std::string_view title, int level = 1) {
-    OpenQuestionBank()->Execute(
-        "insert into tbl_Title (I_QuestionNo, M_Title, I_TypeID, I_Distin) values (?, ?, ?, ?)",
-        {number, std::string(title), type, level});
+    gradingdb::AddBankTitle(*OpenQuestionBank(), number, title, type, level);
   }
   void AddOption(int number, std::string_view letter, std::string_view text) {
-    OpenQuestionBank()->Execute(
-        "insert into tbl_ChoiceVice (I_QuestionNo, C_ChoiceAnswer, M_AnswerCont) values (?, ?, ?)",
-        {number, std::string(letter), std::string(text)});
+    gradingdb::AddBankOption(*OpenQuestionBank(), number, letter, text);
   }
 
   // The stored form of a plain text: enciphered when its group is.
@@ -196,19 +158,13 @@ class BasicGradingFixture {
   }
 
  private:
-  static db::Value Nullable(const std::optional<std::string>& text) {
-    return text ? db::Value(*text) : db::Value();
-  }
-
   void CreateGradingTables() {
     db::Database& grading = grading_db();
     db::Transaction transaction(grading);
     gradingdb::CreateGradingTables(grading,
                                    {.subjective_flag_column = options_.subjective_flag_column});
-    grading.Execute("insert into tbl_encrypt (c_fieldname, i_encryptno) values (?, ?)",
-                    {"s_score", options_.scores_enciphered ? 1 : 0});
-    grading.Execute("insert into tbl_encrypt (c_fieldname, i_encryptno) values (?, ?)",
-                    {"m_answer", options_.answers_enciphered ? 1 : 0});
+    gradingdb::SetGroupEnciphered(grading, group::kScore, options_.scores_enciphered ? 1 : 0);
+    gradingdb::SetGroupEnciphered(grading, group::kAnswer, options_.answers_enciphered ? 1 : 0);
     transaction.Commit();
   }
 

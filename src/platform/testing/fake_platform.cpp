@@ -448,28 +448,30 @@ HttpResult FakePlatform::HttpExchange(const HttpRequest& request, const HttpLimi
 
 // ---- recycle bin ---------------------------------------------------------------
 
-bool FakePlatform::MoveToRecycleBin(const std::string& path) {
+Status FakePlatform::MoveToRecycleBin(const std::string& path) {
+  if (auto failure = TakeFailure(FakeOperation::kMoveToRecycleBin, path)) return *failure;
   std::string native = NativePath(path);
   while (native.size() > 1 && native.back() == '/') native.pop_back();
   auto absolute = ResolvePath(ParentOf(native));
   std::string name = BaseName(native);
-  if (!absolute || name.empty() || name == "." || name == "..") return false;
+  if (!absolute) return Status::Failure(ENOENT, native);
+  if (name.empty() || name == "." || name == "..") return Status::Failure(EINVAL, native);
   std::string original = (*absolute == "/" ? "" : *absolute) + "/" + name;
   struct stat st;
-  if (::lstat(original.c_str(), &st) != 0) return false;
+  if (::lstat(original.c_str(), &st) != 0) return Status::FromErrno(original);
   std::string bin = RecycleBinFolder();
   std::string trashed = bin + "/" + name;
   for (int n = 2; ::lstat(trashed.c_str(), &st) == 0; ++n) {
     trashed = bin + "/" + name + "_" + std::to_string(n);
   }
-  if (!LinuxPlatform::MoveFile(original, trashed)) return false;
+  if (Status moved = LinuxPlatform::MoveFile(original, trashed); !moved) return moved;
   trashed_.push_back({original, trashed});
-  return true;
+  return {};
 }
 
-bool FakePlatform::EmptyRecycleBin(const std::string& path) {
+Status FakePlatform::EmptyRecycleBin(const std::string& path) {
   recycle_bin_emptied_for_.push_back(path);
-  bool ok = true;
+  Status first;  // the first failure; the rest is emptied regardless
   for (const DirEntry& entry : ListFolder(RecycleBinFolder())) {
     const std::string item = RecycleBinFolder() + "/" + entry.name;
     if (!entry.is_symlink) {
@@ -479,11 +481,11 @@ bool FakePlatform::EmptyRecycleBin(const std::string& path) {
     if (entry.is_folder && !entry.is_symlink) {
       // Ignoring errors on purpose: a folder with content stays, as on Linux.
       (void)RemoveFolder(item, false);
-    } else {
-      ok = RemoveFile(item) && ok;
+    } else if (Status removed = RemoveFile(item); !removed && first.ok()) {
+      first = std::move(removed);
     }
   }
-  return ok;
+  return first;
 }
 
 }  // namespace pingfen::platform::testing

@@ -94,7 +94,8 @@ enum class FakeOperation {
   kCopyFile,  // matched against the source and the target
   kMoveFile,  // matched against the source and the target
   kStartProcess,
-  kRegistrySet,  // matched against the key path
+  kRegistrySet,       // matched against the key path
+  kMoveToRecycleBin,  // the path moved
 };
 
 using FakeHttpScriptFn = std::function<HttpResult(const HttpRequest& request)>;
@@ -223,11 +224,11 @@ class FakePlatform : public LinuxPlatform {
   Status CopyFile(const std::string& from, const std::string& to, bool overwrite) override;
   Status MoveFile(const std::string& from, const std::string& to) override;
 
-  bool MoveToRecycleBin(const std::string& path) override;
+  Status MoveToRecycleBin(const std::string& path) override;
   // Empties RecycleBinFolder() by the platform's rules (files deleted,
   // folders only when empty, hidden and system entries kept), whatever the
   // path's volume; the path is recorded.
-  bool EmptyRecycleBin(const std::string& path) override;
+  Status EmptyRecycleBin(const std::string& path) override;
 
   std::string DesktopFolder() const override { return root_ + "/Desktop"; }
   std::string ProgramsFolder() const override { return root_ + "/Programs"; }

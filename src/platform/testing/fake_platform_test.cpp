@@ -298,14 +298,15 @@ TEST(FakePlatformTest, VolumesAndNetworkAreScripted) {
 
   // No transport and no script: no answer, with a reason.
   const HttpResult unanswered = platform.HttpExchange({"http://127.0.0.1:1/", {}, {}}, {});
-  EXPECT_FALSE(unanswered.ok);
-  EXPECT_FALSE(unanswered.error.empty());
+  EXPECT_FALSE(unanswered.ok());
+  EXPECT_FALSE(unanswered.status().message().empty());
   platform.SetHttpScript([](const HttpRequest& request) {
-    return HttpResult{true, 200, "reply to " + request.url, ""};
+    return HttpAnswer{200, "reply to " + request.url};
   });
   const HttpResult answered =
       platform.HttpExchange({"http://service/soap", std::string("<body/>"), {"A: b"}}, {});
-  EXPECT_EQ(answered.body, "reply to http://service/soap");
+  ASSERT_TRUE(answered.ok());
+  EXPECT_EQ(answered->body, "reply to http://service/soap");
   ASSERT_EQ(platform.HttpRequests().size(), 1u);
   EXPECT_EQ(platform.HttpRequests()[0].post_body, "<body/>");
 }

@@ -167,7 +167,8 @@ constexpr unsigned kPidfdSignalProcessGroup = 1u << 2;
 // pidfd's process led. The pidfd names the group itself, not its number:
 // once the leader is reaped, the number may name someone else's group the
 // moment this one is empty, the pidfd never does. false with ESRCH when
-// nobody is left in it, zombies included.
+// nobody is left in it (zombies count as in it), with EPERM when nobody
+// left may be signalled by this process (kill(-group) answers alike).
 bool SignalLedGroup(int pidfd, int signal) {
   return ::syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, kPidfdSignalProcessGroup) == 0;
 }

@@ -30,11 +30,17 @@ tree() {  # pid -> the pid and all its descendants
   for child in $(cat /proc/"$pid"/task/*/children 2>/dev/null); do tree "$child"; done
 }
 pss_kb() { for p in "$@"; do awk '/^Pss:/ {print $2}' /proc/"$p"/smaps_rollup 2>/dev/null; done | awk '{s+=$1} END {print s+0}'; }
+# Pages no other process maps: unlike Pss, not lowered by other programs
+# of the engine running on the machine (they share its libraries' pages).
+private_kb() {
+  for p in "$@"; do awk '/^Private_(Clean|Dirty):/ {s+=$2} END {print s}' /proc/"$p"/smaps_rollup 2>/dev/null; done |
+    awk '{s+=$1} END {print s+0}'
+}
 ticks() { for p in "$@"; do awk '{print $14 + $15}' /proc/"$p"/stat 2>/dev/null; done | awk '{s+=$1} END {print s+0}'; }
 
 hz=$(getconf CLK_TCK)
 # Waits SETTLE seconds, then measures the process tree of $1 for SECONDS:
-# sets pids, pss_mb and core_percent.
+# sets pids, pss_mb, private_mb and core_percent.
 measure() {
   sleep "$settle"
   pids=($(tree "$1"))
@@ -44,6 +50,7 @@ measure() {
   pids=($(tree "$1"))
   after=$(ticks "${pids[@]}")
   pss_mb=$(($(pss_kb "${pids[@]}") / 1024))
+  private_mb=$(($(private_kb "${pids[@]}") / 1024))
   core_percent=$(awk -v a="$after" -v b="$before" -v hz="$hz" -v s="$seconds" \
     'BEGIN {printf "%.2f", (a - b) / hz / s * 100}')
 }
@@ -63,7 +70,7 @@ for p in "${pids[@]}"; do
   grep -qE 'AudioOutputDevice|audio' /proc/"$p"/task/*/comm 2>/dev/null && audio=yes
 done
 threads=$(for p in "${pids[@]}"; do cat /proc/"$p"/task/*/comm 2>/dev/null; done | sort | uniq -c | sort -rn | head -12 | tr -s ' ' | tr '\n' ';')
-echo "waiting player: ${#pids[@]} processes, Pss $pss_mb MB (target at most 120), $core_percent % of a core \
+echo "waiting player: ${#pids[@]} processes, Pss $pss_mb MB (target at most 120; private $private_mb MB), $core_percent % of a core \
 (target at most 0.2), audio: $audio, input devices: $gamepad"
 echo "its threads: $threads"
 kill "$player_pid" 2>/dev/null || true
@@ -73,6 +80,6 @@ if [ -x "$build/bench/webengine_blank_page" ]; then
   "$build/bench/webengine_blank_page" --stay >/dev/null 2>&1 &
   blank=$!
   measure "$blank"
-  echo "empty WebEngine page (baseline): Pss $pss_mb MB, $core_percent % of a core"
+  echo "empty WebEngine page (baseline): Pss $pss_mb MB (private $private_mb MB), $core_percent % of a core"
   kill "$blank" 2>/dev/null || true
 fi

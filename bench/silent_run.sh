@@ -2,8 +2,9 @@
 # Whole-process benchmark of a silent run: pingfen grades a generated paper
 # of 100 objective questions and hands in to a listening exam shell. The
 # baseline, measured in the same run, is the sqlite3 command-line tool
-# applying the same score writes to a copy of the same database.
-#   bench/silent_run.sh [BUILD_FOLDER]
+# applying the same score writes to a copy of the same database. Pin it to
+# two idle cores on a shared machine (taskset -c 13,14 bench/silent_run.sh).
+#   bench/silent_run.sh [BUILD_FOLDER]      (ROUNDS=3 RUNS=20)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -34,17 +35,23 @@ shell_pid=$!
 for _ in $(seq 50); do [ -S "$PINGFEN_WINDOWS/KRScore" ] && break; sleep 0.1; done
 
 command_line="0,$exam/examinee/,$exam/grading,2026121500001,0"
-hyperfine --warmup 2 --runs "${RUNS:-20}" --export-json "$work/result.json" \
-  --prepare "cp '$work/pristine.mdb' '$exam/grading/analysis.mdb'" \
-  -n "sqlite3 CLI, same writes (baseline)" "sqlite3 '$exam/grading/analysis.mdb' < '$work/writes.sql'" \
-  -n "pingfen silent run, 100 questions" "'$exam/program/pingfen' '$command_line'"
-
-python3 - "$work/result.json" <<'PY'
+baseline=(-n "sqlite3 CLI, same writes (baseline)" "sqlite3 '$exam/grading/analysis.mdb' < '$work/writes.sql'")
+silent=(-n "pingfen silent run, 100 questions" "'$exam/program/pingfen' '$command_line'")
+# ROUNDS rounds of RUNS runs each, the two taking turns to go first: the
+# target holds in every round, not on average.
+for ((round = 1; round <= ${ROUNDS:-3}; round++)); do
+  if ((round % 2)); then order=("${baseline[@]}" "${silent[@]}"); else order=("${silent[@]}" "${baseline[@]}"); fi
+  hyperfine --warmup 2 --runs "${RUNS:-20}" --export-json "$work/result.json" --style basic \
+    --prepare "cp '$work/pristine.mdb' '$exam/grading/analysis.mdb'" "${order[@]}" |
+    grep -E "^(Benchmark|  Time|  Range)"
+  python3 - "$work/result.json" "$round" <<'PY'
 import json, sys
-r = json.load(open(sys.argv[1]))["results"]
-for stat in ("mean", "median", "min"):
-    print(f"ratio pingfen / baseline ({stat}): {r[1][stat] / r[0][stat]:.2f} (target at most 1.6 in every run)")
+r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
+base, run = r["sqlite3 CLI, same writes (baseline)"], r["pingfen silent run, 100 questions"]
+ratios = ", ".join(f"{stat} {run[stat] / base[stat]:.2f}" for stat in ("mean", "median", "min"))
+print(f"round {sys.argv[2]}: ratio pingfen / baseline: {ratios} (target at most 1.6 in every run)")
 PY
+done
 
 # The calls that cost on a busy disk, counted (wall time on a shared
 # machine is noisy; these counts are not).

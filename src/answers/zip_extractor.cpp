@@ -3,11 +3,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <cstdio>
 
 #include "answers/examinee_paths.h"
+#include "answers/zip_library.h"
 #include "platform/file_system.h"
 #include "platform/path_text.h"
 #include "platform/write_all.h"
@@ -37,7 +37,7 @@ void ZipExtractor::Refuse(const std::string& name, const std::string& reason) {
 
 std::string ZipExtractor::EntryName(void* handle, std::uint64_t index) const {
   auto* archive = static_cast<zip_t*>(handle);
-  const char* raw = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
+  const char* raw = zip_->get_name(archive, index, ZIP_FL_ENC_RAW);
   if (!raw) return {};
   std::string bytes(raw);
   // Names without the UTF-8 flag are in the archiver's code page; a name
@@ -49,14 +49,14 @@ std::string ZipExtractor::EntryName(void* handle, std::uint64_t index) const {
 
 bool ZipExtractor::ReadEntries(void* handle, std::vector<Entry>& entries) {
   auto* archive = static_cast<zip_t*>(handle);
-  zip_int64_t count = zip_get_num_entries(archive, 0);
+  zip_int64_t count = zip_->get_num_entries(archive, 0);
   if (count < 0) return false;
   for (zip_int64_t i = 0; i < count; ++i) {
     Entry entry;
     entry.index = static_cast<std::uint64_t>(i);
     zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(archive, entry.index, 0, &stat) != 0) return false;
+    zip_->stat_init(&stat);
+    if (zip_->stat_index(archive, entry.index, 0, &stat) != 0) return false;
     entry.name = EntryName(archive, entry.index);
     if (stat.valid & ZIP_STAT_SIZE) entry.declared_size = stat.size;
     std::string normalised = entry.name;
@@ -66,7 +66,7 @@ bool ZipExtractor::ReadEntries(void* handle, std::vector<Entry>& entries) {
     entry.is_folder = !normalised.empty() && normalised.back() == '/';
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(archive, entry.index, 0, &opsys, &attributes) == 0 &&
+    if (zip_->file_get_external_attributes(archive, entry.index, 0, &opsys, &attributes) == 0 &&
         opsys == ZIP_OPSYS_UNIX) {
       unsigned mode = attributes >> 16;
       entry.is_symlink = (mode & S_IFMT) == S_IFLNK;
@@ -89,20 +89,26 @@ bool ZipExtractor::ReadEntries(void* handle, std::vector<Entry>& entries) {
 
 int ZipExtractor::Extract() {
   last_error_.clear();
+  std::string load_error;
+  zip_ = LoadZipLibrary(load_error);
+  if (!zip_) {
+    last_error_ = "无法打开压缩文件:无法载入libzip(" + load_error + ")";
+    return kZipCannotOpen;
+  }
   const std::string archive_path = files_.NativePath(archive_path_);
   int open_error = 0;
-  zip_t* archive = zip_open(archive_path.c_str(), ZIP_RDONLY, &open_error);
+  zip_t* archive = zip_->open(archive_path.c_str(), ZIP_RDONLY, &open_error);
   if (!archive) {
     zip_error_t error;
-    zip_error_init_with_code(&error, open_error);
-    last_error_ = std::string("无法打开压缩文件:") + zip_error_strerror(&error);
-    zip_error_fini(&error);
+    zip_->error_init_with_code(&error, open_error);
+    last_error_ = std::string("无法打开压缩文件:") + zip_->error_strerror(&error);
+    zip_->error_fini(&error);
     return kZipCannotOpen;
   }
   std::vector<Entry> entries;
   if (!ReadEntries(archive, entries)) {
-    last_error_ = std::string("压缩文件已损坏:") + zip_strerror(archive);
-    zip_discard(archive);
+    last_error_ = std::string("压缩文件已损坏:") + zip_->strerror(archive);
+    zip_->discard(archive);
     return kZipCorrupt;
   }
   // The declared sizes must fit before a single byte is written.
@@ -120,7 +126,7 @@ int ZipExtractor::Extract() {
     last_error_ = "程序包解开后超过允许的大小(" + std::to_string(budget_) + "字节)";
     log_.WriteScoreLog(textnum::logcode::kGenerationTrace,
                        "拒绝解压程序包:" + last_error_ + " 来自" + archive_path_);
-    zip_discard(archive);
+    zip_->discard(archive);
     return kZipTooLarge;
   }
   int result = kZipOk;
@@ -136,7 +142,7 @@ int ZipExtractor::Extract() {
     }
     if (entry_result != kZipOk) result = entry_result;
   }
-  zip_discard(archive);
+  zip_->discard(archive);
   return result;
 }
 
@@ -184,9 +190,9 @@ int ZipExtractor::ExtractEntry(void* archive, const Entry& entry) {
 
 int ZipExtractor::WriteEntry(void* handle, const Entry& entry, const std::string& target) {
   auto* archive = static_cast<zip_t*>(handle);
-  zip_file_t* file = zip_fopen_index(archive, entry.index, 0);
+  zip_file_t* file = zip_->fopen_index(archive, entry.index, 0);
   if (!file) {
-    last_error_ = "无法读取压缩文件条目" + entry.name + ":" + zip_strerror(archive);
+    last_error_ = "无法读取压缩文件条目" + entry.name + ":" + zip_->strerror(archive);
     return kZipCorrupt;
   }
   // Written beside the target and renamed over it: a symbolic link that
@@ -195,7 +201,7 @@ int ZipExtractor::WriteEntry(void* handle, const Entry& entry, const std::string
   const std::string temporary = target + ".pingfen-part";
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
-    zip_fclose(file);
+    zip_->fclose(file);
     last_error_ = "无法写入文件" + target;
     return kZipWriteFailed;
   }
@@ -203,7 +209,7 @@ int ZipExtractor::WriteEntry(void* handle, const Entry& entry, const std::string
   std::uint64_t written = 0;
   char buffer[64 * 1024];
   for (;;) {
-    zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
+    zip_int64_t n = zip_->fread(file, buffer, sizeof buffer);
     if (n < 0) {
       last_error_ = "压缩文件条目已损坏:" + entry.name;
       result = kZipCorrupt;
@@ -224,7 +230,7 @@ int ZipExtractor::WriteEntry(void* handle, const Entry& entry, const std::string
       break;
     }
   }
-  zip_fclose(file);
+  zip_->fclose(file);
   if (::close(fd) != 0 && result == kZipOk) {
     last_error_ = "无法写入文件" + target;
     result = kZipWriteFailed;

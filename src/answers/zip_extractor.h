@@ -26,6 +26,8 @@ class RunLog;
 
 namespace pingfen::answers {
 
+struct ZipLibrary;
+
 // Results of Extract; 0 (and below) is success, as the zip component says.
 enum ZipResult : int {
   kZipOk = 0,
@@ -76,6 +78,7 @@ class ZipExtractor {
   bool keep_folders_ = true;
   std::uint64_t budget_ = 512ull * 1024 * 1024;
   std::string last_error_;
+  const ZipLibrary* zip_ = nullptr;  // loaded by the first Extract
 };
 
 }  // namespace pingfen::answers

@@ -117,7 +117,11 @@ int main(int argc, char** argv) {
     return 0;  // no movie, no window (and no browser engine started for nothing)
   }
 
-  pingfen::demoplayer::PrepareWebEngineEnvironment();
+  if (args.standby) {
+    pingfen::demoplayer::PrepareWaitingWebEngineEnvironment();
+  } else {
+    pingfen::demoplayer::PrepareWebEngineEnvironment();
+  }
   QApplication app(argc, argv);
   const QString ruffle =
       args.ruffle.isEmpty() ? QCoreApplication::applicationDirPath() + "/ruffle" : args.ruffle;

@@ -3,8 +3,9 @@
 // deadline through a pidfd; a group is ended with SIGTERM, a short grace,
 // then SIGKILL. The platform remembers the status of every child it reaped,
 // so a stale handle can never signal a recycled pid, and a group is only
-// signalled while its leader is still unreaped: its id then cannot name
-// anybody else's group.
+// signalled while its leader is still unreaped (its id then cannot name
+// anybody else's group) or through the leader's pidfd, which names the
+// group itself.
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -158,11 +159,39 @@ std::vector<std::string> LimitedArgv(const std::string& helper, const std::strin
   return argv;
 }
 
-// Waits until no process of the group runs (zombies aside) or the time is up.
-bool AwaitGroupEnd(int group, std::chrono::milliseconds limit) {
+// pidfd_send_signal's flag that signals the group whose id is the pidfd's
+// process id (Linux 6.9; glibc 2.36's headers lack it).
+constexpr unsigned kPidfdSignalProcessGroup = 1u << 2;
+
+// Sends `signal` (0: none, only the check) to every process of the group the
+// pidfd's process led. The pidfd names the group itself, not its number:
+// once the leader is reaped, the number may name someone else's group the
+// moment this one is empty, the pidfd never does. false with ESRCH when
+// nobody is left in it (zombies count as in it), with EPERM when nobody
+// left may be signalled by this process (kill(-group) answers alike).
+bool SignalLedGroup(int pidfd, int signal) {
+  return ::syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, kPidfdSignalProcessGroup) == 0;
+}
+
+// A pidfd of the exited, unreaped leader `pid` through which its group can
+// be signalled; invalid on a kernel that cannot (the group is then ended
+// by its number before the leader is reaped).
+UniqueFd LedGroupHandle(int pid) {
+  UniqueFd pidfd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+  // The leader, a zombie, is still in the group: the check succeeds where
+  // the flag is known.
+  if (pidfd.valid() && !SignalLedGroup(pidfd.get(), 0)) pidfd.Reset();
+  return pidfd;
+}
+
+// Waits until no process of the group runs (zombies aside) or the time is
+// up. `pidfd`, when given, names the group (SignalLedGroup): a group it
+// finds empty needs no look through /proc.
+bool AwaitGroupEnd(int group, std::chrono::milliseconds limit, int pidfd = -1) {
   constexpr std::chrono::milliseconds kPollStep{5};
   const auto deadline = Clock::now() + limit;
   for (;;) {
+    if (pidfd >= 0 && !SignalLedGroup(pidfd, 0)) return true;
     if (RunningGroupMembers(group).empty()) return true;
     if (Clock::now() >= deadline) return false;
     std::this_thread::sleep_for(kPollStep);
@@ -180,6 +209,20 @@ void EndProcessGroup(int group, std::chrono::milliseconds grace) {
   if (AwaitGroupEnd(group, grace)) return;
   ::kill(-group, SIGKILL);
   AwaitGroupEnd(group, kKillWait);
+}
+
+// The same end for the group of a reaped leader, signalled through the
+// leader's pidfd (LedGroupHandle), so that it reaches this group only. The
+// usual case, a program that left nothing behind, is one call: no look
+// through every process (1.5 ms of the kernel's time at a thousand).
+// While anyone is left the group keeps its number, which the looks for
+// running members use; should it empty meanwhile, the pidfd tells.
+void EndLedGroup(int pidfd, int group, std::chrono::milliseconds grace) {
+  constexpr std::chrono::milliseconds kKillWait{2000};
+  if (!SignalLedGroup(pidfd, SIGTERM)) return;  // no process left in it
+  if (AwaitGroupEnd(group, grace, pidfd)) return;
+  SignalLedGroup(pidfd, SIGKILL);
+  AwaitGroupEnd(group, kKillWait, pidfd);
 }
 
 }  // namespace
@@ -346,15 +389,20 @@ WaitOutcome LinuxPlatform::WaitProcess(ProcessHandle process, std::chrono::milli
   }
   if (!AwaitExit(process.id, timeout)) return {WaitResult::kTimedOut, -1};
   // The program has exited but is not reaped yet: its group id is still
-  // its own, so what it left running can be ended without any risk.
+  // its own, so what it left running can be ended without any risk. Where
+  // the kernel signals a group through the leader's pidfd, that is done
+  // after the reaping instead, and costs no look through /proc.
+  UniqueFd led_group;
   if (group_end == ProcessGroupEnd::kWithProgram) {
-    EndProcessGroup(process.id, options_.process_group_grace);
+    led_group = LedGroupHandle(process.id);
+    if (!led_group.valid()) EndProcessGroup(process.id, options_.process_group_grace);
   }
   int status = 0;
   pid_t reaped;
   do {
     reaped = ::waitpid(process.id, &status, timeout.count() == 0 ? WNOHANG : 0);
   } while (reaped < 0 && errno == EINTR);
+  if (led_group.valid()) EndLedGroup(led_group.get(), process.id, options_.process_group_grace);
   std::lock_guard<std::mutex> lock(children_mutex_);
   auto found = children_.find(process.id);
   if (found != children_.end() && found->second.reaped) {

@@ -143,14 +143,18 @@ std::vector<ProcName> ReadProcNames() {
   std::vector<ProcName> names;
   ForEachPid([&](int pid, int proc) {
     const std::string folder = std::to_string(pid);
+    // The link first: a kernel thread has none (nor has a zombie), and a
+    // kernel thread is never a program looked for by name; its comm file is
+    // left unread (on a desktop, a third of the list or more).
+    char target[PATH_MAX];
+    const ssize_t n = ::readlinkat(proc, (folder + "/exe").c_str(), target, sizeof target - 1);
+    if (n < 0 && errno == ENOENT) return;
     // The comm file, not stat: the kernel makes no statistics for it (at a
     // thousand processes, 4.4 ms a look against 7.6 ms).
     std::optional<std::string> comm = ReadSmallFile(proc, folder + "/comm");
     if (!comm) return;
     if (!comm->empty() && comm->back() == '\n') comm->pop_back();
     ProcName name{pid, std::move(*comm), {}};
-    char target[PATH_MAX];
-    const ssize_t n = ::readlinkat(proc, (folder + "/exe").c_str(), target, sizeof target - 1);
     if (n > 0) {
       name.exe = BaseName(std::string(target, static_cast<std::size_t>(n)));
       constexpr std::string_view kDeleted = " (deleted)";

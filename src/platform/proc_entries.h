@@ -49,9 +49,10 @@ struct ProcName {
   std::string comm;
   std::string exe;
 };
-// The names of every process /proc lists, zombies included (those that
-// vanish meanwhile are skipped): the cheap first look at a long list, read
-// from the comm file and the exe link alone.
+// The names of every process /proc lists that runs a program: kernel
+// threads and zombies, which have no executable link, are left out, as are
+// those that vanish meanwhile. The cheap first look at a long list, read
+// from the exe link and the comm file alone.
 std::vector<ProcName> ReadProcNames();
 
 // True when `other` may be closed on behalf of `self`, as Windows closes only

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 namespace pingfen::platform {
@@ -93,6 +94,15 @@ TEST(ProcEntriesTest, ThisProcessReadsAsItself) {
   ASSERT_NE(own, names.end());
   EXPECT_EQ(own->comm, self->comm);
   EXPECT_EQ(own->exe, "platform_tests");
+
+  // A kernel thread runs no program file: the look leaves it out (kthreadd
+  // is pid 2 where this runs in the machine's own pid namespace).
+  std::ifstream kthreadd_comm("/proc/2/comm");
+  std::string comm;
+  if (std::getline(kthreadd_comm, comm) && comm == "kthreadd") {
+    EXPECT_TRUE(std::none_of(names.begin(), names.end(),
+                             [](const ProcName& name) { return name.pid == 2; }));
+  }
 }
 
 // A group whose leader has exited unreaped (as a program's group is while

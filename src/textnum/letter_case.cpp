@@ -3,17 +3,61 @@
 // u_toupper gives it from the Unicode data built into the library, the same
 // on every machine and in every locale (towupper would follow the process's
 // locale and the locale files installed). Texts that are ASCII, nearly all
-// of them, never leave the byte loop.
+// of them, never leave the byte loop, and Chinese characters have no case:
+// ICU is opened by the first letter that may have one, not linked, so that
+// a run that meets none never maps it (its relocations alone cost a small
+// paper's silent run a few percent).
+#include <dlfcn.h>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
+#include <unicode/uvernum.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "textnum/textnum.h"
 
 namespace pingfen::textnum {
 namespace {
+
+// ICU's exported names carry its version ("u_toupper_72"), as the header's
+// macro spells them.
+#define PINGFEN_ICU_NAME_TEXT(name) #name
+#define PINGFEN_ICU_NAME(name) PINGFEN_ICU_NAME_TEXT(name)
+
+using ToUpperFunction = UChar32 (*)(UChar32);
+
+// Without ICU every character is its own upper case; said once on the
+// standard error, as this bottom layer has no log of its own.
+UChar32 Unchanged(UChar32 code_point) { return code_point; }
+
+ToUpperFunction LoadToUpper() {
+  constexpr char kLibrary[] = "libicuuc.so." U_ICU_VERSION_SHORT;
+  void* icu = ::dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+  void* function = icu ? ::dlsym(icu, PINGFEN_ICU_NAME(u_toupper)) : nullptr;
+  if (function == nullptr) {
+    const char* reason = ::dlerror();
+    std::fprintf(stderr,
+                 "pingfen: %s cannot be loaded (%s): letters outside ASCII keep their case\n",
+                 kLibrary, reason ? reason : "u_toupper missing");
+    return Unchanged;
+  }
+  return reinterpret_cast<ToUpperFunction>(function);
+}
+
+// Code points of scripts without letter case: CJK symbols and punctuation,
+// kana, bopomofo, the CJK ideographs (U+3000..U+9FFF) and Hangul syllables.
+bool WithoutCase(UChar32 code_point) {
+  return (code_point >= 0x3000 && code_point <= 0x9FFF) ||
+         (code_point >= 0xAC00 && code_point <= 0xD7A3);
+}
+
+UChar32 UpperCodePoint(UChar32 code_point) {
+  if (WithoutCase(code_point)) return code_point;
+  static const ToUpperFunction to_upper = LoadToUpper();  // once, thread-safe
+  return to_upper(code_point);
+}
 
 bool IsAscii(unsigned char c) { return c < 0x80; }
 
@@ -37,7 +81,7 @@ std::int32_t NextUpper(std::string_view text, std::size_t& pos) {
     return -static_cast<std::int32_t>(c);
   }
   pos = static_cast<std::size_t>(i);
-  return u_toupper(code_point);
+  return UpperCodePoint(code_point);
 }
 
 bool AllAscii(std::string_view text) {

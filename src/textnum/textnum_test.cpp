@@ -1,9 +1,11 @@
 #include "textnum/textnum.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace pingfen::textnum {
 namespace {
@@ -176,6 +178,16 @@ TEST(LetterCase, EveryLetterHasItsUpperCase) {
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ToUpper(c.text), c.upper) << c.text;
+}
+
+// The scripts upper-casing passes by without asking ICU (so that a text in
+// Chinese never loads it) have no upper case of their own in ICU's data.
+TEST(LetterCase, ScriptsLeftWithoutCaseHaveNoneInIcu) {
+  const std::pair<UChar32, UChar32> ranges[] = {{0x3000, 0x9FFF}, {0xAC00, 0xD7A3}};
+  for (const auto& [first, last] : ranges) {
+    for (UChar32 c = first; c <= last; ++c) ASSERT_EQ(u_toupper(c), c) << std::hex << c;
+  }
+  EXPECT_EQ(ToUpper("考生ｄｏｃ가"), "考生ＤＯＣ가");
 }
 
 TEST(LetterCase, ComparisonsIgnoreTheCaseOfEveryLetter) {

@@ -23,13 +23,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Every kind of document, each with a little in it, so the checks reach
   // their element lookups.
   office::LoadedDocument doc;
-  doc.text.paragraphs.push_back({{{"年度", {}}}, "年度", "Normal", {}, 10.5, false});
-  doc.text.tables.push_back({{{"a"}}, 1});
-  doc.workbook.sheets.push_back({});
-  doc.workbook.sheets[0].name = "S";
-  doc.workbook.sheets[0].cells.Put(0, 0, {"1", 1.0, "=A2", "General"});
-  doc.workbook.sheets[0].charts.push_back({"column", {"S!$A$1:$B$2", "junk"}});
-  doc.presentation.slides.push_back({"t", {"t"}, "title", 1, "fade"});
+  office::Paragraph& paragraph = doc.text.paragraphs.emplace_back();
+  paragraph.runs.emplace_back("年度", office::RunFormat{});
+  paragraph.text = "年度";
+  paragraph.style = "Normal";
+  paragraph.font_size_pt = 10.5;
+  office::Table& table = doc.text.tables.emplace_back();
+  table.rows = {{"a"}};
+  table.columns = 1;
+  office::Sheet& sheet = doc.workbook.sheets.emplace_back();
+  sheet.name = "S";
+  office::Cell cell;
+  cell.text = "1";
+  cell.number = 1.0;
+  cell.formula = "=A2";
+  cell.format = "General";
+  sheet.cells.Put(0, 0, cell);
+  office::Chart& chart = sheet.charts.emplace_back();
+  chart.type = "column";
+  chart.ranges = {"S!$A$1:$B$2", "junk"};
+  office::Slide& slide = doc.presentation.slides.emplace_back();
+  slide.title = "t";
+  slide.texts = {"t"};
+  slide.layout = "title";
+  slide.pictures = 1;
+  slide.transition = "fade";
   for (office::Kind kind :
        {office::Kind::kText, office::Kind::kSpreadsheet, office::Kind::kPresentation}) {
     doc.kind = kind;

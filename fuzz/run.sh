@@ -21,7 +21,7 @@ if [ ! -f "$build/build.ninja" ]; then
   command -v ccache >/dev/null &&
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DPINGFEN_FUZZ=ON -DPINGFEN_BENCH=OFF "${launcher[@]}" >/dev/null || exit 1
+    -DPINGFEN_FUZZ=ON -DPINGFEN_BENCH=OFF -DPINGFEN_WERROR=ON "${launcher[@]}" >/dev/null || exit 1
 fi
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

@@ -9,7 +9,7 @@ using namespace pingfen;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(fuzz::AsText(data, size));
   const upload::SoapReply reply = upload::ParseResponse(bytes);
-  const std::string& text = reply.ok ? reply.value : bytes;
+  const std::string& text = reply.ok() ? reply.value() : bytes;
   upload::InterpretCheckReply(text, 88.5f);
   upload::InterpretUploadReply(text);
   return 0;

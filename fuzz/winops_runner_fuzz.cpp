@@ -161,7 +161,7 @@ class SandboxPlatform : public platform::testing::FakePlatform {
     Check("SetAttributes", path, true, true);
     return platform::testing::FakePlatform::SetAttributes(path, attrs);
   }
-  bool MoveToRecycleBin(const std::string& path) override {
+  platform::Status MoveToRecycleBin(const std::string& path) override {
     Check("MoveToRecycleBin", path, false, false);
     return platform::testing::FakePlatform::MoveToRecycleBin(path);
   }

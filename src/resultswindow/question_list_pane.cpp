@@ -125,7 +125,8 @@ void QuestionListPane::FitColumns() {
   const int text_margins =
       2 * (view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1);
   const int grid_line = view_->showGrid() ? 1 : 0;
-  const int cell_extra = text_margins + grid_line;
+  // And a pixel more: a line's width is fractional, its glyphs' pixels are not.
+  const int cell_extra = text_margins + grid_line + 1;
   QHeaderView* header = view_->horizontalHeader();
   std::vector<int> shown;
   std::vector<results::ColumnNeed> needs;

@@ -219,9 +219,8 @@ bool IsGridColumnShown(int column) {
   return column != kQuestionNo && column != kLevel && column != kRecordNo;
 }
 
-std::string_view GridWidthTemplate(int column) {
-  if (column < kEarnedScore) return "#####";
-  return column == kRecordNo ? "########" : "#########";
+bool GridColumnWraps(int column) {
+  return column == kTypeName || column == kStandardAnswer || column == kExamineeAnswer;
 }
 
 bool GridRow::FullMarks() const {

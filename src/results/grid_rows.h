@@ -29,9 +29,10 @@ enum GridColumn {
 
 const std::array<std::string_view, kGridColumnCount>& GridHeaders();
 bool IsGridColumnShown(int column);
-// Width templates of the columns ("#####" or "#########"): widths follow
-// these texts in the grid font.
-std::string_view GridWidthTemplate(int column);
+// Whether a column's texts may wrap onto more lines in a taller row (the
+// type name and the two answers). A number or a score never wraps: "36." of
+// "36.6" would be a wrong score.
+bool GridColumnWraps(int column);
 
 struct Rgb {
   std::uint8_t r = 0, g = 0, b = 0;

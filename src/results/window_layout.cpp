@@ -1,5 +1,6 @@
 #include "results/window_layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pingfen::results {
@@ -14,7 +15,7 @@ void WindowLayout::ArrangeList(int inner_width, int inner_height) {
   TwipRect& list = geometry_.list;
   list.left = 0;
   list.top = -90;
-  list.height = inner_height - kBottomBarHeight;
+  list.height = inner_height - kBottomBarHeight - bar_growth_;
   if (!checked_[kViewTitle] && !checked_[kViewLower]) {
     list_width_ = inner_width;
   } else {
@@ -54,20 +55,26 @@ void WindowLayout::ArrangeRightInterior() {
   title.left = 0;
   title.top = 0;
   title.visible = show_title;
+  // The right area's height with the bottom bar at its design height: the
+  // title's stored height and its limits are measured there.
+  const int design_height = right.height + bar_growth_;
   if (show_title && show_lower) {
     if (saved_lower_height_) {
-      title_height_ = right.height - *saved_lower_height_ - kTitleSplitterHeight;
+      title_height_ = design_height - *saved_lower_height_ - kTitleSplitterHeight;
       saved_lower_height_.reset();
     }
-    if (title_height_ + kSplitterMargin >= right.height) {
-      title_height_ = right.height - kSplitterMargin;
+    if (title_height_ + kSplitterMargin >= design_height) {
+      title_height_ = design_height - kSplitterMargin;
     }
     // A saved height taller than the area leaves the title empty, never negative.
     if (title_height_ < 0) title_height_ = 0;
+    title.height = std::max(0, title_height_ - bar_growth_);
   } else if (show_title) {
-    title_height_ = right.height;
+    title_height_ = design_height;
+    title.height = right.height;
+  } else {
+    title.height = title_height_;
   }
-  title.height = title_height_;
   title.width = right.width;
 
   TwipRect& splitter = geometry_.title_splitter;
@@ -121,7 +128,7 @@ void WindowLayout::DropListSplitter(int left, int inner_width, int inner_height)
 }
 
 void WindowLayout::DropTitleSplitter(int top, int inner_width, int inner_height) {
-  title_height_ = top;
+  title_height_ = top + bar_growth_;
   Arrange(inner_width, inner_height);
 }
 

@@ -12,6 +12,7 @@ namespace pingfen::results {
 inline constexpr int kTwipsPerInch = 1440;
 inline constexpr int kMinWindowWidth = 9600;     // narrower snaps back
 inline constexpr int kStartWindowWidth = 10200;  // when the screen has room
+inline constexpr int kStartWindowHeight = 6315;  // also the least height
 inline constexpr int kBottomBarHeight = 960;
 inline constexpr int kListSplitterWidth = 72;
 inline constexpr int kTitleSplitterHeight = 90;
@@ -38,6 +39,12 @@ class WindowLayout {
  public:
   // Lays out a window whose client area is inner_width x inner_height.
   const WindowGeometry& Arrange(int inner_width, int inner_height);
+  // The bottom bar is `twips` taller than its design height (its score
+  // labels took more lines): the panes end that much higher, and the title
+  // pane gives up the height, not the lower pane with the grader's notes.
+  // The title keeps the height it had for a bar of design height, so it comes
+  // back when the bar shrinks again. Taken by the next Arrange.
+  void SetBottomBarGrowth(int twips) { bar_growth_ = twips > 0 ? twips : 0; }
   const WindowGeometry& geometry() const { return geometry_; }
 
   bool IsChecked(int item) const { return checked_[item]; }
@@ -66,7 +73,8 @@ class WindowLayout {
   std::optional<int> saved_lower_height_;  // while the lower pane is hidden
   bool right_hidden_ = false;
   int list_width_ = 5010;
-  int title_height_ = 2355;
+  int title_height_ = 2355;  // for a bottom bar of design height
+  int bar_growth_ = 0;
   WindowGeometry geometry_;
 };
 

@@ -75,6 +75,50 @@ TEST(WindowLayout, TheLastCheckedItemCannotBeHidden) {
   EXPECT_EQ(layout.geometry().right.left, 0);  // the list and its splitter are gone
 }
 
+// A bottom bar whose labels took more lines ends the panes higher; the
+// title pane gives up that height, the lower pane keeps its own, and the
+// title has its height back when the bar is low again.
+TEST(WindowLayout, ATallerBottomBarTakesItsRoomFromTheTitle) {
+  const int right = kH - kBottomBarHeight - 90;  // the right area under a bar of design height
+  const int lower = right - 2355 - kTitleSplitterHeight;
+  const struct {
+    int growth, title, lower;
+  } cases[] = {
+      {0, 2355, lower},
+      {240, 2355 - 240, lower},
+      {480, 2355 - 480, lower},
+      // More than the title has: the title is empty, the lower pane gives the rest.
+      {3000, 0, right - 3000 - kTitleSplitterHeight},
+      {0, 2355, lower},
+  };
+  WindowLayout layout;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.growth);
+    layout.SetBottomBarGrowth(c.growth);
+    const WindowGeometry& g = layout.Arrange(kW, kH);
+    EXPECT_EQ(g.list.height, kH - kBottomBarHeight - c.growth);
+    EXPECT_EQ(g.right.height, right - c.growth);
+    EXPECT_EQ(g.title.height, c.title);
+    EXPECT_EQ(g.lower.height, c.lower);
+    EXPECT_EQ(g.lower.top + g.lower.height, g.right.height);
+  }
+}
+
+// With a taller bar, the title splitter stays where it is dropped, and the
+// lower pane keeps its height through hiding and showing it.
+TEST(WindowLayout, SplitterAndSavedHeightWithATallerBar) {
+  WindowLayout layout;
+  layout.SetBottomBarGrowth(240);
+  layout.Arrange(kW, kH);
+  layout.DropTitleSplitter(1500, kW, kH);
+  EXPECT_EQ(layout.geometry().title_splitter.top, 1500);
+  const int lower_height = layout.geometry().lower.height;
+  ASSERT_TRUE(layout.ToggleView(kViewLower, kW, kH));
+  ASSERT_TRUE(layout.ToggleView(kViewLower, kW, kH));
+  EXPECT_EQ(layout.geometry().lower.height, lower_height);
+  EXPECT_EQ(layout.geometry().title.height, 1500);
+}
+
 TEST(WindowLayout, SplitterLimitsAreStrict) {
   EXPECT_FALSE(WindowLayout::AcceptsListSplitter(500, 10200));
   EXPECT_FALSE(WindowLayout::AcceptsListSplitter(600, 10200));

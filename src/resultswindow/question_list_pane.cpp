@@ -6,14 +6,69 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QTableView>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
+#include "results/column_widths.h"
 #include "resultswindow/function_keys.h"
 #include "resultswindow/question_grid_model.h"
 #include "resultswindow/window_widgets.h"
 
 namespace pingfen::resultswindow {
+namespace {
+
+// A text laid out as a grid cell lays it out (the item delegate's word
+// wrap at Unicode line breaks; a line break is a line separator there).
+QString CellText(QString text) { return text.replace(QLatin1Char('\n'), QChar::LineSeparator); }
+
+struct TextWidths {
+  int one_line = 0;      // the widest line when nothing wraps
+  int longest_word = 0;  // the widest piece between two breaks
+};
+
+TextWidths MeasureText(const QString& text, const QFont& font) {
+  TextWidths widths;
+  if (text.isEmpty()) return widths;
+  auto widest = [&](QTextOption::WrapMode mode, int line_width) {
+    QTextLayout layout(CellText(text), font);
+    QTextOption option;
+    option.setWrapMode(mode);
+    layout.setTextOption(option);
+    qreal most = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(line_width);
+      most = std::max(most, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return static_cast<int>(std::ceil(most));
+  };
+  widths.one_line = widest(QTextOption::ManualWrap, 1 << 20);
+  widths.longest_word = widest(QTextOption::WordWrap, 0);
+  return widths;
+}
+
+// The height of `text` wrapped in `width` pixels.
+int WrappedHeight(const QString& text, const QFont& font, int width) {
+  if (text.isEmpty()) return 0;
+  QTextLayout layout(CellText(text), font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  qreal height = 0;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    height += line.height();
+  }
+  layout.endLayout();
+  return static_cast<int>(std::ceil(height));
+}
+
+}  // namespace
 
 QuestionListPane::QuestionListPane(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("FrameLeft"));
@@ -36,7 +91,8 @@ QuestionListPane::QuestionListPane(QWidget* parent) : QWidget(parent) {
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->verticalHeader()->hide();
-  view_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);  // FitColumns sizes rows
+  view_->setWordWrap(true);
   view_->setMouseTracking(true);
   view_->viewport()->installEventFilter(this);
   connect(FunctionKeyFilter::Install(view_), &FunctionKeyFilter::Pressed, this,
@@ -57,22 +113,59 @@ QuestionListPane::QuestionListPane(QWidget* parent) : QWidget(parent) {
 void QuestionListPane::SetGrid(results::QuestionGrid grid) {
   model_->SetGrid(std::move(grid));
   HideKeyColumns();
-  // Column widths follow the width templates, measured as the design's grid
-  // font 宋体 measures them: a template character is half a Chinese
-  // character wide; a cell's own text margins come on top. So every shown
-  // column fits beside the others in the list's design width; no column is
-  // narrower than its whole header.
-  const QFontMetrics metrics(view_->font());
-  const int half_cell = (metrics.horizontalAdvance(QChar(0x4E2D)) + 1) / 2;  // 中
-  const int cell_margins = 2 * (view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+  FitColumns();
+}
+
+void QuestionListPane::FitColumns() {
+  if (fitting_) return;
+  fitting_ = true;
+  const QFont font = view_->font();
+  // A cell paints its text inside the style's text margins, left of the grid
+  // line: columns are that much wider than their texts.
+  const int text_margins =
+      2 * (view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1);
+  const int grid_line = view_->showGrid() ? 1 : 0;
+  // And a pixel more: a line's width is fractional, its glyphs' pixels are not.
+  const int cell_extra = text_margins + grid_line + 1;
   QHeaderView* header = view_->horizontalHeader();
+  std::vector<int> shown;
+  std::vector<results::ColumnNeed> needs;
   for (int c = 0; c < results::kGridColumnCount; ++c) {
-    if (!results::IsGridColumnShown(c)) continue;
-    const int chars = static_cast<int>(results::GridWidthTemplate(c).size());
-    view_->setColumnWidth(c,
-                          std::max(chars * half_cell + cell_margins, header->sectionSizeHint(c)));
+    if (header->isSectionHidden(c)) continue;
+    results::ColumnNeed need;
+    need.least = need.one_line = header->sectionSizeHint(c);  // headers stay on one line
+    const bool wraps = results::GridColumnWraps(c);
+    for (int r = 0; r < model_->rowCount(); ++r) {
+      const QString text = model_->index(r, c).data().toString();
+      const TextWidths widths = MeasureText(text, font);
+      need.one_line = std::max(need.one_line, widths.one_line + cell_extra);
+      need.least =
+          std::max(need.least, (wraps ? widths.longest_word : widths.one_line) + cell_extra);
+    }
+    // The type name goes on one line before the answers widen: answers are
+    // phrases that read well on more lines, a type name is a word or two.
+    const bool answer = c == results::kStandardAnswer || c == results::kExamineeAnswer;
+    need.rank = answer ? 1 : 0;
+    need.takes_spare = answer;
+    shown.push_back(c);
+    needs.push_back(need);
   }
-  header->setStretchLastSection(true);
+  const std::vector<int> widths = results::ShareColumnWidths(needs, view_->viewport()->width());
+  for (std::size_t i = 0; i < shown.size(); ++i) view_->setColumnWidth(shown[i], widths[i]);
+
+  // Each row as tall as its most wrapped cell (a line of Chinese is taller
+  // than the font's own height), never lower than the grid's one-line row.
+  const int one_line_row = QFontMetrics(font).height() + 6;
+  QHeaderView* rows = view_->verticalHeader();
+  for (int r = 0; r < model_->rowCount(); ++r) {
+    int text_height = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      const QString text = model_->index(r, shown[i]).data().toString();
+      text_height = std::max(text_height, WrappedHeight(text, font, widths[i] - cell_extra));
+    }
+    rows->resizeSection(r, std::max(one_line_row, text_height + 2 + grid_line));
+  }
+  fitting_ = false;
 }
 
 const results::QuestionGrid& QuestionListPane::grid() const { return model_->grid(); }
@@ -118,7 +211,9 @@ void QuestionListPane::PointerMoved(const QPoint& viewport_pos) {
 
 bool QuestionListPane::eventFilter(QObject* watched, QEvent* event) {
   if (watched == view_->viewport()) {
-    if (event->type() == QEvent::MouseMove) {
+    if (event->type() == QEvent::Resize) {
+      FitColumns();
+    } else if (event->type() == QEvent::MouseMove) {
       PointerMoved(static_cast<QMouseEvent*>(event)->position().toPoint());
     } else if (event->type() == QEvent::MouseButtonPress) {
       auto* mouse = static_cast<QMouseEvent*>(event);

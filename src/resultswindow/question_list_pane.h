@@ -33,6 +33,11 @@ class QuestionListPane : public QWidget {
   void SelectFirstRowQuietly();
   // Pointer mode: pointing at a row selects it (and a new one is shown).
   void SetFollowsPointer(bool follows) { follows_pointer_ = follows; }
+  // Shares the grid's width among its shown columns by what their texts
+  // need and makes each row as tall as its wrapped texts: every cell shows
+  // its whole text (the grid scrolls sideways only when even the narrowest
+  // whole texts do not fit). Runs again whenever the grid's width changes.
+  void FitColumns();
 
  signals:
   void CurrentRowChanged();
@@ -51,6 +56,7 @@ class QuestionListPane : public QWidget {
   QuestionGridModel* model_ = nullptr;
   QTableView* view_ = nullptr;
   bool follows_pointer_ = false;
+  bool fitting_ = false;  // FitColumns changes what it reacts to
   int last_hover_row_ = 1;
 };
 

@@ -35,7 +35,11 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QMainWindow(parent) {
   BuildPanes();
   const double dpi = Dpi();
   setMinimumWidth(results::TwipsToPixels(results::kMinWindowWidth, dpi));
-  resize(results::TwipsToPixels(10320, dpi), results::TwipsToPixels(6315, dpi));
+  // Never lower than it opens: at that height the bar, the list and the
+  // grader's notes show whole; below it they would not.
+  setMinimumHeight(results::TwipsToPixels(results::kStartWindowHeight, dpi));
+  resize(results::TwipsToPixels(10320, dpi),
+         results::TwipsToPixels(results::kStartWindowHeight, dpi));
   if (QScreen* screen = QApplication::primaryScreen()) {
     const int screen_twips = results::PixelsToTwips(screen->availableGeometry().width(), dpi);
     const int width =
@@ -185,10 +189,7 @@ int ResultsWindow::InnerWidthTwips() const {
 }
 
 int ResultsWindow::InnerHeightTwips() const {
-  // The panes take what the bottom bar leaves: its design height, or more
-  // while the score labels need a second line.
-  const int bar_growth = std::max(0, bar_height_ - Px(results::kBottomBarHeight));
-  return results::PixelsToTwips(central_->height() - bar_growth, Dpi());
+  return results::PixelsToTwips(central_->height(), Dpi());
 }
 
 void ResultsWindow::CenterOnScreen() {
@@ -200,8 +201,12 @@ void ResultsWindow::CenterOnScreen() {
 }
 
 void ResultsWindow::Relayout() {
+  // The panes take what the bottom bar leaves: its design height, or more
+  // while the score labels need more lines.
   bar_height_ =
       std::max(Px(results::kBottomBarHeight), bottom_bar_->ArrangeForWidth(central_->width()));
+  layout_.SetBottomBarGrowth(
+      results::PixelsToTwips(bar_height_ - Px(results::kBottomBarHeight), Dpi()));
   layout_.Arrange(InnerWidthTwips(), InnerHeightTwips());
   ApplyGeometry();
 }

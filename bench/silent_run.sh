@@ -5,6 +5,8 @@
 # applying the same score writes to a copy of the same database. Pin it to
 # two idle cores on a shared machine (taskset -c 13,14 bench/silent_run.sh).
 #   bench/silent_run.sh [BUILD_FOLDER]      (ROUNDS=3 RUNS=20)
+# EARLIER=path/to/an/older/pingfen adds that build to the same rounds (copied
+# beside the new one, the order rotating), for a before/after in one run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -37,10 +39,19 @@ for _ in $(seq 50); do [ -S "$PINGFEN_WINDOWS/KRScore" ] && break; sleep 0.1; do
 command_line="0,$exam/examinee/,$exam/grading,2026121500001,0"
 baseline=(-n "sqlite3 CLI, same writes (baseline)" "sqlite3 '$exam/grading/analysis.mdb' < '$work/writes.sql'")
 silent=(-n "pingfen silent run, 100 questions" "'$exam/program/pingfen' '$command_line'")
-# ROUNDS rounds of RUNS runs each, the two taking turns to go first: the
-# target holds in every round, not on average.
+earlier=()
+if [ -n "${EARLIER:-}" ]; then
+  cp "$EARLIER" "$exam/program/pingfen-earlier"
+  earlier=(-n "earlier build, same run" "'$exam/program/pingfen-earlier' '$command_line'")
+fi
+# ROUNDS rounds of RUNS runs each, taking turns to go first: the target
+# holds in every round, not on average.
 for ((round = 1; round <= ${ROUNDS:-3}; round++)); do
-  if ((round % 2)); then order=("${baseline[@]}" "${silent[@]}"); else order=("${silent[@]}" "${baseline[@]}"); fi
+  case $((round % 3)) in
+    1) order=("${baseline[@]}" "${silent[@]}" "${earlier[@]}") ;;
+    2) order=("${silent[@]}" "${earlier[@]}" "${baseline[@]}") ;;
+    0) order=("${earlier[@]}" "${baseline[@]}" "${silent[@]}") ;;
+  esac
   hyperfine --warmup 2 --runs "${RUNS:-20}" --export-json "$work/result.json" --style basic \
     --prepare "cp '$work/pristine.mdb' '$exam/grading/analysis.mdb'" "${order[@]}" |
     grep -E "^(Benchmark|  Time|  Range)"
@@ -50,6 +61,10 @@ r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
 base, run = r["sqlite3 CLI, same writes (baseline)"], r["pingfen silent run, 100 questions"]
 ratios = ", ".join(f"{stat} {run[stat] / base[stat]:.2f}" for stat in ("mean", "median", "min"))
 print(f"round {sys.argv[2]}: ratio pingfen / baseline: {ratios} (target at most 1.6 in every run)")
+if "earlier build, same run" in r:
+    old = r["earlier build, same run"]
+    ratios = ", ".join(f"{stat} {old[stat] / base[stat]:.2f}" for stat in ("mean", "median", "min"))
+    print(f"round {sys.argv[2]}: ratio earlier build / baseline: {ratios}")
 PY
 done
 

@@ -187,6 +187,25 @@ TEST_F(SilentRunTest, EncipheredPaperScoresLikeThePlainOneAndGradingAgainChanges
   EXPECT_EQ(messages[1].clipboard, kSampleHandIn);
 }
 
+// Letters beyond ASCII compare without case in the program itself too (it
+// opens ICU for them at run time), not only in the library's own tests.
+TEST_F(SilentRunTest, AnAnswerDifferingOnlyInTheCaseOfAnAccentedLetterScores) {
+  MakeSample(false);
+  {
+    auto db = db::Database::Open(Exam("grading").string() + "/analysis.mdb");
+    db->Execute(
+        "update tbl_AnalysisPaper set M_TopicAns='[NN]Résumé@北京#京', "
+        "M_StudentAnswer='RÉSUMÉ@京' where I_QuestionNo=6");
+    db->Close();
+  }
+  ListenAsShell();
+  ASSERT_EQ(RunPingfen(CommandLine()), 0);
+  EXPECT_EQ(Scores("tbl_AnalysisPaper", false), kSampleScores);
+  const auto messages = Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].clipboard, kSampleHandIn);
+}
+
 TEST_F(SilentRunTest, WithoutAShellWindowTheHandInStillCompletes) {
   MakeSample(false);
   EXPECT_EQ(RunPingfen(CommandLine()), 0);

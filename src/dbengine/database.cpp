@@ -255,6 +255,9 @@ bool ReadThroughWritableConnection(const std::string& path) {
          ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
 }
 
+// Reading the schema tells a database from any other file.
+void ReadSchema(Connection& connection) { connection.Run("SELECT count(*) FROM sqlite_master"); }
+
 // Opens the file behind the URI, or fails with the system's error numbers.
 //
 // Every file keeps the journal mode it came with: the exam shell shares these
@@ -281,8 +284,6 @@ std::shared_ptr<Connection> OpenConnection(const std::string& path, const OpenOp
   sqlite3_busy_timeout(handle, kBusyTimeoutMs);
   sqlite3_extended_result_codes(handle, 1);
   if (query_only) connection->Run("PRAGMA query_only=ON");
-  // Reading the schema tells a database from any other file.
-  connection->Run("SELECT count(*) FROM sqlite_master");
   if (options.exclusive) connection->Run("PRAGMA locking_mode=EXCLUSIVE");
   return connection;
 }
@@ -300,7 +301,13 @@ std::unique_ptr<Database> Database::Open(const std::string& path, const OpenOpti
     textnum::Fail(textnum::err::kUnrecognizedFormat, "不可识别的数据库格式 '" + path + "'。");
   }
   std::shared_ptr<Connection> connection = OpenConnection(path, options, false);
+  // The opening reads share one read transaction: the file is locked and
+  // looked at for a journal once, not per statement. The password is
+  // derived after it ends.
+  connection->Run("BEGIN");
+  ReadSchema(*connection);
   std::string stored = StoredPasswordHash(*connection);
+  connection->Run("COMMIT");
   if (!stored.empty() && !PasswordMatches(PasswordFromConnect(options.connect), stored)) {
     textnum::Fail(textnum::err::kNotAValidPassword, "不是有效的密码。");
   }
@@ -313,6 +320,7 @@ std::unique_ptr<Database> Database::Create(const std::string& path) {
     textnum::Fail(textnum::err::kDatabaseExists, "数据库已存在。('" + path + "')");
   }
   std::shared_ptr<Connection> connection = OpenConnection(path, {}, true);
+  ReadSchema(*connection);
   // The metadata table makes the file a database at once (SQLite writes
   // nothing until the first table exists).
   connection->Run("CREATE TABLE IF NOT EXISTS " + std::string(kMetaTable) +

@@ -112,6 +112,44 @@ TEST(DatabasePasswordTest, WrongPasswordFailsAndRightOneOpens) {
   EXPECT_NO_THROW(Database::Open(path));
 }
 
+// The opening reads end their read transaction: a file held open by this
+// process stays free for another process to write (the exam shell, a grader)
+// and the handle sees what was written.
+TEST(DatabaseOpenTest, AnOpenHandleLeavesTheFileFreeForAnotherWriter) {
+  struct Case {
+    const char* name;
+    bool read_only;
+    const char* password;
+  };
+  for (const Case& c : {Case{"read-write", false, ""}, Case{"read-only", true, ""},
+                        Case{"with a password", false, "qdelt823147"}}) {
+    SCOPED_TRACE(c.name);
+    platform::testing::ScopedTempFolder folder;
+    const std::string path = folder.Sub("analysis.mdb");
+    MakeDatabase(path, {"create table t (n INTEGER)", "insert into t values (1)"})->Close();
+    if (*c.password) SetDatabasePassword(path, "", c.password);
+    auto db = Database::Open(
+        path, {.read_only = c.read_only, .connect = std::string(";pwd=") + c.password});
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    // No busy wait: a lock left held fails at once.
+    EXPECT_EQ(sqlite3_exec(other, "begin immediate; insert into t values (2); commit", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(other);
+    sqlite3_close_v2(other);
+
+    EXPECT_EQ(db->OpenRecordset("select count(*) as n from t")->Get("n").ToInt32(), 2);
+    if (!c.read_only) {
+      Transaction transaction(*db);
+      db->Execute("insert into t values (3)");
+      transaction.Commit();
+    }
+    db->Close();
+  }
+}
+
 TEST_F(DatabaseTest, ReadOnlyOpenRefusesWrites) {
   db_->Close();
   auto db = Database::Open(path_, {.read_only = true});

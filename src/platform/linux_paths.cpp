@@ -40,10 +40,14 @@ std::string LinuxPlatform::NativePath(const std::string& path) const {
 
 std::string LinuxPlatform::ProgramPath() const {
   if (!options_.program_path.empty()) return options_.program_path;
-  char buffer[PATH_MAX];
-  ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return {};
-  return std::string(buffer, static_cast<std::size_t>(n));
+  // Read once per process: a run asks for it a dozen times, and the file it
+  // was started from stays its program even if that is moved meanwhile.
+  static const std::string self = [] {
+    char buffer[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return n <= 0 ? std::string() : std::string(buffer, static_cast<std::size_t>(n));
+  }();
+  return self;
 }
 
 std::string LinuxPlatform::ProgramFolder() const {

@@ -202,13 +202,25 @@ class RowReader {
 };
 
 bool RowReader::Read(pugi::xml_node row) {
-  int row_index = Attr(row, "r").as_int(next_row_ + 1) - 1;
+  // The row's attributes in one pass, as a cell's: the first of each name.
+  pugi::xml_attribute reference, hidden, outline, custom_height, height;
+  for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
+    const char* local = LocalName(a.name());
+    pugi::xml_attribute* slot = SameText(local, "r")              ? &reference
+                                : SameText(local, "hidden")       ? &hidden
+                                : SameText(local, "outlineLevel") ? &outline
+                                : SameText(local, "customHeight") ? &custom_height
+                                : SameText(local, "ht")           ? &height
+                                                                  : nullptr;
+    if (slot && !*slot) *slot = a;
+  }
+  int row_index = reference.as_int(next_row_ + 1) - 1;
   if (row_index < 0 || row_index >= 1048576) return true;
   next_row_ = row_index + 1;
-  if (Attr(row, "hidden").as_bool()) sheet_.hidden_rows.push_back({row_index, row_index});
-  if (Attr(row, "outlineLevel").as_int() > 0) ++sheet_.grouped_rows;
-  if (Attr(row, "customHeight").as_bool() && Attr(row, "ht")) {
-    sheet_.row_heights.push_back({row_index, row_index, Attr(row, "ht").as_double()});
+  if (hidden.as_bool()) sheet_.hidden_rows.push_back({row_index, row_index});
+  if (outline.as_int() > 0) ++sheet_.grouped_rows;
+  if (custom_height.as_bool() && height) {
+    sheet_.row_heights.push_back({row_index, row_index, height.as_double()});
   }
   int next_column = 0;
   for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
@@ -245,7 +257,9 @@ bool RowReader::Read(pugi::xml_node row) {
     const int column = address ? address->second : next_column;
     const int r = address ? address->first : row_index;
     next_column = column + 1;
-    Cell cell;
+    // Filled where it stays: cells come in row order, the end is where each
+    // one goes.
+    Cell& cell = sheet_.cells.Emplace(r, column);
     const char* value = v.text().get();
     if (SameText(type, "s")) {
       // Compared before it is made an index: the file's number may be any.
@@ -275,12 +289,11 @@ bool RowReader::Read(pugi::xml_node row) {
     cell.style = static_cast<int>(style);
     cell.format = style >= 0 && static_cast<std::size_t>(style) < formats_.size() ? formats_[style]
                                                                                   : "General";
-    // Cells come in row order: the end is where each one goes.
+    // The reading stops when it is spent (the document is not used).
     if (!budget_.Spend(kCellCost + HeapBytes(cell.text) + HeapBytes(cell.formula) +
                        HeapBytes(cell.format))) {
       return false;
     }
-    sheet_.cells.Put(r, column, std::move(cell));
   }
   return true;
 }
@@ -319,9 +332,11 @@ Problem ReadSheetParts(Package& package, const std::string& part, pugi::xml_node
   return ReadCharts(package, part, sheet);
 }
 
-// A piece of sheet data is parsed on its own: its tree stays small (in the
-// cache, in memory the last piece gave back) and is never walked twice.
-constexpr std::size_t kPieceBytes = 32 << 10;
+// A piece of sheet data is parsed on its own: its tree stays small (a page
+// or two of pugixml's, in the cache, given back for the next piece) and is
+// never walked twice. Pieces from 2 to 8 KB read a sheet alike; from 32 KB
+// on the memory touched grows.
+constexpr std::size_t kPieceBytes = 8 << 10;
 
 Problem ReadSheetAsTree(Package& package, const std::string& part, RowReader& rows, Sheet& sheet) {
   Problem problem;

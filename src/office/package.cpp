@@ -260,14 +260,14 @@ bool Package::ParseBytes(Bytes bytes, pugi::xml_document& document, Problem* pro
   return *problem == Problem::kNone;
 }
 
+bool Package::ChargeTree(const char* text, std::size_t size) {
+  return budget_->Spend(TreeBytes(text, size));
+}
+
 bool Package::ParseFragment(char* text, std::size_t size, int depth, pugi::xml_document& document,
                             Problem* problem) {
   if (depth >= limits_.max_xml_depth) {
     *problem = Problem::kTooDeep;
-    return false;
-  }
-  if (!budget_->Spend(TreeBytes(text, size))) {
-    *problem = Problem::kTooLarge;
     return false;
   }
   const unsigned options =

@@ -108,10 +108,15 @@ class Package {
   // ReadXml parses a part: the tree charged to the budget before it is
   // built, a document type and nesting beyond the limit refused.
   bool ParseBytes(Bytes bytes, pugi::xml_document& document, Problem* problem);
+  // What the tree of `size` bytes of XML costs, charged to the budget as
+  // ReadXml charges a part's; false when it is spent. For bytes parsed in
+  // pieces: charged once for all of them, before the first, the pieces
+  // cost what their one tree would.
+  bool ChargeTree(const char* text, std::size_t size);
   // Parses `size` bytes at `text` in place (the caller keeps them alive as
-  // long as the document) as a fragment of elements standing `depth`
-  // elements down in their part, charged and limited as a whole part is:
-  // the pieces of a part cost together what its one tree would.
+  // long as the document, and has charged their tree) as a fragment of
+  // elements standing `depth` elements down in their part; a document type
+  // and nesting beyond the limit refused as in ReadXml.
   bool ParseFragment(char* text, std::size_t size, int depth, pugi::xml_document& document,
                      Problem* problem);
 

@@ -365,6 +365,11 @@ std::optional<Problem> ReadSheetInPieces(Package& package, const std::string& pa
   if (text.find("AlternateContent") != std::string_view::npos) return std::nullopt;
   const std::optional<SheetDataPieces> pieces = FindSheetDataPieces(text, kPieceBytes);
   if (!pieces) return std::nullopt;
+  // The cells' tree charged at once, as the whole tree's was: a hostile
+  // sheet is refused before any row is read.
+  if (!package.ChargeTree(text.data() + pieces->begin, pieces->end - pieces->begin)) {
+    return Problem::kTooLarge;
+  }
   {
     pugi::xml_document piece;
     std::size_t start = pieces->begin;

@@ -363,7 +363,7 @@ std::optional<Problem> ReadSheetInPieces(Package& package, const std::string& pa
   // Markup-compatibility alternatives are resolved in the whole tree (told
   // apart by the namespaces their ancestors declare).
   if (text.find("AlternateContent") != std::string_view::npos) return std::nullopt;
-  const std::optional<SheetDataPieces> pieces = FindSheetDataPieces(text, kPieceBytes);
+  const std::optional<SheetDataPieces> pieces = FindSheetDataPieces(text);
   if (!pieces) return std::nullopt;
   // The cells' tree charged at once, as the whole tree's was: a hostile
   // sheet is refused before any row is read.
@@ -372,8 +372,8 @@ std::optional<Problem> ReadSheetInPieces(Package& package, const std::string& pa
   }
   {
     pugi::xml_document piece;
-    std::size_t start = pieces->begin;
-    for (const std::size_t end : pieces->ends) {
+    for (std::size_t start = pieces->begin, end; start < pieces->end; start = end) {
+      end = PieceEnd(text, *pieces, start, kPieceBytes);
       if (!package.ParseFragment(bytes.data.get() + start, end - start, pieces->depth, piece,
                                  &problem)) {
         if (problem == Problem::kBadXml) return std::nullopt;  // the tree says where
@@ -382,7 +382,6 @@ std::optional<Problem> ReadSheetInPieces(Package& package, const std::string& pa
       for (pugi::xml_node row = piece.first_child(); row; row = row.next_sibling()) {
         if (Is(row, "row") && !rows.Read(row)) return Problem::kTooLarge;
       }
-      start = end;
     }
   }
   std::memmove(bytes.data.get() + pieces->begin, bytes.data.get() + pieces->end,

@@ -77,7 +77,7 @@ bool IsSheetData(std::string_view name) {
 
 }  // namespace
 
-std::optional<SheetDataPieces> FindSheetDataPieces(std::string_view part, std::size_t piece_bytes) {
+std::optional<SheetDataPieces> FindSheetDataPieces(std::string_view part) {
   if (!Utf8(part)) return std::nullopt;
   SheetDataPieces pieces;
   std::size_t at = 0;
@@ -119,16 +119,15 @@ std::optional<SheetDataPieces> FindSheetDataPieces(std::string_view part, std::s
     if (from == 0) return std::nullopt;
   }
   if (pieces.end == pieces.begin) return std::nullopt;
-  for (std::size_t start = pieces.begin; start < pieces.end;) {
-    std::size_t cut = pieces.end;
-    if (pieces.end - start > piece_bytes) {
-      const std::size_t found = part.substr(0, pieces.end).find(row_end, start + piece_bytes);
-      if (found != std::string_view::npos) cut = found + row_end.size();
-    }
-    pieces.ends.push_back(cut);
-    start = cut;
-  }
+  pieces.row_end = row_end;
   return pieces;
+}
+
+std::size_t PieceEnd(std::string_view part, const SheetDataPieces& pieces, std::size_t start,
+                     std::size_t piece_bytes) {
+  if (pieces.end - start <= piece_bytes) return pieces.end;
+  const std::size_t found = part.substr(0, pieces.end).find(pieces.row_end, start + piece_bytes);
+  return found == std::string_view::npos ? pieces.end : found + pieces.row_end.size();
 }
 
 }  // namespace pingfen::office

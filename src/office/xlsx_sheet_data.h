@@ -5,8 +5,8 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
-#include <vector>
 
 namespace pingfen::office {
 
@@ -15,16 +15,20 @@ struct SheetDataPieces {
   std::size_t begin = 0, end = 0;
   // The elements the content stands in (worksheet and sheetData: 2).
   int depth = 0;
-  // Where each piece ends: after the first row end tag `piece_bytes` or more
-  // past the piece's start (found by its text: the pieces must parse for the
-  // cuts to be right), the last at `end`. Pieces are never empty.
-  std::vector<std::size_t> ends;
+  // The end tag of its rows ("</row>", or with the sheetData's prefix).
+  std::string row_end;
 };
 
-// The pieces of the first sheetData element in the worksheet, or nullopt
-// when the part should be read as one tree: no sheetData with content,
-// markup before it that is no element, comment or instruction (a document
-// type), or bytes that are not UTF-8.
-std::optional<SheetDataPieces> FindSheetDataPieces(std::string_view part, std::size_t piece_bytes);
+// Where the content of the first sheetData element of the worksheet is, or
+// nullopt when the part should be read as one tree: no sheetData with
+// content, markup before it that is no element, comment or instruction (a
+// document type), or bytes that are not UTF-8.
+std::optional<SheetDataPieces> FindSheetDataPieces(std::string_view part);
+
+// Where the piece that starts at `start` ends: after the first row end tag
+// `piece_bytes` or more past it, else at the content's end. The tag is
+// found by its text: the pieces must parse for the cuts to be right.
+std::size_t PieceEnd(std::string_view part, const SheetDataPieces& pieces, std::size_t start,
+                     std::size_t piece_bytes);
 
 }  // namespace pingfen::office

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "office/reader.h"
 #include "office/testing/zip_builder.h"
@@ -101,15 +102,20 @@ TEST(SheetDataPiecesTest, CutsAfterRowsAndTilesTheContent) {
       "<?xml version=\"1.0\"?><worksheet><!-- <sheetData> -->"
       "<sheetPr a=\"<>\"/><sheetData>" +
       Rows(300) + "</sheetData ><pageMargins/></worksheet>";
-  const auto pieces = FindSheetDataPieces(part, 4096);
+  const auto pieces = FindSheetDataPieces(part);
   ASSERT_TRUE(pieces);
   EXPECT_EQ(part.substr(pieces->begin - 11, 11), "<sheetData>");
   EXPECT_EQ(part.substr(pieces->end, 13), "</sheetData >");
   EXPECT_EQ(pieces->depth, 2);
-  ASSERT_GT(pieces->ends.size(), 3u);
-  EXPECT_EQ(pieces->ends.back(), pieces->end);
-  for (std::size_t i = 0; i + 1 < pieces->ends.size(); ++i) {
-    EXPECT_EQ(part.substr(pieces->ends[i] - 6, 6), "</row>");
+  std::vector<std::size_t> ends;
+  for (std::size_t start = pieces->begin; start < pieces->end; start = ends.back()) {
+    ends.push_back(PieceEnd(part, *pieces, start, 4096));
+    ASSERT_GT(ends.back(), start);
+  }
+  ASSERT_GT(ends.size(), 3u);
+  EXPECT_EQ(ends.back(), pieces->end);
+  for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
+    EXPECT_EQ(part.substr(ends[i] - 6, 6), "</row>");
   }
 }
 
@@ -127,7 +133,7 @@ TEST(SheetDataPiecesTest, LeavesToTheTreeWhatItCannotCut) {
       "<worksheet><other><sheetData>" + rows + "</sheetData></other></worksheet>",  // not a child
   };
   for (const std::string& part : cases) {
-    EXPECT_FALSE(FindSheetDataPieces(part, 64)) << part;
+    EXPECT_FALSE(FindSheetDataPieces(part)) << part;
   }
 }
 

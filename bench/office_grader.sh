@@ -198,9 +198,22 @@ docx("3m-paragraphs.docx", "<w:p/>" * 3000000)
 ods("past-last-column.ods", '<table:table-cell table:number-columns-repeated="16384"/>' +
     '<table:table-cell office:value-type="float" office:value="1"/>' * 1000)
 ods("repeated-numbers.ods", '<table:table-cell table:number-columns-repeated="16384" office:value-type="float" office:value="1"/>')
+def xlsx(name, rows):
+    with zipfile.ZipFile(work + "/" + name, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
+        z.writestr("[Content_Types].xml", '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>')
+        z.writestr("_rels/.rels", '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+                   '<Relationship Id="rId1" Type="%sofficeDocument" Target="xl/workbook.xml"/></Relationships>' % R)
+        z.writestr("xl/workbook.xml", '<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
+                   'xmlns:r="%s"><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>' % R[:-1])
+        z.writestr("xl/_rels/workbook.xml.rels", '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+                   '<Relationship Id="rId1" Type="%sworksheet" Target="worksheets/sheet1.xml"/></Relationships>' % R)
+        z.writestr("xl/worksheets/sheet1.xml", '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+                   "<sheetData>%s</sheetData></worksheet>" % rows)
+xlsx("empty-cells.xlsx", ("<row>" + "<c/>" * 1000 + "</row>") * (part // 4010))
 PY
 echo "bounds (target: at most 512 MB and 5 s each):"
-for document in empty-paragraphs.docx runs.docx 3m-paragraphs.docx past-last-column.ods repeated-numbers.ods; do
+for document in empty-paragraphs.docx runs.docx 3m-paragraphs.docx past-last-column.ods repeated-numbers.ods \
+    empty-cells.xlsx; do
   for program in "$grader" ${BASELINE:+"$BASELINE"}; do
     label=grader; [ "$program" = "$grader" ] || label=baseline
     /usr/bin/env time -f "%e %M" -o "$work/time" timeout 300 "$program" --try "$work/$document" exists >/dev/null || true

@@ -238,6 +238,8 @@ struct CellStyle {
 class CellTable {
  public:
   void Put(int row, int column, Cell cell);  // a later cell at the same place wins
+  // A blank cell put at (row, column) for the reader to fill in place.
+  Cell& Emplace(int row, int column);
   const Cell* Find(int row, int column) const;
   std::size_t size() const { return cells_.size(); }
   using Entry = std::pair<std::pair<int, int>, Cell>;  // ((row, column), cell)

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "office/zip_archive.h"
@@ -212,37 +213,69 @@ std::optional<std::string> Package::Read(const std::string& name, Problem* probl
 }
 
 bool Package::ReadXml(const std::string& name, pugi::xml_document& document, Problem* problem) {
+  Bytes bytes = ReadBytes(name, problem);
+  return bytes.data && ParseBytes(std::move(bytes), document, problem);
+}
+
+Package::Bytes Package::ReadBytes(const std::string& name, Problem* problem) {
+  Bytes bytes;
   const ZipArchiveEntry* entry = OpenPart(name, problem);
-  if (!entry) return false;
+  if (!entry) return bytes;
   const std::uint64_t declared = entry->size;
   // Unpacked straight into memory the document takes over: parsed in place,
   // a part is held once, not twice.
-  void* buffer = pugi::get_memory_allocation_function()(static_cast<std::size_t>(declared) + 1);
-  if (!buffer) {
+  bytes.data.reset(static_cast<char*>(
+      pugi::get_memory_allocation_function()(static_cast<std::size_t>(declared) + 1)));
+  if (!bytes.data) {
     *problem = Problem::kTooLarge;
-    return false;
+    return bytes;
   }
-  *problem = Unpack(*entry, static_cast<char*>(buffer));
+  *problem = Unpack(*entry, bytes.data.get());
+  if (*problem == Problem::kNone && !budget_->Spend(declared)) *problem = Problem::kTooLarge;
   if (*problem != Problem::kNone) {
-    pugi::get_memory_deallocation_function()(buffer);
-    return false;
+    bytes.data.reset();
+    return bytes;
   }
+  bytes.size = static_cast<std::size_t>(declared);
+  return bytes;
+}
+
+bool Package::ParseBytes(Bytes bytes, pugi::xml_document& document, Problem* problem) {
+  const std::string_view text(bytes.data.get(), bytes.size);
   // Only a part that says "AlternateContent" can hold any (looked for in
   // the bytes, which is cheaper than looking at every element's name).
-  const bool alternates =
-      std::string_view(static_cast<const char*>(buffer), declared).find("AlternateContent") !=
-      std::string_view::npos;
+  const bool alternates = text.find("AlternateContent") != std::string_view::npos;
   // The tree costs what its nodes take, counted before it is built: a part
   // of empty elements must not become gigabytes of nodes.
-  if (!budget_->Spend(declared + TreeBytes(static_cast<const char*>(buffer), declared))) {
-    pugi::get_memory_deallocation_function()(buffer);
+  if (!budget_->Spend(TreeBytes(text.data(), text.size()))) {
     *problem = Problem::kTooLarge;
     return false;
   }
   const pugi::xml_parse_result result = document.load_buffer_inplace_own(
-      buffer, static_cast<std::size_t>(declared),
+      bytes.data.release(), text.size(),
       embed_text_ ? kParseOptions | pugi::parse_embed_pcdata : kParseOptions, pugi::encoding_auto);
   *problem = result ? PrepareParsed(document, limits_.max_xml_depth, alternates)
+             : result.status == pugi::status_out_of_memory ? Problem::kTooLarge
+                                                           : Problem::kBadXml;
+  return *problem == Problem::kNone;
+}
+
+bool Package::ChargeTree(const char* text, std::size_t size) {
+  return budget_->Spend(TreeBytes(text, size));
+}
+
+bool Package::ParseFragment(char* text, std::size_t size, int depth, pugi::xml_document& document,
+                            Problem* problem) {
+  if (depth >= limits_.max_xml_depth) {
+    *problem = Problem::kTooDeep;
+    return false;
+  }
+  const unsigned options =
+      kParseOptions | pugi::parse_fragment | (embed_text_ ? pugi::parse_embed_pcdata : 0u);
+  const pugi::xml_parse_result result =
+      document.load_buffer_inplace(text, size, options, pugi::encoding_utf8);
+  // The caller has looked for markup-compatibility alternatives in the part.
+  *problem = result ? PrepareParsed(document, limits_.max_xml_depth - depth, false)
              : result.status == pugi::status_out_of_memory ? Problem::kTooLarge
                                                            : Problem::kBadXml;
   return *problem == Problem::kNone;

@@ -7,6 +7,7 @@
 // any entity could be declared; nesting deeper than the limit is refused.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -47,6 +48,7 @@ class WorkBudget {
   }
   void Refund(std::uint64_t bytes) { left_ += bytes; }
   bool exhausted() const { return exhausted_; }
+  std::uint64_t left() const { return left_; }
 
  private:
   std::uint64_t left_;
@@ -90,6 +92,33 @@ class Package {
   std::optional<std::string> Read(const std::string& name, Problem* problem);
   // The part parsed; false with the problem.
   bool ReadXml(const std::string& name, pugi::xml_document& document, Problem* problem);
+
+  // For a reader that parses a part piece by piece (a worksheet's cells):
+  // the part's bytes, unpacked into memory pugixml can take over (one byte
+  // of room after them) and charged to the budget; null with the problem.
+  struct Bytes {
+    struct Free {
+      void operator()(char* bytes) const { pugi::get_memory_deallocation_function()(bytes); }
+    };
+    std::unique_ptr<char, Free> data;
+    std::size_t size = 0;
+  };
+  Bytes ReadBytes(const std::string& name, Problem* problem);
+  // Parses `bytes` (from ReadBytes, the document takes them over) as
+  // ReadXml parses a part: the tree charged to the budget before it is
+  // built, a document type and nesting beyond the limit refused.
+  bool ParseBytes(Bytes bytes, pugi::xml_document& document, Problem* problem);
+  // What the tree of `size` bytes of XML costs, charged to the budget as
+  // ReadXml charges a part's; false when it is spent. For bytes parsed in
+  // pieces: charged once for all of them, before the first, the pieces
+  // cost what their one tree would.
+  bool ChargeTree(const char* text, std::size_t size);
+  // Parses `size` bytes at `text` in place (the caller keeps them alive as
+  // long as the document, and has charged their tree) as a fragment of
+  // elements standing `depth` elements down in their part; a document type
+  // and nesting beyond the limit refused as in ReadXml.
+  bool ParseFragment(char* text, std::size_t size, int depth, pugi::xml_document& document,
+                     Problem* problem);
 
   // OOXML parts are parsed with an element's lone text kept as the
   // element's own value (pugi::parse_embed_pcdata: text() reads it, but it

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <tuple>
 
 #include "textnum/textnum.h"
 
@@ -249,10 +250,13 @@ void Overlay(RunFormat& base, const RunFormat& top) {
   if (top.emphasis) base.emphasis = top.emphasis;
 }
 
-void CellTable::Put(int row, int column, Cell cell) {
+void CellTable::Put(int row, int column, Cell cell) { Emplace(row, column) = std::move(cell); }
+
+Cell& CellTable::Emplace(int row, int column) {
   const std::pair<int, int> key{row, column};
   if (!cells_.empty() && !(cells_.back().first < key)) sorted_ = false;
-  cells_.emplace_back(key, std::move(cell));
+  return cells_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::tuple<>())
+      .second;
 }
 
 // Out-of-order cells (a file whose rows go back) are sorted once, before

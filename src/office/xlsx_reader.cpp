@@ -3,12 +3,16 @@
 // formats, merged ranges, column widths and the charts drawn on them.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "office/cell_styles.h"
 #include "office/formula.h"
 #include "office/readers.h"
 #include "office/sheet_rules.h"
 #include "office/values.h"
+#include "office/xlsx_sheet_data.h"
 #include "office/xml_names.h"
 #include "textnum/textnum.h"
 
@@ -179,100 +183,124 @@ Problem ReadCharts(Package& package, const std::string& sheet_part, Sheet& sheet
   return Problem::kNone;
 }
 
-Problem ReadSheet(Package& package, const std::string& part,
-                  const std::vector<std::string>& strings, const std::vector<std::string>& formats,
-                  Sheet& sheet) {
-  pugi::xml_document doc;
-  Problem problem;
-  if (!package.ReadXml(part, doc, &problem)) return problem;
-  pugi::xml_node root = doc.document_element();
-  std::map<std::string, SharedFormula> shared;
-  int next_row = 0;
-  // Each row is freed once read: the cells grow into the memory its tree
-  // gives back.
-  for (pugi::xml_node row = Child(Child(root, "sheetData"), "row"); row; row = FreeAndNext(row)) {
-    if (!Is(row, "row")) continue;
-    int row_index = Attr(row, "r").as_int(next_row + 1) - 1;
-    if (row_index < 0 || row_index >= 1048576) continue;
-    next_row = row_index + 1;
-    if (Attr(row, "hidden").as_bool()) sheet.hidden_rows.push_back({row_index, row_index});
-    if (Attr(row, "outlineLevel").as_int() > 0) ++sheet.grouped_rows;
-    if (Attr(row, "customHeight").as_bool() && Attr(row, "ht")) {
-      sheet.row_heights.push_back({row_index, row_index, Attr(row, "ht").as_double()});
+// The rows of a worksheet read into its cells, a row at a time.
+class RowReader {
+ public:
+  RowReader(const std::vector<std::string>& strings, const std::vector<std::string>& formats,
+            WorkBudget& budget, Sheet& sheet)
+      : strings_(strings), formats_(formats), budget_(budget), sheet_(sheet) {}
+  // False when the work budget is spent.
+  bool Read(pugi::xml_node row);
+
+ private:
+  const std::vector<std::string>& strings_;
+  const std::vector<std::string>& formats_;
+  WorkBudget& budget_;
+  Sheet& sheet_;
+  std::map<std::string, SharedFormula> shared_;
+  int next_row_ = 0;
+};
+
+bool RowReader::Read(pugi::xml_node row) {
+  // The row's attributes in one pass, as a cell's: the first of each name.
+  pugi::xml_attribute reference, hidden, outline, custom_height, height;
+  for (pugi::xml_attribute a = row.first_attribute(); a; a = a.next_attribute()) {
+    const char* local = LocalName(a.name());
+    pugi::xml_attribute* slot = SameText(local, "r")              ? &reference
+                                : SameText(local, "hidden")       ? &hidden
+                                : SameText(local, "outlineLevel") ? &outline
+                                : SameText(local, "customHeight") ? &custom_height
+                                : SameText(local, "ht")           ? &height
+                                                                  : nullptr;
+    if (slot && !*slot) *slot = a;
+  }
+  int row_index = reference.as_int(next_row_ + 1) - 1;
+  if (row_index < 0 || row_index >= 1048576) return true;
+  next_row_ = row_index + 1;
+  if (hidden.as_bool()) sheet_.hidden_rows.push_back({row_index, row_index});
+  if (outline.as_int() > 0) ++sheet_.grouped_rows;
+  if (custom_height.as_bool() && height) {
+    sheet_.row_heights.push_back({row_index, row_index, height.as_double()});
+  }
+  int next_column = 0;
+  for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
+    if (!Is(c, "c")) continue;
+    // A cell's attributes and parts in one pass each, read in place: a
+    // sheet is mostly cells.
+    pugi::xml_attribute reference_attribute, type_attribute, style_attribute;
+    for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) {
+      const char* local = LocalName(a.name());
+      if (!reference_attribute && SameText(local, "r")) {
+        reference_attribute = a;
+      } else if (!type_attribute && SameText(local, "t")) {
+        type_attribute = a;
+      } else if (!style_attribute && SameText(local, "s")) {
+        style_attribute = a;
+      }
     }
-    int next_column = 0;
-    for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
-      if (!Is(c, "c")) continue;
-      // A cell's attributes and parts in one pass each, read in place: a
-      // sheet is mostly cells.
-      pugi::xml_attribute reference_attribute, type_attribute, style_attribute;
-      for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) {
-        const char* local = LocalName(a.name());
-        if (!reference_attribute && SameText(local, "r")) {
-          reference_attribute = a;
-        } else if (!type_attribute && SameText(local, "t")) {
-          type_attribute = a;
-        } else if (!style_attribute && SameText(local, "s")) {
-          style_attribute = a;
+    const char* reference = reference_attribute.value();
+    const char* type = type_attribute.value();
+    const long style = style_attribute.as_int(0);
+    pugi::xml_node v, f, inline_string;
+    for (pugi::xml_node part = c.first_child(); part; part = part.next_sibling()) {
+      if (part.type() != pugi::node_element) continue;
+      const char* local = LocalName(part.name());
+      if (!v && SameText(local, "v")) {
+        v = part;
+      } else if (!f && SameText(local, "f")) {
+        f = part;
+      } else if (!inline_string && SameText(local, "is")) {
+        inline_string = part;
+      }
+    }
+    auto address = CellAddress(reference);
+    const int column = address ? address->second : next_column;
+    const int r = address ? address->first : row_index;
+    next_column = column + 1;
+    // Filled where it stays: cells come in row order, the end is where each
+    // one goes.
+    Cell& cell = sheet_.cells.Emplace(r, column);
+    const char* value = v.text().get();
+    if (SameText(type, "s")) {
+      // Compared before it is made an index: the file's number may be any.
+      const double i = textnum::LeadingNumber(value);
+      if (i >= 0 && i < static_cast<double>(strings_.size())) {
+        cell.text = strings_[static_cast<std::size_t>(i)];
+      }
+    } else if (SameText(type, "inlineStr")) {
+      cell.text = InlineText(inline_string);
+    } else {
+      cell.text = value;
+      if ((!*type || SameText(type, "n")) && *value) cell.number = Number(value);
+    }
+    if (f) {
+      std::string text = f.text().get();
+      const std::string si = AttrText(f, "si");
+      if (AttrText(f, "t") == "shared" && !si.empty()) {
+        auto it = shared_.find(si);
+        if (!text.empty() || it == shared_.end()) {
+          shared_[si] = {text, r, column};
+        } else {
+          text = ShiftFormula(it->second.formula, r - it->second.row, column - it->second.column);
         }
       }
-      const char* reference = reference_attribute.value();
-      const char* type = type_attribute.value();
-      const long style = style_attribute.as_int(0);
-      pugi::xml_node v, f, inline_string;
-      for (pugi::xml_node part = c.first_child(); part; part = part.next_sibling()) {
-        if (part.type() != pugi::node_element) continue;
-        const char* local = LocalName(part.name());
-        if (!v && SameText(local, "v")) {
-          v = part;
-        } else if (!f && SameText(local, "f")) {
-          f = part;
-        } else if (!inline_string && SameText(local, "is")) {
-          inline_string = part;
-        }
-      }
-      auto address = CellAddress(reference);
-      const int column = address ? address->second : next_column;
-      const int r = address ? address->first : row_index;
-      next_column = column + 1;
-      Cell cell;
-      const char* value = v.text().get();
-      if (SameText(type, "s")) {
-        // Compared before it is made an index: the file's number may be any.
-        const double i = textnum::LeadingNumber(value);
-        if (i >= 0 && i < static_cast<double>(strings.size())) {
-          cell.text = strings[static_cast<std::size_t>(i)];
-        }
-      } else if (SameText(type, "inlineStr")) {
-        cell.text = InlineText(inline_string);
-      } else {
-        cell.text = value;
-        if ((!*type || SameText(type, "n")) && *value) cell.number = Number(value);
-      }
-      if (f) {
-        std::string text = f.text().get();
-        const std::string si = AttrText(f, "si");
-        if (AttrText(f, "t") == "shared" && !si.empty()) {
-          auto it = shared.find(si);
-          if (!text.empty() || it == shared.end()) {
-            shared[si] = {text, r, column};
-          } else {
-            text = ShiftFormula(it->second.formula, r - it->second.row, column - it->second.column);
-          }
-        }
-        if (!text.empty()) cell.formula = "=" + text;
-      }
-      cell.style = static_cast<int>(style);
-      cell.format = style >= 0 && static_cast<std::size_t>(style) < formats.size() ? formats[style]
-                                                                                   : "General";
-      // Cells come in row order: the end is where each one goes.
-      if (!package.budget().Spend(kCellCost + HeapBytes(cell.text) + HeapBytes(cell.formula) +
-                                  HeapBytes(cell.format))) {
-        return Problem::kTooLarge;
-      }
-      sheet.cells.Put(r, column, std::move(cell));
+      if (!text.empty()) cell.formula = "=" + text;
+    }
+    cell.style = static_cast<int>(style);
+    cell.format = style >= 0 && static_cast<std::size_t>(style) < formats_.size() ? formats_[style]
+                                                                                  : "General";
+    // The reading stops when it is spent (the document is not used).
+    if (!budget_.Spend(kCellCost + HeapBytes(cell.text) + HeapBytes(cell.formula) +
+                       HeapBytes(cell.format))) {
+      return false;
     }
   }
+  return true;
+}
+
+// What a worksheet holds besides its cells.
+Problem ReadSheetParts(Package& package, const std::string& part, pugi::xml_node root,
+                       Sheet& sheet) {
   for (pugi::xml_node merge = Child(Child(root, "mergeCells"), "mergeCell"); merge;
        merge = merge.next_sibling()) {
     if (!Is(merge, "mergeCell")) continue;
@@ -302,6 +330,84 @@ Problem ReadSheet(Package& package, const std::string& part,
         ColumnCharacters(DefaultWidthPixels(Attr(format, "baseColWidth").as_double(8)));
   }
   return ReadCharts(package, part, sheet);
+}
+
+// A piece of sheet data is parsed on its own: its tree stays small (a page
+// or two of pugixml's, in the cache, given back for the next piece) and is
+// never walked twice. Pieces from 2 to 8 KB read a sheet alike; from 32 KB
+// on the memory touched grows.
+constexpr std::size_t kPieceBytes = 8 << 10;
+
+Problem ReadSheetAsTree(Package& package, const std::string& part, RowReader& rows, Sheet& sheet) {
+  Problem problem;
+  pugi::xml_document doc;
+  if (!package.ReadXml(part, doc, &problem)) return problem;
+  pugi::xml_node root = doc.document_element();
+  // Each row is freed once read: the cells grow into the memory its tree
+  // gives back.
+  for (pugi::xml_node row = Child(Child(root, "sheetData"), "row"); row; row = FreeAndNext(row)) {
+    if (Is(row, "row") && !rows.Read(row)) return Problem::kTooLarge;
+  }
+  return ReadSheetParts(package, part, root, sheet);
+}
+
+// The cells a piece at a time, then the rest of the worksheet as one tree
+// (the cells cut out of its bytes). nullopt when the part must be read as
+// one tree: its cells could not be cut into pieces that parse.
+std::optional<Problem> ReadSheetInPieces(Package& package, const std::string& part, RowReader& rows,
+                                         Sheet& sheet) {
+  Problem problem;
+  Package::Bytes bytes = package.ReadBytes(part, &problem);
+  if (!bytes.data) return problem;
+  const std::string_view text(bytes.data.get(), bytes.size);
+  // Markup-compatibility alternatives are resolved in the whole tree (told
+  // apart by the namespaces their ancestors declare).
+  if (text.find("AlternateContent") != std::string_view::npos) return std::nullopt;
+  const std::optional<SheetDataPieces> pieces = FindSheetDataPieces(text);
+  if (!pieces) return std::nullopt;
+  // The cells' tree charged at once, as the whole tree's was: a hostile
+  // sheet is refused before any row is read.
+  if (!package.ChargeTree(text.data() + pieces->begin, pieces->end - pieces->begin)) {
+    return Problem::kTooLarge;
+  }
+  {
+    pugi::xml_document piece;
+    for (std::size_t start = pieces->begin, end; start < pieces->end; start = end) {
+      end = PieceEnd(text, *pieces, start, kPieceBytes);
+      if (!package.ParseFragment(bytes.data.get() + start, end - start, pieces->depth, piece,
+                                 &problem)) {
+        if (problem == Problem::kBadXml) return std::nullopt;  // the tree says where
+        return problem;
+      }
+      for (pugi::xml_node row = piece.first_child(); row; row = row.next_sibling()) {
+        if (Is(row, "row") && !rows.Read(row)) return Problem::kTooLarge;
+      }
+    }
+  }
+  std::memmove(bytes.data.get() + pieces->begin, bytes.data.get() + pieces->end,
+               bytes.size - pieces->end);
+  bytes.size -= pieces->end - pieces->begin;
+  pugi::xml_document doc;
+  if (!package.ParseBytes(std::move(bytes), doc, &problem)) return problem;
+  return ReadSheetParts(package, part, doc.document_element(), sheet);
+}
+
+Problem ReadSheet(Package& package, const std::string& part,
+                  const std::vector<std::string>& strings, const std::vector<std::string>& formats,
+                  Sheet& sheet) {
+  const Sheet blank = sheet;
+  const std::uint64_t left = package.budget().left();
+  {
+    RowReader rows(strings, formats, package.budget(), sheet);
+    if (const std::optional<Problem> problem = ReadSheetInPieces(package, part, rows, sheet)) {
+      return *problem;
+    }
+  }
+  // Read again from the start, as if the first try had not been.
+  sheet = blank;
+  package.budget().Refund(left - package.budget().left());
+  RowReader rows(strings, formats, package.budget(), sheet);
+  return ReadSheetAsTree(package, part, rows, sheet);
 }
 
 }  // namespace

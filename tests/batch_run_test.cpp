@@ -3,7 +3,9 @@
 // examinee without stopping the batch or writing outside the room.
 #include <signal.h>
 
+#include <chrono>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -302,11 +304,25 @@ void StopGraderAt(const fs::path& room, const std::vector<std::string>& numbers,
                           ";; esac\nexec \"$0.real\" \"$@\"\n");
 }
 
-// Ends the sleeping graders a test left (a killed worker's graders lead
-// process groups of their own).
-void EndStoppedGraders(const fs::path& marker) {
+// Whether a process has ended (gone, or a zombie no one has reaped yet).
+bool Ended(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t close = text.rfind(')');
+  return close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z';
+}
+
+// The sleeping graders of the workers the batch ended have ended with them
+// (each leads a process group of its own); any still running is ended here,
+// so that the test leaves nothing behind.
+void ExpectStoppedGradersEnded(const fs::path& marker) {
   std::ifstream in(marker);
-  for (int pid; in >> pid;) ::kill(pid, SIGKILL);
+  for (int pid; in >> pid;) {
+    for (int i = 0; i < 50 && !Ended(pid); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(Ended(pid)) << "the grader " << pid << " outlived its worker";
+    ::kill(pid, SIGKILL);
+  }
 }
 
 TEST_F(BatchRunTest, TimeoutEndsTheExamineeNotTheBatch) {
@@ -315,7 +331,7 @@ TEST_F(BatchRunTest, TimeoutEndsTheExamineeNotTheBatch) {
   StopGraderAt(room, {AdmissionNo(1)}, marker, 60);
   const fs::path out = root_ / "out";
   EXPECT_EQ(Batch(room, {"--jobs", "2", "--timeout", "2", "--out", out.string()}), 1);
-  EndStoppedGraders(marker);
+  ExpectStoppedGradersEnded(marker);
   const Sheet sheet = ReadSheet(out / "scores.csv");
   EXPECT_EQ(sheet.at(AdmissionNo(0)).at("失败原因"), "");
   EXPECT_EQ(sheet.at(AdmissionNo(2)).at("失败原因"), "");
@@ -340,7 +356,7 @@ TEST_F(BatchRunTest, CtrlCStopsTheBatchAndWritesWhatWasGraded) {
   ASSERT_EQ(::kill(batch.id, SIGINT), 0);
   const platform::WaitOutcome outcome = platform_.WaitProcess(batch, std::chrono::seconds(30));
   if (outcome.result != platform::WaitResult::kExited) platform_.TerminateProcess(batch);
-  EndStoppedGraders(marker);
+  ExpectStoppedGradersEnded(marker);
   EXPECT_EQ(outcome.exit_code, 130);
   const Sheet sheet = ReadSheet(out / "scores.csv");
   ASSERT_EQ(sheet.size(), 5u);

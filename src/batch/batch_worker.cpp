@@ -10,6 +10,7 @@
 #include "batch/paper_results.h"
 #include "batch/worker_pool.h"
 #include "engine/operation_grader.h"
+#include "platform/child_groups.h"
 #include "platform/linux_platform.h"
 #include "platform/platform.h"
 #include "platform/write_all.h"
@@ -221,6 +222,9 @@ int RunWorker(const std::string& exchange_folder) {
   }
   const runtime::Settings settings = runtime::Settings::Load(platform::LinuxPlatform());
   platform::LinuxPlatform platform(runcontrol::PlatformOptionsFrom(settings));
+  // The batch ends a worker that overran its time or was interrupted with
+  // SIGTERM: the grader it is waiting for ends with it.
+  platform::EndChildGroupsOnTermination();
   const int status = RunWorkerLoop(platform, settings, exchange_folder, requests, channel);
   std::fclose(requests);
   return status;

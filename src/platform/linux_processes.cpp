@@ -23,6 +23,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/child_groups.h"
 #include "platform/linux_platform.h"
 #include "platform/linux_util.h"
 #include "platform/proc_entries.h"
@@ -229,6 +230,7 @@ void EndLedGroup(int pidfd, int group, std::chrono::milliseconds grace) {
 
 void LinuxPlatform::RecordExit(int pid, int wait_status) {
   Child& child = children_[pid];
+  if (!child.reaped) ForgetChildGroup(pid);  // its number may name another group from now on
   child.reaped = true;
   if (child.input >= 0) ::close(child.input);
   child.input = -1;
@@ -375,6 +377,7 @@ ProcessHandle LinuxPlatform::Spawn(const std::string& program, const std::vector
   if (error != 0 || pid <= 0) return ProcessHandle{0, Status::Failure(error, native)};
   std::lock_guard<std::mutex> lock(children_mutex_);
   children_[pid] = Child{false, -1, group_end, -1};
+  RememberChildGroup(pid);  // the group it leads (setpgroup 0 above)
   return ProcessHandle{pid};
 }
 

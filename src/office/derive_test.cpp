@@ -13,6 +13,7 @@
 #include "office/grade.h"
 #include "office/testing/decorated.h"
 #include "office/testing/derived_lists.h"
+#include "office/testing/derived_pairs.h"
 #include "office/testing/zip_builder.h"
 #include "office/testing/zip_edit.h"
 
@@ -90,18 +91,8 @@ const std::vector<Pair> kPairs = {
 };
 
 TEST(DeriveTest, EachPairYieldsItsEditsAndRoundTrips) {
-  for (const Pair& pair : kPairs) {
-    const LoadedDocument answer = LoadDocumentBytes(testing::FixtureBytes(pair.fixture), Limits{});
-    const LoadedDocument original =
-        LoadDocumentBytes(testing::EditedFixture(pair.fixture, pair.undone), Limits{});
-    ASSERT_EQ(original.problem, Problem::kNone) << pair.fixture;
-    auto derived = DeriveCheckList(original, "original", answer, "answer", pair.fixture);
-    ASSERT_TRUE(std::holds_alternative<std::string>(derived)) << pair.fixture;
-    const std::string& list = std::get<std::string>(derived);
-    EXPECT_EQ(CheckLines(list), pair.checks) << pair.fixture << ":\n" << list;
-    EXPECT_EQ(Score(list, answer), 100) << pair.fixture << ":\n" << list;
-    EXPECT_EQ(Score(list, original), 0) << pair.fixture << ":\n" << list;
-  }
+  for (const Pair& pair : kPairs)
+    testing::ExpectDerivedPair(pair.fixture, pair.undone, pair.checks);
 }
 
 // Decorations and line spacing rules put on a plain text, in both formats.

@@ -2,41 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <variant>
 
-#include "office/checks.h"
 #include "office/derive.h"
-#include "office/grade.h"
+#include "office/testing/derived_lists.h"
 
 namespace pingfen::office::testing {
-namespace {
-
-// The check lines of a list (no version, file or comment lines).
-std::vector<std::string> CheckLines(const std::string& list) {
-  std::vector<std::string> lines;
-  std::istringstream in(list);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line[0] != '#' && !line.starts_with("office ") &&
-        !line.starts_with("file "))
-      lines.push_back(line);
-  }
-  return lines;
-}
-
-double Score(const std::string& list, const LoadedDocument& doc) {
-  auto parsed = ParseChecks(list);
-  if (!std::holds_alternative<CheckList>(parsed)) {
-    ADD_FAILURE() << std::get<NotationError>(parsed).message << "\n" << list;
-    return -1;
-  }
-  return GradeChecks(
-             std::get<CheckList>(parsed), [&](const std::string&) { return doc; }, 100)
-      .score;
-}
-
-}  // namespace
-
 void ExpectDerivedPair(const std::string& fixture, const std::vector<Edit>& undone,
                        const std::vector<std::string>& checks) {
   const LoadedDocument answer = LoadDocumentBytes(FixtureBytes(fixture), Limits{});

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "textnum/little_endian.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::media {
@@ -21,12 +22,6 @@ constexpr std::size_t kInflateLimit = 16 << 20;
 bool EndsWithNoCase(std::string_view name, std::string_view suffix) {
   return name.size() >= suffix.size() &&
          textnum::EqualsNoCase(name.substr(name.size() - suffix.size()), suffix);
-}
-
-std::uint32_t LittleEndian32(std::string_view bytes) {
-  std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[i]);
-  return value;
 }
 
 // True when `body` (the movie after its first 8 bytes, unpacked) begins
@@ -73,7 +68,8 @@ std::optional<std::string> InflateStart(std::string_view packed, bool& ended,
 const char* FlashProblem(std::string_view signature, std::string_view head, std::uint64_t size,
                          std::uint64_t max_bytes) {
   if (head.size() < kFlashHeaderBytes || size < kFlashHeaderBytes) return player_text::kTruncated;
-  const std::uint64_t length = LittleEndian32(head.substr(4, 4));  // unpacked, header included
+  const std::uint64_t length =
+      textnum::LittleEndian32(head.data() + 4);  // unpacked, header included
   if (length <= kFlashHeaderBytes) return player_text::kDamaged;
   if (length > max_bytes) return player_text::kTooLarge;  // the player holds it unpacked
   const std::uint64_t body_length = length - kFlashHeaderBytes;
@@ -85,7 +81,7 @@ const char* FlashProblem(std::string_view signature, std::string_view head, std:
   }
   if (signature == "ZWS") {
     if (size < kZwsHeaderBytes || head.size() < kZwsHeaderBytes) return player_text::kTruncated;
-    const std::uint64_t packed = LittleEndian32(head.substr(8, 4));
+    const std::uint64_t packed = textnum::LittleEndian32(head.data() + 8);
     if (packed + kZwsHeaderBytes > size) return player_text::kTruncated;
     if (packed + kZwsHeaderBytes < size) return player_text::kDamaged;
     // LZMA properties: lc/lp/pb in one byte below 9 * 5 * 5.

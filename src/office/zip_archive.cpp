@@ -11,8 +11,15 @@
 #include <cstring>
 #include <optional>
 
+#include "textnum/little_endian.h"
+#include "textnum/textnum.h"
+
 namespace pingfen::office {
 namespace {
+
+using textnum::LittleEndian16;
+using textnum::LittleEndian32;
+using textnum::LittleEndian64;
 
 constexpr std::size_t kEndRecord = 22;  // end of central directory, without its comment
 constexpr std::size_t kMaxComment = 0xFFFF;
@@ -25,25 +32,6 @@ constexpr std::uint16_t kDeflated = 8;
 // Compressed bytes read from a file at a time.
 constexpr std::size_t kChunk = 32 * 1024;
 
-std::uint16_t U16(const char* at) {
-  const auto* b = reinterpret_cast<const unsigned char*>(at);
-  return static_cast<std::uint16_t>(b[0] | b[1] << 8);
-}
-std::uint32_t U32(const char* at) {
-  return U16(at) | static_cast<std::uint32_t>(U16(at + 2)) << 16;
-}
-std::uint64_t U64(const char* at) {
-  return U32(at) | static_cast<std::uint64_t>(U32(at + 4)) << 32;
-}
-
-std::string LowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 // The Zip64 extended information of a central header: each field is there
 // only when its 32-bit (or 16-bit) place says 0xFFFFFFFF.
 bool ReadZip64Extra(const char* extra, std::size_t size, ZipArchive::Entry& entry) {
@@ -52,15 +40,15 @@ bool ReadZip64Extra(const char* extra, std::size_t size, ZipArchive::Entry& entr
   const bool wide_offset = entry.header_offset == 0xFFFFFFFF;
   if (!wide_size && !wide_compressed && !wide_offset) return true;
   for (std::size_t at = 0; at + 4 <= size;) {
-    const std::uint16_t id = U16(extra + at);
-    const std::size_t length = U16(extra + at + 2);
+    const std::uint16_t id = LittleEndian16(extra + at);
+    const std::size_t length = LittleEndian16(extra + at + 2);
     if (at + 4 + length > size) break;
     if (id == 0x0001) {
       const char* field = extra + at + 4;
       std::size_t left = length;
       auto take = [&](std::uint64_t& value) {
         if (left < 8) return false;
-        value = U64(field);
+        value = LittleEndian64(field);
         field += 8;
         left -= 8;
         return true;
@@ -79,13 +67,13 @@ bool ReadZip64Extra(const char* extra, std::size_t size, ZipArchive::Entry& entr
 std::optional<std::string> UnicodePath(const char* extra, std::size_t size,
                                        const std::string& name) {
   for (std::size_t at = 0; at + 4 <= size;) {
-    const std::uint16_t id = U16(extra + at);
-    const std::size_t length = U16(extra + at + 2);
+    const std::uint16_t id = LittleEndian16(extra + at);
+    const std::size_t length = LittleEndian16(extra + at + 2);
     if (at + 4 + length > size) break;
     const char* field = extra + at + 4;
     if (id == 0x7075 && length >= 5 && field[0] == 1) {
       const uLong crc = crc32_z(0, reinterpret_cast<const Bytef*>(name.data()), name.size());
-      if (crc == U32(field + 1)) return std::string(field + 5, length - 5);
+      if (crc == LittleEndian32(field + 1)) return std::string(field + 5, length - 5);
       return std::nullopt;
     }
     at += 4 + length;
@@ -240,25 +228,26 @@ Problem ZipArchive::ReadCentralDirectory(std::uint64_t max_entries) {
   if (end == static_cast<std::size_t>(-1)) return Problem::kDamaged;
   const char* record = tail.data() + end;
   const std::uint64_t record_offset = tail_offset + end;
-  if (U16(record + 4) != 0 || U16(record + 6) != 0) return Problem::kDamaged;  // split archive
-  std::uint64_t count = U16(record + 10);
-  if (U16(record + 8) != count) return Problem::kDamaged;
-  std::uint64_t directory_size = U32(record + 12);
-  std::uint64_t directory_offset = U32(record + 16);
+  if (LittleEndian16(record + 4) != 0 || LittleEndian16(record + 6) != 0)
+    return Problem::kDamaged;  // split archive
+  std::uint64_t count = LittleEndian16(record + 10);
+  if (LittleEndian16(record + 8) != count) return Problem::kDamaged;
+  std::uint64_t directory_size = LittleEndian32(record + 12);
+  std::uint64_t directory_offset = LittleEndian32(record + 16);
   // A Zip64 end record, when its locator stands just before.
   if (record_offset >= kZip64Locator) {
     char locator[kZip64Locator];
     if (ReadAt(record_offset - kZip64Locator, kZip64Locator, locator, &unreadable) &&
         std::memcmp(locator, "PK\6\7", 4) == 0) {
       char wide[kZip64EndRecord];
-      if (!ReadAt(U64(locator + 8), kZip64EndRecord, wide, &unreadable) ||
+      if (!ReadAt(LittleEndian64(locator + 8), kZip64EndRecord, wide, &unreadable) ||
           std::memcmp(wide, "PK\6\6", 4) != 0) {
         return unreadable ? Problem::kUnreadable : Problem::kDamaged;
       }
-      count = U64(wide + 32);
-      if (U64(wide + 24) != count) return Problem::kDamaged;
-      directory_size = U64(wide + 40);
-      directory_offset = U64(wide + 48);
+      count = LittleEndian64(wide + 32);
+      if (LittleEndian64(wide + 24) != count) return Problem::kDamaged;
+      directory_size = LittleEndian64(wide + 40);
+      directory_offset = LittleEndian64(wide + 48);
     }
   }
   if (count > max_entries) return Problem::kTooManyEntries;
@@ -277,23 +266,24 @@ Problem ZipArchive::ReadCentralDirectory(std::uint64_t max_entries) {
     if (directory.size() - at < kCentralHeader) return Problem::kDamaged;
     const char* header = directory.data() + at;
     if (std::memcmp(header, "PK\1\2", 4) != 0) return Problem::kDamaged;
-    const std::size_t name_size = U16(header + 28);
-    const std::size_t extra_size = U16(header + 30);
-    const std::size_t comment_size = U16(header + 32);
+    const std::size_t name_size = LittleEndian16(header + 28);
+    const std::size_t extra_size = LittleEndian16(header + 30);
+    const std::size_t comment_size = LittleEndian16(header + 32);
     const std::size_t length = kCentralHeader + name_size + extra_size + comment_size;
     if (directory.size() - at < length) return Problem::kDamaged;
     Entry entry;
-    entry.flags = U16(header + 8);
-    entry.method = U16(header + 10);
-    entry.crc = U32(header + 16);
-    entry.compressed = U32(header + 20);
-    entry.size = U32(header + 24);
-    entry.header_offset = U32(header + 42);
+    entry.flags = LittleEndian16(header + 8);
+    entry.method = LittleEndian16(header + 10);
+    entry.crc = LittleEndian32(header + 16);
+    entry.compressed = LittleEndian32(header + 20);
+    entry.size = LittleEndian32(header + 24);
+    entry.header_offset = LittleEndian32(header + 42);
     entry.name.assign(header + kCentralHeader, name_size);
     const char* extra = header + kCentralHeader + name_size;
     if (!ReadZip64Extra(extra, extra_size, entry)) return Problem::kDamaged;
     if (auto unicode = UnicodePath(extra, extra_size, entry.name)) entry.name = std::move(*unicode);
-    by_name_.emplace(LowerAscii(entry.name), entries_.size());  // the first of a name stays
+    by_name_.emplace(textnum::ToLowerAscii(entry.name),
+                     entries_.size());  // the first of a name stays
     entries_.push_back(std::move(entry));
     at += length;
   }
@@ -301,7 +291,7 @@ Problem ZipArchive::ReadCentralDirectory(std::uint64_t max_entries) {
 }
 
 const ZipArchive::Entry* ZipArchive::Find(std::string_view name) const {
-  auto it = by_name_.find(LowerAscii(name));
+  auto it = by_name_.find(textnum::ToLowerAscii(name));
   return it == by_name_.end() ? nullptr : &entries_[it->second];
 }
 
@@ -313,7 +303,8 @@ Problem ZipArchive::Unpack(const Entry& entry, char* out) const {
       std::memcmp(local, "PK\3\4", 4) != 0) {
     return unreadable ? Problem::kUnreadable : Problem::kDamaged;
   }
-  const std::uint64_t data = entry.header_offset + kLocalHeader + U16(local + 26) + U16(local + 28);
+  const std::uint64_t data =
+      entry.header_offset + kLocalHeader + LittleEndian16(local + 26) + LittleEndian16(local + 28);
   if (data > length_ || entry.compressed > length_ - data) return Problem::kDamaged;
   if (entry.method == kStored) {
     if (entry.compressed != entry.size) return Problem::kDamaged;

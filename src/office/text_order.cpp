@@ -1,18 +1,13 @@
 #include "office/text_order.h"
 
-#include <dlfcn.h>
 #include <unicode/ucol.h>
-#include <unicode/uvernum.h>
 
 #include <cstdint>
 
+#include "textnum/icu_functions.h"
+
 namespace pingfen::office {
 namespace {
-
-// ICU's C functions carry its version in their names (ucol_open_72): the
-// names the headers give them, as text.
-#define PINGFEN_ICU_SYMBOL_TEXT(name) #name
-#define PINGFEN_ICU_SYMBOL(name) PINGFEN_ICU_SYMBOL_TEXT(name)
 
 // ICU's collation library is loaded on the first text sort, not linked: it
 // is the largest the grader would load at every start (over 1,600 symbols
@@ -25,13 +20,13 @@ struct Collation {
 const Collation& LoadCollation() {
   static const Collation collation = [] {
     Collation loaded;
-    // The library of the ICU the grader was built with; never closed.
-    void* library = dlopen("libicui18n.so." U_ICU_VERSION_SHORT, RTLD_NOW | RTLD_LOCAL);
-    if (!library) return loaded;
-    loaded.open =
-        reinterpret_cast<decltype(&ucol_open)>(dlsym(library, PINGFEN_ICU_SYMBOL(ucol_open)));
-    loaded.compare = reinterpret_cast<decltype(&ucol_strcollUTF8)>(
-        dlsym(library, PINGFEN_ICU_SYMBOL(ucol_strcollUTF8)));
+    constexpr char kWithout[] = "texts are sorted by their character codes only";
+    loaded.open = reinterpret_cast<decltype(&ucol_open)>(
+        textnum::IcuFunction(PINGFEN_ICU_LIBRARY("i18n"), PINGFEN_ICU_NAME(ucol_open), kWithout));
+    if (loaded.open) {
+      loaded.compare = reinterpret_cast<decltype(&ucol_strcollUTF8)>(textnum::IcuFunction(
+          PINGFEN_ICU_LIBRARY("i18n"), PINGFEN_ICU_NAME(ucol_strcollUTF8), kWithout));
+    }
     if (!loaded.open || !loaded.compare) loaded = {};
     return loaded;
   }();

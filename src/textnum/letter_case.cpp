@@ -7,24 +7,18 @@
 // ICU is opened by the first letter that may have one, not linked, so that
 // a run that meets none never maps it (its relocations alone cost a small
 // paper's silent run a few percent).
-#include <dlfcn.h>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 #include <unicode/uvernum.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
+#include "textnum/icu_functions.h"
 #include "textnum/textnum.h"
 
 namespace pingfen::textnum {
 namespace {
-
-// ICU's exported names carry its version ("u_toupper_72"), as the header's
-// macro spells them.
-#define PINGFEN_ICU_NAME_TEXT(name) #name
-#define PINGFEN_ICU_NAME(name) PINGFEN_ICU_NAME_TEXT(name)
 
 using ToUpperFunction = UChar32 (*)(UChar32);
 
@@ -33,17 +27,9 @@ using ToUpperFunction = UChar32 (*)(UChar32);
 UChar32 Unchanged(UChar32 code_point) { return code_point; }
 
 ToUpperFunction LoadToUpper() {
-  constexpr char kLibrary[] = "libicuuc.so." U_ICU_VERSION_SHORT;
-  void* icu = ::dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-  void* function = icu ? ::dlsym(icu, PINGFEN_ICU_NAME(u_toupper)) : nullptr;
-  if (function == nullptr) {
-    const char* reason = ::dlerror();
-    std::fprintf(stderr,
-                 "pingfen: %s cannot be loaded (%s): letters outside ASCII keep their case\n",
-                 kLibrary, reason ? reason : "u_toupper missing");
-    return Unchanged;
-  }
-  return reinterpret_cast<ToUpperFunction>(function);
+  void* function = IcuFunction(PINGFEN_ICU_LIBRARY("uc"), PINGFEN_ICU_NAME(u_toupper),
+                               "letters outside ASCII keep their case");
+  return function ? reinterpret_cast<ToUpperFunction>(function) : Unchanged;
 }
 
 // Code points of scripts without letter case: CJK symbols and punctuation,

@@ -69,7 +69,7 @@ std::string GradeCellStyle(const LoadedDocument& doc, const Words& w) {
   }
   if (prop == "indent") {
     if (style.indent.value_or(0) == 0) return name + "没有设置缩进";
-    return *style.indent == std::stoi(w[3]) ? "" : name + "的缩进不是" + w[3];
+    return *style.indent == w.Count(3) ? "" : name + "的缩进不是" + w[3];
   }
   if (prop == "fill") {
     if (!style.fill) return name + "没有设置填充颜色";

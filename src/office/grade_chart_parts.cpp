@@ -22,7 +22,7 @@ std::string TitleNote(const std::string& chart, const char* what,
 }  // namespace
 
 std::string GradeChartParts(const LoadedDocument& doc, const Words& w) {
-  const std::size_t n = static_cast<std::size_t>(std::stoi(w[1]));
+  const std::size_t n = static_cast<std::size_t>(w.Count(1));
   const Chart* chart = nullptr;
   std::size_t seen = 0;
   for (const auto& sheet : doc.workbook.sheets) {

@@ -27,8 +27,8 @@ const Drawing* NthPicture(const TextDocument& doc, std::size_t n) {
   return nullptr;
 }
 
-bool SameLength(const std::optional<double>& have, const std::string& want) {
-  return have && NearlyEqual(*have, LengthWord(want).first, kSizeTolerance);
+bool SameLength(const std::optional<double>& have, double want_pt) {
+  return have && NearlyEqual(*have, want_pt, kSizeTolerance);
 }
 
 std::string Boxes(const TextDocument& doc, const Words& w) {
@@ -51,7 +51,7 @@ std::string Boxes(const TextDocument& doc, const Words& w) {
 std::string GradeDrawing(const LoadedDocument& doc, const Words& w) {
   if (!EqualsNoCase(w[0], "picture")) return Boxes(doc.text, w);
   const std::string name = "第" + w[1] + "张图片";
-  const Drawing* picture = NthPicture(doc.text, static_cast<std::size_t>(std::stoi(w[1])));
+  const Drawing* picture = NthPicture(doc.text, static_cast<std::size_t>(w.Count(1)));
   if (!picture) return "文档中没有" + name;
   const std::string what = textnum::ToLowerAscii(w[2]);
   if (what == "wrap") {
@@ -60,11 +60,12 @@ std::string GradeDrawing(const LoadedDocument& doc, const Words& w) {
     return name + "的环绕方式不是" + ChineseName(want, kWrapAliases);
   }
   if (what == "size") {
-    if (SameLength(picture->width_pt, w[3]) && SameLength(picture->height_pt, w[4])) return "";
+    if (SameLength(picture->width_pt, w.Length(3)) && SameLength(picture->height_pt, w.Length(4)))
+      return "";
     return name + "的大小不是" + LengthText(w[3]) + "×" + LengthText(w[4]);
   }
   const bool width = what == "width";
-  if (SameLength(width ? picture->width_pt : picture->height_pt, w[3])) return "";
+  if (SameLength(width ? picture->width_pt : picture->height_pt, w.Length(3))) return "";
   return name + (width ? "的宽度不是" : "的高度不是") + LengthText(w[3]);
 }
 

@@ -38,7 +38,7 @@ std::string GradePageBorder(const PageSetup& page, const Words& w) {
     const std::string want = Canonical(w[2], kPageBorderAliases);
     return *page.border == want ? "" : "页面边框不是" + ChineseName(want, kPageBorderAliases);
   }
-  const std::string want = *ColorHex(w[2]);
+  const std::string& want = w.Color(2);
   return page.border_color.value_or("000000") == want ? "" : "页面边框的颜色不是" + want;
 }
 
@@ -59,7 +59,7 @@ std::string GradePageNumber(const TextDocument& d, const Words& w) {
   if (d.page_numbers.empty()) return kNoPageNumber;
   if (what.empty()) return "";
   if (what == "start") {
-    const int want = std::stoi(w[2]);
+    const int want = w.Count(2);
     return d.page.number_start.value_or(1) == want ? "" : "页码的起始值不是" + w[2];
   }
   // A field's own format wins over the page's (Word's \* switch, ODF's
@@ -107,10 +107,10 @@ std::string GradeDropCap(const LoadedDocument& doc, const Words& w) {
     return label + "的首字下沉位置不是" + ChineseName(want, kDropCapAliases);
   }
   if (what == "drop-cap-lines") {
-    return cap->lines == std::stoi(w[3]) ? "" : label + "的首字下沉行数不是" + w[3] + "行";
+    return cap->lines == w.Count(3) ? "" : label + "的首字下沉行数不是" + w[3] + "行";
   }
   if (what == "drop-cap-distance") {
-    if (NearlyEqual(cap->distance_pt.value_or(0), LengthWord(w[3]).first, 0.6)) return "";
+    if (NearlyEqual(cap->distance_pt.value_or(0), w.Length(3), 0.6)) return "";
     return label + "的首字下沉距正文不是" + LengthText(w[3]);
   }
   if (!cap->font.empty() && FontKey(cap->font) == FontKey(w[3])) return "";

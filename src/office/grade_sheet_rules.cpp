@@ -178,7 +178,7 @@ std::string FilterCriteria(const Sheet& sheet, const std::string& where, const s
   if (how == "top" || how == "bottom" || w[2] == "最大" || w[2] == "最小") {
     const bool top = how == "top" || w[2] == "最大";
     const bool percent = w.size() > 4;
-    const double count = textnum::LeadingNumber(w[3]);
+    const double count = w.Count(3);
     const std::string want =
         std::string(top ? "最大" : "最小") + "的" + w[3] + (percent ? "%" : "项");
     return criterion->top == (top ? "top" : "bottom") && criterion->top_percent == percent &&
@@ -199,7 +199,7 @@ std::string ConditionalLook(const Workbook& book, const Sheet& sheet, const std:
   const CellRange range = *RangeAddress(rest);
   const std::string name = where + "区域" + RangeName(range);
   const bool fill = EqualsNoCase(w[2], "fill");
-  const std::string want = *ColorHex(w[3]);
+  const std::string& want = w.Color(3);
   const char* what = fill ? "填充颜色" : "字体颜色";
   bool any = false, any_colour = false;
   for (const auto& c : sheet.conditionals) {

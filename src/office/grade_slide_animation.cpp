@@ -13,7 +13,7 @@ namespace pingfen::office {
 
 std::string GradeSlideAnimation(const LoadedDocument& doc, const Words& w) {
   std::string name, note;
-  const Slide* slide = SelectSlide(doc, w[1], &name, &note);
+  const Slide* slide = SelectSlide(doc, w, &name, &note);
   if (!slide) return note;
   std::string label;
   const int shape = SelectShape(*slide, w[3], &label);
@@ -26,7 +26,7 @@ std::string GradeSlideAnimation(const LoadedDocument& doc, const Words& w) {
   if (own.empty()) return what + "没有设置动画";
   const std::string prop = textnum::ToLowerAscii(w[2]);
   if (prop == "animation-order") {
-    const std::size_t want = static_cast<std::size_t>(std::stoi(w[4]));
+    const std::size_t want = static_cast<std::size_t>(w.Count(4));
     if (std::find(own.begin(), own.end(), want - 1) != own.end()) return "";
     return what + "的动画不是第" + w[4] + "个播放";
   }

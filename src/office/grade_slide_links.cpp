@@ -42,7 +42,7 @@ std::string TargetText(const std::string& target) {
 
 std::string GradeSlideLinks(const LoadedDocument& doc, const Words& w) {
   std::string name, note;
-  const Slide* slide = SelectSlide(doc, w[1], &name, &note);
+  const Slide* slide = SelectSlide(doc, w, &name, &note);
   if (!slide) return note;
   const bool button = textnum::EqualsNoCase(w[2], "action-button");
   const std::string text = button ? "" : w[3];

@@ -29,7 +29,7 @@ std::string GradeSlideMaster(const LoadedDocument& doc, const Words& w) {
   const Presentation& show = doc.presentation;
   if (textnum::EqualsNoCase(w[0], "slide")) {  // slide N theme NAME
     std::string name, note;
-    const Slide* slide = SelectSlide(doc, w[1], &name, &note);
+    const Slide* slide = SelectSlide(doc, w, &name, &note);
     if (!slide) return note;
     if (slide->master < 0) return name + "没有应用主题";
     if (ThemeKey(show.masters[static_cast<std::size_t>(slide->master)].theme) == ThemeKey(w[3]))
@@ -62,7 +62,7 @@ std::string GradeSlideMaster(const LoadedDocument& doc, const Words& w) {
     } else {  // title-font NAME, title-size POINTS, title-color RRGGBB, title-bold [yes|no]
       const std::string property = prop.substr(6);
       const std::string value = w.size() > 2 ? w[2] : "";
-      if (!FormatHolds(master.title, property, value))
+      if (!FormatHolds(master.title, property, w, 2))
         return FormatNote("幻灯片母版标题", property, value);
     }
   }

@@ -27,11 +27,11 @@ int PictureNumber(const std::string& word) {
 
 }  // namespace
 
-const Slide* SelectSlide(const LoadedDocument& doc, const std::string& number, std::string* name,
+const Slide* SelectSlide(const LoadedDocument& doc, const Words& w, std::string* name,
                          std::string* note) {
   const auto& slides = doc.presentation.slides;
-  const std::size_t index = static_cast<std::size_t>(std::stoi(number));
-  *name = "第" + number + "张幻灯片";
+  const std::size_t index = static_cast<std::size_t>(w.Count(1));
+  *name = "第" + w[1] + "张幻灯片";
   if (index < 1 || index > slides.size()) {
     *note = "演示文稿中没有" + *name;
     return nullptr;
@@ -85,14 +85,13 @@ std::optional<bool> SlideOccurrence(const Slide& slide, const std::string& text,
   return some;
 }
 
-bool FormatHolds(const RunFormat& f, const std::string& property, const std::string& value) {
-  const bool yes = value.empty() || textnum::EqualsNoCase(value, "yes");
+bool FormatHolds(const RunFormat& f, const std::string& property, const Words& w, std::size_t at) {
+  const bool yes = w.size() <= at || textnum::EqualsNoCase(w[at], "yes");
   if (property == "bold") return f.bold.value_or(false) == yes;
   if (property == "italic") return f.italic.value_or(false) == yes;
-  if (property == "size")
-    return f.size_pt && NearlyEqual(*f.size_pt, textnum::LeadingNumber(value), 0.05);
-  if (property == "color") return f.color.value_or("000000") == ColorHex(value).value_or("");
-  const std::string want = FontKey(value);
+  if (property == "size") return f.size_pt && NearlyEqual(*f.size_pt, w.Number(at), 0.05);
+  if (property == "color") return f.color.value_or("000000") == w.Color(at);
+  const std::string want = FontKey(w[at]);
   return std::any_of(std::begin(f.fonts), std::end(f.fonts),
                      [&](const auto& font) { return font && FontKey(*font) == want; });
 }

@@ -9,12 +9,13 @@
 
 #include "office/document.h"
 #include "office/reader.h"
+#include "office/words.h"
 
 namespace pingfen::office {
 
-// The slide a number names ("第3张幻灯片" in `name`); nullptr, with the note
-// in `note`, when the show is shorter.
-const Slide* SelectSlide(const LoadedDocument& doc, const std::string& number, std::string* name,
+// The slide the check's word 1 numbers ("第3张幻灯片" in `name`); nullptr,
+// with the note in `note`, when the show is shorter.
+const Slide* SelectSlide(const LoadedDocument& doc, const Words& w, std::string* name,
                          std::string* note);
 
 // The shape a word names on the slide: "picture" / "图片" (the first
@@ -32,11 +33,13 @@ std::string NoShapeNote(const std::string& name, const std::string& word);
 std::optional<bool> SlideOccurrence(const Slide& slide, const std::string& text,
                                     const std::function<bool(const RunFormat&)>& holds);
 
-// A run format against one property a check names: bold or italic (value
-// yes, no or "" for yes), size (points), color (RRGGBB; unset is black) or
+// A run format against one property a check names, its value the check's
+// word `at` (absent for bold or italic: yes): bold or italic (yes or no),
+// size (points), color (RRGGBB; unset is black) or
 // font (in its Western or East Asian slot); and the note when it fails,
 // `what` being what holds the text ("第1张幻灯片中“公司”").
-bool FormatHolds(const RunFormat& format, const std::string& property, const std::string& value);
+bool FormatHolds(const RunFormat& format, const std::string& property, const Words& w,
+                 std::size_t at);
 std::string FormatNote(const std::string& what, const std::string& property,
                        const std::string& value);
 

@@ -11,7 +11,7 @@ namespace pingfen::office {
 
 std::string GradeSlideTiming(const LoadedDocument& doc, const Words& w) {
   std::string name, note;
-  const Slide* slide = SelectSlide(doc, w[1], &name, &note);
+  const Slide* slide = SelectSlide(doc, w, &name, &note);
   if (!slide) return note;
   const std::string prop = textnum::ToLowerAscii(w[2]);
   if (prop == "advance-on-click") {
@@ -30,7 +30,7 @@ std::string GradeSlideTiming(const LoadedDocument& doc, const Words& w) {
   }
   // transition-duration SECONDS
   if (!slide->transition_seconds) return name + "的切换效果没有设置持续时间";
-  const double want = textnum::LeadingNumber(w[3]);
+  const double want = w.Number(3);
   if (NearlyEqual(*slide->transition_seconds, want, 0.05)) return "";
   return name + "的切换持续时间不是" + NumberText(want) + "秒";
 }

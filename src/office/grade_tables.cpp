@@ -143,8 +143,8 @@ std::string Borders(const std::string& name, const Table& table, const Words& w)
   }
   // border-style STYLE [WIDTH] [outside|inside]
   const std::string style = Canonical(w[3], kLineAliases);
-  const bool sized = w.size() > 4 && LengthPoints(w[4]);
-  const double width = sized ? LengthWord(w[4]).first : 0;
+  const bool sized = w.IsLength(4);
+  const double width = sized ? w.Length(4) : 0;
   const std::string scope = w.size() > 4 ? Canonical(w.back(), kScopeAliases) : "";
   const std::string which = scope == "outside" ? "外框线" : scope == "inside" ? "内框线" : "边框";
   bool any = false;
@@ -163,7 +163,7 @@ std::string Borders(const std::string& name, const Table& table, const Words& w)
 }  // namespace
 
 std::string GradeTableLook(const LoadedDocument& doc, const Words& w) {
-  const std::size_t index = static_cast<std::size_t>(std::stoi(w[1]));
+  const std::size_t index = static_cast<std::size_t>(w.Count(1));
   const std::string name = "第" + w[1] + "个表格";
   if (index > doc.text.tables.size()) return "文档中没有" + name;
   const Table& table = doc.text.tables[index - 1];
@@ -180,15 +180,15 @@ std::string GradeTableLook(const LoadedDocument& doc, const Words& w) {
                : name + "没有应用表格样式" + Quoted(w[3]);
   }
   if (what == "column-width") {
-    const auto column = static_cast<std::size_t>(std::stoi(w[3]));
+    const auto column = static_cast<std::size_t>(w.Count(3));
     const std::string where = name + "第" + w[3] + "列";
     if (column > table.column_widths_pt.size()) return name + "中没有" + "第" + w[3] + "列";
     const auto& width = table.column_widths_pt[column - 1];
-    if (width && NearlyEqual(*width, LengthWord(w[4]).first, kLengthTolerance)) return "";
+    if (width && NearlyEqual(*width, w.Length(4), kLengthTolerance)) return "";
     return where + "的列宽不是" + LengthText(w[4]);
   }
   if (what == "row-height") {  // row-height R [at-least|exactly] HEIGHT
-    const auto row = static_cast<std::size_t>(std::stoi(w[3]));
+    const auto row = static_cast<std::size_t>(w.Count(3));
     if (row > table.row_heights.size()) return name + "中没有" + "第" + w[3] + "行";
     const Table::RowHeight& height = table.row_heights[row - 1];
     const bool ruled = w.size() > 5;
@@ -201,19 +201,19 @@ std::string GradeTableLook(const LoadedDocument& doc, const Words& w) {
         return name + "第" + w[3] + "行的行高不是" + rule + LengthText(length);
     }
     if (!height.points) return name + "第" + w[3] + "行没有设置行高";
-    if (NearlyEqual(*height.points, LengthWord(length).first, kLengthTolerance)) return "";
+    if (NearlyEqual(*height.points, w.Length(w.size() - 1), kLengthTolerance)) return "";
     return name + "第" + w[3] + "行的行高不是" + rule + LengthText(length);
   }
   // shading / cell-align / cell-valign R C VALUE
-  const auto row = static_cast<std::size_t>(std::stoi(w[3]));
-  const auto column = static_cast<std::size_t>(std::stoi(w[4]));
+  const auto row = static_cast<std::size_t>(w.Count(3));
+  const auto column = static_cast<std::size_t>(w.Count(4));
   const std::string where = name + "第" + w[3] + "行第" + w[4] + "列";
   if (row > table.looks.size() || column > table.looks[row - 1].size())
     return name + "中没有" + "第" + w[3] + "行第" + w[4] + "列";
   const CellLook& look =
       ShownTable(table).Look(static_cast<int>(row) - 1, static_cast<int>(column) - 1);
   if (what == "shading") {
-    const std::string want = ColorHex(w[5]).value_or(w[5]);
+    const std::string& want = w.Color(5);
     if (!look.shading || *look.shading == "none") return where + "没有设置底纹";
     return *look.shading == want ? "" : where + "的底纹颜色不是" + want;
   }
